@@ -1,0 +1,109 @@
+// tunmill-info FILE...: prints what the MPEG reader finds in each file as one JSON object per line.
+#include "MPEGAudio.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+const char* const Usage = R"(Usage: tunmill-info FILE...
+
+Reads each FILE as an MPEG audio file (first frame header, playing time, ID3v1 tag)
+and prints one JSON object per line, also for files that cannot be read. Keys, in order:
+
+  TagId, Title, Artist, Album, Year, Comment   texts: the raw tag bytes read as Latin-1
+  GenreNr, Track                               tag genre code and track number
+  Duration                                     playing time in seconds
+  Length                                       file size in bytes
+  Version                                      0 none, 1 MPEG-1, 2 MPEG-2, 3 MPEG-2.5
+  LayerNr, SampleRate, BitRate                 BitRate in kbit/s, -1 for a Xing (VBR) file
+  Mode                                         0 Stereo, 1 Joint-Stereo, 2 Dual-Channel, 3 Single-Channel
+  Copyright, Original, ErrorProt, Padding      header flags (true/false)
+  FrameLength                                  bytes of the first frame (average for a Xing file)
+  FileName                                     the full path
+  FileDate                                     last write in DOS date-time form (local time)
+  Result                                       0 read, -1 no usable header or file too short for it,
+                                               or the system's error code when the file cannot be opened
+  IsValid                                      whether the file holds a usable, confirmed MPEG audio header
+
+A read error is not retried and shows no message. The exit status is 0 when every
+file is valid, 1 otherwise, 2 for wrong usage.
+)";
+
+QString JsonString(const QString& text)
+{
+    QString out = QStringLiteral("\"");
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QLatin1StringView("\\\""); break;
+        case '\\': out += QLatin1StringView("\\\\"); break;
+        case '\n': out += QLatin1StringView("\\n"); break;
+        case '\r': out += QLatin1StringView("\\r"); break;
+        case '\t': out += QLatin1StringView("\\t"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+class JsonLine {
+public:
+    JsonLine& Add(const char* key, const QString& text) { return Raw(key, JsonString(text)); }
+    JsonLine& Add(const char* key, qint64 number) { return Raw(key, QString::number(number)); }
+    JsonLine& Add(const char* key, bool flag) { return Raw(key, flag ? QStringLiteral("true") : QStringLiteral("false")); }
+    QString Text() const { return line_ + u'}'; }
+
+private:
+    JsonLine& Raw(const char* key, const QString& value)
+    {
+        line_ += (line_.isEmpty() ? QStringLiteral("{\"") : QStringLiteral(",\"")) + QLatin1StringView(key)
+            + QStringLiteral("\":") + value;
+        return *this;
+    }
+    QString line_;
+};
+
+QString Describe(TMPEGAudio& audio, qint32 result)
+{
+    const TAudioData& d = audio.Data();
+    return JsonLine()
+        .Add("TagId", d.TagId).Add("Title", d.Title).Add("Artist", d.Artist).Add("Album", d.Album)
+        .Add("Year", d.Year).Add("Comment", d.Comment)
+        .Add("GenreNr", qint64(d.GenreNr)).Add("Track", qint64(d.Track)).Add("Duration", qint64(d.Duration))
+        .Add("Length", d.Length).Add("Version", qint64(d.Version)).Add("LayerNr", qint64(d.LayerNr))
+        .Add("SampleRate", qint64(d.SampleRate)).Add("BitRate", qint64(d.BitRate)).Add("Mode", qint64(d.Mode))
+        .Add("Copyright", d.Copyright).Add("Original", d.Original).Add("ErrorProt", d.ErrorProt)
+        .Add("Padding", d.Padding).Add("FrameLength", qint64(d.FrameLength)).Add("FileName", d.FileName)
+        .Add("FileDate", qint64(d.FileDate)).Add("Result", qint64(result)).Add("IsValid", audio.IsValid())
+        .Text();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.isEmpty() || arguments.contains(QLatin1StringView("--help")) || arguments.contains(QLatin1StringView("-h"))) {
+        std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+
+    bool allValid = true;
+    for (const QString& path : arguments) {
+        TMPEGAudio audio;
+        audio.OnReadError = nullptr;
+        audio.SetAutoLoad(false);
+        audio.SetFileName(path);
+        const qint32 result = audio.ReadData();
+        allValid = allValid && audio.IsValid();
+        std::puts(Describe(audio, result).toUtf8().constData());
+    }
+    return allValid ? 0 : 1;
+}

@@ -1,0 +1,121 @@
+#include "BinaryFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+BinaryFile::~BinaryFile()
+{
+    Close();
+}
+
+int BinaryFile::Open(const QString& path, Access access)
+{
+    Close();
+    const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    fd_ = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd_ < 0)
+        return error_ = errno;
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        const int code = errno;
+        Close();
+        return error_ = code;
+    }
+    size_ = info.st_size;
+    modificationTime_ = info.st_mtime;
+    bufferStart_ = bufferCount_ = 0;
+    return error_ = 0;
+}
+
+int BinaryFile::Close()
+{
+    if (fd_ < 0)
+        return 0;
+    const int result = ::close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    return result;
+}
+
+bool BinaryFile::Fill(qint64 pos)
+{
+    buffer_.resize(BlockSize);
+    bufferStart_ = pos;
+    bufferCount_ = 0;
+    while (bufferCount_ < BlockSize) {
+        const ssize_t got = ::pread(fd_, buffer_.data() + bufferCount_, size_t(BlockSize - bufferCount_),
+                                    off_t(pos + bufferCount_));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = errno;
+            return false;
+        }
+        if (got == 0)
+            break;
+        bufferCount_ += got;
+    }
+    return true;
+}
+
+BinaryFile::Window BinaryFile::WindowAt(qint64 pos)
+{
+    const bool buffered = pos >= bufferStart_ && pos + 2 <= bufferStart_ + bufferCount_;
+    if (!buffered && !Fill(pos))
+        return {};
+    const qint64 offset = pos - bufferStart_;
+    if (offset < 0 || offset >= bufferCount_)
+        return {};
+    return {buffer_.data() + offset, bufferCount_ - offset};
+}
+
+bool BinaryFile::ReadAt(qint64 pos, void* destination, qint64 n)
+{
+    auto* out = static_cast<unsigned char*>(destination);
+    while (n > 0) {
+        const Window window = WindowAt(pos);
+        if (window.count == 0)
+            return false;  // the file ends early, or the read failed (Error() tells)
+        const qint64 take = std::min(n, window.count);
+        std::memcpy(out, window.bytes, size_t(take));
+        out += take;
+        pos += take;
+        n -= take;
+    }
+    return true;
+}
+
+bool BinaryFile::WriteAt(qint64 pos, const void* source, qint64 n)
+{
+    bufferCount_ = 0;
+    const auto* in = static_cast<const unsigned char*>(source);
+    while (n > 0) {
+        const ssize_t put = ::pwrite(fd_, in, size_t(n), off_t(pos));
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = errno;
+            return false;
+        }
+        in += put;
+        pos += put;
+        n -= put;
+    }
+    return true;
+}
+
+bool BinaryFile::Truncate(qint64 size)
+{
+    bufferCount_ = 0;
+    if (::ftruncate(fd_, off_t(size)) != 0) {
+        error_ = errno;
+        return false;
+    }
+    size_ = size;
+    return true;
+}

@@ -1,0 +1,443 @@
+#include "MPEGAudio.h"
+
+#include "BinaryFile.h"
+#include "FrameTables.h"
+#include "PumpMessages.h"
+#include "Paths.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr qint64 PumpInterval = 300;  // bytes of header search between two pumps
+constexpr qint64 TagSize = 128;
+
+TMPEGAudio::ReadErrorHandler& DefaultReadErrorHandler()
+{
+    static TMPEGAudio::ReadErrorHandler handler;
+    return handler;
+}
+
+QString Fit(const QString& text, int width)
+{
+    return text.left(width);
+}
+
+quint32 BigEndian32(const unsigned char* bytes)
+{
+    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
+}
+
+bool HasFrameSync(quint32 header)
+{
+    return (header & 0xFFE00000u) == 0xFFE00000u;
+}
+
+quint16 Clamp16(double value)
+{
+    return quint16(std::clamp(value, 0.0, 65535.0));
+}
+
+// The stamp in local time, packed as a DOS date (high 16 bits) and time (low 16 bits). Stamps that form cannot
+// hold (before 1980, after 2107) give -1, like a failed conversion, so that such files still count as stamped.
+qint32 PackDosDateTime(std::time_t stamp)
+{
+    std::tm local {};
+    if (localtime_r(&stamp, &local) == nullptr)
+        return -1;
+    const int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107)
+        return -1;
+    const quint32 date = quint32(year - 1980) << 9 | quint32(local.tm_mon + 1) << 5 | quint32(local.tm_mday);
+    const quint32 time = quint32(local.tm_hour) << 11 | quint32(local.tm_min) << 5 | quint32(local.tm_sec / 2);
+    return qint32(date << 16 | time);
+}
+
+// Samples one frame carries: 384 in layer I, 1152 in layer II, 1152 in MPEG-1 layer III and 576 in MPEG-2 and
+// MPEG-2.5 layer III.
+int SamplesPerFrame(int version, int layer)
+{
+    if (layer == 1)
+        return 384;
+    return layer == 3 && version != 1 ? 576 : 1152;
+}
+
+// Bytes of one frame: layer I counts in 4-byte slots, layers II and III in bytes; a padded frame has one slot
+// more.
+quint16 FrameLengthOf(int version, int layer, int bitRate, int sampleRate, bool padding)
+{
+    if (sampleRate <= 0)
+        return 0;
+    const int slotBytes = layer == 1 ? 4 : 1;
+    const int bytesPerKbit = SamplesPerFrame(version, layer) * 1000 / 8 / slotBytes;
+    return quint16(std::trunc(double(bitRate * bytesPerKbit) / sampleRate + (padding ? 1 : 0)) * slotBytes);
+}
+
+bool IsRegularFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+QString Latin1(const unsigned char* bytes, int count)
+{
+    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), count);
+}
+
+void PutLatin1(QByteArray& block, int offset, const QString& text, int width)
+{
+    const QByteArray bytes = text.toLatin1().left(width);
+    std::memcpy(block.data() + offset, bytes.constData(), size_t(bytes.size()));
+}
+
+// The error code of a failed operation on an open file; a read that ran past the end has none of its own.
+qint32 IoFailure(BinaryFile& file)
+{
+    const int code = file.Error() != 0 ? file.Error() : EIO;
+    file.Close();
+    return code;
+}
+
+}  // namespace
+
+void TMPEGAudio::SetDefaultOnReadError(ReadErrorHandler handler)
+{
+    DefaultReadErrorHandler() = std::move(handler);
+}
+
+TMPEGAudio::ReadErrorHandler TMPEGAudio::DefaultOnReadError()
+{
+    return DefaultReadErrorHandler();
+}
+
+TMPEGAudio::TMPEGAudio() : OnReadError(DefaultReadErrorHandler()) {}
+
+void TMPEGAudio::SetFileName(const QString& fileName)
+{
+    data_.FileName = fileName;
+    if (autoLoad_)
+        ReadData();
+}
+
+void TMPEGAudio::SetUnknownArtist(const QString& text)
+{
+    unknownArtist_ = Fit(text, AudioDataWidth::Text);
+}
+
+void TMPEGAudio::SetUnknownTitle(const QString& text)
+{
+    unknownTitle_ = Fit(text, AudioDataWidth::Text);
+}
+
+void TMPEGAudio::ResetData()
+{
+    data_ = TAudioData{};
+    data_.TagId = QStringLiteral("BAD");
+    data_.Title = data_.Artist = data_.Album = data_.Comment = QStringLiteral("[notag]");
+    data_.Year = QStringLiteral("    ");
+    data_.GenreNr = 255;
+}
+
+void TMPEGAudio::Reject(const FileFacts& facts)
+{
+    ResetData();
+    data_.FileName = facts.fileName;
+    data_.FileDate = facts.fileDate;
+    data_.Length = facts.length;
+}
+
+qint32 TMPEGAudio::ReadData()
+{
+    const QString rememberedName = data_.FileName;
+    ResetData();
+    data_.FileName = Paths::FullPath(rememberedName);
+    for (;;) {
+        qint32 result = ReadAttempt(rememberedName);
+        if (OnReadError && result != 0) {
+            result = OnReadError(data_);
+            if (result == AnswerRetry)
+                continue;
+        }
+        return result;
+    }
+}
+
+qint32 TMPEGAudio::ReadAttempt(const QString& rememberedName)
+{
+    if (!IsRegularFile(data_.FileName)) {
+        data_.Title = Fit(QStringLiteral("[not found: ") + Paths::FileNamePart(rememberedName) + u']',
+                          AudioDataWidth::Text);
+        return -1;
+    }
+    BinaryFile file;
+    if (const int error = file.Open(data_.FileName, BinaryFile::Access::ReadOnly))
+        return error;
+    if (file.Size() <= 5)
+        return 0;
+    data_.FileDate = PackDosDateTime(file.ModificationTime());
+    data_.Length = file.Size();
+    return SearchHeader(file, FileFacts{data_.FileName, data_.FileDate, data_.Length});
+}
+
+qint32 TMPEGAudio::SearchHeader(BinaryFile& file, const FileFacts& facts)
+{
+    const qint64 length = facts.length;
+    unsigned char word[4];
+    qint64 pos = 0;  // the file position: just behind the four bytes of the current header h
+    for (;;) {
+        if (!file.ReadAt(pos, word, 4))
+            return -1;
+        pos += 4;
+        quint32 header = BigEndian32(word);
+
+        // Slide a 4-byte window over the file until a header is accepted. Only windows that start with the
+        // frame sync can be accepted, so the scan jumps from one such window to the next, pumping at every
+        // multiple of the pump interval that it passes.
+        while (!(HasFrameSync(header) && DecodeHeader(header))) {
+            if (pos >= length) {
+                DecodeHeader(header);
+                break;
+            }
+            const qint64 next = NextSyncCandidateEnd(file, pos);
+            for (qint64 mark = (pos / PumpInterval + 1) * PumpInterval; mark <= next; mark += PumpInterval)
+                PumpMessages();
+            pos = next;
+            if (!file.ReadAt(pos - 4, word, 4))
+                return -1;
+            header = BigEndian32(word);
+        }
+
+        const qint64 frameStart = pos - 4;
+        const qint64 room = length - frameStart - data_.FrameLength + ((header & 0x10000u) ? 2 : 0);
+        if (!IsValid() || room <= 0) {
+            Reject(facts);  // the search goes on behind the candidate's four bytes
+        } else {
+            if (!file.ReadAt(frameStart + data_.FrameLength, word, 4))
+                return -1;
+            if (DecodeHeader(BigEndian32(word))) {
+                if (!ReadXingHeader(file, frameStart) || !ReadId3v1Tag(file))
+                    return -1;
+                return 0;
+            }
+            Reject(facts);
+            pos = frameStart + 1;  // the search goes on at the byte after the candidate's first byte
+        }
+        if (pos >= length)
+            return -1;
+    }
+}
+
+qint64 TMPEGAudio::NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const
+{
+    const qint64 length = data_.Length;
+    qint64 start = pos - 3;  // first byte of the window that ends one byte behind pos
+    while (start + 1 < length) {
+        const BinaryFile::Window window = file.WindowAt(start);
+        if (window.count < 2)
+            break;
+        const unsigned char* const first = window.bytes;
+        const unsigned char* const last = window.bytes + window.count - 1;  // a sync byte needs a successor
+        for (auto* hit = static_cast<const unsigned char*>(std::memchr(first, 0xFF, size_t(last - first)));
+             hit != nullptr;
+             hit = static_cast<const unsigned char*>(std::memchr(hit + 1, 0xFF, size_t(last - hit - 1)))) {
+            if ((hit[1] & 0xE0) == 0xE0)
+                return std::min(start + (hit - first) + 4, length);
+        }
+        start += window.count - 1;
+    }
+    return length;
+}
+
+bool TMPEGAudio::DecodeHeader(quint32 header)
+{
+    data_.Version = data_.LayerNr = data_.Mode = 0;
+    data_.SampleRate = data_.BitRate = 0;
+    data_.Copyright = data_.Original = data_.ErrorProt = data_.Padding = false;
+    data_.FrameLength = 0;
+    if (!HasFrameSync(header))
+        return false;
+
+    static constexpr quint8 VersionCodes[4] = {3, 0, 2, 1};
+    data_.Version = VersionCodes[(header >> 19) & 3];
+    if (data_.Version == 0)
+        return IsValid();
+    const quint32 layerBits = (header >> 17) & 3;
+    data_.LayerNr = layerBits == 0 ? 0 : quint8(4 - layerBits);
+    data_.SampleRate = SampleRateTable[data_.Version - 1][(header >> 10) & 3];
+    data_.ErrorProt = (header & 0x10000u) == 0;
+    data_.Copyright = (header & 0x8u) != 0;
+    data_.Original = (header & 0x4u) != 0;
+    data_.Mode = quint8((header >> 6) & 3);
+    data_.Padding = (header & 0x200u) != 0;
+    if (data_.LayerNr != 0)
+        data_.BitRate = BitRateTable[data_.Version - 1][data_.LayerNr - 1][(header >> 12) & 15];
+    data_.Duration = data_.BitRate == 0 ? 0 : Clamp16(double(data_.Length * 8 / (data_.BitRate * 1000)));
+    data_.FrameLength = FrameLengthOf(data_.Version, data_.LayerNr, data_.BitRate, data_.SampleRate, data_.Padding);
+    return IsValid();
+}
+
+bool TMPEGAudio::IsValid() const
+{
+    return data_.Length > 5 && data_.Version > 0 && data_.LayerNr > 0 && data_.FileDate != 0 && data_.BitRate != 0
+        && data_.BitRate >= -1 && data_.SampleRate > 0;
+}
+
+bool TMPEGAudio::ReadXingHeader(BinaryFile& file, qint64 frameStart)
+{
+    const bool singleChannel = data_.Mode == 3;
+    const qint64 offset = data_.Version == 1 ? (singleChannel ? 21 : 36) : (singleChannel ? 13 : 21);
+    unsigned char id[4];
+    if (!file.ReadAt(frameStart + offset, id, 4))
+        return false;
+    if (std::memcmp(id, "Xing", 4) != 0)
+        return true;
+    data_.BitRate = -1;
+
+    unsigned char block[116];
+    if (!file.ReadAt(frameStart + offset + 4, block, sizeof block))
+        return false;
+    const quint32 flags = BigEndian32(block);
+    const quint32 frames = (flags & 1) ? BigEndian32(block + 4) : 0;  // byte count, table, quality: unused
+    data_.Duration = Clamp16(std::nearbyint(double(SamplesPerFrame(data_.Version, data_.LayerNr)) / data_.SampleRate * frames));
+    if (frames == 0)
+        return false;
+    data_.FrameLength = quint16(data_.Length / frames);
+    return true;
+}
+
+bool TMPEGAudio::ReadId3v1Tag(BinaryFile& file)
+{
+    if (data_.Length <= TagSize)
+        return true;
+    unsigned char tag[TagSize];
+    if (!file.ReadAt(data_.Length - TagSize, tag, TagSize))
+        return false;
+    if (std::memcmp(tag, "TAG", 3) != 0) {
+        data_.Title = Fit(Paths::FileNamePart(data_.FileName), AudioDataWidth::Text);
+        return true;
+    }
+    data_.TagId = TrimTagText(Latin1(tag, 3));
+    data_.Title = TrimTagText(Latin1(tag + 3, 30));
+    data_.Artist = TrimTagText(Latin1(tag + 33, 30));
+    data_.Album = TrimTagText(Latin1(tag + 63, 30));
+    data_.Year = Latin1(tag + 93, 4);
+    data_.Comment = TrimTagText(Latin1(tag + 97, 30));
+    data_.Track = tag[126];
+    data_.GenreNr = tag[127];
+    return true;
+}
+
+QString TMPEGAudio::Title() const
+{
+    return IsTagged() || unknownTitle_.isEmpty() ? data_.Title : unknownTitle_;
+}
+
+QString TMPEGAudio::Artist() const
+{
+    return IsTagged() || unknownArtist_.isEmpty() ? data_.Artist : unknownArtist_;
+}
+
+QTime TMPEGAudio::DurationTime() const
+{
+    const int hours = data_.Duration / 3600;
+    const int minutes = (data_.Duration - hours * 3600) / 60;
+    return QTime(hours, minutes, data_.Duration % 60);
+}
+
+QString TMPEGAudio::ModeText() const
+{
+    return QString::fromLatin1(ModeNames[data_.Mode & 3]);
+}
+
+bool TMPEGAudio::IsTagged() const
+{
+    return data_.TagId == QLatin1StringView("TAG");
+}
+
+void TMPEGAudio::SetTitle(const QString& text)
+{
+    data_.Title = Fit(text, AudioDataWidth::Text);
+}
+
+void TMPEGAudio::SetArtist(const QString& text)
+{
+    data_.Artist = Fit(text, AudioDataWidth::Text);
+}
+
+void TMPEGAudio::SetAlbum(const QString& text)
+{
+    data_.Album = Fit(text, AudioDataWidth::Text);
+}
+
+void TMPEGAudio::SetComment(const QString& text)
+{
+    data_.Comment = Fit(text, AudioDataWidth::Text);
+}
+
+void TMPEGAudio::SetYear(const QString& text)
+{
+    data_.Year = Fit(text, AudioDataWidth::Year);
+}
+
+QString TMPEGAudio::TrimTagText(const QString& text)
+{
+    QString trimmed = text.left(text.indexOf(QChar(0)));
+    qsizetype end = trimmed.size();
+    while (end > 0 && (trimmed[end - 1] == u' ' || trimmed[end - 1] == QChar(0)))
+        --end;
+    trimmed.truncate(end);
+    return trimmed;
+}
+
+qint32 TMPEGAudio::WriteTag()
+{
+    if (!IsRegularFile(data_.FileName))
+        return -1;
+    QByteArray tag(TagSize, '\0');
+    std::memcpy(tag.data(), "TAG", 3);
+    PutLatin1(tag, 3, data_.Title, 30);
+    PutLatin1(tag, 33, data_.Artist, 30);
+    PutLatin1(tag, 63, data_.Album, 30);
+    PutLatin1(tag, 93, data_.Year, 4);
+    PutLatin1(tag, 97, data_.Comment, 30);
+    tag[126] = char(data_.Track);
+    tag[127] = char(data_.GenreNr);
+
+    RemoveTag();
+    BinaryFile file;
+    qint32 result = file.Open(data_.FileName, BinaryFile::Access::ReadWrite);
+    if (result == 0) {
+        if (!file.WriteAt(file.Size(), tag.constData(), TagSize))
+            return IoFailure(file);
+        if ((result = file.Close()) != 0)
+            return result;
+    }
+    ReadData();
+    return result;
+}
+
+qint32 TMPEGAudio::RemoveTag()
+{
+    if (!IsRegularFile(data_.FileName))
+        return -1;
+    BinaryFile file;
+    qint32 result = file.Open(data_.FileName, BinaryFile::Access::ReadWrite);
+    if (result == 0) {
+        if (file.Size() > TagSize) {
+            char last[TagSize];
+            if (!file.ReadAt(file.Size() - TagSize, last, TagSize))
+                return IoFailure(file);
+            if (std::memcmp(last, "TAG", 3) == 0 && !file.Truncate(file.Size() - TagSize))
+                return IoFailure(file);
+        }
+        if ((result = file.Close()) != 0)
+            return result;
+    }
+    ReadData();
+    return result;
+}

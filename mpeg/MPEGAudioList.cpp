@@ -1,0 +1,119 @@
+#include "MPEGAudioList.h"
+
+#include "IniProfile.h"
+#include "Paths.h"
+#include "PumpMessages.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+const QString PlaylistSection = QStringLiteral("playlist");
+constexpr int PumpEveryEntries = 30;
+
+TMPEGAudioList::ListErrorHandler& DefaultListErrorHandler()
+{
+    static TMPEGAudioList::ListErrorHandler handler;
+    return handler;
+}
+
+// The highest k of the playlist's "File<k>" keys (k in decimal without leading zeros), -1 when it has none.
+// No entry lies above it, so a huge entry count costs nothing.
+int HighestEntryNumber(IniProfile& profile)
+{
+    static const QRegularExpression entryKey(QStringLiteral("^file(0|[1-9][0-9]{0,9})$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    qint64 highest = -1;
+    for (const QString& key : profile.Keys(PlaylistSection)) {
+        const QRegularExpressionMatch match = entryKey.match(key);
+        if (match.hasMatch())
+            highest = std::max(highest, match.captured(1).toLongLong());
+    }
+    return int(std::min<qint64>(highest, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+void TMPEGAudioList::SetDefaultOnListError(ListErrorHandler handler)
+{
+    DefaultListErrorHandler() = std::move(handler);
+}
+
+TMPEGAudioList::TMPEGAudioList()
+    : OnListError(DefaultListErrorHandler()), OnReadError(TMPEGAudio::DefaultOnReadError())
+{
+}
+
+void TMPEGAudioList::SetUnknownArtist(const QString& text)
+{
+    unknownArtist_ = text.left(AudioDataWidth::Text);
+}
+
+void TMPEGAudioList::SetUnknownTitle(const QString& text)
+{
+    unknownTitle_ = text.left(AudioDataWidth::Text);
+}
+
+TMPEGAudio& TMPEGAudioList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    return *items_[size_t(index)];
+}
+
+int TMPEGAudioList::LoadPlaylist(const QString& path)
+{
+    IniProfile profile(path);
+    int entryCount = 0;
+    for (;;) {
+        try {
+            entryCount = profile.ReadInteger(PlaylistSection, QStringLiteral("NumberOfEntries"), 0);
+            break;
+        } catch (const EIniError&) {
+            const int answer = OnListError ? OnListError(path) : -1;
+            if (answer == TMPEGAudio::AnswerRetry)
+                continue;
+            if (answer == 0)
+                break;
+            return answer == TMPEGAudio::AnswerCancel ? -2 : -1;
+        }
+    }
+
+    int result = 0;
+    int lastEntry = -1;
+    try {
+        lastEntry = std::min(entryCount, HighestEntryNumber(profile));
+    } catch (const EIniError&) {
+        return result;  // told to go on, but the profile still cannot be read: there is no entry to read
+    }
+    for (int k = 0; k <= lastEntry; ++k) {
+        const QString entry = profile.ReadString(PlaylistSection, QStringLiteral("File%1").arg(k), QString());
+        if (entry.isEmpty())
+            continue;
+        result = AddFile(Paths::ResolvePlaylistEntry(path, entry));
+        if (result == -2)
+            break;
+        if (k % PumpEveryEntries == 0)
+            PumpMessages();
+    }
+    return result;
+}
+
+int TMPEGAudioList::AddFile(const QString& path)
+{
+    auto item = std::make_unique<TMPEGAudio>();
+    item->OnReadError = OnReadError;
+    item->SetUnknownArtist(unknownArtist_);
+    item->SetUnknownTitle(unknownTitle_);
+    item->SetAutoLoad(false);
+    item->SetFileName(path);
+    const qint32 result = item->ReadData();
+    if (result != 0)
+        return result == TMPEGAudio::AnswerCancel ? -2 : -1;
+    items_.push_back(std::move(item));
+    return Count() - 1;
+}

@@ -1,0 +1,9 @@
+#include "PumpMessages.h"
+
+#include <QCoreApplication>
+
+void PumpMessages()
+{
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::processEvents();
+}

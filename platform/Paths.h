@@ -1,0 +1,23 @@
+#pragma once
+// The program's path rules on Linux, in one place: file-name part, extension, folder part, full path and the
+// resolution of playlist entries (which may come from playlists written on Windows).
+#include <QString>
+
+namespace Paths {
+
+// What follows the last '/'.
+QString FileNamePart(const QString& path);
+// Everything up to and including the last '/'; empty when the path has none.
+QString FolderPart(const QString& path);
+// The part of the file-name part from its last dot on (".mp3"); empty when it has no dot.
+QString Extension(const QString& path);
+// Case-sensitive comparison of the extension with a lower-case form such as ".mp3".
+bool HasExtension(const QString& path, QLatin1StringView extension);
+// The absolute form of a path, taken against the current folder, with "." and ".." steps and doubled
+// separators resolved by text alone (links are not followed). Empty stays empty.
+QString FullPath(const QString& path);
+// A playlist entry as a path: backslashes read as '/', an entry starting with '/' is absolute, any other
+// entry is put behind the playlist's folder unchanged.
+QString ResolvePlaylistEntry(const QString& playlistPath, const QString& entry);
+
+}  // namespace Paths
