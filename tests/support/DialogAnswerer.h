@@ -1,0 +1,42 @@
+#pragma once
+// Answers the modal dialogs a test provokes: polls for the active modal widget and performs the next queued
+// answer on it, posted so that nested dialogs are answered too. A dialog with no answer queued is rejected and
+// recorded, so that a test fails instead of hanging.
+#include <QMessageBox>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+class DialogAnswerer : public QObject {
+    Q_OBJECT
+
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+    };
+
+    DialogAnswerer();
+
+    // Clicks `button` in the next message box.
+    void Click(QMessageBox::StandardButton button);
+    // Closes the next message box with Escape.
+    void Escape();
+
+    const QList<Seen>& Boxes() const { return boxes_; }
+    int Unanswered() const { return int(answers_.size()); }
+    const QStringList& Unexpected() const { return unexpected_; }
+
+private:
+    void Poll();
+
+    QTimer timer_;
+    std::deque<std::function<void(QMessageBox*)>> answers_;
+    QList<Seen> boxes_;
+    QStringList unexpected_;
+};

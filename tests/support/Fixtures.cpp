@@ -1,0 +1,102 @@
+#include "Fixtures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Fixtures {
+
+QByteArray Header(quint32 header)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(header >> (24 - 8 * i));
+    return bytes;
+}
+
+QByteArray Frames(quint32 header, int frameLength, int count)
+{
+    QByteArray frame = Header(header) + QByteArray(frameLength - 4, '\0');
+    return frame.repeated(count);
+}
+
+QByteArray Id3v1(const QByteArray& title, const QByteArray& artist, const QByteArray& album, const QByteArray& year,
+                 const QByteArray& comment, quint8 track, quint8 genre)
+{
+    const auto field = [](const QByteArray& text, int width) {
+        return text.left(width) + QByteArray(width - qMin<int>(width, text.size()), '\0');
+    };
+    QByteArray tag = "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
+        + field(comment, 30) + char(genre);
+    if (track != 0)
+        tag[126] = char(track);
+    return tag;
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write fixture %s", qPrintable(path));
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    return file.readAll();
+}
+
+bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds)
+{
+    QTemporaryDir work;
+    const QString wav = work.filePath(QStringLiteral("tone.wav"));
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+            return false;
+        }
+        return true;
+    };
+    return run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(sampleRate),
+                                       QStringLiteral("-c"), QString::number(channels), QStringLiteral("-b"),
+                                       QStringLiteral("16"), wav, QStringLiteral("synth"), QString::number(seconds),
+                                       QStringLiteral("sine"), QStringLiteral("440")})
+        && run(encoderCommand.first(), encoderCommand.mid(1) + QStringList{QStringLiteral("--quiet"), wav, path});
+}
+
+int RunUnprivileged(const std::function<int()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    int channel[2];
+    if (::pipe(channel) != 0)
+        qFatal("pipe failed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        constexpr uid_t Nobody = 65534;
+        int result = -1000;
+        if (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0)
+            result = check();
+        (void)!::write(channel[1], &result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    int result = -1000;
+    if (::read(channel[0], &result, sizeof result) != sizeof result)
+        result = -1000;
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    return result;
+}
+
+}  // namespace Fixtures

@@ -1,0 +1,33 @@
+#pragma once
+// Test files made in code: frame headers, streams of frames, ID3v1 tags, and small real MP3 files made by an
+// encoder.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Fixtures {
+
+// A frame header as its four bytes, most significant first.
+QByteArray Header(quint32 header);
+// `count` frames of `frameLength` bytes that each start with `header` and are zero behind it.
+QByteArray Frames(quint32 header, int frameLength, int count);
+// A 128-byte ID3v1 tag from raw fields; each is cut or padded with zero bytes to its width.
+QByteArray Id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
+                 const QByteArray& year = {}, const QByteArray& comment = {}, quint8 track = 0, quint8 genre = 0);
+
+// Writes bytes to path (creating or replacing the file) and returns the path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadFile(const QString& path);
+
+// Encodes `seconds` of a tone into an MP3 file with sox and the encoder given (for example {"lame", "-b",
+// "128"} or {"twolame", "-b", "192"}); the encoder's own arguments come before input and output. Fails the
+// calling test when the encoder does not run.
+bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds);
+
+// Runs `check` where a read-only file cannot be opened for writing: directly for an ordinary user, in a child
+// process with the rights of "nobody" for root. Returns what `check` returned.
+int RunUnprivileged(const std::function<int()>& check);
+
+}  // namespace Fixtures

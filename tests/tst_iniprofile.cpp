@@ -1,0 +1,72 @@
+// The INI profile reader behind ".pls" playlists.
+#include "Fixtures.h"
+#include "IniProfile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class IniProfileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsValues();
+    void integers_data();
+    void integers();
+    void missingFileReadsAsEmpty();
+    void unreadableFileRaises();
+};
+
+void IniProfileTest::readsValues()
+{
+    QTemporaryDir dir;
+    const QByteArray longValue(3000, 'v');
+    IniProfile profile(Fixtures::WriteFile(dir.filePath("a.ini"),
+        "; comment\r\n[First]\r\nKey = one \r\nkey=duplicate\r\nLong=" + longValue + "\r\n"
+        "[first]\nLater=ignored\n[Second]\nKey=two\nNoEquals\n=empty key\n"));
+    QCOMPARE(profile.ReadString("FIRST", "KEY", "default"), QStringLiteral("one"));
+    QCOMPARE(profile.ReadString("first", "Long", ""), QString(IniProfile::MaxValueLength, u'v'));
+    QCOMPARE(profile.ReadString("first", "Later", "default"), QStringLiteral("default"));
+    QCOMPARE(profile.ReadString("second", "key", ""), QStringLiteral("two"));
+    QCOMPARE(profile.ReadString("third", "key", "default"), QStringLiteral("default"));
+    QCOMPARE(profile.Keys("first"), (QStringList{"Key", "Long"}));
+}
+
+void IniProfileTest::integers_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("value");
+    QTest::newRow("decimal") << QByteArray("42") << 42;
+    QTest::newRow("negative") << QByteArray("-3") << -3;
+    QTest::newRow("0x hexadecimal") << QByteArray("0x10") << 16;
+    QTest::newRow("$ hexadecimal") << QByteArray("$1F") << 31;
+    QTest::newRow("text") << QByteArray("twelve") << 7;
+    QTest::newRow("trailing text") << QByteArray("12abc") << 7;
+    QTest::newRow("empty") << QByteArray("") << 7;
+    QTest::newRow("too large") << QByteArray("99999999999") << 7;
+}
+
+void IniProfileTest::integers()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, value);
+    QTemporaryDir dir;
+    IniProfile profile(Fixtures::WriteFile(dir.filePath("n.ini"), "[s]\nn=" + text + "\n"));
+    QCOMPARE(profile.ReadInteger("s", "n", 7), value);
+}
+
+void IniProfileTest::missingFileReadsAsEmpty()
+{
+    IniProfile profile(QStringLiteral("/nonexistent/list.pls"));
+    QCOMPARE(profile.ReadInteger("playlist", "NumberOfEntries", 5), 5);
+    QVERIFY(profile.Keys("playlist").isEmpty());
+}
+
+void IniProfileTest::unreadableFileRaises()
+{
+    IniProfile profile(QStringLiteral("/proc/self/mem"));
+    QVERIFY_THROWS_EXCEPTION(EIniError, profile.ReadString("playlist", "File1", ""));
+    QVERIFY_THROWS_EXCEPTION(EIniError, profile.Keys("playlist"));
+}
+
+QTEST_GUILESS_MAIN(IniProfileTest)
+#include "tst_iniprofile.moc"

@@ -1,0 +1,501 @@
+// Reading an MPEG audio file: the header search and its confirmation, the Xing header, file facts, what a
+// failed read leaves, the read-error callback, and real files made by encoders.
+#include "Fixtures.h"
+#include "MPEGAudio.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint32 Layer3At128 = 0xFFFB9064;  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, frames of 417 bytes
+constexpr quint32 Layer3At160 = 0xFFFBA064;  // the same at 160 kbit/s, frames of 522 bytes
+constexpr quint32 Mpeg2At8 = 0xFFF314C4;     // MPEG-2 layer III, 8 kbit/s, 24000 Hz, mono, frames of 24 bytes
+
+using Fixtures::Frames;
+
+// A Xing frame: `header`, the Xing block at `offset` with `flags` and the given frame count, padded to
+// `frameLength`.
+QByteArray XingFrame(quint32 header, int frameLength, int offset, quint32 flags, quint32 frames)
+{
+    QByteArray frame = Fixtures::Header(header) + QByteArray(offset - 4, '\0') + "Xing" + Fixtures::Header(flags);
+    if (flags & 1)
+        frame += Fixtures::Header(frames);
+    if (flags & 2)
+        frame += Fixtures::Header(123456);
+    if (flags & 4)
+        frame += QByteArray(100, '\x01');
+    if (flags & 8)
+        frame += Fixtures::Header(50);
+    return frame + QByteArray(frameLength - frame.size(), '\0');
+}
+
+}  // namespace
+
+class MPEGAudioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void initTestCase();
+
+    void acceptsConfirmedHeaderAtStart();
+    void searchPositions_data();
+    void searchPositions();
+    void loneHeaderNearEnd_data();
+    void loneHeaderNearEnd();
+    void xingHeader_data();
+    void xingHeader();
+    void xingWithoutFrameCount();
+    void tinyFiles_data();
+    void tinyFiles();
+    void fileOf128BytesIsNotExaminedForTag();
+    void missingFile_data();
+    void missingFile();
+    void retryRepeatsTheRead();
+    void unopenableFileGivesSystemError();
+    void pumpsEvery300Bytes_data();
+    void pumpsEvery300Bytes();
+    void fileFacts();
+    void largeFilesUse64BitSizes_data();
+    void largeFilesUse64BitSizes();
+    void longPathsAreKept();
+    void titleFallbacks();
+    void durationTime();
+    void realFiles_data();
+    void realFiles();
+
+private:
+    QString Write(const QString& name, const QByteArray& bytes) { return Fixtures::WriteFile(dir_.filePath(name), bytes); }
+    QTemporaryDir dir_;
+};
+
+void MPEGAudioTest::initTestCase()
+{
+    QVERIFY(dir_.isValid());
+}
+
+void MPEGAudioTest::init()
+{
+    TMPEGAudio::SetDefaultOnReadError(nullptr);
+}
+
+void MPEGAudioTest::acceptsConfirmedHeaderAtStart()
+{
+    const QString path = Write("stream.mp3", Frames(Layer3At128, 417, 400));
+    TMPEGAudio audio;
+    audio.SetAutoLoad(false);
+    audio.SetFileName(path);
+    QCOMPARE(audio.ReadData(), 0);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.Version(), 1);
+    QCOMPARE(audio.LayerNr(), 3);
+    QCOMPARE(audio.SampleRate(), 44100);
+    QCOMPARE(audio.BitRate(), 128);
+    QCOMPARE(audio.Mode(), 1);
+    QVERIFY(!audio.ErrorProt());
+    QVERIFY(audio.Original());
+    QCOMPARE(audio.FrameLength(), 417);
+    QCOMPARE(audio.Length(), 417 * 400);
+    QCOMPARE(audio.Duration(), 417 * 400 * 8 / 128000);
+}
+
+void MPEGAudioTest::searchPositions_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("bitRate");
+
+    // A lone header at 0 (no second header 417 bytes on) before a 160 kbit/s stream.
+    QTest::newRow("false sync before the real stream")
+        << Fixtures::Header(Layer3At128) + QByteArray(996, '\x11') + Frames(Layer3At160, 522, 10) << 0 << 160;
+    // FF FB 90 FF at 0 is a usable header without confirmation; the search resumes at byte 1 and so finds
+    // the two-frame stream at byte 3. Resuming four bytes on would only find its unconfirmed second frame.
+    QTest::newRow("after a failed confirmation the search resumes one byte on")
+        << QByteArray("\xFF\xFB\x90", 3) + Frames(Layer3At128, 417, 2) + QByteArray(500, '\0') << 0 << 128;
+    // FF FB 90 FF at 50 has no room for its frame, so the search resumes four bytes on and never tries the
+    // 24-byte frames that start at 53.
+    QTest::newRow("after a frame without room the search resumes four bytes on")
+        << QByteArray(50, '\0') + QByteArray("\xFF\xFB\x90", 3) + Frames(Mpeg2At8, 24, 2) + QByteArray(10, '\0')
+        << -1 << 0;
+    QTest::newRow("ID3v2 data in front")
+        << QByteArray("ID3\x03\x00\x00\x00\x00\x10\x00", 10) + QByteArray(2038, '\x22') + Frames(Layer3At128, 417, 40)
+        << 0 << 128;
+    QTest::newRow("no header at all") << QByteArray(5000, '\x7F') << -1 << 0;
+}
+
+void MPEGAudioTest::searchPositions()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+    QFETCH(int, bitRate);
+    TMPEGAudio audio;
+    audio.SetAutoLoad(false);
+    audio.SetFileName(Write("search.mp3", bytes));
+    QCOMPARE(audio.ReadData(), result);
+    QCOMPARE(audio.IsValid(), result == 0);
+    QCOMPARE(audio.BitRate(), bitRate);
+    QCOMPARE(audio.Length(), bytes.size());
+    if (result == 0)  // leading data counts in the playing time
+        QCOMPARE(audio.Duration(), bytes.size() * 8 / (bitRate * 1000));
+    else
+        QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
+}
+
+void MPEGAudioTest::loneHeaderNearEnd_data()
+{
+    QTest::addColumn<int>("bytesFromHeaderToEnd");
+    QTest::addColumn<bool>("valid");
+    // The frame of 417 bytes with 2 added (no CRC) must leave room behind the header's position.
+    QTest::newRow("no room: rejected") << 415 << false;
+    QTest::newRow("room, but the next header lies past the end") << 416 << true;
+    QTest::newRow("room, fewer than 4 bytes for the next header") << 419 << true;
+}
+
+void MPEGAudioTest::loneHeaderNearEnd()
+{
+    QFETCH(int, bytesFromHeaderToEnd);
+    QFETCH(bool, valid);
+    const QByteArray bytes = QByteArray(100, '\0') + Fixtures::Header(Layer3At128)
+        + QByteArray(bytesFromHeaderToEnd - 4, '\0');
+    TMPEGAudio audio;
+    audio.SetAutoLoad(false);
+    audio.SetFileName(Write("lone.mp3", bytes));
+    QCOMPARE(audio.ReadData(), -1);
+    QCOMPARE(audio.IsValid(), valid);
+    QCOMPARE(audio.BitRate(), valid ? 128 : 0);
+}
+
+void MPEGAudioTest::xingHeader_data()
+{
+    QTest::addColumn<quint32>("header");
+    QTest::addColumn<int>("frameLength");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<quint32>("flags");
+    QTest::addColumn<int>("duration");
+
+    // 1000 frames: MPEG-1 layer III at 44100 Hz play 26.12 s, MPEG-2 layer III at 24000 Hz 24.0 s.
+    QTest::newRow("MPEG-1 stereo, all fields") << Layer3At128 << 417 << 36 << 0xFu << 26;
+    QTest::newRow("MPEG-1 stereo, frame count only") << Layer3At128 << 417 << 36 << 0x1u << 26;
+    QTest::newRow("MPEG-1 single channel") << 0xFFFB90C4u << 417 << 21 << 0x3u << 26;
+    QTest::newRow("MPEG-2 single channel, 576 samples a frame") << 0xFFF384C4u << 192 << 13 << 0x1u << 24;
+    QTest::newRow("MPEG-2 stereo") << 0xFFF38404u << 192 << 21 << 0x5u << 24;
+}
+
+void MPEGAudioTest::xingHeader()
+{
+    QFETCH(quint32, header);
+    QFETCH(int, frameLength);
+    QFETCH(int, offset);
+    QFETCH(quint32, flags);
+    QFETCH(int, duration);
+    const QByteArray bytes = XingFrame(header, frameLength, offset, flags, 1000) + Frames(header, frameLength, 20);
+    TMPEGAudio audio;
+    audio.SetAutoLoad(false);
+    audio.SetFileName(Write("xing.mp3", bytes));
+    QCOMPARE(audio.ReadData(), 0);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.BitRate(), -1);
+    QCOMPARE(audio.Duration(), duration);
+    QCOMPARE(audio.FrameLength(), bytes.size() / 1000);
+}
+
+void MPEGAudioTest::xingWithoutFrameCount()
+{
+    const QByteArray bytes = XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
+    int asked = 0;
+    TMPEGAudio audio;
+    audio.OnReadError = [&asked](const TAudioData&) { ++asked; return quint16(TMPEGAudio::AnswerCancel); };
+    audio.SetAutoLoad(false);
+    audio.SetFileName(Write("xing-no-count.mp3", bytes));
+    QCOMPARE(audio.ReadData(), int(TMPEGAudio::AnswerCancel));
+    QCOMPARE(asked, 1);
+    QCOMPARE(audio.Duration(), 0);
+    QCOMPARE(audio.BitRate(), -1);
+    QVERIFY(audio.IsValid());
+}
+
+void MPEGAudioTest::tinyFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("result");
+    for (int size = 0; size <= 5; ++size)
+        QTest::addRow("%d bytes", size) << Fixtures::Header(Layer3At128).left(size) + QByteArray(qMax(0, size - 4), '\0') << 0;
+    QTest::newRow("6 bytes") << Fixtures::Header(Layer3At128) + QByteArray(2, '\0') << -1;
+}
+
+// Files of 5 bytes or fewer read as "nothing there" without asking the callback.
+void MPEGAudioTest::tinyFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, result);
+    int asked = 0;
+    TMPEGAudio audio;
+    audio.OnReadError = [&asked](const TAudioData&) { ++asked; return quint16(7); };
+    audio.SetAutoLoad(false);
+    const QString path = Write("tiny.mp3", bytes);
+    audio.SetFileName(path);
+    QCOMPARE(audio.ReadData(), result == 0 ? 0 : 7);
+    QCOMPARE(asked, result == 0 ? 0 : 1);
+    QVERIFY(!audio.IsValid());
+    QCOMPARE(audio.FileName(), path);
+    QCOMPARE(audio.Length(), result == 0 ? 0 : 6);
+}
+
+void MPEGAudioTest::fileOf128BytesIsNotExaminedForTag()
+{
+    // Five 24-byte frames with a tag's first bytes in the last 128 bytes: the file is 128 bytes long.
+    QByteArray bytes = Frames(Mpeg2At8, 24, 5) + QByteArray(8, '\0');
+    bytes.replace(0 + 24 * 4 + 4, 3, "TAG");
+    QCOMPARE(bytes.size(), 128);
+    bytes.replace(4, 3, "TAG");
+    TMPEGAudio audio;
+    audio.SetFileName(Write("short.mp3", bytes));
+    QVERIFY(audio.IsValid());
+    QVERIFY(!audio.IsTagged());
+    QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
+}
+
+void MPEGAudioTest::missingFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("short name") << "gone.mp3" << "[not found: gone.mp3]";
+    QTest::newRow("long name is cut to 30 characters") << "a-rather-long-song-name.mp3" << "[not found: a-rather-long-song";
+    QTest::newRow("a folder is not a file") << "folder.mp3" << "[not found: folder.mp3]";
+}
+
+void MPEGAudioTest::missingFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3"));
+    QList<TAudioData> asked;
+    TMPEGAudio audio;
+    audio.OnReadError = [&asked](const TAudioData& data) { asked.append(data); return quint16(TMPEGAudio::AnswerCancel); };
+    audio.SetAutoLoad(false);
+    audio.SetFileName(dir_.filePath(name));
+    QCOMPARE(audio.ReadData(), int(TMPEGAudio::AnswerCancel));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked[0].Title, title);
+    QCOMPARE(asked[0].FileName, dir_.filePath(name));
+    QCOMPARE(audio.Data().TagId, QStringLiteral("BAD"));
+    QVERIFY(!audio.IsValid());
+
+    audio.OnReadError = nullptr;
+    QCOMPARE(audio.ReadData(), -1);
+}
+
+void MPEGAudioTest::retryRepeatsTheRead()
+{
+    const QString path = dir_.filePath("appears.mp3");
+    QFile::remove(path);
+    int asked = 0;
+    TMPEGAudio audio;
+    audio.OnReadError = [&](const TAudioData&) {
+        if (++asked == 2)
+            Fixtures::WriteFile(path, Frames(Layer3At128, 417, 10));
+        return quint16(TMPEGAudio::AnswerRetry);
+    };
+    audio.SetFileName(path);
+    QCOMPARE(asked, 2);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.Data().Title, QStringLiteral("appears.mp3"));
+}
+
+void MPEGAudioTest::unopenableFileGivesSystemError()
+{
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+    const QString path = Write("locked.mp3", Frames(Layer3At128, 417, 10));
+    QFile::setPermissions(path, QFileDevice::Permissions());
+    const int result = Fixtures::RunUnprivileged([&path] {
+        TMPEGAudio audio;
+        audio.OnReadError = nullptr;
+        audio.SetAutoLoad(false);
+        audio.SetFileName(path);
+        const int code = audio.ReadData();
+        return audio.FileName() == path && !audio.IsValid() ? code : -1000;
+    });
+    QCOMPARE(result, EACCES);
+}
+
+void MPEGAudioTest::pumpsEvery300Bytes_data()
+{
+    QTest::addColumn<int>("streamStart");
+    QTest::addColumn<int>("pumps");
+    QTest::newRow("stream at 0") << 0 << 0;
+    QTest::newRow("stream at 296: the search ends at 300") << 296 << 1;
+    QTest::newRow("stream at 1000") << 1000 << 3;
+    QTest::newRow("stream at 100000") << 100000 << 333;
+}
+
+void MPEGAudioTest::pumpsEvery300Bytes()
+{
+    QFETCH(int, streamStart);
+    QFETCH(int, pumps);
+    const QString path = Write("pump.mp3", QByteArray(streamStart, '\xFF') + Frames(Layer3At128, 417, 10));
+    int awakenings = 0;
+    const auto connection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                                    this, [&awakenings] { ++awakenings; });
+    TMPEGAudio audio;
+    audio.SetFileName(path);
+    disconnect(connection);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(awakenings, pumps);
+}
+
+void MPEGAudioTest::fileFacts()
+{
+    const QString path = Write("stamped.mp3", Frames(Layer3At128, 417, 10));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2024, 5, 17), QTime(13, 45, 31)), QFileDevice::FileModificationTime));
+    file.close();
+
+    // Relative names are read against the current folder and stored as full paths.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir_.path());
+    TMPEGAudio audio;
+    audio.SetFileName(QStringLiteral("./sub/../stamped.mp3"));
+    QDir::setCurrent(previous);
+    QCOMPARE(audio.FileName(), path);
+    // 2024-05-17 13:45:31 local time: date (44 << 9 | 5 << 5 | 17), time (13 << 11 | 45 << 5 | 31 / 2).
+    QCOMPARE(audio.FileDate(), qint32(22705u << 16 | 28079u));
+    QVERIFY(audio.IsValid());
+
+    // A stamp before 1980 has no DOS form; the file still counts as stamped.
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0)), QFileDevice::FileModificationTime));
+    file.close();
+    audio.ReadData();
+    QCOMPARE(audio.FileDate(), -1);
+    QVERIFY(audio.IsValid());
+}
+
+void MPEGAudioTest::largeFilesUse64BitSizes_data()
+{
+    QTest::addColumn<quint32>("header");
+    QTest::addColumn<int>("frameLength");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("duration");
+    QTest::newRow("2.2 GB at 320 kbit/s") << 0xFFFBE064u << 1044 << qint64(2'200'000'000) << 55000;
+    QTest::newRow("5 GB at 128 kbit/s is clamped to 65535 s") << Layer3At128 << 417 << qint64(5'000'000'000) << 65535;
+}
+
+// Sparse files: a short stream, then zeros up to the size.
+void MPEGAudioTest::largeFilesUse64BitSizes()
+{
+    QFETCH(quint32, header);
+    QFETCH(int, frameLength);
+    QFETCH(qint64, size);
+    QFETCH(int, duration);
+    const QString path = Write("large.mp3", Frames(header, frameLength, 3));
+    QVERIFY(QFile::resize(path, size));
+    TMPEGAudio audio;
+    audio.SetFileName(path);
+    QFile::remove(path);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.Length(), size);
+    QCOMPARE(audio.Duration(), duration);
+}
+
+void MPEGAudioTest::longPathsAreKept()
+{
+    QString folder = dir_.path();
+    for (int i = 0; i < 6; ++i) {
+        folder += QStringLiteral("/a-folder-name-of-fifty-characters-to-make-it-long%1").arg(i);
+        QVERIFY(QDir().mkpath(folder));
+    }
+    const QString path = Fixtures::WriteFile(folder + QStringLiteral("/song.mp3"), Frames(Layer3At128, 417, 10));
+    QVERIFY(path.size() > 300);
+    TMPEGAudio audio;
+    audio.SetFileName(path);
+    QCOMPARE(audio.FileName(), path);
+    QVERIFY(audio.IsValid());
+}
+
+void MPEGAudioTest::titleFallbacks()
+{
+    const QString name = QStringLiteral("a-song-name-longer-than-thirty-characters.mp3");
+    const QString path = Write(name, Frames(Layer3At128, 417, 10));
+    TMPEGAudio audio;
+    audio.SetFileName(path);
+    QCOMPARE(audio.Title(), QStringLiteral("Unknown Title"));
+    QCOMPARE(audio.Artist(), QStringLiteral("Unknown Artist"));
+    QCOMPARE(audio.Data().Title, name.left(30));
+
+    audio.SetUnknownTitle(QString());
+    audio.SetUnknownArtist(QString());
+    QCOMPARE(audio.Title(), name.left(30));
+    QCOMPARE(audio.Artist(), QStringLiteral("[notag]"));
+
+    TMPEGAudio fresh;  // never read: the zero record, and the fall-back texts
+    QVERIFY(!fresh.IsValid());
+    QCOMPARE(fresh.Title(), QStringLiteral("Unknown Title"));
+    QCOMPARE(fresh.Data().TagId, QString());
+    QCOMPARE(fresh.GenreNr(), 0);
+}
+
+void MPEGAudioTest::durationTime()
+{
+    // 142598 frames of 1152 samples at 44100 Hz play 3724.99 s, which rounds to 3725 s = 1:02:05.
+    const QByteArray bytes = XingFrame(Layer3At128, 417, 36, 0x1, 142598) + Frames(Layer3At128, 417, 5);
+    TMPEGAudio audio;
+    audio.SetFileName(Write("long.mp3", bytes));
+    QCOMPARE(audio.Duration(), 3725);
+    QCOMPARE(audio.DurationTime(), QTime(1, 2, 5));
+}
+
+void MPEGAudioTest::realFiles_data()
+{
+    QTest::addColumn<QStringList>("encoder");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("layer");
+    QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("lame CBR 128 (Info header, read as CBR)")
+        << QStringList{"lame", "-b", "128"} << 44100 << 2 << 1 << 3 << 128 << 1;
+    QTest::newRow("lame VBR (Xing header)") << QStringList{"lame", "-V", "2"} << 44100 << 2 << 1 << 3 << -1 << 1;
+    QTest::newRow("lame MPEG-2 VBR mono") << QStringList{"lame", "-V", "5", "-m", "m"} << 22050 << 1 << 2 << 3 << -1 << 3;
+    QTest::newRow("lame MPEG-2.5 CBR 16") << QStringList{"lame", "-b", "16", "-m", "m"} << 8000 << 1 << 3 << 3 << 16 << 3;
+    QTest::newRow("lame with an ID3v2 tag in front")
+        << QStringList{"lame", "-b", "128", "--id3v2-only", "--tt", "Song"} << 44100 << 2 << 1 << 3 << 128 << 1;
+    QTest::newRow("twolame layer II") << QStringList{"twolame", "-b", "192", "-m", "s"} << 48000 << 2 << 1 << 2 << 192 << 0;
+}
+
+// Two seconds of a tone: the playing time is about 2 s, read from the Xing frame count or the bit rate.
+void MPEGAudioTest::realFiles()
+{
+    QFETCH(QStringList, encoder);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    QFETCH(int, version);
+    QFETCH(int, layer);
+    QFETCH(int, bitRate);
+    QFETCH(int, mode);
+    const QString path = dir_.filePath(QStringLiteral("real.mp3"));
+    QVERIFY(Fixtures::Encode(path, encoder, sampleRate, channels, 2.0));
+    TMPEGAudio audio;
+    audio.SetFileName(path);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.Version(), version);
+    QCOMPARE(audio.LayerNr(), layer);
+    QCOMPARE(audio.SampleRate(), sampleRate);
+    QCOMPARE(audio.BitRate(), bitRate);
+    QCOMPARE(audio.Mode(), mode);
+    if (bitRate > 0)
+        QCOMPARE(audio.Duration(), audio.Length() * 8 / (bitRate * 1000));
+    QCOMPARE(audio.Duration(), 2);
+}
+
+QTEST_GUILESS_MAIN(MPEGAudioTest)
+#include "tst_mpegaudio.moc"

@@ -1,0 +1,239 @@
+// Loading ".pls" playlists: entry numbering, path resolution, error answers, and what is appended.
+#include "Fixtures.h"
+#include "MPEGAudioList.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray Stream()
+{
+    return Fixtures::Frames(0xFFFB9064, 417, 10);
+}
+
+}  // namespace
+
+class MPEGAudioListTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void entryNumbering_data();
+    void entryNumbering();
+    void entryPaths_data();
+    void entryPaths();
+    void cancelStopsTheLoad();
+    void withoutCallbackUnreadableEntriesAreSkipped();
+    void itemsTakeTheListsSettings();
+    void loadingTwiceAppendsTwice();
+    void missingPlaylist();
+    void unreadablePlaylistAsksTheListError_data();
+    void unreadablePlaylistAsksTheListError();
+    void itemsOutOfRange();
+
+private:
+    QString Playlist(const QByteArray& text) { return Fixtures::WriteFile(dir_.filePath("music/list.pls"), text); }
+    QTemporaryDir dir_;
+    QStringList asked_;
+};
+
+void MPEGAudioListTest::initTestCase()
+{
+    QVERIFY(QDir(dir_.path()).mkpath("music/sub"));
+    QVERIFY(QDir(dir_.path()).mkpath("other"));
+    for (const char* name : {"music/a.mp3", "music/b.mp3", "music/c.mp3", "music/d.mp3", "music/sub/e.mp3",
+                             "other/f.mp3"})
+        Fixtures::WriteFile(dir_.filePath(name), Stream());
+    for (int k = 0; k <= 17; ++k)
+        Fixtures::WriteFile(dir_.filePath(QStringLiteral("music/n%1.mp3").arg(k)), Stream());
+    Fixtures::WriteFile(dir_.filePath("music/tiny.mp3"), "12345");
+}
+
+void MPEGAudioListTest::init()
+{
+    asked_.clear();
+}
+
+void MPEGAudioListTest::entryNumbering_data()
+{
+    QTest::addColumn<QByteArray>("playlist");
+    QTest::addColumn<QStringList>("loaded");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("numbered 1 to 3") << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=b.mp3\nFile3=c.mp3\n")
+                                     << QStringList{"a.mp3", "b.mp3", "c.mp3"} << 2;
+    QTest::newRow("numbered 0 to 2") << QByteArray("[playlist]\nNumberOfEntries=3\nFile0=a.mp3\nFile1=b.mp3\nFile2=c.mp3\n")
+                                     << QStringList{"a.mp3", "b.mp3", "c.mp3"} << 2;
+    QTest::newRow("an entry above the count is not read")
+        << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile4=d.mp3\n") << QStringList{"a.mp3"} << 0;
+    QTest::newRow("count missing: only entry 0")
+        << QByteArray("[playlist]\nFile0=a.mp3\nFile1=b.mp3\n") << QStringList{"a.mp3"} << 0;
+    QTest::newRow("count not a number: only entry 0")
+        << QByteArray("[playlist]\nNumberOfEntries=three\nFile0=a.mp3\nFile1=b.mp3\n") << QStringList{"a.mp3"} << 0;
+    QTest::newRow("negative count: nothing") << QByteArray("[playlist]\nNumberOfEntries=-1\nFile0=a.mp3\n")
+                                              << QStringList{} << 0;
+    QByteArray hex = "[playlist]\nNumberOfEntries=0x10\n";
+    QStringList sixteen;
+    for (int k = 0; k <= 17; ++k) {
+        hex += QStringLiteral("File%1=n%1.mp3\n").arg(k).toLatin1();
+        if (k <= 16)
+            sixteen << QStringLiteral("n%1.mp3").arg(k);
+    }
+    QTest::newRow("hexadecimal count 0x10 reads entries 0 to 16") << hex << sixteen << 16;
+    QTest::newRow("names without regard to case, Windows line ends")
+        << QByteArray("[PlayList]\r\nnumberofentries = 2\r\nfile1 =  a.mp3 \r\nFILE2=b.mp3\r\n")
+        << QStringList{"a.mp3", "b.mp3"} << 1;
+    QTest::newRow("other sections and keys are ignored")
+        << QByteArray("[other]\nFile1=c.mp3\n[playlist]\nTitle1=x\nNumberOfEntries=$2\nFile1=a.mp3\n")
+        << QStringList{"a.mp3"} << 0;
+    QTest::newRow("a file read without a header is still appended")
+        << QByteArray("[playlist]\nNumberOfEntries=1\nFile1=tiny.mp3\n") << QStringList{"tiny.mp3"} << 0;
+    QTest::newRow("the last entry skipped gives -1")
+        << QByteArray("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=missing.mp3\n") << QStringList{"a.mp3"} << -1;
+}
+
+void MPEGAudioListTest::entryNumbering()
+{
+    QFETCH(QByteArray, playlist);
+    QFETCH(QStringList, loaded);
+    QFETCH(int, result);
+    TMPEGAudioList list;
+    list.OnReadError = nullptr;
+    QCOMPARE(list.LoadPlaylist(Playlist(playlist)), result);
+    QStringList names;
+    for (int i = 0; i < list.Count(); ++i)
+        names << list.Items(i).FileName().mid(dir_.path().size() + 7);
+    QCOMPARE(names, loaded);
+}
+
+void MPEGAudioListTest::entryPaths_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("resolved");  // relative to the temporary folder; empty when not loaded
+    QTest::newRow("bare name: the playlist's folder in front") << "a.mp3" << "music/a.mp3";
+    QTest::newRow("subfolder with backslashes") << "sub\\e.mp3" << "music/sub/e.mp3";
+    QTest::newRow("parent-folder step is kept") << "../other/f.mp3" << "other/f.mp3";
+    QTest::newRow("absolute path") << "@/other/f.mp3" << "other/f.mp3";
+    QTest::newRow("network path") << "\\\\server\\share\\a.mp3" << "";
+    QTest::newRow("web address") << "http://example.invalid/a.mp3" << "";
+}
+
+void MPEGAudioListTest::entryPaths()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, resolved);
+    entry.replace(u'@', dir_.path());
+    TMPEGAudioList list;
+    list.OnReadError = [this](const TAudioData& data) {
+        asked_ << data.FileName;
+        return quint16(TMPEGAudio::AnswerCancel);
+    };
+    const int result = list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
+    if (resolved.isEmpty()) {
+        QCOMPARE(result, -2);
+        QCOMPARE(list.Count(), 0);
+        QCOMPARE(asked_.size(), 1);
+    } else {
+        QCOMPARE(result, 0);
+        QCOMPARE(list.Count(), 1);
+        QCOMPARE(list.Items(0).FileName(), dir_.filePath(resolved));
+        QVERIFY(asked_.isEmpty());
+    }
+}
+
+void MPEGAudioListTest::cancelStopsTheLoad()
+{
+    TMPEGAudioList list;
+    list.OnReadError = [this](const TAudioData& data) {
+        asked_ << data.FileName;
+        return quint16(TMPEGAudio::AnswerCancel);
+    };
+    const QString path = Playlist("[playlist]\nNumberOfEntries=4\nFile1=a.mp3\nFile2=b.mp3\nFile3=gone.mp3\nFile4=d.mp3\n");
+    QCOMPARE(list.LoadPlaylist(path), -2);
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(asked_, QStringList{dir_.filePath("music/gone.mp3")});
+}
+
+void MPEGAudioListTest::withoutCallbackUnreadableEntriesAreSkipped()
+{
+    TMPEGAudioList list;
+    list.OnReadError = nullptr;
+    QCOMPARE(list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=gone.mp3\nFile3=c.mp3\n")), 1);
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.AddFile(dir_.filePath("music/gone.mp3")), -1);
+}
+
+void MPEGAudioListTest::itemsTakeTheListsSettings()
+{
+    TMPEGAudioList list;
+    list.OnReadError = nullptr;
+    QCOMPARE(list.AddFile(dir_.filePath("music/a.mp3")), 0);
+    // Empty fall-back texts: an untagged file's title is its name.
+    QCOMPARE(list.Items(0).Title(), QStringLiteral("a.mp3"));
+    QCOMPARE(list.Items(0).Artist(), QStringLiteral("[notag]"));
+    QVERIFY(!list.Items(0).AutoLoad());
+
+    list.SetUnknownTitle(QStringLiteral("Nameless"));
+    QCOMPARE(list.AddFile(dir_.filePath("music/b.mp3")), 1);
+    QCOMPARE(list.Items(1).Title(), QStringLiteral("Nameless"));
+}
+
+void MPEGAudioListTest::loadingTwiceAppendsTwice()
+{
+    TMPEGAudioList list;
+    const QString path = Playlist("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=b.mp3\n");
+    list.LoadPlaylist(path);
+    QCOMPARE(list.LoadPlaylist(path), 3);
+    QCOMPARE(list.Count(), 4);
+    QCOMPARE(list.Items(2).FileName(), list.Items(0).FileName());
+}
+
+void MPEGAudioListTest::missingPlaylist()
+{
+    TMPEGAudioList list;
+    list.OnListError = [this](const QString& path) { asked_ << path; return quint16(TMPEGAudio::AnswerCancel); };
+    QCOMPARE(list.LoadPlaylist(dir_.filePath("none.pls")), 0);
+    QCOMPARE(list.Count(), 0);
+    QVERIFY(asked_.isEmpty());
+}
+
+void MPEGAudioListTest::unreadablePlaylistAsksTheListError_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Cancel") << QList<int>{TMPEGAudio::AnswerCancel} << -2;
+    QTest::newRow("Ignore") << QList<int>{TMPEGAudioList::AnswerIgnore} << -1;
+    QTest::newRow("Retry, then Cancel") << QList<int>{TMPEGAudio::AnswerRetry, TMPEGAudio::AnswerCancel} << -2;
+    QTest::newRow("0 goes on without entries") << QList<int>{0} << 0;
+}
+
+// A file that opens but fails to read: the process's own memory file fails its first read.
+void MPEGAudioListTest::unreadablePlaylistAsksTheListError()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(int, result);
+    const QString path = QStringLiteral("/proc/self/mem");
+    const int expectedAsks = int(answers.size());
+    TMPEGAudioList list;
+    list.OnListError = [&](const QString& playlist) {
+        asked_ << playlist;
+        return quint16(answers.isEmpty() ? TMPEGAudio::AnswerCancel : answers.takeFirst());
+    };
+    QCOMPARE(list.LoadPlaylist(path), result);
+    QCOMPARE(asked_.size(), expectedAsks);
+    QCOMPARE(asked_.first(), path);
+    QCOMPARE(list.Count(), 0);
+}
+
+void MPEGAudioListTest::itemsOutOfRange()
+{
+    TMPEGAudioList list;
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items(-1));
+}
+
+QTEST_GUILESS_MAIN(MPEGAudioListTest)
+#include "tst_mpegaudiolist.moc"

@@ -1,0 +1,88 @@
+// The read-error message boxes as the defaults of the MPEG reader and the playlist loader.
+#include "DialogAnswerer.h"
+#include "MPEGAudio.h"
+#include "MPEGAudioList.h"
+#include "MessageBoxes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class ReadErrorBoxesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void readErrorBox_data();
+    void readErrorBox();
+    void listErrorBox_data();
+    void listErrorBox();
+};
+
+void ReadErrorBoxesTest::initTestCase()
+{
+    InstallReadErrorBoxes();
+}
+
+void ReadErrorBoxesTest::readErrorBox_data()
+{
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Cancel") << 0 << false;
+    QTest::newRow("Retry twice, then Cancel") << 2 << false;
+    QTest::newRow("closed with Escape counts as Cancel") << 0 << true;
+}
+
+void ReadErrorBoxesTest::readErrorBox()
+{
+    QFETCH(int, retries);
+    QFETCH(bool, escape);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing.mp3"));
+    DialogAnswerer answerer;
+    for (int i = 0; i < retries; ++i)
+        answerer.Click(QMessageBox::Retry);
+    if (escape)
+        answerer.Escape();
+    else
+        answerer.Click(QMessageBox::Cancel);
+
+    TMPEGAudio audio;
+    audio.SetAutoLoad(false);
+    audio.SetFileName(path);
+    QCOMPARE(audio.ReadData(), int(TMPEGAudio::AnswerCancel));
+    QCOMPARE(answerer.Unanswered(), 0);
+    QVERIFY(answerer.Unexpected().isEmpty());
+    QCOMPARE(answerer.Boxes().size(), retries + 1);
+    const DialogAnswerer::Seen& box = answerer.Boxes().first();
+    QCOMPARE(box.title, QStringLiteral("Tunmill"));
+    QCOMPARE(box.text, QStringLiteral("Error opening file: ") + path);
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.buttons, QMessageBox::Cancel | QMessageBox::Retry);
+}
+
+void ReadErrorBoxesTest::listErrorBox_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << -2;
+    QTest::newRow("Ignore") << int(QMessageBox::Ignore) << -1;
+}
+
+// A playlist that opens but cannot be read (the process's own memory file fails its first read).
+void ReadErrorBoxesTest::listErrorBox()
+{
+    QFETCH(int, button);
+    QFETCH(int, result);
+    DialogAnswerer answerer;
+    answerer.Click(QMessageBox::Retry);
+    answerer.Click(QMessageBox::StandardButton(button));
+    TMPEGAudioList list;
+    QCOMPARE(list.LoadPlaylist(QStringLiteral("/proc/self/mem")), result);
+    QCOMPARE(answerer.Boxes().size(), 2);
+    QVERIFY(answerer.Unexpected().isEmpty());
+    QCOMPARE(answerer.Boxes().first().text, QStringLiteral("Error opening file: /proc/self/mem"));
+    QCOMPARE(answerer.Boxes().first().buttons, QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore);
+}
+
+QTEST_MAIN(ReadErrorBoxesTest)
+#include "tst_readerrorboxes.moc"

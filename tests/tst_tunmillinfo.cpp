@@ -1,0 +1,92 @@
+// tunmill-info: one JSON line per file, keys in the documented order, also for files that cannot be read.
+#include "Fixtures.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TunmillInfoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void printsOneLinePerFile();
+    void help();
+
+private:
+    static QByteArray Run(const QStringList& arguments, int* exitCode);
+};
+
+QByteArray TunmillInfoTest::Run(const QStringList& arguments, int* exitCode)
+{
+    QProcess process;
+    process.start(QStringLiteral(TUNMILL_INFO), arguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return process.readAllStandardOutput();
+}
+
+void TunmillInfoTest::printsOneLinePerFile()
+{
+    QTemporaryDir dir;
+    const QString song = Fixtures::WriteFile(dir.filePath("song.mp3"), Fixtures::Frames(0xFFFB9064, 417, 100)
+        + Fixtures::Id3v1("Title \"quoted\"", "Artist", "Album", QByteArray("\0\0\0\0", 4), "Comment", 5, 17));
+    const QString broken = Fixtures::WriteFile(dir.filePath("broken.mp3"), QByteArray(1000, 'x'));
+    const QString missing = dir.filePath("missing.mp3");
+
+    int exitCode = 0;
+    const QList<QByteArray> lines = Run({song, broken, missing, dir.path()}, &exitCode).split('\n');
+    QCOMPARE(exitCode, 1);
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(lines.last().isEmpty());
+
+    const QStringList order = {"TagId", "Title", "Artist", "Album", "Year", "Comment", "GenreNr", "Track",
+                               "Duration", "Length", "Version", "LayerNr", "SampleRate", "BitRate", "Mode",
+                               "Copyright", "Original", "ErrorProt", "Padding", "FrameLength", "FileName",
+                               "FileDate", "Result", "IsValid"};
+    QList<QJsonObject> objects;
+    for (int i = 0; i < 4; ++i) {
+        QJsonParseError error;
+        objects << QJsonDocument::fromJson(lines[i], &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QStringList keys;
+        const QRegularExpression key(QStringLiteral("\"(\\w+)\":"));
+        for (auto it = key.globalMatch(QString::fromUtf8(lines[i])); it.hasNext();)
+            keys << it.next().captured(1);
+        QCOMPARE(keys, order);
+    }
+
+    const QJsonObject& read = objects[0];
+    QCOMPARE(read["Title"].toString(), QStringLiteral("Title \"quoted\""));
+    QCOMPARE(read["Year"].toString(), QString(4, QChar(0)));
+    QCOMPARE(read["Track"].toInt(), 5);
+    QCOMPARE(read["GenreNr"].toInt(), 17);
+    QCOMPARE(read["BitRate"].toInt(), 128);
+    QCOMPARE(read["Length"].toInt(), 41828);
+    QCOMPARE(read["Original"].toBool(), true);
+    QCOMPARE(read["FileName"].toString(), song);
+    QCOMPARE(read["Result"].toInt(), 0);
+    QCOMPARE(read["IsValid"].toBool(), true);
+
+    QCOMPARE(objects[1]["Result"].toInt(), -1);
+    QCOMPARE(objects[1]["Length"].toInt(), 1000);
+    QCOMPARE(objects[1]["IsValid"].toBool(), false);
+    QCOMPARE(objects[2]["Title"].toString(), QStringLiteral("[not found: missing.mp3]"));
+    QCOMPARE(objects[2]["Result"].toInt(), -1);
+    QCOMPARE(objects[3]["Result"].toInt(), -1);
+}
+
+void TunmillInfoTest::help()
+{
+    int exitCode = -1;
+    const QByteArray text = Run({QStringLiteral("--help")}, &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(text.contains("Usage: tunmill-info FILE..."));
+    QVERIFY(text.contains("IsValid"));
+}
+
+QTEST_GUILESS_MAIN(TunmillInfoTest)
+#include "tst_tunmillinfo.moc"
