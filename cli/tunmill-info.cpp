@@ -1,7 +1,6 @@
 // tunmill-info FILE...: prints what the MPEG reader finds in each file as one JSON object per line.
 #include "MPEGAudio.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
@@ -88,8 +87,10 @@ QString Describe(TMPEGAudio& audio, qint32 result)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    // No application object: nothing to pump while a file is searched.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     if (arguments.isEmpty() || arguments.contains(QLatin1StringView("--help")) || arguments.contains(QLatin1StringView("-h"))) {
         std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;

@@ -77,15 +77,24 @@ BinaryFile::Window BinaryFile::WindowAt(qint64 pos)
 bool BinaryFile::ReadAt(qint64 pos, void* destination, qint64 n)
 {
     auto* out = static_cast<unsigned char*>(destination);
+    if (pos >= bufferStart_ && pos + n <= bufferStart_ + bufferCount_) {
+        std::memcpy(out, buffer_.data() + (pos - bufferStart_), size_t(n));
+        return true;
+    }
+    // A few bytes elsewhere (a confirmation header, a tag) are read directly, keeping the block the search
+    // is working in.
     while (n > 0) {
-        const Window window = WindowAt(pos);
-        if (window.count == 0)
+        const ssize_t got = ::pread(fd_, out, size_t(n), off_t(pos));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0)
+                error_ = errno;
             return false;  // the file ends early, or the read failed (Error() tells)
-        const qint64 take = std::min(n, window.count);
-        std::memcpy(out, window.bytes, size_t(take));
-        out += take;
-        pos += take;
-        n -= take;
+        }
+        out += got;
+        pos += got;
+        n -= got;
     }
     return true;
 }

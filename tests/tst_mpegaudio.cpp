@@ -6,6 +6,7 @@
 #include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,7 @@ private slots:
     void durationTime();
     void realFiles_data();
     void realFiles();
+    void randomFilesKeepTheInvariants();
 
 private:
     QString Write(const QString& name, const QByteArray& bytes) { return Fixtures::WriteFile(dir_.filePath(name), bytes); }
@@ -495,6 +497,37 @@ void MPEGAudioTest::realFiles()
     if (bitRate > 0)
         QCOMPARE(audio.Duration(), audio.Length() * 8 / (bitRate * 1000));
     QCOMPARE(audio.Duration(), 2);
+}
+
+// Random bytes and damaged streams (run under the sanitizers too): every read ends, with a consistent record.
+void MPEGAudioTest::randomFilesKeepTheInvariants()
+{
+    QRandomGenerator random(20261216);
+    const QByteArray stream = Frames(Layer3At128, 417, 6) + XingFrame(0xFFF384C4u, 192, 13, 0xF, 7)
+        + Frames(0xFFF384C4u, 192, 3) + Fixtures::Id3v1("T");
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = stream.left(int(random.bounded(stream.size() + 1)));
+        for (int flips = int(random.bounded(40)); flips > 0 && !bytes.isEmpty(); --flips)
+            bytes[int(random.bounded(bytes.size()))] = char(random.bounded(256));
+        if (round % 3 == 0) {
+            bytes.resize(int(random.bounded(3000)));
+            for (char& byte : bytes)
+                byte = char(random.bounded(8) == 0 ? 0xFF : random.bounded(256));
+        }
+        TMPEGAudio audio;
+        audio.SetAutoLoad(false);
+        audio.SetFileName(Write("random.mp3", bytes));
+        const qint32 result = audio.ReadData();
+        QVERIFY(result == 0 || result == -1);
+        QCOMPARE(audio.Length(), bytes.size() > 5 ? bytes.size() : 0);
+        if (audio.IsValid()) {
+            QVERIFY(audio.Version() >= 1 && audio.Version() <= 3);
+            QVERIFY(audio.LayerNr() >= 1 && audio.LayerNr() <= 3);
+            QVERIFY(audio.SampleRate() >= 8000);
+        } else if (result == 0) {
+            QVERIFY(bytes.size() <= 5);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(MPEGAudioTest)
