@@ -26,6 +26,11 @@ bool HasExtension(const QString& path, QLatin1StringView extension)
     return Extension(path) == extension;
 }
 
+QString ChangeExtension(const QString& path, const QString& extension)
+{
+    return path.left(path.size() - Extension(path).size()) + extension;
+}
+
 QString FullPath(const QString& path)
 {
     if (path.isEmpty())

@@ -21,12 +21,13 @@ void PathsTest::parts_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("plain") << "/music/song.mp3" << "song.mp3" << "/music/" << ".mp3";
-    QTest::newRow("upper-case extension") << "/music/Song.MP3" << "Song.MP3" << "/music/" << ".MP3";
-    QTest::newRow("several dots") << "/m/a.b.mp3" << "a.b.mp3" << "/m/" << ".mp3";
-    QTest::newRow("dot only in a folder") << "/m/dir.x/file" << "file" << "/m/dir.x/" << "";
-    QTest::newRow("no folder") << "song.pls" << "song.pls" << "" << ".pls";
-    QTest::newRow("folder ending in a slash") << "/m/" << "" << "/m/" << "";
+    QTest::addColumn<QString>("wav");
+    QTest::newRow("plain") << "/music/song.mp3" << "song.mp3" << "/music/" << ".mp3" << "/music/song.wav";
+    QTest::newRow("upper-case extension") << "/music/Song.MP3" << "Song.MP3" << "/music/" << ".MP3" << "/music/Song.wav";
+    QTest::newRow("several dots") << "/m/a.b.mp3" << "a.b.mp3" << "/m/" << ".mp3" << "/m/a.b.wav";
+    QTest::newRow("dot only in a folder") << "/m/dir.x/Track" << "Track" << "/m/dir.x/" << "" << "/m/dir.x/Track.wav";
+    QTest::newRow("no folder") << "song.pls" << "song.pls" << "" << ".pls" << "song.wav";
+    QTest::newRow("folder ending in a slash") << "/m/" << "" << "/m/" << "" << "/m/.wav";
 }
 
 void PathsTest::parts()
@@ -35,7 +36,9 @@ void PathsTest::parts()
     QFETCH(QString, name);
     QFETCH(QString, folder);
     QFETCH(QString, extension);
+    QFETCH(QString, wav);
     QCOMPARE(Paths::FileNamePart(path), name);
+    QCOMPARE(Paths::ChangeExtension(path, QStringLiteral(".wav")), wav);
     QCOMPARE(Paths::FolderPart(path), folder);
     QCOMPARE(Paths::Extension(path), extension);
     QCOMPARE(Paths::HasExtension(path, QLatin1StringView(".mp3")), extension == QLatin1StringView(".mp3"));

@@ -1,0 +1,175 @@
+// tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
+#include "Paths.h"
+#include "SongDecoder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const char* const Usage = R"(Usage: tunmill-decode -o FOLDER INPUT...
+
+Decodes every INPUT into a WAV file in FOLDER, one song after another, with the same
+engine and the same steps as the program's "Decode Files". An INPUT is an .mp3 file or
+a folder, which stands for every .mp3 file directly in it (by name). The WAV file of
+song.mp3 is FOLDER/song.wav; a file of that name is replaced. A WAV file appears under
+its name only when it is complete.
+
+Progress goes to standard error: a progress bar on a terminal, one line per song
+otherwise. At the end comes a summary with the reason of every song that failed.
+
+Options:
+  -o, --output FOLDER   where the WAV files go (must exist)
+  -h, --help            this text
+
+Environment:
+  TUNMILL_AUDIO_OUTPUT  sound output drivers (not used for WAV files)
+
+Exit status: 0 when every song was converted, 1 when any failed, 2 for wrong usage or
+when the engine cannot start.
+)";
+
+QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
+{
+    QStringList songs;
+    for (const QString& input : inputs) {
+        const QFileInfo info(input);
+        if (info.isDir()) {
+            const QDir folder(input);
+            for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
+                if (Paths::HasExtension(name, QLatin1StringView(".mp3")))
+                    songs << folder.filePath(name);
+        } else if (info.isFile()) {
+            songs << input;
+        } else {
+            *problems << input + QStringLiteral(": no such file or folder");
+        }
+    }
+    return songs;
+}
+
+// Progress on standard error: a redrawn bar on a terminal, plain lines elsewhere.
+class Progress {
+public:
+    explicit Progress(int songCount) : total_(songCount), terminal_(::isatty(STDERR_FILENO) != 0) {}
+
+    void SongStarted(int index, const QString& song)
+    {
+        index_ = index;
+        name_ = Paths::FileNamePart(song);
+        if (terminal_)
+            Draw(0, 1);
+        else
+            std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, qPrintable(song));
+    }
+
+    void Position(quint32 offset, quint32 range)
+    {
+        if (terminal_)
+            Draw(offset, range);
+    }
+
+    void SongFinished(const SongDecoder::Outcome& outcome)
+    {
+        if (terminal_)
+            std::fputs("\r\033[K", stderr);
+        if (!outcome.error.isEmpty())
+            std::fprintf(stderr, "failed: %s: %s\n", qPrintable(outcome.song), qPrintable(outcome.error));
+        else if (!terminal_)
+            std::fprintf(stderr, "  wrote %s\n", qPrintable(outcome.output));
+    }
+
+private:
+    void Draw(quint32 offset, quint32 range)
+    {
+        constexpr int Width = 30;
+        const double done = (index_ + (range > 0 ? double(offset) / range : 0.0)) / total_;
+        const int filled = int(done * Width);
+        std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
+                     QByteArray(Width - filled, '.').constData(), int(done * 100), index_ + 1, total_,
+                     qPrintable(name_));
+        std::fflush(stderr);
+    }
+
+    int total_;
+    bool terminal_;
+    int index_ = 0;
+    QString name_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    QString folder;
+    QStringList inputs;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1StringView("-h") || argument == QLatin1StringView("--help")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (argument == QLatin1StringView("-o") || argument == QLatin1StringView("--output")) {
+            if (++i == arguments.size())
+                break;
+            folder = arguments[i];
+        } else if (argument == QLatin1StringView("--")) {
+            inputs << arguments.mid(i + 1);
+            break;
+        } else {
+            inputs << argument;
+        }
+    }
+    if (folder.isEmpty() || inputs.isEmpty()) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "tunmill-decode: %s is not a folder\n", qPrintable(folder));
+        return 2;
+    }
+
+    QStringList problems;
+    const QStringList songs = ExpandInputs(inputs, &problems);
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(problem));
+
+    Progress progress(int(songs.size()));
+    QList<SongDecoder::Outcome> failures;
+    int converted = 0;
+    SongDecoder decoder(songs, QDir(folder).absolutePath());
+    decoder.OnSongStarted = [&](int index, const QString& song) { progress.SongStarted(index, song); };
+    decoder.OnPosition = [&](quint32 offset, quint32 range) { progress.Position(offset, range); };
+    decoder.OnSongFinished = [&](const SongDecoder::Outcome& outcome) {
+        progress.SongFinished(outcome);
+        if (outcome.error.isEmpty())
+            ++converted;
+        else
+            failures << outcome;
+    };
+    QObject::connect(&decoder, &SongDecoder::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    try {
+        decoder.Start();
+    } catch (const EXaudioException& error) {
+        std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(error.Message().replace(u'\r', u'\n')));
+        return 2;
+    }
+    app.exec();
+
+    std::fprintf(stderr, "Converted %d of %lld song(s).\n", converted, qlonglong(songs.size()));
+    if (!failures.isEmpty() || !problems.isEmpty()) {
+        std::fprintf(stderr, "Failed:\n");
+        for (const QString& problem : problems)
+            std::fprintf(stderr, "  %s\n", qPrintable(problem));
+        for (const SongDecoder::Outcome& failure : failures)
+            std::fprintf(stderr, "  %s: %s\n", qPrintable(failure.song), qPrintable(failure.error));
+        return 1;
+    }
+    return 0;
+}

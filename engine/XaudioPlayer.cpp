@@ -1,0 +1,148 @@
+#include "XaudioPlayer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+EXaudioException::EXaudioException(const QString& message)
+    : std::runtime_error(message.toStdString()), message_(message)
+{
+}
+
+TXaudioPlayer::TXaudioPlayer(QObject* parent) : QObject(parent) {}
+
+TXaudioPlayer::~TXaudioPlayer()
+{
+    if (player_ != nullptr)
+        deletePlayer_(player_);
+    // The library stays loaded: other players may share it, and the process keeps it anyway.
+}
+
+QString TXaudioPlayer::LibraryFile(const QString& xaudioPath)
+{
+    QFileInfo file(xaudioPath);
+    QString name = file.fileName();
+    if (name.endsWith(QLatin1StringView(".dll"), Qt::CaseInsensitive))
+        name = QStringLiteral("lib") + name.chopped(4).toLower() + QStringLiteral(".so");
+    const QString folder = xaudioPath.contains(u'/') ? file.path() : QCoreApplication::applicationDirPath();
+    return QDir(folder).filePath(name);
+}
+
+void TXaudioPlayer::Init()
+{
+    if (player_ != nullptr)
+        return;
+    const QString path = LibraryFile(xaudioPath_);
+    library_.setFileName(path);
+    if (!library_.load())
+        throw EXaudioException(QStringLiteral("Cannot Load Xaudio DLL (%1)").arg(path));
+    const auto resolve = [this](const char* name) {
+        QFunctionPointer function = library_.resolve(name);
+        if (function == nullptr)
+            throw EXaudioException(QStringLiteral("Cannot Find Symbol %1 in Xaudio DLL").arg(QLatin1StringView(name)));
+        return function;
+    };
+    const auto version = reinterpret_cast<XaApiVersionFunction>(resolve("xaudio_api_version"));
+    const auto newPlayer = reinterpret_cast<XaPlayerNewFunction>(resolve("xaudio_player_new"));
+    const auto deletePlayer = reinterpret_cast<XaPlayerDeleteFunction>(resolve("xaudio_player_delete"));
+    const auto command = reinterpret_cast<XaPlayerCommandFunction>(resolve("xaudio_player_command"));
+    const uint32_t found = version();
+    if (found != XaApiMajor * 256 + XaApiMinor)
+        throw EXaudioException(QStringLiteral("Xaudio DLL API Mismatch\rExpected %1.%2, Got %3.%4")
+                                   .arg(XaApiMajor).arg(XaApiMinor).arg(found / 256).arg(found % 256));
+    XaPlayer* player = newPlayer(&TXaudioPlayer::Notify, this);
+    if (player == nullptr)
+        throw EXaudioException(QStringLiteral("Cannot Start Xaudio Player"));
+    player_ = player;
+    deletePlayer_ = deletePlayer;
+    command_ = command;
+    if (priority_ != 3)
+        Send(XA_SET_PRIORITY, {}, quint32(priority_));
+}
+
+void TXaudioPlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
+{
+    Init();
+    command_(player_, command, QFile::encodeName(text).constData(), a, b, wait ? 1 : 0);
+}
+
+void TXaudioPlayer::InputOpen(const QString& path)
+{
+    Send(XA_INPUT_OPEN, path);
+}
+
+void TXaudioPlayer::SetInputName(const QString& path)
+{
+    Send(XA_SET_INPUT_NAME, path);
+}
+
+void TXaudioPlayer::OutputOpen(const QString& specification)
+{
+    Send(XA_OUTPUT_OPEN, specification);
+}
+
+void TXaudioPlayer::OutputClose()
+{
+    Send(XA_OUTPUT_CLOSE, {}, 0, 0, true);
+}
+
+void TXaudioPlayer::Play()
+{
+    Send(XA_PLAY);
+}
+
+void TXaudioPlayer::Pause()
+{
+    Send(XA_PAUSE);
+}
+
+void TXaudioPlayer::Stop()
+{
+    Send(XA_STOP);
+}
+
+void TXaudioPlayer::InputSeek(quint32 offset, quint32 range)
+{
+    Send(XA_INPUT_SEEK, {}, offset, range);
+}
+
+void TXaudioPlayer::SetPriority(int priority)
+{
+    priority_ = priority;
+    if (player_ != nullptr)
+        Send(XA_SET_PRIORITY, {}, quint32(priority));
+}
+
+// Called on the engine's thread: hands the notification over to the component's thread.
+void TXaudioPlayer::Notify(void* context, int notification, uint32_t a, uint32_t b, const char* text)
+{
+    auto* player = static_cast<TXaudioPlayer*>(context);
+    const QString message = QFile::decodeName(text);
+    QMetaObject::invokeMethod(player, [player, notification, a, b, message] {
+        player->Deliver(notification, a, b, message);
+    }, Qt::QueuedConnection);
+}
+
+void TXaudioPlayer::Deliver(int notification, quint32 a, quint32 b, const QString& text)
+{
+    switch (notification) {
+    case XA_NOTIFY_PLAYER_STATE:
+        emit OnNotifyPlayerState(this, int(a));
+        break;
+    case XA_NOTIFY_INPUT_POSITION:
+        emit OnNotifyInputPosition(this, a, b);
+        break;
+    case XA_NOTIFY_INPUT_RANGE:
+        emit OnNotifyInputPositionRange(this, a);
+        break;
+    case XA_NOTIFY_INPUT_ERROR:
+        emit OnNotifyInputError(this, text);
+        break;
+    case XA_NOTIFY_OUTPUT_ERROR:
+        emit OnNotifyOutputError(this, text);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,166 @@
+#include "Decoder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr size_t ReadBufferSize = 256 * 1024;
+constexpr long SeekPreframes = 32;
+
+// A FILE with a large buffer, handed to libmpg123 as its reader.
+struct BufferedFile {
+    FILE* file = nullptr;
+};
+
+ssize_t ReadBuffered(void* handle, void* buffer, size_t size)
+{
+    FILE* file = static_cast<BufferedFile*>(handle)->file;
+    const size_t got = std::fread(buffer, 1, size, file);
+    return got == 0 && std::ferror(file) ? -1 : ssize_t(got);
+}
+
+off_t SeekBuffered(void* handle, off_t offset, int whence)
+{
+    FILE* file = static_cast<BufferedFile*>(handle)->file;
+    return fseeko(file, offset, whence) == 0 ? ftello(file) : -1;
+}
+
+void CloseBuffered(void* handle)
+{
+    auto* buffered = static_cast<BufferedFile*>(handle);
+    std::fclose(buffered->file);
+    delete buffered;
+}
+
+struct Library {
+    Library() { mpg123_init(); }
+};
+
+}  // namespace
+
+Decoder::~Decoder()
+{
+    Close();
+}
+
+mpg123_handle* Decoder::NewHandle(const std::string& path, std::string* error)
+{
+    static Library library;  // libmpg123 before 1.27 wants one init per process
+    int code = MPG123_OK;
+    mpg123_handle* handle = mpg123_new(nullptr, &code);
+    if (handle == nullptr) {
+        *error = mpg123_plain_strerror(code);
+        return nullptr;
+    }
+    // 16-bit signed samples at the stream's own rate and channels: what a WAV file of the stream holds.
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // Frames decoded ahead of a seek target, enough to refill the bit reservoir and the filter banks so that
+    // the samples after a seek equal those of a decode from the start.
+    mpg123_param(handle, MPG123_PREFRAMES, SeekPreframes, 0);
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        *error = std::strerror(errno);
+        mpg123_delete(handle);
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, ReadBufferSize);
+    auto* buffered = new BufferedFile{file};
+    if (mpg123_replace_reader_handle(handle, ReadBuffered, SeekBuffered, CloseBuffered) != MPG123_OK
+        || mpg123_open_handle(handle, buffered) != MPG123_OK) {
+        *error = mpg123_strerror(handle);
+        CloseBuffered(buffered);
+        mpg123_delete(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+std::string Decoder::Open(const std::string& path)
+{
+    Close();
+    std::string error;
+    handle_ = NewHandle(path, &error);
+    if (handle_ != nullptr)
+        path_ = path;
+    return error;
+}
+
+void Decoder::Close()
+{
+    if (handle_ != nullptr) {
+        mpg123_close(handle_);
+        mpg123_delete(handle_);
+        handle_ = nullptr;
+    }
+    path_.clear();
+    length_ = -1;
+    hadFormat_ = false;
+}
+
+Decoder::Status Decoder::Read(unsigned char* buffer, size_t size, size_t* done)
+{
+    *done = 0;
+    const int code = mpg123_read(handle_, buffer, size, done);
+    switch (code) {
+    case MPG123_OK:
+        return Status::Data;
+    case MPG123_NEW_FORMAT:
+        hadFormat_ = true;
+        return Status::NewFormat;
+    case MPG123_DONE:
+        return Status::Done;
+    default:
+        return Status::Error;
+    }
+}
+
+Decoder::Format Decoder::CurrentFormat() const
+{
+    Format format;
+    mpg123_getformat(handle_, &format.rate, &format.channels, &format.encoding);
+    return format;
+}
+
+std::string Decoder::ErrorText() const
+{
+    return handle_ != nullptr ? mpg123_strerror(handle_) : "no input";
+}
+
+int64_t Decoder::Length()
+{
+    if (length_ < 0 && handle_ != nullptr)
+        length_ = ScannedLength();
+    return length_;
+}
+
+int64_t Decoder::ScannedLength() const
+{
+    std::string error;
+    mpg123_handle* scanner = NewHandle(path_, &error);
+    if (scanner == nullptr)
+        return mpg123_length(handle_);
+    const int64_t length = mpg123_scan(scanner) == MPG123_OK ? int64_t(mpg123_length(scanner)) : -1;
+    mpg123_close(scanner);
+    mpg123_delete(scanner);
+    return length >= 0 ? length : int64_t(mpg123_length(handle_));
+}
+
+int64_t Decoder::Position() const
+{
+    const off_t position = mpg123_tell(handle_);
+    return position < 0 ? 0 : int64_t(position);
+}
+
+bool Decoder::Seek(int64_t sample)
+{
+    return mpg123_seek(handle_, off_t(sample), SEEK_SET) >= 0;
+}

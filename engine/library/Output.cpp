@@ -1,0 +1,152 @@
+#include "Output.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+Output::~Output()
+{
+    Close(false);
+}
+
+std::string Output::Failure(const char* what)
+{
+    std::string reason = std::string(what) + ": " + out123_strerror(handle_);
+    Close(false);
+    return reason;
+}
+
+std::string Output::OpenFile(const std::string& path)
+{
+    Close(false);
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+        return "cannot create " + path + ": " + std::strerror(EISDIR);
+    // A new hidden name beside the final one, created with the permissions any new file gets (umask).
+    static std::atomic<unsigned> counter {0};
+    int fd = -1;
+    std::string temporary;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = FolderOf(path) + "." + NameOf(path) + ".part-" + std::to_string(::getpid()) + "-"
+            + std::to_string(counter++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return "cannot create " + path + ": " + std::strerror(errno);
+    ::close(fd);
+    temporaryPath_ = temporary;
+    finalPath_ = path;
+    handle_ = out123_new();
+    if (handle_ == nullptr) {
+        Close(false);
+        return "cannot create " + path + ": out of memory";
+    }
+    if (out123_open(handle_, "wav", temporaryPath_.c_str()) != OUT123_OK)
+        return Failure(("cannot create " + path).c_str());
+    return {};
+}
+
+std::string Output::OpenDevice(const std::string& drivers)
+{
+    Close(false);
+    handle_ = out123_new();
+    if (handle_ == nullptr)
+        return "no sound output: out of memory";
+    out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET);
+    if (out123_open(handle_, drivers.c_str(), nullptr) != OUT123_OK)
+        return Failure(("no sound output (tried " + drivers + ")").c_str());
+    return {};
+}
+
+std::string Output::Start(long rate, int channels, int encoding)
+{
+    if (started_)
+        out123_stop(handle_);
+    started_ = false;
+    if (out123_start(handle_, rate, channels, encoding) != OUT123_OK) {
+        std::string reason = std::string("cannot start the output: ") + out123_strerror(handle_);
+        return reason;
+    }
+    started_ = true;
+    return {};
+}
+
+std::string Output::Play(const unsigned char* bytes, size_t size)
+{
+    if (size == 0)
+        return {};
+    const size_t written = out123_play(handle_, const_cast<unsigned char*>(bytes), size);
+    if (written != size)
+        return std::string("cannot write the output: ") + out123_strerror(handle_);
+    return {};
+}
+
+std::string Output::Close(bool keep)
+{
+    std::string error;
+    if (handle_ != nullptr) {
+        if (started_ && keep)
+            out123_drain(handle_);
+        out123_close(handle_);  // a WAV file gets its sizes here
+        if (keep && out123_errcode(handle_) != OUT123_OK)
+            error = std::string("cannot complete ") + finalPath_ + ": " + out123_strerror(handle_);
+        out123_del(handle_);
+        handle_ = nullptr;
+    }
+    started_ = false;
+    if (!temporaryPath_.empty()) {
+        if (keep && error.empty() && std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0)
+            error = "cannot name " + finalPath_ + ": " + std::strerror(errno);
+        if (!keep || !error.empty())
+            std::remove(temporaryPath_.c_str());
+    }
+    temporaryPath_.clear();
+    finalPath_.clear();
+    return error;
+}
+
+void Output::Drain()
+{
+    if (started_)
+        out123_drain(handle_);
+}
+
+void Output::Drop()
+{
+    if (started_)
+        out123_drop(handle_);
+}
+
+void Output::Pause()
+{
+    if (started_)
+        out123_pause(handle_);
+}
+
+void Output::Continue()
+{
+    if (started_)
+        out123_continue(handle_);
+}

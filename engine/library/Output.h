@@ -1,0 +1,41 @@
+#pragma once
+// Where decoded sound goes, through libout123: a WAV file, or the sound device. A WAV file is written under a
+// temporary name in its own folder and gets its final name only when it is closed complete, so no partial file
+// ever stands under the final name.
+#include <out123.h>
+
+#include <string>
+
+class Output {
+public:
+    Output() = default;
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    ~Output();
+
+    // Each returns an empty text on success, else the reason.
+    std::string OpenFile(const std::string& path);
+    // `drivers`: libout123 driver names separated by commas, tried in turn.
+    std::string OpenDevice(const std::string& drivers);
+    std::string Start(long rate, int channels, int encoding);
+    std::string Play(const unsigned char* bytes, size_t size);
+    // A WAV file is renamed to its final name when `keep` is set and removed otherwise.
+    std::string Close(bool keep);
+
+    void Drain();
+    void Drop();
+    void Pause();
+    void Continue();
+
+    bool IsOpen() const { return handle_ != nullptr; }
+    bool IsFile() const { return !finalPath_.empty(); }
+    bool IsStarted() const { return started_; }
+
+private:
+    std::string Failure(const char* what);
+
+    out123_handle* handle_ = nullptr;
+    std::string finalPath_;
+    std::string temporaryPath_;
+    bool started_ = false;
+};

@@ -1,0 +1,302 @@
+#include "Player.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// Decoded bytes per step: large for files (fewer calls), small for the sound device (commands such as Pause
+// take effect within a short stretch of sound).
+constexpr size_t FileChunk = 128 * 1024;
+constexpr size_t DeviceChunk = 16 * 1024;
+constexpr uint32_t UntouchedPriority = 3;
+
+std::string DeviceDrivers()
+{
+    const char* chosen = std::getenv("TUNMILL_AUDIO_OUTPUT");
+    return chosen != nullptr && *chosen != '\0' ? chosen : "pulse,alsa";
+}
+
+}  // namespace
+
+Player::Player(XaNotifyFunction notify, void* context) : notify_(notify), context_(context) {}
+
+Player::~Player()
+{
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool Player::Start()
+{
+    try {
+        thread_ = std::thread(&Player::Run, this);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void Player::Command(int command, std::string text, uint32_t a, uint32_t b, bool wait)
+{
+    std::unique_lock lock(mutex_);
+    const uint64_t serial = ++lastQueued_;
+    queue_.push_back({command, std::move(text), a, b, serial});
+    wake_.notify_all();
+    if (wait)
+        executed_.wait(lock, [&] { return lastExecuted_ >= serial || quit_; });
+}
+
+void Player::Run()
+{
+    for (;;) {
+        std::deque<Queued> commands;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return quit_ || !queue_.empty() || state_ == Playing; });
+            if (quit_)
+                break;
+            commands.swap(queue_);
+        }
+        for (const Queued& command : commands) {
+            try {
+                Execute(command);
+            } catch (const std::exception& error) {
+                FailSong(XA_NOTIFY_INPUT_ERROR, error.what());
+            }
+            {
+                std::lock_guard lock(mutex_);
+                lastExecuted_ = command.serial;
+            }
+            executed_.notify_all();
+        }
+        if (state_ == Playing) {
+            try {
+                DecodeStep();
+            } catch (const std::exception& error) {
+                FailSong(XA_NOTIFY_INPUT_ERROR, error.what());
+            }
+        }
+    }
+    output_.Close(false);
+    decoder_.Close();
+    std::lock_guard lock(mutex_);
+    lastExecuted_ = lastQueued_;
+    executed_.notify_all();
+}
+
+void Player::Execute(const Queued& command)
+{
+    switch (command.command) {
+    case XA_INPUT_OPEN:
+        hasPendingInput_ = false;
+        OpenInput(command.text);
+        break;
+    case XA_SET_INPUT_NAME:
+        pendingInput_ = command.text;
+        hasPendingInput_ = true;
+        break;
+    case XA_OUTPUT_OPEN:
+        OpenOutput(command.text);
+        break;
+    case XA_OUTPUT_CLOSE:
+        CloseOutput();
+        break;
+    case XA_PLAY:
+        Play();
+        break;
+    case XA_PAUSE:
+        if (state_ == Playing) {
+            output_.Pause();
+            SetState(Paused);
+        }
+        break;
+    case XA_STOP:
+        Stop();
+        break;
+    case XA_INPUT_SEEK:
+        Seek(command.a, command.b);
+        break;
+    case XA_SET_PRIORITY:
+        if (command.a != UntouchedPriority)  // a step is 5 niceness units; raising needs the right to
+            setpriority(PRIO_PROCESS, ::gettid(), (int(UntouchedPriority) - int(command.a)) * -5);
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::OpenInput(const std::string& path)
+{
+    output_.Drop();
+    format_ = {};
+    lastPosition_ = UINT32_MAX;
+    inputError_ = decoder_.Open(path);
+    state_ = Stopped;
+    if (!inputError_.empty()) {
+        inputError_ = "cannot open " + path + ": " + inputError_;
+        Notify(XA_NOTIFY_INPUT_ERROR, 0, 0, inputError_);
+        return;
+    }
+    Notify(XA_NOTIFY_INPUT_RANGE, XaPositionRange);
+    ReportPosition(true);
+}
+
+void Player::OpenOutput(const std::string& specification)
+{
+    output_.Close(false);
+    format_ = {};
+    songFailed_ = songComplete_ = false;
+    const std::string prefix = "wav:";
+    outputError_ = specification.compare(0, prefix.size(), prefix) == 0
+        ? output_.OpenFile(specification.substr(prefix.size()))
+        : "unknown output " + specification;
+    if (!outputError_.empty())
+        Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, outputError_);
+}
+
+void Player::CloseOutput()
+{
+    const std::string error = output_.Close(songComplete_ && !songFailed_);
+    format_ = {};
+    outputError_.clear();
+    if (!error.empty())
+        Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, error);
+}
+
+void Player::Play()
+{
+    if (hasPendingInput_) {
+        hasPendingInput_ = false;
+        OpenInput(pendingInput_);
+        if (!inputError_.empty()) {
+            songFailed_ = true;
+            EndSong();
+            return;
+        }
+    }
+    if (!decoder_.IsOpen())
+        return FailSong(XA_NOTIFY_INPUT_ERROR, inputError_.empty() ? "no input" : inputError_);
+    if (!outputError_.empty()) {  // already reported when the output was opened
+        songFailed_ = true;
+        return EndSong();
+    }
+    if (!output_.IsOpen()) {
+        const std::string error = output_.OpenDevice(DeviceDrivers());
+        if (!error.empty())
+            return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+    }
+    if (state_ == Playing)
+        return;
+    if (state_ == EndOfStream) {
+        decoder_.Seek(0);
+        ReportPosition(true);
+    }
+    if (state_ == Paused)
+        output_.Continue();
+    buffer_.resize(output_.IsFile() ? FileChunk : DeviceChunk);
+    SetState(Playing);
+}
+
+void Player::Stop()
+{
+    output_.Drop();
+    if (decoder_.IsOpen()) {
+        decoder_.Seek(0);
+        ReportPosition(true);
+    }
+    SetState(Stopped);
+}
+
+void Player::Seek(uint32_t offset, uint32_t range)
+{
+    if (!decoder_.IsOpen() || range == 0)
+        return;
+    const int64_t length = decoder_.Length();
+    const int64_t target = length > 0 ? length * std::min(offset, range) / range : 0;
+    output_.Drop();
+    decoder_.Seek(target);
+    if (state_ == EndOfStream)
+        state_ = Stopped;  // the next Play goes on from here
+    ReportPosition(true);
+}
+
+void Player::DecodeStep()
+{
+    size_t done = 0;
+    const Decoder::Status status = decoder_.Read(buffer_.data(), buffer_.size(), &done);
+    if (status == Decoder::Status::NewFormat) {
+        const Decoder::Format format = decoder_.CurrentFormat();
+        if (output_.IsStarted() && output_.IsFile() && !(format == format_))
+            return FailSong(XA_NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
+        if (!output_.IsStarted() || !(format == format_)) {
+            const std::string error = output_.Start(format.rate, format.channels, format.encoding);
+            if (!error.empty())
+                return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+            format_ = format;
+        }
+    }
+    if (const std::string error = output_.Play(buffer_.data(), done); !error.empty())
+        return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+    switch (status) {
+    case Decoder::Status::Done:
+        if (!decoder_.HadFormat())
+            return FailSong(XA_NOTIFY_INPUT_ERROR, "no MPEG audio in " + decoder_.Path());
+        songComplete_ = true;
+        ReportPosition(false);
+        return EndSong();
+    case Decoder::Status::Error:
+        return FailSong(XA_NOTIFY_INPUT_ERROR, "cannot decode " + decoder_.Path() + ": " + decoder_.ErrorText());
+    default:
+        ReportPosition(false);
+    }
+}
+
+void Player::SetState(State state)
+{
+    state_ = state;
+    Notify(XA_NOTIFY_PLAYER_STATE, state);
+}
+
+// The last sound reaches the output before the end is reported, so that closing the output then leaves a
+// complete file.
+void Player::EndSong()
+{
+    output_.Drain();
+    SetState(EndOfStream);
+}
+
+void Player::FailSong(int notification, const std::string& reason)
+{
+    songFailed_ = true;
+    output_.Drop();
+    Notify(notification, 0, 0, reason);
+    EndSong();
+}
+
+void Player::ReportPosition(bool always)
+{
+    const int64_t length = decoder_.Length();
+    const int64_t position = decoder_.Position();
+    // Rounded to the nearest step, so that a seek to offset/range reports that offset again.
+    const uint32_t offset = length > 0
+        ? uint32_t(std::min<int64_t>((position * XaPositionRange + length / 2) / length, XaPositionRange))
+        : 0;
+    if (!always && offset == lastPosition_)
+        return;
+    lastPosition_ = offset;
+    Notify(XA_NOTIFY_INPUT_POSITION, offset, XaPositionRange);
+}
+
+void Player::Notify(int notification, uint32_t a, uint32_t b, const std::string& text)
+{
+    notify_(context_, notification, a, b, text.c_str());
+}

@@ -1,0 +1,79 @@
+#pragma once
+// One engine player: a thread of its own that carries out queued commands in order, decodes the input into the
+// output and reports through the notification function. Nothing thrown on the thread leaves it.
+#include "Decoder.h"
+#include "Output.h"
+#include "XaudioApi.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class Player {
+public:
+    Player(XaNotifyFunction notify, void* context);
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+    // Stops decoding, drops an unfinished WAV file and joins the thread.
+    ~Player();
+
+    bool Start();
+    void Command(int command, std::string text, uint32_t a, uint32_t b, bool wait);
+
+private:
+    enum State : uint32_t { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
+    struct Queued {
+        int command;
+        std::string text;
+        uint32_t a;
+        uint32_t b;
+        uint64_t serial;
+    };
+
+    void Run();
+    void Execute(const Queued& command);
+    void DecodeStep();
+
+    void OpenInput(const std::string& path);
+    void OpenOutput(const std::string& specification);
+    void CloseOutput();
+    void Play();
+    void Stop();
+    void Seek(uint32_t offset, uint32_t range);
+
+    void SetState(State state);
+    void EndSong();
+    void FailSong(int notification, const std::string& reason);
+    void ReportPosition(bool always);
+    void Notify(int notification, uint32_t a = 0, uint32_t b = 0, const std::string& text = {});
+
+    XaNotifyFunction notify_;
+    void* context_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable executed_;
+    std::deque<Queued> queue_;
+    uint64_t lastQueued_ = 0;
+    uint64_t lastExecuted_ = 0;
+    bool quit_ = false;
+    std::thread thread_;
+
+    // Owned by the engine thread.
+    Decoder decoder_;
+    Output output_;
+    std::string pendingInput_;
+    bool hasPendingInput_ = false;
+    std::string inputError_;
+    std::string outputError_;
+    State state_ = Stopped;
+    bool songFailed_ = false;
+    bool songComplete_ = false;
+    Decoder::Format format_;
+    uint32_t lastPosition_ = UINT32_MAX;
+    std::vector<unsigned char> buffer_;
+};

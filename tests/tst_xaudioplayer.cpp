@@ -1,0 +1,482 @@
+// The audio engine component: WAV files equal to libmpg123's own decode, notifications on the owning thread,
+// pause, seek, stop and destruction mid-song, failing inputs and outputs, and the start-up failures.
+#include "Fixtures.h"
+#include "XaudioPlayer.h"
+
+#include <mpg123.h>
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// What a player reported, in order.
+class Recorder : public QObject {
+public:
+    explicit Recorder(TXaudioPlayer& player)
+    {
+        connect(&player, &TXaudioPlayer::OnNotifyPlayerState, this, [this](TXaudioPlayer*, int state) {
+            onOwningThread = onOwningThread && QThread::currentThread() == thread();
+            states << state;
+        });
+        connect(&player, &TXaudioPlayer::OnNotifyInputPosition, this, [this](TXaudioPlayer*, quint32 offset, quint32 range) {
+            positions << offset;
+            ranges << range;
+        });
+        connect(&player, &TXaudioPlayer::OnNotifyInputPositionRange, this, [this](TXaudioPlayer*, quint32 range) {
+            ranges << range;
+        });
+        connect(&player, &TXaudioPlayer::OnNotifyInputError, this, [this](TXaudioPlayer*, const QString& reason) {
+            inputErrors << reason;
+        });
+        connect(&player, &TXaudioPlayer::OnNotifyOutputError, this, [this](TXaudioPlayer*, const QString& reason) {
+            outputErrors << reason;
+        });
+    }
+
+    bool WaitForState(int state, int timeoutMs = 20000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!states.contains(state) && !deadline.hasExpired())
+            QTest::qWait(5);
+        return states.contains(state);
+    }
+
+    QList<int> states;
+    QList<quint32> positions;
+    QList<quint32> ranges;
+    QStringList inputErrors;
+    QStringList outputErrors;
+    bool onOwningThread = true;
+};
+
+// libmpg123's own decode of a file: 16-bit samples, gapless, and the samples per channel and channel count.
+struct Pcm {
+    QByteArray bytes;
+    int channels = 0;
+    long rate = 0;
+    qint64 Samples() const { return bytes.size() / (2 * channels); }
+};
+
+Pcm DecodeWithLibmpg123(const QString& path)
+{
+    Pcm pcm;
+    mpg123_init();
+    mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    size_t count = 0;
+    mpg123_rates(&rates, &count);
+    for (size_t i = 0; i < count; ++i)
+        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open(handle, QFile::encodeName(path).constData()) == MPG123_OK) {
+        unsigned char buffer[65536];
+        size_t done = 0;
+        int code = MPG123_OK;
+        while ((code = mpg123_read(handle, buffer, sizeof buffer, &done)) == MPG123_OK || code == MPG123_NEW_FORMAT)
+            pcm.bytes.append(reinterpret_cast<const char*>(buffer), qsizetype(done));
+        pcm.bytes.append(reinterpret_cast<const char*>(buffer), qsizetype(done));
+        int encoding = 0;
+        mpg123_getformat(handle, &pcm.rate, &pcm.channels, &encoding);
+        mpg123_close(handle);
+    }
+    mpg123_delete(handle);
+    return pcm;
+}
+
+// The largest difference between two blocks of 16-bit samples of the same size.
+int LargestDifference(const QByteArray& a, const QByteArray& b)
+{
+    int largest = 0;
+    for (qsizetype i = 0; i + 1 < a.size(); i += 2) {
+        const auto sample = [](const QByteArray& bytes, qsizetype at) {
+            return int(qint16(quint16(quint8(bytes[at])) | quint16(quint8(bytes[at + 1])) << 8));
+        };
+        largest = std::max(largest, std::abs(sample(a, i) - sample(b, i)));
+    }
+    return largest;
+}
+
+struct Wav {
+    bool valid = false;
+    int format = 0;
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    QByteArray data;
+};
+
+quint32 Little(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+Wav ReadWav(const QString& path)
+{
+    Wav wav;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return wav;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || Little(bytes, 4, 4) != quint32(bytes.size() - 8))
+        return wav;
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = Little(bytes, at + 4, 4);
+        if (id == "fmt ") {
+            wav.format = int(Little(bytes, at + 8, 2));
+            wav.channels = int(Little(bytes, at + 10, 2));
+            wav.rate = int(Little(bytes, at + 12, 4));
+            wav.bits = int(Little(bytes, at + 22, 2));
+        } else if (id == "data") {
+            wav.data = bytes.mid(at + 8, size);
+            wav.valid = wav.data.size() == qsizetype(size);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wav;
+}
+
+}  // namespace
+
+class XaudioPlayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void wavEqualsLibmpg123_data();
+    void wavEqualsLibmpg123();
+    void oneComponentDecodesSongAfterSong();
+    void pauseAndResumeLoseNothing();
+    void seekIsExact_data();
+    void seekIsExact();
+    void stopMidSongLeavesNoFile();
+    void destroyMidSongLeavesNoFile();
+    void failingSongsEndWithAReason_data();
+    void failingSongsEndWithAReason();
+    void playsOnTheSoundOutput();
+    void missingSoundOutputIsAnError();
+    void startupFailures_data();
+    void startupFailures();
+    void libraryFileName_data();
+    void libraryFileName();
+
+private:
+    QString Song(const QString& name) const { return songs_.filePath(name); }
+    QStringList FilesIn(const QTemporaryDir& dir) const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QTemporaryDir songs_;
+};
+
+void XaudioPlayerTest::initTestCase()
+{
+    qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
+    const struct {
+        const char* name;
+        QStringList encoder;
+        int rate;
+        int channels;
+        double seconds;
+    } songs[] = {
+        {"cbr.mp3", {"lame", "-b", "128"}, 44100, 2, 3.0},
+        {"vbr.mp3", {"lame", "-V", "2"}, 44100, 2, 3.0},
+        {"vbr-no-xing.mp3", {"lame", "-V", "2", "-t"}, 44100, 2, 3.0},
+        {"mpeg2-mono.mp3", {"lame", "-V", "5", "-m", "m"}, 22050, 1, 2.0},
+        {"mpeg25.mp3", {"lame", "-b", "16", "-m", "m"}, 8000, 1, 2.0},
+        {"layer2.mp3", {"twolame", "-b", "192"}, 48000, 2, 2.0},
+        {"id3v2.mp3", {"lame", "-b", "96", "--id3v2-only", "--tt", "Song"}, 44100, 2, 1.0},
+        {"long.mp3", {"lame", "-b", "32", "-m", "m"}, 22050, 1, 120.0},
+    };
+    for (const auto& song : songs)
+        QVERIFY(Fixtures::Encode(Song(song.name), song.encoder, song.rate, song.channels, song.seconds));
+}
+
+void XaudioPlayerTest::wavEqualsLibmpg123_data()
+{
+    QTest::addColumn<QString>("song");
+    QTest::newRow("MPEG-1 layer III CBR") << "cbr.mp3";
+    QTest::newRow("VBR with a Xing header") << "vbr.mp3";
+    QTest::newRow("VBR without a Xing header") << "vbr-no-xing.mp3";
+    QTest::newRow("MPEG-2 mono") << "mpeg2-mono.mp3";
+    QTest::newRow("MPEG-2.5") << "mpeg25.mp3";
+    QTest::newRow("layer II") << "layer2.mp3";
+    QTest::newRow("ID3v2 tag in front") << "id3v2.mp3";
+}
+
+void XaudioPlayerTest::wavEqualsLibmpg123()
+{
+    QFETCH(QString, song);
+    QTemporaryDir out;
+    const QString wavPath = out.filePath(QStringLiteral("song.wav"));
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.SetInputName(Song(song));
+    player.OutputOpen(QStringLiteral("wav:") + wavPath);
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    // Until the output is closed the file has no final name.
+    QVERIFY(!QFileInfo::exists(wavPath));
+    player.OutputClose();
+    QCOMPARE(FilesIn(out), QStringList{"song.wav"});
+
+    const Pcm expected = DecodeWithLibmpg123(Song(song));
+    const Wav wav = ReadWav(wavPath);
+    QVERIFY(wav.valid);
+    QCOMPARE(wav.format, 1);
+    QCOMPARE(wav.bits, 16);
+    QCOMPARE(wav.channels, expected.channels);
+    QCOMPARE(wav.rate, int(expected.rate));
+    QCOMPARE(wav.data.size(), expected.bytes.size());
+    QVERIFY(wav.data == expected.bytes);
+
+    QCOMPARE(recorder.states, (QList<int>{TXaudioPlayer::Playing, TXaudioPlayer::EndOfStream}));
+    QVERIFY(recorder.ranges.contains(400));
+    QCOMPARE(recorder.positions.last(), 400u);
+    QVERIFY(std::is_sorted(recorder.positions.begin(), recorder.positions.end()));
+    QVERIFY(recorder.onOwningThread);
+    QVERIFY(recorder.inputErrors.isEmpty() && recorder.outputErrors.isEmpty());
+}
+
+void XaudioPlayerTest::oneComponentDecodesSongAfterSong()
+{
+    QTemporaryDir out;
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    const QStringList songs = {"cbr.mp3", "layer2.mp3", "mpeg25.mp3"};
+    for (const QString& song : songs) {
+        recorder.states.clear();
+        player.SetInputName(Song(song));
+        player.OutputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")));
+        player.Play();
+        QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+        player.OutputClose();
+        QVERIFY(ReadWav(out.filePath(song + QStringLiteral(".wav"))).data == DecodeWithLibmpg123(Song(song)).bytes);
+    }
+    QCOMPARE(FilesIn(out).size(), 3);
+}
+
+void XaudioPlayerTest::pauseAndResumeLoseNothing()
+{
+    QTemporaryDir out;
+    const QString wavPath = out.filePath(QStringLiteral("long.wav"));
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.SetInputName(Song("long.mp3"));
+    player.OutputOpen(QStringLiteral("wav:") + wavPath);
+    player.Play();
+    player.Pause();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::Paused));
+    const qsizetype positionsWhenPaused = recorder.positions.size();
+    QTest::qWait(100);
+    QCOMPARE(recorder.positions.size(), positionsWhenPaused);
+    QVERIFY(!recorder.states.contains(TXaudioPlayer::EndOfStream));
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QCOMPARE(recorder.states, (QList<int>{1, 2, 1, 3}));
+    player.OutputClose();
+    QVERIFY(ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long.mp3")).bytes);
+}
+
+void XaudioPlayerTest::seekIsExact_data()
+{
+    QTest::addColumn<QString>("song");
+    QTest::addColumn<quint32>("offset");
+    QTest::newRow("CBR to the middle") << "cbr.mp3" << 200u;
+    QTest::newRow("VBR without a Xing header to the middle") << "vbr-no-xing.mp3" << 200u;
+    QTest::newRow("MPEG-2 mono near the end") << "mpeg2-mono.mp3" << 390u;
+    QTest::newRow("layer II, a quarter in") << "layer2.mp3" << 100u;
+}
+
+// A seek before Play: the WAV holds the samples from offset/range of the song on, sample-exact. The decoder's
+// filter banks start in another phase after a seek, so a sample may differ in its last bit from a decode from
+// the start; a sample off by one position would differ by far more on these tones.
+void XaudioPlayerTest::seekIsExact()
+{
+    QFETCH(QString, song);
+    QFETCH(quint32, offset);
+    QTemporaryDir out;
+    const QString wavPath = out.filePath(QStringLiteral("seek.wav"));
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.InputOpen(Song(song));
+    player.OutputOpen(QStringLiteral("wav:") + wavPath);
+    player.InputSeek(offset, 400);
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    player.OutputClose();
+
+    const Pcm whole = DecodeWithLibmpg123(Song(song));
+    const qint64 first = whole.Samples() * offset / 400;
+    const QByteArray expected = whole.bytes.mid(first * 2 * whole.channels);
+    const Wav wav = ReadWav(wavPath);
+    QCOMPARE(wav.data.size(), expected.size());
+    QVERIFY2(LargestDifference(wav.data, expected) <= 1, qPrintable(QString::number(LargestDifference(wav.data, expected))));
+    QCOMPARE(recorder.positions.first(), 0u);  // reported when the input was opened
+    QCOMPARE(recorder.positions.at(1), offset);
+}
+
+void XaudioPlayerTest::stopMidSongLeavesNoFile()
+{
+    QTemporaryDir out;
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.SetInputName(Song("long.mp3"));
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
+    player.Play();
+    player.Stop();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::Stopped));
+    QCOMPARE(recorder.positions.last(), 0u);
+    player.OutputClose();
+    QVERIFY(FilesIn(out).isEmpty());
+}
+
+void XaudioPlayerTest::destroyMidSongLeavesNoFile()
+{
+    QTemporaryDir out;
+    auto player = std::make_unique<TXaudioPlayer>();
+    Recorder recorder(*player);
+    player->SetInputName(Song("long.mp3"));
+    player->OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
+    player->Play();
+    QTRY_VERIFY(recorder.positions.size() > 1);
+    player.reset();
+    QVERIFY(FilesIn(out).isEmpty());
+    QTest::qWait(20);  // notifications queued before the end are dropped with the component
+}
+
+void XaudioPlayerTest::failingSongsEndWithAReason_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<bool>("inputFails");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing input") << "@/missing.mp3" << "out.wav" << true << "No such file";
+    QTest::newRow("input without MPEG audio") << "@/text.mp3" << "out.wav" << true << "no MPEG audio";
+    QTest::newRow("output folder missing") << "@/cbr.mp3" << "missing-folder/out.wav" << false << "No such file";
+    QTest::newRow("output name is a folder") << "@/cbr.mp3" << "existing-folder" << false << "Is a directory";
+}
+
+void XaudioPlayerTest::failingSongsEndWithAReason()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(bool, inputFails);
+    QFETCH(QString, reason);
+    Fixtures::WriteFile(Song("text.mp3"), QByteArray("This is not MPEG audio.\n").repeated(400));
+    QTemporaryDir out;
+    QDir(out.path()).mkdir(QStringLiteral("existing-folder"));
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.SetInputName(input.replace(u'@', songs_.path()));
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(output));
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    player.OutputClose();
+    const QStringList& errors = inputFails ? recorder.inputErrors : recorder.outputErrors;
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
+    QCOMPARE(FilesIn(out), QStringList());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"existing-folder"});
+
+    // The component goes on with the next song.
+    recorder.states.clear();
+    player.SetInputName(Song("mpeg25.mp3"));
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")));
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    player.OutputClose();
+    QCOMPARE(FilesIn(out), QStringList{"next.wav"});
+}
+
+void XaudioPlayerTest::playsOnTheSoundOutput()
+{
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.InputOpen(Song("mpeg25.mp3"));
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.outputErrors.isEmpty());
+    QCOMPARE(recorder.positions.last(), 400u);
+    // Play after the end starts the song again.
+    recorder.states.clear();
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+}
+
+void XaudioPlayerTest::missingSoundOutputIsAnError()
+{
+    qputenv("TUNMILL_AUDIO_OUTPUT", "no-such-driver");
+    TXaudioPlayer player;
+    Recorder recorder(player);
+    player.InputOpen(Song("cbr.mp3"));
+    player.Play();
+    const bool ended = recorder.WaitForState(TXaudioPlayer::EndOfStream);
+    qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
+    QVERIFY(ended);
+    QCOMPARE(recorder.outputErrors.size(), 1);
+    QVERIFY2(recorder.outputErrors.first().contains("no sound output"), qPrintable(recorder.outputErrors.first()));
+}
+
+void XaudioPlayerTest::startupFailures_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("library missing") << "/nonexistent/libxaudio.so" << "Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)";
+    QTest::newRow("symbol missing") << STUB_WITHOUT_COMMAND << "Cannot Find Symbol xaudio_player_command in Xaudio DLL";
+    QTest::newRow("other interface version") << STUB_OTHER_VERSION << "Xaudio DLL API Mismatch\rExpected 3.8, Got 2.5";
+    QTest::newRow("player cannot start") << STUB_CANNOT_START << "Cannot Start Xaudio Player";
+}
+
+void XaudioPlayerTest::startupFailures()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, message);
+    TXaudioPlayer player;
+    player.SetXaudioPath(library);
+    for (int attempt = 0; attempt < 2; ++attempt) {  // every command tries to start the engine again
+        try {
+            if (attempt == 0)
+                player.Init();
+            else
+                player.Play();
+            QFAIL("no exception");
+        } catch (const EXaudioException& error) {
+            QCOMPARE(error.Message(), message);
+        }
+    }
+    // With the right library the next command starts the engine.
+    Recorder recorder(player);
+    player.SetXaudioPath(QStringLiteral("xaudio.dll"));
+    player.InputOpen(Song("mpeg25.mp3"));
+    player.Init();  // started already: nothing happens
+    player.Play();
+    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+}
+
+void XaudioPlayerTest::libraryFileName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("file");
+    const QString here = QCoreApplication::applicationDirPath();
+    QTest::newRow("Windows name next to the program") << "xaudio.dll" << here + "/libxaudio.so";
+    QTest::newRow("Windows name in a folder") << "/opt/x/Xaudio.DLL" << "/opt/x/libxaudio.so";
+    QTest::newRow("Linux file") << "/opt/x/libother.so" << "/opt/x/libother.so";
+}
+
+void XaudioPlayerTest::libraryFileName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, file);
+    QCOMPARE(TXaudioPlayer::LibraryFile(path), file);
+}
+
+QTEST_GUILESS_MAIN(XaudioPlayerTest)
+#include "tst_xaudioplayer.moc"
