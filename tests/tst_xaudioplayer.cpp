@@ -103,49 +103,6 @@ int LargestDifference(const QByteArray& a, const QByteArray& b)
     return largest;
 }
 
-struct Wav {
-    bool valid = false;
-    int format = 0;
-    int channels = 0;
-    int rate = 0;
-    int bits = 0;
-    QByteArray data;
-};
-
-quint32 Little(const QByteArray& bytes, qsizetype at, int size)
-{
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | quint8(bytes[at + i]);
-    return value;
-}
-
-Wav ReadWav(const QString& path)
-{
-    Wav wav;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return wav;
-    const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || Little(bytes, 4, 4) != quint32(bytes.size() - 8))
-        return wav;
-    for (qsizetype at = 12; at + 8 <= bytes.size();) {
-        const QByteArray id = bytes.mid(at, 4);
-        const quint32 size = Little(bytes, at + 4, 4);
-        if (id == "fmt ") {
-            wav.format = int(Little(bytes, at + 8, 2));
-            wav.channels = int(Little(bytes, at + 10, 2));
-            wav.rate = int(Little(bytes, at + 12, 4));
-            wav.bits = int(Little(bytes, at + 22, 2));
-        } else if (id == "data") {
-            wav.data = bytes.mid(at + 8, size);
-            wav.valid = wav.data.size() == qsizetype(size);
-        }
-        at += 8 + size + (size & 1);
-    }
-    return wav;
-}
-
 }  // namespace
 
 class XaudioPlayerTest : public QObject {
@@ -228,7 +185,7 @@ void XaudioPlayerTest::wavEqualsLibmpg123()
     QCOMPARE(FilesIn(out), QStringList{"song.wav"});
 
     const Pcm expected = DecodeWithLibmpg123(Song(song));
-    const Wav wav = ReadWav(wavPath);
+    const Fixtures::Wav wav = Fixtures::ReadWav(wavPath);
     QVERIFY(wav.valid);
     QCOMPARE(wav.format, 1);
     QCOMPARE(wav.bits, 16);
@@ -258,7 +215,7 @@ void XaudioPlayerTest::oneComponentDecodesSongAfterSong()
         player.Play();
         QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
         player.OutputClose();
-        QVERIFY(ReadWav(out.filePath(song + QStringLiteral(".wav"))).data == DecodeWithLibmpg123(Song(song)).bytes);
+        QVERIFY(Fixtures::ReadWav(out.filePath(song + QStringLiteral(".wav"))).data == DecodeWithLibmpg123(Song(song)).bytes);
     }
     QCOMPARE(FilesIn(out).size(), 3);
 }
@@ -282,7 +239,7 @@ void XaudioPlayerTest::pauseAndResumeLoseNothing()
     QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
     QCOMPARE(recorder.states, (QList<int>{1, 2, 1, 3}));
     player.OutputClose();
-    QVERIFY(ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long.mp3")).bytes);
+    QVERIFY(Fixtures::ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long.mp3")).bytes);
 }
 
 void XaudioPlayerTest::seekIsExact_data()
@@ -316,7 +273,7 @@ void XaudioPlayerTest::seekIsExact()
     const Pcm whole = DecodeWithLibmpg123(Song(song));
     const qint64 first = whole.Samples() * offset / 400;
     const QByteArray expected = whole.bytes.mid(first * 2 * whole.channels);
-    const Wav wav = ReadWav(wavPath);
+    const Fixtures::Wav wav = Fixtures::ReadWav(wavPath);
     QCOMPARE(wav.data.size(), expected.size());
     QVERIFY2(LargestDifference(wav.data, expected) <= 1, qPrintable(QString::number(LargestDifference(wav.data, expected))));
     QCOMPARE(recorder.positions.first(), 0u);  // reported when the input was opened

@@ -73,6 +73,44 @@ bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRa
         && run(encoderCommand.first(), encoderCommand.mid(1) + QStringList{QStringLiteral("--quiet"), wav, path});
 }
 
+namespace {
+
+quint32 Little(const QByteArray& bytes, qsizetype at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+Wav ReadWav(const QString& path)
+{
+    Wav wav;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return wav;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || Little(bytes, 4, 4) != quint32(bytes.size() - 8))
+        return wav;
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = Little(bytes, at + 4, 4);
+        if (id == "fmt ") {
+            wav.format = int(Little(bytes, at + 8, 2));
+            wav.channels = int(Little(bytes, at + 10, 2));
+            wav.rate = int(Little(bytes, at + 12, 4));
+            wav.bits = int(Little(bytes, at + 22, 2));
+        } else if (id == "data") {
+            wav.data = bytes.mid(at + 8, size);
+            wav.valid = wav.data.size() == qsizetype(size);
+        }
+        at += 8 + size + (size & 1);
+    }
+    return wav;
+}
+
 int RunUnprivileged(const std::function<int()>& check)
 {
     if (::geteuid() != 0)

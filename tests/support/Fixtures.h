@@ -26,6 +26,17 @@ QByteArray ReadFile(const QString& path);
 // calling test when the encoder does not run.
 bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds);
 
+// A WAV file's format and sample data; `valid` when its RIFF and data sizes match the file.
+struct Wav {
+    bool valid = false;
+    int format = 0;
+    int channels = 0;
+    int rate = 0;
+    int bits = 0;
+    QByteArray data;
+};
+Wav ReadWav(const QString& path);
+
 // Runs `check` where a read-only file cannot be opened for writing: directly for an ordinary user, in a child
 // process with the rights of "nobody" for root. Returns what `check` returned.
 int RunUnprivileged(const std::function<int()>& check);

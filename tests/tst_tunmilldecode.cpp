@@ -1,0 +1,100 @@
+// tunmill-decode: WAV files identical in samples to `mpg123 -w`, folders as inputs, failures in the summary and
+// the exit status.
+#include "Fixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TunmillDecodeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void decodesLikeMpg123();
+    void reportsFailures();
+    void usage_data();
+    void usage();
+
+private:
+    struct Run {
+        int exitCode = -1;
+        QString errors;
+    };
+    static Run Decode(const QStringList& arguments);
+    QTemporaryDir songs_;
+};
+
+TunmillDecodeTest::Run TunmillDecodeTest::Decode(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TUNMILL_DECODE), arguments);
+    Run run;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void TunmillDecodeTest::initTestCase()
+{
+    QVERIFY(Fixtures::Encode(songs_.filePath("a.b.mp3"), {"lame", "-V", "2"}, 44100, 2, 2.0));
+    QVERIFY(Fixtures::Encode(songs_.filePath("mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 2.0));
+    QVERIFY(Fixtures::Encode(songs_.filePath("layer2.mp3"), {"twolame", "-b", "160"}, 44100, 2, 2.0));
+    Fixtures::WriteFile(songs_.filePath("notes.txt"), "not a song");
+    Fixtures::WriteFile(songs_.filePath("Upper.MP3"), "not taken: the extension compares case-sensitively");
+}
+
+void TunmillDecodeTest::decodesLikeMpg123()
+{
+    QTemporaryDir out, reference;
+    const Run run = Decode({"-o", out.path(), songs_.path()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.contains("Converted 3 of 3 song(s)."), qPrintable(run.errors));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"a.b.wav", "layer2.wav", "mono.wav"}));
+    for (const QString& name : QStringList{"a.b", "layer2", "mono"}) {
+        const QString expected = reference.filePath(name + ".wav");
+        QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, songs_.filePath(name + ".mp3")}), 0);
+        const Fixtures::Wav ours = Fixtures::ReadWav(out.filePath(name + ".wav"));
+        const Fixtures::Wav theirs = Fixtures::ReadWav(expected);
+        QVERIFY(ours.valid && theirs.valid);
+        QCOMPARE(ours.rate, theirs.rate);
+        QCOMPARE(ours.channels, theirs.channels);
+        QCOMPARE(ours.bits, theirs.bits);
+        QVERIFY2(ours.data == theirs.data, qPrintable(name));
+    }
+}
+
+void TunmillDecodeTest::reportsFailures()
+{
+    QTemporaryDir out;
+    const QString broken = Fixtures::WriteFile(songs_.filePath("broken.dat"), QByteArray(3000, 'x'));
+    const Run run = Decode({"-o", out.path(), songs_.filePath("mono.mp3"), broken, songs_.filePath("gone.mp3")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains("Converted 1 of 2 song(s)."), qPrintable(run.errors));
+    QVERIFY(run.errors.contains(broken + ": no MPEG audio"));
+    QVERIFY(run.errors.contains(songs_.filePath("gone.mp3") + ": no such file or folder"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mono.wav"});
+}
+
+void TunmillDecodeTest::usage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("no output folder") << QStringList{"song.mp3"} << 2;
+    QTest::newRow("no input") << QStringList{"-o", "/tmp"} << 2;
+    QTest::newRow("output folder missing") << QStringList{"-o", "/nonexistent", "song.mp3"} << 2;
+}
+
+void TunmillDecodeTest::usage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QCOMPARE(Decode(arguments).exitCode, exitCode);
+}
+
+QTEST_GUILESS_MAIN(TunmillDecodeTest)
+#include "tst_tunmilldecode.moc"
