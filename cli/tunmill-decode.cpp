@@ -89,8 +89,13 @@ private:
         constexpr int Width = 30;
         const double done = (index_ + (range > 0 ? double(offset) / range : 0.0)) / total_;
         const int filled = int(done * Width);
+        const int percent = int(done * 100);
+        if (percent == drawnPercent_ && index_ == drawnIndex_)
+            return;
+        drawnPercent_ = percent;
+        drawnIndex_ = index_;
         std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
-                     QByteArray(Width - filled, '.').constData(), int(done * 100), index_ + 1, total_,
+                     QByteArray(Width - filled, '.').constData(), percent, index_ + 1, total_,
                      qPrintable(name_));
         std::fflush(stderr);
     }
@@ -99,6 +104,8 @@ private:
     bool terminal_;
     int index_ = 0;
     QString name_;
+    int drawnPercent_ = -1;
+    int drawnIndex_ = -1;
 };
 
 }  // namespace

@@ -67,30 +67,34 @@ void Player::Run()
             commands.swap(queue_);
         }
         for (const Queued& command : commands) {
-            try {
-                Execute(command);
-            } catch (const std::exception& error) {
-                FailSong(XA_NOTIFY_INPUT_ERROR, error.what());
-            }
+            Guarded([&] { Execute(command); });
             {
                 std::lock_guard lock(mutex_);
                 lastExecuted_ = command.serial;
             }
             executed_.notify_all();
         }
-        if (state_ == Playing) {
-            try {
-                DecodeStep();
-            } catch (const std::exception& error) {
-                FailSong(XA_NOTIFY_INPUT_ERROR, error.what());
-            }
-        }
+        if (state_ == Playing)
+            Guarded([&] { DecodeStep(); });
     }
     output_.Close(false);
     decoder_.Close();
     std::lock_guard lock(mutex_);
     lastExecuted_ = lastQueued_;
     executed_.notify_all();
+}
+
+// Nothing thrown leaves the engine thread: a failure ends the song with a reason.
+template <typename Work>
+void Player::Guarded(Work work)
+{
+    try {
+        work();
+    } catch (const std::exception& error) {
+        FailSong(XA_NOTIFY_INPUT_ERROR, error.what());
+    } catch (...) {
+        FailSong(XA_NOTIFY_INPUT_ERROR, "unexpected failure in the engine");
+    }
 }
 
 void Player::Execute(const Queued& command)

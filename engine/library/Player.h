@@ -35,6 +35,8 @@ private:
     };
 
     void Run();
+    template <typename Work>
+    void Guarded(Work work);
     void Execute(const Queued& command);
     void DecodeStep();
 
