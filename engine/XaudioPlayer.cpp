@@ -21,12 +21,17 @@ TXaudioPlayer::~TXaudioPlayer()
 
 QString TXaudioPlayer::LibraryFile(const QString& xaudioPath)
 {
-    QFileInfo file(xaudioPath);
+    const QFileInfo file(xaudioPath);
     QString name = file.fileName();
     if (name.endsWith(QLatin1StringView(".dll"), Qt::CaseInsensitive))
         name = QStringLiteral("lib") + name.chopped(4).toLower() + QStringLiteral(".so");
-    const QString folder = xaudioPath.contains(u'/') ? file.path() : QCoreApplication::applicationDirPath();
-    return QDir(folder).filePath(name);
+    if (xaudioPath.contains(u'/'))
+        return QDir(file.path()).filePath(name);
+    // Next to the program in the build tree; in its library folder once installed.
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString installed = programFolder.filePath(QStringLiteral("../lib/tunmill/") + name);
+    const QString beside = programFolder.filePath(name);
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? QDir::cleanPath(installed) : beside;
 }
 
 void TXaudioPlayer::Init()
