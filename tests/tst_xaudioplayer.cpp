@@ -151,6 +151,8 @@ void XaudioPlayerTest::initTestCase()
         {"layer2.mp3", {"twolame", "-b", "192"}, 48000, 2, 2.0},
         {"id3v2.mp3", {"lame", "-b", "96", "--id3v2-only", "--tt", "Song"}, 44100, 2, 1.0},
         {"long.mp3", {"lame", "-b", "32", "-m", "m"}, 22050, 1, 120.0},
+        {"long-mpeg1.mp3", {"lame", "-V", "9"}, 32000, 2, 100.0},
+        {"long-layer2.mp3", {"twolame", "-b", "64", "-m", "m"}, 32000, 1, 100.0},
     };
     for (const auto& song : songs)
         QVERIFY(Fixtures::Encode(Song(song.name), song.encoder, song.rate, song.channels, song.seconds));
@@ -166,6 +168,8 @@ void XaudioPlayerTest::wavEqualsLibmpg123_data()
     QTest::newRow("MPEG-2.5") << "mpeg25.mp3";
     QTest::newRow("layer II") << "layer2.mp3";
     QTest::newRow("ID3v2 tag in front") << "id3v2.mp3";
+    QTest::newRow("MPEG-1 layer III long enough to decode in segments") << "long-mpeg1.mp3";
+    QTest::newRow("layer II long enough to decode in segments") << "long-layer2.mp3";
 }
 
 void XaudioPlayerTest::wavEqualsLibmpg123()

@@ -102,7 +102,7 @@ void Decoder::Close()
         handle_ = nullptr;
     }
     path_.clear();
-    length_ = -1;
+    length_ = frames_ = -1;
     hadFormat_ = false;
 }
 
@@ -137,21 +137,32 @@ std::string Decoder::ErrorText() const
 
 int64_t Decoder::Length()
 {
-    if (length_ < 0 && handle_ != nullptr)
-        length_ = ScannedLength();
+    Scan();
     return length_;
 }
 
-int64_t Decoder::ScannedLength() const
+int64_t Decoder::Frames()
 {
+    Scan();
+    return frames_;
+}
+
+void Decoder::Scan()
+{
+    if (length_ >= 0 || handle_ == nullptr)
+        return;
     std::string error;
     mpg123_handle* scanner = NewHandle(path_, &error);
-    if (scanner == nullptr)
-        return mpg123_length(handle_);
-    const int64_t length = mpg123_scan(scanner) == MPG123_OK ? int64_t(mpg123_length(scanner)) : -1;
-    mpg123_close(scanner);
-    mpg123_delete(scanner);
-    return length >= 0 ? length : int64_t(mpg123_length(handle_));
+    if (scanner != nullptr && mpg123_scan(scanner) == MPG123_OK) {
+        length_ = mpg123_length(scanner);
+        frames_ = mpg123_framelength(scanner);
+    }
+    if (scanner != nullptr) {
+        mpg123_close(scanner);
+        mpg123_delete(scanner);
+    }
+    if (length_ < 0)
+        length_ = mpg123_length(handle_);
 }
 
 int64_t Decoder::Position() const

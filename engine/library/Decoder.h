@@ -36,15 +36,21 @@ public:
 
     // Samples per channel: the whole input, and the position of the next sample decoded.
     int64_t Length();
+    // Frames of the whole input.
+    int64_t Frames();
     int64_t Position() const;
     bool Seek(int64_t sample);
 
-private:
+    // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
+    // file cannot be opened.
     static mpg123_handle* NewHandle(const std::string& path, std::string* error);
-    int64_t ScannedLength() const;
+
+private:
+    void Scan();
 
     std::string path_;
     mpg123_handle* handle_ = nullptr;
     int64_t length_ = -1;
+    int64_t frames_ = -1;
     bool hadFormat_ = false;
 };

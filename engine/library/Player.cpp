@@ -140,10 +140,12 @@ void Player::Execute(const Queued& command)
 
 void Player::OpenInput(const std::string& path)
 {
+    segmented_.reset();
     output_.Drop();
     format_ = {};
     lastPosition_ = UINT32_MAX;
     inputError_ = decoder_.Open(path);
+    fromStart_ = true;
     state_ = Stopped;
     if (!inputError_.empty()) {
         inputError_ = "cannot open " + path + ": " + inputError_;
@@ -156,6 +158,7 @@ void Player::OpenInput(const std::string& path)
 
 void Player::OpenOutput(const std::string& specification)
 {
+    segmented_.reset();
     output_.Close(false);
     format_ = {};
     songFailed_ = songComplete_ = false;
@@ -169,6 +172,7 @@ void Player::OpenOutput(const std::string& specification)
 
 void Player::CloseOutput()
 {
+    segmented_.reset();
     const std::string error = output_.Close(songComplete_ && !songFailed_);
     format_ = {};
     outputError_.clear();
@@ -206,12 +210,19 @@ void Player::Play()
     }
     if (state_ == Paused)
         output_.Continue();
-    buffer_.resize(output_.IsFile() ? FileChunk : DeviceChunk);
+    // A WAV file of a whole song is decoded on two threads where that gives the same samples.
+    if (output_.IsFile() && fromStart_ && !segmented_) {
+        segmented_ = std::make_unique<SegmentedDecoder>();
+        segmentedPosition_ = 0;
+        if (!segmented_->Start(decoder_.Path(), decoder_.Frames()))
+            segmented_.reset();
+    }
     SetState(Playing);
 }
 
 void Player::Stop()
 {
+    segmented_.reset();
     output_.Drop();
     if (decoder_.IsOpen()) {
         decoder_.Seek(0);
@@ -226,28 +237,64 @@ void Player::Seek(uint32_t offset, uint32_t range)
         return;
     const int64_t length = decoder_.Length();
     const int64_t target = length > 0 ? length * std::min(offset, range) / range : 0;
+    if (segmented_) {  // decoded so far by segments: go on from the target with the one decoder
+        segmented_.reset();
+        fromStart_ = false;
+    }
     output_.Drop();
     decoder_.Seek(target);
+    fromStart_ = false;
     if (state_ == EndOfStream)
         state_ = Stopped;  // the next Play goes on from here
     ReportPosition(true);
 }
 
+// Starts the output for `format`, or restarts the sound device for a new one; false when the song failed.
+bool Player::StartOutput(const Decoder::Format& format)
+{
+    if (output_.IsStarted() && format == format_)
+        return true;
+    if (output_.IsStarted() && output_.IsFile()) {
+        FailSong(XA_NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
+        return false;
+    }
+    const std::string error = output_.Start(format.rate, format.channels, format.encoding);
+    if (!error.empty()) {
+        FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+        return false;
+    }
+    format_ = format;
+    return true;
+}
+
+void Player::DecodeSegment()
+{
+    std::string error;
+    const Decoder::Status status = segmented_->Next(&buffer_, &error);
+    if (status == Decoder::Status::Error)
+        return FailSong(XA_NOTIFY_INPUT_ERROR, "cannot decode " + decoder_.Path() + ": " + error);
+    if (status == Decoder::Status::Done) {
+        songComplete_ = true;
+        return EndSong();
+    }
+    if (!StartOutput(segmented_->CurrentFormat()))
+        return;
+    if (const std::string failure = output_.Play(buffer_.data(), buffer_.size()); !failure.empty())
+        return FailSong(XA_NOTIFY_OUTPUT_ERROR, failure);
+    segmentedPosition_ += int64_t(buffer_.size()) / (2 * format_.channels);
+    ReportPosition(segmentedPosition_, false);
+}
+
 void Player::DecodeStep()
 {
+    if (segmented_)
+        return DecodeSegment();
+    fromStart_ = false;
+    buffer_.resize(output_.IsFile() ? FileChunk : DeviceChunk);
     size_t done = 0;
     const Decoder::Status status = decoder_.Read(buffer_.data(), buffer_.size(), &done);
-    if (status == Decoder::Status::NewFormat) {
-        const Decoder::Format format = decoder_.CurrentFormat();
-        if (output_.IsStarted() && output_.IsFile() && !(format == format_))
-            return FailSong(XA_NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
-        if (!output_.IsStarted() || !(format == format_)) {
-            const std::string error = output_.Start(format.rate, format.channels, format.encoding);
-            if (!error.empty())
-                return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
-            format_ = format;
-        }
-    }
+    if (status == Decoder::Status::NewFormat && !StartOutput(decoder_.CurrentFormat()))
+        return;
     if (const std::string error = output_.Play(buffer_.data(), done); !error.empty())
         return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
     switch (status) {
@@ -288,8 +335,12 @@ void Player::FailSong(int notification, const std::string& reason)
 
 void Player::ReportPosition(bool always)
 {
+    ReportPosition(decoder_.Position(), always);
+}
+
+void Player::ReportPosition(int64_t position, bool always)
+{
     const int64_t length = decoder_.Length();
-    const int64_t position = decoder_.Position();
     // Rounded to the nearest step, so that a seek to offset/range reports that offset again.
     const uint32_t offset = length > 0
         ? uint32_t(std::min<int64_t>((position * XaPositionRange + length / 2) / length, XaPositionRange))

@@ -3,11 +3,13 @@
 // output and reports through the notification function. Nothing thrown on the thread leaves it.
 #include "Decoder.h"
 #include "Output.h"
+#include "SegmentedDecoder.h"
 #include "XaudioApi.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +41,8 @@ private:
     void Guarded(Work work);
     void Execute(const Queued& command);
     void DecodeStep();
+    void DecodeSegment();
+    bool StartOutput(const Decoder::Format& format);
 
     void OpenInput(const std::string& path);
     void OpenOutput(const std::string& specification);
@@ -51,6 +55,7 @@ private:
     void EndSong();
     void FailSong(int notification, const std::string& reason);
     void ReportPosition(bool always);
+    void ReportPosition(int64_t position, bool always);
     void Notify(int notification, uint32_t a = 0, uint32_t b = 0, const std::string& text = {});
 
     XaNotifyFunction notify_;
@@ -67,6 +72,9 @@ private:
 
     // Owned by the engine thread.
     Decoder decoder_;
+    std::unique_ptr<SegmentedDecoder> segmented_;  // in place of decoder_ while it decodes a whole file
+    int64_t segmentedPosition_ = 0;
+    bool fromStart_ = false;  // decoder_ has not decoded or sought since the input was opened
     Output output_;
     std::string pendingInput_;
     bool hasPendingInput_ = false;

@@ -1,0 +1,133 @@
+#include "SegmentedDecoder.h"
+
+#include <exception>
+
+namespace {
+
+// Odd segments the helper may hold ahead of the writer.
+constexpr size_t ReadyLimit = 2;
+
+}  // namespace
+
+SegmentedDecoder::~SegmentedDecoder()
+{
+    Close();
+}
+
+void SegmentedDecoder::Close()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    for (mpg123_handle** handle : {&own_, &helper_}) {
+        if (*handle != nullptr) {
+            mpg123_close(*handle);
+            mpg123_delete(*handle);
+            *handle = nullptr;
+        }
+    }
+}
+
+bool SegmentedDecoder::Start(const std::string& path, int64_t frames)
+{
+    if (frames < 2 * SegmentFrames)
+        return false;
+    std::string error;
+    own_ = Decoder::NewHandle(path, &error);
+    if (own_ == nullptr || mpg123_getformat(own_, &format_.rate, &format_.channels, &format_.encoding) != MPG123_OK) {
+        Close();
+        return false;
+    }
+    mpg123_frameinfo info {};
+    mpg123_info(own_, &info);
+    const bool exact = info.version == MPG123_1_0 && info.layer == 3;
+    helper_ = exact ? Decoder::NewHandle(path, &error) : nullptr;
+    if (helper_ == nullptr) {
+        Close();
+        return false;
+    }
+    segments_ = (frames + SegmentFrames - 1) / SegmentFrames;
+    stop_ = false;
+    try {
+        thread_ = std::thread(&SegmentedDecoder::Help, this);
+    } catch (const std::exception&) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+// The samples of frames [index * SegmentFrames, (index + 1) * SegmentFrames); a segment after the first starts
+// with a seek to its first frame. The frame that ends a segment is decoded and dropped.
+std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const
+{
+    pcm->clear();
+    const int64_t first = index * SegmentFrames;
+    // The last segment runs to the end of the stream, whatever the count of frames said.
+    const int64_t end = index + 1 < segments_ ? first + SegmentFrames : INT64_MAX;
+    if (index > 0 && mpg123_seek_frame(handle, off_t(first), SEEK_SET) < 0)
+        return mpg123_strerror(handle);
+    for (;;) {
+        off_t number = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        const int code = mpg123_decode_frame(handle, &number, &audio, &bytes);
+        if (code == MPG123_NEW_FORMAT)
+            continue;
+        if (code == MPG123_DONE)
+            return {};
+        if (code != MPG123_OK)
+            return mpg123_strerror(handle);
+        if (number >= end)
+            return {};
+        if (number >= first)
+            pcm->insert(pcm->end(), audio, audio + bytes);
+    }
+}
+
+void SegmentedDecoder::Help()
+{
+    for (int64_t index = 1; index < segments_; index += 2) {
+        Segment segment;
+        segment.index = index;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || ready_.size() < ReadyLimit; });
+            if (stop_)
+                return;
+        }
+        segment.error = Decode(helper_, index, &segment.pcm);
+        const bool failed = !segment.error.empty();
+        {
+            std::lock_guard lock(mutex_);
+            ready_.push_back(std::move(segment));
+        }
+        changed_.notify_all();
+        if (failed)
+            return;
+    }
+}
+
+Decoder::Status SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::string* error)
+{
+    if (next_ >= segments_)
+        return Decoder::Status::Done;
+    const int64_t index = next_++;
+    if (index % 2 == 0) {
+        *error = Decode(own_, index, pcm);
+    } else {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !ready_.empty(); });
+        Segment segment = std::move(ready_.front());
+        ready_.pop_front();
+        lock.unlock();
+        changed_.notify_all();
+        pcm->swap(segment.pcm);
+        *error = segment.error;
+    }
+    return error->empty() ? Decoder::Status::Data : Decoder::Status::Error;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Decodes one input on two threads at once, for WAV files: the stream is cut into segments of whole frames;
+// the calling thread decodes the even segments and a helper thread the odd ones, each starting its segment with
+// a frame-exact seek that decodes enough frames ahead for its samples to equal those of a decode from the
+// start. Segments come out in stream order. That equality holds for MPEG-1 layer III: the seek decodes 32
+// frames ahead (enough for the bit reservoir), and segments start at multiples of 4 frames, where the synthesis
+// filter bank is in the phase it has in a decode from the start. It was seen not to hold for layer II (whose
+// seeks decode only 2 frames ahead) and for MPEG-2 and MPEG-2.5 layer III, so one thread decodes those.
+#include "Decoder.h"
+
+#include <mpg123.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class SegmentedDecoder {
+public:
+    SegmentedDecoder() = default;
+    SegmentedDecoder(const SegmentedDecoder&) = delete;
+    SegmentedDecoder& operator=(const SegmentedDecoder&) = delete;
+    // Stops and joins the helper thread.
+    ~SegmentedDecoder();
+
+    // Opens the input for decoding by segments; false when the stream is not one of those above, is too
+    // short to gain from it, or the helper cannot start.
+    bool Start(const std::string& path, int64_t frames);
+    Decoder::Format CurrentFormat() const { return format_; }
+
+    // The next segment's samples. Data: `pcm` holds them (possibly none); Done at the end; Error with a reason.
+    Decoder::Status Next(std::vector<unsigned char>* pcm, std::string* error);
+
+private:
+    struct Segment {
+        int64_t index = 0;
+        std::vector<unsigned char> pcm;
+        std::string error;
+    };
+
+    std::string Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const;
+    void Help();
+    void Close();
+
+    static constexpr int64_t SegmentFrames = 1024;
+    mpg123_handle* own_ = nullptr;    // even segments
+    mpg123_handle* helper_ = nullptr;  // odd segments, on the helper thread
+    Decoder::Format format_;
+    int64_t segments_ = 0;
+    int64_t next_ = 0;
+
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Segment> ready_;
+    bool stop_ = false;
+};
