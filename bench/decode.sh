@@ -9,7 +9,7 @@ rounds=${1:-5}
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target tunmill-decode xaudio >/dev/null
 corpus=$(corpus_folder)
-mapfile -t songs < <(ls "$corpus"/*.mp3)
+mapfile -t songs < <(ls "$corpus"/*.mp3 "$corpus"/*.mp2)
 scratch=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo /tmp)/tunmill-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 
@@ -19,7 +19,28 @@ mpg123_each() { local f; for f in "${songs[@]}"; do mpg123 -q -w "$scratch/$(bas
 ffmpeg_each() { local f; for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" "$scratch/$(basename "${f%.*}").wav"; done; }
 
 echo "${#songs[@]} files of $corpus, $rounds paired rounds"
-tunmill >/dev/null 2>&1; mpg123_each  # warm the cache
+
+# The WAV files must hold the same samples as mpg123's (the header may differ): compare the data chunks.
+data_chunk() { python3 -c '
+import sys
+d = open(sys.argv[1], "rb").read()
+i = 12
+while i + 8 <= len(d):
+    n = int.from_bytes(d[i + 4:i + 8], "little")
+    if d[i:i + 4] == b"data":
+        sys.stdout.buffer.write(d[i + 8:i + 8 + n])
+    i += 8 + n + (n & 1)' "$1" | md5sum; }
+mkdir -p "$scratch/ours" "$scratch/theirs"
+"$root/build/bin/tunmill-decode" -o "$scratch/ours" "${songs[@]}" 2>/dev/null || true
+different=0
+for f in "${songs[@]}"; do
+  name=$(basename "${f%.*}").wav
+  mpg123 -q -w "$scratch/theirs/$name" "$f"
+  [ "$(data_chunk "$scratch/ours/$name")" = "$(data_chunk "$scratch/theirs/$name")" ] || { echo "samples differ: $name"; different=$((different + 1)); }
+done
+echo "samples equal to mpg123 -w: $((${#songs[@]} - different)) of ${#songs[@]} files"
+rm -rf "$scratch/ours" "$scratch/theirs"
+
 declare -a t m f
 for ((i = 0; i < rounds; i++)); do
   t+=("$(seconds tunmill)"); rm -f "$scratch"/*

@@ -150,7 +150,6 @@ void XaudioPlayerTest::initTestCase()
         {"mpeg25.mp3", {"lame", "-b", "16", "-m", "m"}, 8000, 1, 2.0},
         {"layer2.mp3", {"twolame", "-b", "192"}, 48000, 2, 2.0},
         {"id3v2.mp3", {"lame", "-b", "96", "--id3v2-only", "--tt", "Song"}, 44100, 2, 1.0},
-        {"long.mp3", {"lame", "-b", "32", "-m", "m"}, 22050, 1, 120.0},
         {"long-mpeg1.mp3", {"lame", "-V", "9"}, 32000, 2, 100.0},
         {"long-layer2.mp3", {"twolame", "-b", "64", "-m", "m"}, 32000, 1, 100.0},
     };
@@ -169,7 +168,7 @@ void XaudioPlayerTest::wavEqualsLibmpg123_data()
     QTest::newRow("layer II") << "layer2.mp3";
     QTest::newRow("ID3v2 tag in front") << "id3v2.mp3";
     QTest::newRow("MPEG-1 layer III long enough to decode in segments") << "long-mpeg1.mp3";
-    QTest::newRow("layer II long enough to decode in segments") << "long-layer2.mp3";
+    QTest::newRow("layer II, long (decoded by one thread)") << "long-layer2.mp3";
 }
 
 void XaudioPlayerTest::wavEqualsLibmpg123()
@@ -230,7 +229,7 @@ void XaudioPlayerTest::pauseAndResumeLoseNothing()
     const QString wavPath = out.filePath(QStringLiteral("long.wav"));
     TXaudioPlayer player;
     Recorder recorder(player);
-    player.SetInputName(Song("long.mp3"));
+    player.SetInputName(Song("long-mpeg1.mp3"));
     player.OutputOpen(QStringLiteral("wav:") + wavPath);
     player.Play();
     player.Pause();
@@ -243,7 +242,7 @@ void XaudioPlayerTest::pauseAndResumeLoseNothing()
     QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
     QCOMPARE(recorder.states, (QList<int>{1, 2, 1, 3}));
     player.OutputClose();
-    QVERIFY(Fixtures::ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long.mp3")).bytes);
+    QVERIFY(Fixtures::ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long-mpeg1.mp3")).bytes);
 }
 
 void XaudioPlayerTest::seekIsExact_data()
@@ -289,7 +288,7 @@ void XaudioPlayerTest::stopMidSongLeavesNoFile()
     QTemporaryDir out;
     TXaudioPlayer player;
     Recorder recorder(player);
-    player.SetInputName(Song("long.mp3"));
+    player.SetInputName(Song("long-mpeg1.mp3"));
     player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
     player.Play();
     player.Stop();
@@ -304,7 +303,7 @@ void XaudioPlayerTest::destroyMidSongLeavesNoFile()
     QTemporaryDir out;
     auto player = std::make_unique<TXaudioPlayer>();
     Recorder recorder(*player);
-    player->SetInputName(Song("long.mp3"));
+    player->SetInputName(Song("long-mpeg1.mp3"));
     player->OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
     player->Play();
     QTRY_VERIFY(recorder.positions.size() > 1);
