@@ -1,0 +1,48 @@
+#include "SongTotals.h"
+
+#include "Paths.h"
+
+#include <QFileInfo>
+
+namespace SongTotals {
+
+qint64 QueryFileSize(const QString& path)
+{
+    const QFileInfo info(Paths::FullPath(path));
+    if (!info.exists())
+        return -1;
+    return info.isDir() ? 0 : info.size();
+}
+
+qint64 WavEstimateKb(qint64 bytes)
+{
+    return bytes / 1024 * 11;
+}
+
+QString FormatMinSec(qint64 seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
+QString SongCountText(int rows)
+{
+    return QStringLiteral("%1 song(s)").arg(rows);
+}
+
+QString SelectionEstimateText(qint64 bytes, const QLocale& locale)
+{
+    return QStringLiteral("Approx. Size As WAV: ") + locale.toString(WavEstimateKb(bytes)) + QStringLiteral(" kb");
+}
+
+QString TotalSpaceText(qint64 totalBytes, const QLocale& locale)
+{
+    return QStringLiteral("Total Space Needed: ") + locale.toString(WavEstimateKb(totalBytes)) + QStringLiteral(" kb");
+}
+
+QString TotalTimeText(qint64 totalSeconds, const QLocale& locale)
+{
+    return FormatMinSec(totalSeconds) + QStringLiteral(" minute(s) or ")
+        + locale.toString(double(totalSeconds) / 3600, 'f', 2) + QStringLiteral(" hour(s)");
+}
+
+}  // namespace SongTotals

@@ -1,0 +1,76 @@
+#include "aboutU.h"
+
+#include "ErrorGuard.h"
+#include "Shell.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The grey strip with the program's name written upwards.
+class VerticalTitle : public QWidget {
+public:
+    explicit VerticalTitle(QWidget* parent) : QWidget(parent) { setFixedWidth(65); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(19);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.translate(width() / 2 + 8, height() - 12);
+        painter.rotate(-90);
+        painter.drawText(0, 0, QStringLiteral("Tunmill v1.1"));
+    }
+};
+
+}  // namespace
+
+TfrmAbout::TfrmAbout(const QString& shownAddress, const QString& linkAddress, QWidget* parent)
+    : QDialog(parent), linkAddress_(linkAddress)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Tunmill..."));
+    setFixedSize(367, 196);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 8, 8);
+    layout->addWidget(new VerticalTitle(this));
+    auto* content = new QVBoxLayout;
+    auto* visit = new QLabel(QStringLiteral("&Visit My Webpage:"), this);
+    Label3 = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(shownAddress.toHtmlEscaped()), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    visit->setBuddy(Label3);
+    connect(Label3, &QLabel::linkActivated, this, [this] { Guarded([this] { Label3Click(); }); });
+    auto* hope = new QLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
+                                           "I will try my best to continuously add new features to Tunmill!"), this);
+    hope->setWordWrap(true);
+    auto* version = new QLabel(QStringLiteral("&Current Version: 1.1"), this);
+    version->setAlignment(Qt::AlignRight);
+    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    close->setObjectName(QStringLiteral("Button1"));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    content->addSpacing(12);
+    content->addWidget(visit);
+    content->addWidget(Label3);
+    content->addWidget(hope);
+    content->addStretch(1);
+    content->addWidget(version);
+    content->addWidget(close, 0, Qt::AlignRight);
+    layout->addLayout(content, 1);
+}
+
+void TfrmAbout::Label3Click()
+{
+    OpenInShell(linkAddress_);
+}

@@ -1,0 +1,508 @@
+#include "mainU.h"
+
+#include "ErrorGuard.h"
+#include "HelpViewer.h"
+#include "MPEGAudio.h"
+#include "MPEGAudioList.h"
+#include "MessageBoxes.h"
+#include "Paths.h"
+#include "Shell.h"
+#include "SongTotals.h"
+#include "aboutU.h"
+#include "searchU.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString ExtensionMp3 = QStringLiteral(".mp3");
+
+// The "nn:ss" of a playing time: minutes within the hour and seconds.
+QString DurationColumn(const TMPEGAudio& song)
+{
+    return song.DurationTime().toString(QStringLiteral("mm:ss"));
+}
+
+}  // namespace
+
+TForm1::TForm1(QStringList arguments) : BrowseDir(this), arguments_(std::move(arguments))
+{
+    Q_INIT_RESOURCE(help);
+    Q_INIT_RESOURCE(icons);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Tunmill v1.1"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
+    QSettings settings;
+    FindMusicAddress = settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString();
+    MakerSiteAddress = settings.value(QStringLiteral("Web/MakerSite"), QStringLiteral("https://www.mpg123.de/")).toString();
+    AboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink"), QStringLiteral("https://www.mpg123.de/")).toString();
+    DiskWriter.setObjectName(QStringLiteral("DiskWriter"));
+    DropFileTarget1.setObjectName(QStringLiteral("DropFileTarget1"));
+    CreateActions();
+    CreateLayout();
+    Guarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1()
+{
+    Guarded([this] { FormDestroy(); });
+}
+
+QAction* TForm1::NewAction(const char* name, const QString& text, void (TForm1::*handler)(), const QKeySequence& shortcut)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1StringView(name));
+    action->setShortcut(shortcut);
+    if (handler != nullptr)
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    return action;
+}
+
+void TForm1::CreateActions()
+{
+    AddSongs1 = NewAction("AddSongs1", QStringLiteral("&Add Song(s)..."), &TForm1::ToolbarButton973Click, QKeySequence(Qt::CTRL | Qt::Key_A));
+    AddDirectory2 = NewAction("AddDirectory2", QStringLiteral("&Add Directory..."), &TForm1::ToolbarButton972Click);
+    // Ctrl+P belongs to the import; the list's "Preview" is reached through its context menu.
+    ImportFromPlaylist1 = NewAction("ImportFromPlaylist1", QStringLiteral("&Import From Playlist..."), &TForm1::ImportFromPlaylist1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
+    RemoveSong2 = NewAction("RemoveSong2", QStringLiteral("&Remove Song"), &TForm1::ToolbarButton971Click, QKeySequence(Qt::Key_Delete));
+    ClearAllSongs1 = NewAction("ClearAllSongs1", QStringLiteral("&Clear All Songs"), &TForm1::ToolbarButton974Click);
+    Exit1 = NewAction("Exit1", QStringLiteral("&Exit"), &TForm1::Exit1Click);
+    PreviewMP31 = NewAction("PreviewMP31", QStringLiteral("&Preview MP3"), nullptr);
+    EditID3Tags2 = NewAction("EditID3Tags2", QStringLiteral("&Edit ID3 Tags..."), nullptr);
+    AddContextMenuOptions1 = NewAction("AddContextMenuOptions1", QStringLiteral("&Add Context Menu Options"), nullptr);
+    RemoveExplorerMenuItems1 = NewAction("RemoveExplorerMenuItems1", QStringLiteral("&Clean Up Context Menu"), nullptr);
+    Contents2 = NewAction("Contents2", QStringLiteral("&Contents"), &TForm1::Contents1Click, QKeySequence(Qt::Key_F1));
+    FindMusic2 = NewAction("FindMusic2", QStringLiteral("&Find Music!"), &TForm1::FindMusic1Click);
+    MyWebSite1 = NewAction("MyWebSite1", QStringLiteral("&Other MP3 Software"), &TForm1::OtherMp3Software1Click);
+    AboutTunmill1 = NewAction("AboutTunmill1", QStringLiteral("&About Tunmill..."), &TForm1::AboutTunmill1Click);
+    Preview1 = NewAction("Preview1", QStringLiteral("&Preview"), nullptr);
+    EditID3Tags1 = NewAction("EditID3Tags1", QStringLiteral("&Edit ID3 Tags..."), nullptr);
+
+    const auto icon = [this](QStyle::StandardPixmap fallback, const char* theme) {
+        return QIcon::fromTheme(QLatin1StringView(theme), style()->standardIcon(fallback));
+    };
+    ToolbarButton973 = NewAction("ToolbarButton973", QStringLiteral("&Add File"), &TForm1::ToolbarButton973Click);
+    ToolbarButton973->setIcon(icon(QStyle::SP_FileIcon, "list-add"));
+    ToolbarButton972 = NewAction("ToolbarButton972", QStringLiteral("&Add Directory"), &TForm1::ToolbarButton972Click);
+    ToolbarButton972->setIcon(icon(QStyle::SP_DirOpenIcon, "folder-open"));
+    ToolbarButton971 = NewAction("ToolbarButton971", QStringLiteral("Remove File"), &TForm1::ToolbarButton971Click);
+    ToolbarButton971->setIcon(icon(QStyle::SP_DialogDiscardButton, "list-remove"));
+    ToolbarButton974 = NewAction("ToolbarButton974", QStringLiteral("Clear All Files"), &TForm1::ToolbarButton974Click);
+    ToolbarButton974->setIcon(icon(QStyle::SP_TrashIcon, "edit-clear"));
+    ToolbarButton975 = NewAction("ToolbarButton975", QStringLiteral("&Decode Files"), nullptr);
+    ToolbarButton975->setIcon(icon(QStyle::SP_MediaPlay, "media-playback-start"));
+}
+
+void TForm1::CreateLayout()
+{
+    QMenuBar* menus = menuBar();
+    menus->setObjectName(QStringLiteral("MainMenu1"));
+    File2 = menus->addMenu(QStringLiteral("&File"));
+    File2->setObjectName(QStringLiteral("File2"));
+    File2->addAction(AddSongs1);
+    File2->addSeparator();
+    File2->addAction(AddDirectory2);
+    File2->addAction(ImportFromPlaylist1);
+    File2->addSeparator();
+    File2->addAction(RemoveSong2);
+    File2->addAction(ClearAllSongs1);
+    File2->addSeparator();
+    File2->addAction(Exit1);
+    Tools2 = menus->addMenu(QStringLiteral("&Tools"));
+    Tools2->setObjectName(QStringLiteral("Tools2"));
+    Tools2->addAction(PreviewMP31);
+    Tools2->addAction(EditID3Tags2);
+    Tools2->addSeparator();
+    Tools2->addAction(AddContextMenuOptions1);
+    Tools2->addAction(RemoveExplorerMenuItems1);
+    Help2 = menus->addMenu(QStringLiteral("&Help"));
+    Help2->setObjectName(QStringLiteral("Help2"));
+    Help2->addAction(Contents2);
+    OnTheWeb2 = Help2->addMenu(QStringLiteral("&On The Web"));
+    OnTheWeb2->setObjectName(QStringLiteral("OnTheWeb2"));
+    OnTheWeb2->addAction(FindMusic2);
+    OnTheWeb2->addAction(MyWebSite1);
+    Help2->addSeparator();
+    Help2->addAction(AboutTunmill1);
+
+    Toolbar971 = addToolBar(QStringLiteral("Main Toolbar"));
+    Toolbar971->setObjectName(QStringLiteral("Toolbar971"));
+    Toolbar971->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    Toolbar971->setIconSize(QSize(16, 16));
+    Toolbar971->setMovable(false);
+    for (QAction* button : {ToolbarButton973, ToolbarButton972, ToolbarButton971, ToolbarButton974, ToolbarButton975})
+        Toolbar971->addAction(button);
+    ProgressBar1 = new QProgressBar(Toolbar971);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    Toolbar971->addWidget(ProgressBar1);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Panel1"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* strip = new QLabel(QStringLiteral("  &Files"), central);
+    strip->setObjectName(QStringLiteral("Panel2"));
+    strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    strip->setStyleSheet(QStringLiteral("QLabel { background: grey; color: white; font-weight: bold; padding: 2px; }"));
+    layout->addWidget(strip);
+
+    auto* panel3 = new QWidget(central);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* panel3Layout = new QVBoxLayout(panel3);
+    panel3Layout->setContentsMargins(0, 0, 0, 0);
+    Collection = new QTreeWidget(panel3);
+    Collection->setObjectName(QStringLiteral("Collection"));
+    Collection->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Title"), QStringLiteral("Duration"), QStringLiteral("Quality")});
+    for (const auto& [column, width] : {std::pair{0, 325}, {1, 175}, {2, 75}, {3, 75}})
+        Collection->setColumnWidth(column, width);
+    Collection->setRootIsDecorated(false);
+    Collection->setUniformRowHeights(true);
+    Collection->setSelectionMode(QAbstractItemView::SingleSelection);
+    Collection->setSortingEnabled(false);
+    Collection->header()->setSectionsClickable(false);
+    Collection->header()->setSectionsMovable(false);
+    Collection->setContextMenuPolicy(Qt::CustomContextMenu);
+    strip->setBuddy(Collection);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(Preview1);
+    PopupMenu1->addAction(EditID3Tags1);
+    connect(Collection, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu1->popup(Collection->viewport()->mapToGlobal(at));
+    });
+    // Both the row that loses the selection and the row that gains it are reported, in that order.
+    connect(Collection->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                for (const QItemSelection* change : {&deselected, &selected})
+                    for (const QModelIndex& index : change->indexes())
+                        if (index.column() == 0)
+                            Guarded([&] { CollectionSelectItem(Collection->topLevelItem(index.row())); });
+            });
+    connect(Collection, &QTreeWidget::itemClicked, this, [this] { Guarded([this] { CollectionClick(); }); });
+    panel3Layout->addWidget(Collection, 1);
+
+    Panel4 = new QGroupBox(QStringLiteral("&Progress"), panel3);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* progress = new QVBoxLayout(Panel4);
+    lbCurrentSong = new QLabel(QStringLiteral("&Current File:"), Panel4);
+    lbCurrentSong->setObjectName(QStringLiteral("lbCurrentSong"));
+    pbCurrentSong = new QProgressBar(Panel4);
+    pbCurrentSong->setObjectName(QStringLiteral("pbCurrentSong"));
+    auto* totalLabel = new QLabel(QStringLiteral("&Total:"), Panel4);
+    pbTotal = new QProgressBar(Panel4);
+    pbTotal->setObjectName(QStringLiteral("pbTotal"));
+    for (QProgressBar* bar : {pbCurrentSong, pbTotal}) {
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+    }
+    lbCurrentSong->setBuddy(pbCurrentSong);
+    totalLabel->setBuddy(pbTotal);
+    progress->addWidget(lbCurrentSong);
+    progress->addWidget(pbCurrentSong);
+    progress->addWidget(totalLabel);
+    progress->addWidget(pbTotal);
+    Panel4->hide();
+    panel3Layout->addWidget(Panel4);
+    layout->addWidget(panel3, 1);
+    setCentralWidget(central);
+
+    QStatusBar* status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(true);
+    const int widths[] = {75, 200, 250, 50};
+    const QString texts[] = {SongTotals::SongCountText(0), SongTotals::NoSelectionText,
+                             QStringLiteral("Total Space Needed: [n/a]"), QStringLiteral("0 minute(s) or 0 hour(s)")};
+    for (int panel = 0; panel < 4; ++panel) {
+        StatusPanels[panel] = new QLabel(texts[panel], status);
+        StatusPanels[panel]->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
+        StatusPanels[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        StatusPanels[panel]->setMinimumWidth(widths[panel]);
+        // The last panel takes what is left, so its text is never cut.
+        status->addWidget(StatusPanels[panel], panel == 3 ? 1 : 0);
+        if (panel < 3)
+            StatusPanels[panel]->setFixedWidth(widths[panel]);
+    }
+    // 675 by 362, wide enough for the last panel's text in the desktop's font.
+    const int lastPanel = fontMetrics().horizontalAdvance(QStringLiteral("000:00 minute(s) or 0.00 hour(s)")) + 24;
+    resize(std::max(675, widths[0] + widths[1] + widths[2] + lastPanel + 24), 362);
+}
+
+void TForm1::FormCreate()
+{
+    help_ = new HelpViewer(HelpFile, this);
+    DropFileTarget1.OnDrop = [this] { Guarded([this] { DropFileTarget1Drop(); }); };
+    DropFileTarget1.Register(Collection);
+    DiskWriter.Init();
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The command line is handled once the window is on the screen.
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { FormShow(); }); }, Qt::QueuedConnection);
+}
+
+void TForm1::FormShow()
+{
+    for (const QString& argument : std::as_const(arguments_)) {
+        const QString extension = Paths::Extension(argument);
+        if (extension == QLatin1StringView(".m3u") || extension == QLatin1StringView(".pls")) {
+            ImportPlaylist(argument);
+        } else if (extension == ExtensionMp3) {
+            AddSong(argument);
+        } else if (extension.isEmpty()) {
+            windows_.search->show();
+            windows_.search->ScanDirectory(argument);
+        }
+    }
+}
+
+void TForm1::FormDestroy()
+{
+    DropFileTarget1.Unregister(Collection);
+}
+
+QString TForm1::PanelText(int panel) const
+{
+    return StatusPanels[panel]->text();
+}
+
+void TForm1::SetPanel(int panel, const QString& text)
+{
+    StatusPanels[panel]->setText(text);
+}
+
+void TForm1::Warning(const QString& text)
+{
+    MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TForm1::AppendRow(const TMPEGAudio& song, const QString& caption)
+{
+    auto* row = new QTreeWidgetItem(Collection, {caption, song.Title(), DurationColumn(song),
+                                                 QString::number(song.BitRate()) + QStringLiteral(" kbit")});
+    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+}
+
+void TForm1::AddSong(const QString& path)
+{
+    const QString name = Paths::FileNamePart(path);
+    if (!QFileInfo(path).isFile()) {
+        Warning(name + QStringLiteral(" does not exist."));
+        return;
+    }
+    TMPEGAudio song;
+    song.SetFileName(path);
+    if (!song.IsValid()) {
+        Warning(name + QStringLiteral(" is not a valid MP3."));
+        return;
+    }
+    AppendRow(song, path);
+    totalSeconds_ += song.Duration();
+    totalBytes_ += SongTotals::QueryFileSize(path);
+    UpdateTotals();
+}
+
+void TForm1::UpdateTotals()
+{
+    SetPanel(0, SongTotals::SongCountText(Collection->topLevelItemCount()));
+    SetPanel(2, SongTotals::TotalSpaceText(totalBytes_));
+    SetPanel(3, SongTotals::TotalTimeText(totalSeconds_));
+}
+
+void TForm1::CollectionSelectItem(QTreeWidgetItem* item)
+{
+    if (item != nullptr)
+        SetPanel(1, SongTotals::SelectionEstimateText(SongTotals::QueryFileSize(item->text(0))));
+}
+
+void TForm1::CollectionClick()
+{
+    if (Collection->selectedItems().isEmpty())
+        SetPanel(1, SongTotals::NoSelectionText);
+}
+
+void TForm1::ToolbarButton973Click()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("MP3 Files (*.mp3)"));
+    for (const QString& file : files)
+        AddSong(QFileInfo(file).absoluteFilePath());
+}
+
+void TForm1::ToolbarButton972Click()
+{
+    if (!BrowseDir.Execute())
+        return;
+    windows_.search->show();
+    windows_.search->ScanDirectory(BrowseDir.Directory());
+}
+
+void TForm1::ToolbarButton971Click()
+{
+    const QList<QTreeWidgetItem*> selected = Collection->selectedItems();
+    if (selected.isEmpty()) {
+        MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Please select a file to remove!"), QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    QTreeWidgetItem* row = selected.first();
+    TMPEGAudio song;
+    song.SetFileName(row->text(0));
+    totalSeconds_ -= song.Duration();
+    totalBytes_ -= SongTotals::QueryFileSize(song.FileName());
+    const int index = Collection->indexOfTopLevelItem(row);
+    QTreeWidgetItem* following = Collection->topLevelItem(index + 1);
+    delete row;
+    if (following != nullptr)
+        following->setSelected(true);
+    UpdateTotals();
+    if (Collection->selectedItems().isEmpty())
+        SetPanel(1, SongTotals::NoSelectionText);
+}
+
+void TForm1::ClearSongs()
+{
+    Collection->clear();
+    totalBytes_ = 0;
+    totalSeconds_ = 0;
+}
+
+void TForm1::ToolbarButton974Click()
+{
+    if (MessageBoxes::Show(QMessageBox::Question, QStringLiteral("Are you sure you would like to clear all files?"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    ClearSongs();
+    UpdateTotals();
+    SetPanel(1, SongTotals::NoSelectionText);
+}
+
+void TForm1::DropFileTarget1Drop()
+{
+    for (const QString& path : DropFileTarget1.Files()) {
+        if (Paths::HasExtension(path, QLatin1StringView(".mp3")))
+            AddSong(path);
+        else
+            ImportPlaylist(path);
+    }
+}
+
+void TForm1::ImportFromPlaylist1Click()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Winamp Playlists (*.m3u)"));
+    if (!path.isEmpty())
+        ImportPlaylist(path);
+}
+
+void TForm1::ImportPlaylist(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    ClearSongs();
+    SetPanel(1, SongTotals::NoSelectionText);
+    Collection->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] {
+        Collection->setUpdatesEnabled(true);
+        UpdateTotals();
+    });
+    const QString extension = Paths::Extension(path);
+    if (extension == QLatin1StringView(".pls"))
+        ImportPlsPlaylist(path);
+    else if (extension == QLatin1StringView(".m3u"))
+        ImportM3uPlaylist(path);
+}
+
+void TForm1::ImportPlsPlaylist(const QString& path)
+{
+    TMPEGAudioList list;
+    const auto reset = qScopeGuard([this] { ProgressBar1->setValue(0); });
+    list.LoadPlaylist(path);
+    ProgressBar1->setMaximum(list.Count());
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMPEGAudio& song = list.Items(i);
+        AppendRow(song, song.FileName());
+        totalSeconds_ += song.Duration();
+        totalBytes_ += SongTotals::QueryFileSize(song.FileName());
+        ProgressBar1->setValue(i);
+    }
+}
+
+void TForm1::ImportM3uPlaylist(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    // Lines end at CR LF, LF or CR; a final line end adds no empty line.
+    content.replace("\r\n", "\n").replace('\r', '\n');
+    if (content.endsWith('\n'))
+        content.chop(1);
+    const QList<QByteArray> lines = content.isEmpty() ? QList<QByteArray>() : content.split('\n');
+    const auto reset = qScopeGuard([this] { ProgressBar1->setValue(0); });
+    ProgressBar1->setMaximum(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = QFile::decodeName(lines[i]);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString resolved = Paths::ResolvePlaylistEntry(path, line);
+        if (!Paths::HasExtension(resolved, QLatin1StringView(".mp3")))
+            continue;
+        TMPEGAudio song;
+        song.SetFileName(resolved);
+        totalSeconds_ += song.Duration();
+        totalBytes_ += SongTotals::QueryFileSize(resolved);
+        AppendRow(song, song.FileName());
+        ProgressBar1->setValue(i);
+    }
+}
+
+void TForm1::Exit1Click()
+{
+    close();
+}
+
+void TForm1::Contents1Click()
+{
+    help_->ShowTopic(QStringLiteral("Welcome"));
+}
+
+void TForm1::FindMusic1Click()
+{
+    OpenInShell(FindMusicAddress);
+}
+
+void TForm1::OtherMp3Software1Click()
+{
+    OpenInShell(MakerSiteAddress);
+}
+
+void TForm1::AboutTunmill1Click()
+{
+    windows_.about->exec();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The main window: menus, toolbar, the song list with its totals and status bar, playlist import, the folder
+// scan's entry, the command line, and the Help commands. Every handler runs inside the error guard.
+#include "DropFileTarget.h"
+#include "SelectDirectory.h"
+#include "XaudioPlayer.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class HelpViewer;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TMPEGAudio;
+class TfrmAbout;
+class TfrmSearch;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The windows the main window opens; they are created after it, in the program's order.
+    struct Windows {
+        TfrmSearch* search = nullptr;
+        TfrmAbout* about = nullptr;
+    };
+
+    explicit TForm1(QStringList arguments);
+    ~TForm1() override;
+    void SetWindows(const Windows& windows) { windows_ = windows; }
+
+    // The song list's operations.
+    void AddSong(const QString& path);
+    void UpdateTotals();
+    void ImportPlaylist(const QString& path);
+
+    QString PanelText(int panel) const;
+    qint64 TotalBytes() const { return totalBytes_; }
+    qint32 TotalSeconds() const { return totalSeconds_; }
+
+    // The web addresses of the Help menu and the About box: settings ("Web/FindMusic", "Web/MakerSite",
+    // "Web/AboutLink") with these defaults.
+    QString FindMusicAddress;
+    QString MakerSiteAddress;
+    QString AboutLinkAddress;
+    static inline const QString HelpFile = QStringLiteral("Tunmill.hlp");
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateLayout();
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    void ToolbarButton973Click();
+    void ToolbarButton972Click();
+    void ImportFromPlaylist1Click();
+    void ToolbarButton971Click();
+    void ToolbarButton974Click();
+    void Exit1Click();
+    void Contents1Click();
+    void FindMusic1Click();
+    void OtherMp3Software1Click();
+    void AboutTunmill1Click();
+    void CollectionSelectItem(QTreeWidgetItem* item);
+    void CollectionClick();
+    void DropFileTarget1Drop();
+
+    void ImportPlsPlaylist(const QString& path);
+    void ImportM3uPlaylist(const QString& path);
+    void AppendRow(const TMPEGAudio& song, const QString& caption);
+    void ClearSongs();
+    void SetPanel(int panel, const QString& text);
+    void Warning(const QString& text);
+
+    QAction* NewAction(const char* name, const QString& text, void (TForm1::*handler)(),
+                       const QKeySequence& shortcut = {});
+
+public:
+    // Components, named as their objectName.
+    QMenu* File2 = nullptr;
+    QMenu* Tools2 = nullptr;
+    QMenu* Help2 = nullptr;
+    QMenu* OnTheWeb2 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* AddSongs1 = nullptr;
+    QAction* AddDirectory2 = nullptr;
+    QAction* ImportFromPlaylist1 = nullptr;
+    QAction* RemoveSong2 = nullptr;
+    QAction* ClearAllSongs1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QAction* PreviewMP31 = nullptr;
+    QAction* EditID3Tags2 = nullptr;
+    QAction* AddContextMenuOptions1 = nullptr;
+    QAction* RemoveExplorerMenuItems1 = nullptr;
+    QAction* Contents2 = nullptr;
+    QAction* FindMusic2 = nullptr;
+    QAction* MyWebSite1 = nullptr;
+    QAction* AboutTunmill1 = nullptr;
+    QAction* Preview1 = nullptr;
+    QAction* EditID3Tags1 = nullptr;
+    QToolBar* Toolbar971 = nullptr;
+    QAction* ToolbarButton973 = nullptr;
+    QAction* ToolbarButton972 = nullptr;
+    QAction* ToolbarButton971 = nullptr;
+    QAction* ToolbarButton974 = nullptr;
+    QAction* ToolbarButton975 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QTreeWidget* Collection = nullptr;
+    QGroupBox* Panel4 = nullptr;
+    QLabel* lbCurrentSong = nullptr;
+    QProgressBar* pbCurrentSong = nullptr;
+    QProgressBar* pbTotal = nullptr;
+    QLabel* StatusPanels[4] = {};
+    TBUSelectDirectory BrowseDir;
+    TDropFileTarget DropFileTarget1;
+    TXaudioPlayer DiskWriter;
+
+private:
+    QStringList arguments_;
+    Windows windows_;
+    HelpViewer* help_ = nullptr;
+    bool shown_ = false;
+    qint32 totalSeconds_ = 0;
+    qint64 totalBytes_ = 0;
+};

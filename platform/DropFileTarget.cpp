@@ -1,0 +1,77 @@
+#include "DropFileTarget.h"
+
+#include <QAbstractScrollArea>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+// The widget that receives the drag events: a list's viewport, else the widget itself.
+QWidget* DropSurface(QWidget* target)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(target);
+    return area != nullptr ? area->viewport() : target;
+}
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList files;
+    if (data == nullptr || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    return files;
+}
+
+}  // namespace
+
+void TDropFileTarget::Register(QWidget* target)
+{
+    if (target == nullptr || target_ != nullptr)
+        throw EDropTargetError("Failed to Register " + (target ? target->objectName().toStdString() : std::string()));
+    target_ = target;
+    DropSurface(target)->setAcceptDrops(true);
+    DropSurface(target)->installEventFilter(this);
+}
+
+void TDropFileTarget::Unregister(QWidget* target)
+{
+    if (target == nullptr || target_ != target)
+        throw EDropTargetError("Failed to Unregister " + (target ? target->objectName().toStdString() : std::string()));
+    DropSurface(target)->removeEventFilter(this);
+    DropSurface(target)->setAcceptDrops(false);
+    target_ = nullptr;
+}
+
+bool TDropFileTarget::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (LocalFiles(drag->mimeData()).isEmpty() || !(drag->possibleActions() & Qt::CopyAction))
+            return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        files_ = LocalFiles(drop->mimeData());
+        if (files_.isEmpty())
+            return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // Handled after the drop has finished, so that message boxes do not hold up the file manager.
+        QMetaObject::invokeMethod(this, [this] {
+            if (OnDrop)
+                OnDrop();
+        }, Qt::QueuedConnection);
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

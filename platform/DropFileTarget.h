@@ -1,0 +1,38 @@
+#pragma once
+// Receives files dropped from the file manager onto a widget (its viewport for a list): accepts copy drops of
+// local files, then delivers the dropped paths (Files) and fires OnDrop.
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+class QWidget;
+
+class EDropTargetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TDropFileTarget : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDropFileTarget(QObject* parent = nullptr) : QObject(parent) {}
+
+    // Throws EDropTargetError "Failed to Register " + the widget's name when it is missing or taken.
+    void Register(QWidget* target);
+    // Throws EDropTargetError "Failed to Unregister " + the widget's name when it was not registered.
+    void Unregister(QWidget* target);
+
+    const QStringList& Files() const { return files_; }
+    std::function<void()> OnDrop;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> target_;
+    QStringList files_;
+};

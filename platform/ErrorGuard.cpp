@@ -1,0 +1,17 @@
+#include "ErrorGuard.h"
+
+#include "MessageBoxes.h"
+
+QString ErrorBoxText(const QString& message)
+{
+    QString text = message;
+    if (!text.isEmpty() && text.back() > u'.')
+        text += u'.';
+    return text.replace(u'\r', u'\n');
+}
+
+void HandleException(const std::exception& error)
+{
+    MessageBoxes::Show(QMessageBox::Critical, ErrorBoxText(QString::fromUtf8(error.what())), QMessageBox::Ok,
+                       QMessageBox::Ok);
+}

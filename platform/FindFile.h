@@ -1,0 +1,39 @@
+#pragma once
+// Lists the files of one folder whose names match a pattern (letters in any case), on the calling thread:
+// Execute reports every match through OnFound, in name order, then fires OnComplete once, before it returns.
+// A second Execute while one runs returns at once. A location with '*' or '?' is refused when set.
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+class EFindFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TFindFile {
+public:
+    QString Location() const { return location_; }
+    // Throws EFindFileError for a location with a wildcard.
+    void SetLocation(const QString& location);
+    QString Filename() const { return filename_; }
+    void SetFilename(const QString& pattern) { filename_ = pattern; }
+    bool Subfolders() const { return subfolders_; }
+    void SetSubfolders(bool subfolders) { subfolders_ = subfolders; }
+    bool Busy() const { return busy_; }
+
+    void Execute();
+
+    // The folder (without a trailing '/', except for the root) and the file's name.
+    std::function<void(const QString& folder, const QString& fileName)> OnFound;
+    std::function<void()> OnComplete;
+
+private:
+    void Search(const QString& folder);
+
+    QString location_;
+    QString filename_ = QStringLiteral("*");
+    bool subfolders_ = false;
+    bool busy_ = false;
+};

@@ -1,0 +1,32 @@
+#include "HelpViewer.h"
+
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+HelpViewer::HelpViewer(const QString& helpFile, QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
+{
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Tunmill Help"));
+    resize(560, 480);
+    browser_->setObjectName(QStringLiteral("HelpBrowser"));
+    browser_->setOpenExternalLinks(true);
+    browser_->setSearchPaths({QStringLiteral(":/help/") + QFileInfo(helpFile).completeBaseName()});
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser_);
+}
+
+void HelpViewer::ShowTopic(const QString& topic)
+{
+    browser_->setSource(QUrl(topic + QStringLiteral(".html")));
+    show();
+    raise();
+    activateWindow();
+}
+
+QString HelpViewer::CurrentTopic() const
+{
+    return QFileInfo(browser_->source().path()).completeBaseName();
+}

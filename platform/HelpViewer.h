@@ -1,0 +1,20 @@
+#pragma once
+// The program's help: a window that shows the help pages shipped with the program, opened at a topic.
+#include <QDialog>
+
+class QTextBrowser;
+
+class HelpViewer : public QDialog {
+    Q_OBJECT
+
+public:
+    // `helpFile` names the help as the program calls it ("Tunmill.hlp"); the pages come from the program's
+    // resources.
+    HelpViewer(const QString& helpFile, QWidget* parent = nullptr);
+    // Shows the window at the topic with that jump identifier ("Welcome").
+    void ShowTopic(const QString& topic);
+    QString CurrentTopic() const;
+
+private:
+    QTextBrowser* browser_;
+};

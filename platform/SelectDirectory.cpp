@@ -1,0 +1,9 @@
+#include "SelectDirectory.h"
+
+#include <QFileDialog>
+
+bool TBUSelectDirectory::Execute()
+{
+    directory_ = QFileDialog::getExistingDirectory(owner_, QString(), QString(), QFileDialog::ShowDirsOnly);
+    return !directory_.isEmpty();
+}
