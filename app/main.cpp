@@ -2,6 +2,8 @@
 #include "MessageBoxes.h"
 #include "aboutU.h"
 #include "mainU.h"
+#include "prevU.h"
+#include "propsu.h"
 #include "searchU.h"
 
 #include <QApplication>
@@ -18,6 +20,8 @@ int main(int argc, char* argv[])
     TForm1 form1(app.arguments().mid(1));
     TfrmSearch frmSearch([&form1](const QString& path) { form1.AddSong(path); }, &form1);
     TfrmAbout frmAbout(form1.MakerSiteAddress, form1.AboutLinkAddress, &form1);
+    TfrmPreview frmPreview(&form1);
+    TfrmProps frmProps(&form1);
     form1.SetWindows({&frmSearch, &frmAbout});
     form1.show();
     return app.exec();
