@@ -377,8 +377,9 @@ void TForm1::ToolbarButton971Click()
     const int index = Collection->indexOfTopLevelItem(row);
     QTreeWidgetItem* following = Collection->topLevelItem(index + 1);
     delete row;
-    if (following != nullptr)
-        following->setSelected(true);
+    // The list moves its current row by itself; the row that followed, or none, is the one selected.
+    Collection->clearSelection();
+    Collection->setCurrentItem(following);
     UpdateTotals();
     if (Collection->selectedItems().isEmpty())
         SetPanel(1, SongTotals::NoSelectionText);

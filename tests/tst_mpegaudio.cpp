@@ -21,22 +21,6 @@ constexpr quint32 Mpeg2At8 = 0xFFF314C4;     // MPEG-2 layer III, 8 kbit/s, 2400
 
 using Fixtures::Frames;
 
-// A Xing frame: `header`, the Xing block at `offset` with `flags` and the given frame count, padded to
-// `frameLength`.
-QByteArray XingFrame(quint32 header, int frameLength, int offset, quint32 flags, quint32 frames)
-{
-    QByteArray frame = Fixtures::Header(header) + QByteArray(offset - 4, '\0') + "Xing" + Fixtures::Header(flags);
-    if (flags & 1)
-        frame += Fixtures::Header(frames);
-    if (flags & 2)
-        frame += Fixtures::Header(123456);
-    if (flags & 4)
-        frame += QByteArray(100, '\x01');
-    if (flags & 8)
-        frame += Fixtures::Header(50);
-    return frame + QByteArray(frameLength - frame.size(), '\0');
-}
-
 }  // namespace
 
 class MPEGAudioTest : public QObject {
@@ -197,7 +181,7 @@ void MPEGAudioTest::xingHeader()
     QFETCH(int, offset);
     QFETCH(quint32, flags);
     QFETCH(int, duration);
-    const QByteArray bytes = XingFrame(header, frameLength, offset, flags, 1000) + Frames(header, frameLength, 20);
+    const QByteArray bytes = Fixtures::XingFrame(header, frameLength, offset, flags, 1000) + Frames(header, frameLength, 20);
     TMPEGAudio audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("xing.mp3", bytes));
@@ -210,7 +194,7 @@ void MPEGAudioTest::xingHeader()
 
 void MPEGAudioTest::xingWithoutFrameCount()
 {
-    const QByteArray bytes = XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
+    const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
     int asked = 0;
     TMPEGAudio audio;
     audio.OnReadError = [&asked](const TAudioData&) { ++asked; return quint16(TMPEGAudio::AnswerCancel); };
@@ -447,7 +431,7 @@ void MPEGAudioTest::titleFallbacks()
 void MPEGAudioTest::durationTime()
 {
     // 142598 frames of 1152 samples at 44100 Hz play 3724.99 s, which rounds to 3725 s = 1:02:05.
-    const QByteArray bytes = XingFrame(Layer3At128, 417, 36, 0x1, 142598) + Frames(Layer3At128, 417, 5);
+    const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x1, 142598) + Frames(Layer3At128, 417, 5);
     TMPEGAudio audio;
     audio.SetFileName(Write("long.mp3", bytes));
     QCOMPARE(audio.Duration(), 3725);
@@ -503,7 +487,7 @@ void MPEGAudioTest::realFiles()
 void MPEGAudioTest::randomFilesKeepTheInvariants()
 {
     QRandomGenerator random(20261216);
-    const QByteArray stream = Frames(Layer3At128, 417, 6) + XingFrame(0xFFF384C4u, 192, 13, 0xF, 7)
+    const QByteArray stream = Frames(Layer3At128, 417, 6) + Fixtures::XingFrame(0xFFF384C4u, 192, 13, 0xF, 7)
         + Frames(0xFFF384C4u, 192, 3) + Fixtures::Id3v1("T");
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = stream.left(int(random.bounded(stream.size() + 1)));

@@ -2,11 +2,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
+
 constexpr const char* HandledMark = "dialogAnswererHandled";
-}
+
+}  // namespace
 
 DialogAnswerer::DialogAnswerer()
 {
@@ -16,20 +22,61 @@ DialogAnswerer::DialogAnswerer()
 
 void DialogAnswerer::Click(QMessageBox::StandardButton button)
 {
-    answers_.push_back([button](QMessageBox* box) {
-        QAbstractButton* target = box->button(button);
-        if (target != nullptr)
-            QMetaObject::invokeMethod(target, &QAbstractButton::click, Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(box, &QDialog::reject, Qt::QueuedConnection);
+    answers_.push_back([button](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QAbstractButton* target = box != nullptr ? box->button(button) : nullptr;
+        if (target == nullptr)
+            return false;
+        QMetaObject::invokeMethod(target, &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
     });
 }
 
 void DialogAnswerer::Escape()
 {
-    answers_.push_back([](QMessageBox* box) {
-        QApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    answers_.push_back([](QDialog* dialog) {
+        if (qobject_cast<QMessageBox*>(dialog) == nullptr)
+            return false;
+        QApplication::postEvent(dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        return true;
     });
+}
+
+void DialogAnswerer::Choose(const QStringList& paths)
+{
+    answers_.push_back([paths](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        auto* edit = files != nullptr ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (edit == nullptr || paths.isEmpty())
+            return false;
+        if (files->fileMode() == QFileDialog::Directory) {
+            edit->setText(paths.first());
+        } else {
+            files->setDirectory(QFileInfo(paths.first()).path());
+            QStringList names;
+            for (const QString& path : paths)
+                names << QStringLiteral("\"%1\"").arg(QFileInfo(path).fileName());
+            edit->setText(paths.size() == 1 ? QFileInfo(paths.first()).fileName() : names.join(u' '));
+        }
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+}
+
+void DialogAnswerer::Cancel()
+{
+    answers_.push_back([](QDialog* dialog) {
+        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        return true;
+    });
+}
+
+QStringList DialogAnswerer::Texts() const
+{
+    QStringList texts;
+    for (const Seen& box : boxes_)
+        texts << box.text;
+    return texts;
 }
 
 void DialogAnswerer::Poll()
@@ -38,15 +85,16 @@ void DialogAnswerer::Poll()
     if (modal == nullptr || modal->property(HandledMark).toBool())
         return;
     modal->setProperty(HandledMark, true);
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (box != nullptr)
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
         boxes_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-    if (box == nullptr || answers_.empty()) {
-        unexpected_.append(box != nullptr ? box->text() : modal->metaObject()->className());
+    if (dialog == nullptr || answers_.empty() || !answers_.front()(dialog)) {
+        unexpected_.append(qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text()
+                                                             : QString::fromLatin1(modal->metaObject()->className()));
         QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        if (!answers_.empty())
+            answers_.pop_front();
         return;
     }
-    const auto answer = answers_.front();
     answers_.pop_front();
-    answer(box);
 }

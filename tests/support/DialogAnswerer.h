@@ -10,6 +10,8 @@
 #include <deque>
 #include <functional>
 
+class QDialog;
+
 class DialogAnswerer : public QObject {
     Q_OBJECT
 
@@ -27,8 +29,13 @@ public:
     void Click(QMessageBox::StandardButton button);
     // Closes the next message box with Escape.
     void Escape();
+    // Chooses files (full paths, all in one folder) or a folder in the next file dialog.
+    void Choose(const QStringList& paths);
+    // Rejects the next dialog of any kind (Cancel, or closing it).
+    void Cancel();
 
     const QList<Seen>& Boxes() const { return boxes_; }
+    QStringList Texts() const;
     int Unanswered() const { return int(answers_.size()); }
     const QStringList& Unexpected() const { return unexpected_; }
 
@@ -36,7 +43,7 @@ private:
     void Poll();
 
     QTimer timer_;
-    std::deque<std::function<void(QMessageBox*)>> answers_;
+    std::deque<std::function<bool(QDialog*)>> answers_;
     QList<Seen> boxes_;
     QStringList unexpected_;
 };

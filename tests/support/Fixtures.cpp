@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,27 @@ QByteArray Frames(quint32 header, int frameLength, int count)
 {
     QByteArray frame = Header(header) + QByteArray(frameLength - 4, '\0');
     return frame.repeated(count);
+}
+
+QByteArray XingFrame(quint32 header, int frameLength, int offset, quint32 flags, quint32 frames)
+{
+    QByteArray frame = Header(header) + QByteArray(offset - 4, '\0') + "Xing" + Header(flags);
+    if (flags & 1)
+        frame += Header(frames);
+    if (flags & 2)
+        frame += Header(123456);
+    if (flags & 4)
+        frame += QByteArray(100, '\x01');
+    if (flags & 8)
+        frame += Header(50);
+    return frame + QByteArray(frameLength - int(frame.size()), '\0');
+}
+
+QByteArray StreamOfSeconds(int seconds)
+{
+    constexpr quint32 Layer3At128 = 0xFFFB9064;
+    const auto frames = quint32(std::llround(seconds * 44100.0 / 1152));
+    return XingFrame(Layer3At128, 417, 36, 0x1, frames) + Frames(Layer3At128, 417, 4);
 }
 
 QByteArray Id3v1(const QByteArray& title, const QByteArray& artist, const QByteArray& album, const QByteArray& year,

@@ -13,6 +13,12 @@ namespace Fixtures {
 QByteArray Header(quint32 header);
 // `count` frames of `frameLength` bytes that each start with `header` and are zero behind it.
 QByteArray Frames(quint32 header, int frameLength, int count);
+// A Xing frame: `header`, the Xing block at `offset` with `flags` and the given frame count (and the other
+// fields its flags announce), padded with zeros to `frameLength`.
+QByteArray XingFrame(quint32 header, int frameLength, int offset, quint32 flags, quint32 frames);
+// A stream a reader takes for `seconds` of MPEG-1 layer III at 44100 Hz: a Xing frame with the frame count
+// for that playing time, and a few frames behind it.
+QByteArray StreamOfSeconds(int seconds);
 // A 128-byte ID3v1 tag from raw fields; each is cut or padded with zero bytes to its width.
 QByteArray Id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
                  const QByteArray& year = {}, const QByteArray& comment = {}, quint8 track = 0, quint8 genre = 0);

@@ -1,0 +1,11 @@
+#include "Program.h"
+
+Program::Program(const QStringList& arguments)
+    : Form1(arguments),
+      frmSearch([this](const QString& path) { Form1.AddSong(path); }, &Form1),
+      frmAbout(Form1.MakerSiteAddress, Form1.AboutLinkAddress, &Form1),
+      frmPreview(&Form1),
+      frmProps(&Form1)
+{
+    Form1.SetWindows({&frmSearch, &frmAbout});
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The program's five windows, created once, in this order, and kept until the program ends; the first is the
+// main window.
+#include "aboutU.h"
+#include "mainU.h"
+#include "prevU.h"
+#include "propsu.h"
+#include "searchU.h"
+
+#include <QStringList>
+
+class Program {
+public:
+    // `arguments`: the command line without the program's name.
+    explicit Program(const QStringList& arguments);
+
+    TForm1 Form1;
+    TfrmSearch frmSearch;
+    TfrmAbout frmAbout;
+    TfrmPreview frmPreview;
+    TfrmProps frmProps;
+};

@@ -1,0 +1,435 @@
+// The main window as a user meets it: the command line, adding, removing and clearing songs with the totals in
+// the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
+// platform; dialogs are answered as a user would.
+#include "DialogAnswerer.h"
+#include "Fixtures.h"
+#include "HelpViewer.h"
+#include "MessageBoxes.h"
+#include "Program.h"
+#include "SearchAnimation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+constexpr quint32 Layer3At128 = 0xFFFB9064;
+
+// A valid song of exactly `size` bytes (frames of 417 bytes, zeros after them).
+QByteArray SongOfSize(int size)
+{
+    const QByteArray frames = Fixtures::Frames(Layer3At128, 417, size / 417);
+    return frames + QByteArray(size - frames.size(), '\0');
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithTheInitialTexts();
+    void commandLine_data();
+    void commandLine();
+    void sameFileTwiceCountsTwice();
+    void selectionEstimate_data();
+    void selectionEstimate();
+    void totalTime();
+    void addSongRejectsMissingAndInvalidFiles();
+    void addFileDialog();
+    void removeRows();
+    void clearAsks();
+    void importM3u();
+    void importM3uWithAMissingEntry();
+    void importPls();
+    void importReplacesTheList();
+    void drops_data();
+    void drops();
+    void folderScan();
+    void folderScanThatFindsNothing();
+    void helpAndAbout();
+
+private:
+    void Start(const QStringList& arguments = {});
+    QStringList Captions() const;
+    QStringList Column(int column) const;
+    QString Song(const QString& name) const { return dir_.filePath(name); }
+    QTreeWidget* List() const { return program_->Form1.Collection; }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<DialogAnswerer> answerer_;
+};
+
+void MainWindowTest::initTestCase()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InstallReadErrorBoxes();
+    QVERIFY(QDir(dir_.path()).mkpath("music/sub"));
+    QVERIFY(QDir(dir_.path()).mkpath("My.Music"));
+    QVERIFY(QDir(dir_.path()).mkpath("empty"));
+    for (const char* name : {"a.mp3", "b.mp3", "music/one.mp3", "music/Two.MP3", "music/sub/deep.mp3",
+                             "My.Music/dotted.mp3"})
+        Fixtures::WriteFile(Song(name), Fixtures::Frames(Layer3At128, 417, 40));
+    Fixtures::WriteFile(Song("music/x.mp3"), QByteArray(2000, 'x'));
+    Fixtures::WriteFile(Song("music/notes.txt"), "text");
+    Fixtures::WriteFile(Song("Song.MP3"), Fixtures::Frames(Layer3At128, 417, 40));
+    Fixtures::WriteFile(Song("hour.mp3"), Fixtures::StreamOfSeconds(3600));
+    Fixtures::WriteFile(Song("half-hour.mp3"), Fixtures::StreamOfSeconds(1800));
+    Fixtures::WriteFile(Song("long.mp3"), Fixtures::StreamOfSeconds(4500));
+    Fixtures::WriteFile(Song("tagged.mp3"), Fixtures::Frames(Layer3At128, 417, 40) + Fixtures::Id3v1("Tagged Title"));
+}
+
+void MainWindowTest::init()
+{
+    answerer_ = std::make_unique<DialogAnswerer>();
+}
+
+void MainWindowTest::cleanup()
+{
+    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
+    QCOMPARE(answerer_->Unanswered(), 0);
+    program_.reset();
+    answerer_.reset();
+}
+
+void MainWindowTest::Start(const QStringList& arguments)
+{
+    program_ = std::make_unique<Program>(arguments);
+    program_->Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
+    QTest::qWait(20);  // the command line is handled once the window is shown
+}
+
+QStringList MainWindowTest::Column(int column) const
+{
+    QStringList texts;
+    for (int row = 0; row < List()->topLevelItemCount(); ++row)
+        texts << List()->topLevelItem(row)->text(column);
+    return texts;
+}
+
+QStringList MainWindowTest::Captions() const
+{
+    return Column(0);
+}
+
+void MainWindowTest::startsWithTheInitialTexts()
+{
+    Start();
+    TForm1& form = program_->Form1;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Tunmill v1.1"));
+    QCOMPARE(form.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(form.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(form.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
+    QVERIFY(form.Panel4->isHidden());
+    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(Column(0), QStringList());
+    QStringList headers;
+    for (int column = 0; column < List()->columnCount(); ++column)
+        headers << List()->headerItem()->text(column);
+    QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality"}));
+    // Every command is there under its name.
+    for (const char* name : {"AddSongs1", "AddDirectory2", "ImportFromPlaylist1", "RemoveSong2", "ClearAllSongs1",
+                             "Exit1", "PreviewMP31", "EditID3Tags2", "AddContextMenuOptions1",
+                             "RemoveExplorerMenuItems1", "Contents2", "FindMusic2", "MyWebSite1", "AboutTunmill1",
+                             "Preview1", "EditID3Tags1", "ToolbarButton971", "ToolbarButton972", "ToolbarButton973",
+                             "ToolbarButton974", "ToolbarButton975"})
+        QVERIFY2(form.findChild<QAction*>(name) != nullptr, name);
+    QCOMPARE(form.ImportFromPlaylist1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(form.AddSongs1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(form.RemoveSong2->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(form.Contents2->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void MainWindowTest::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("rows");
+    Fixtures::WriteFile(Song("list.m3u"), "music/one.mp3\n");
+    QTest::newRow("a.mp3, list.m3u, b.mp3: the playlist replaces a.mp3")
+        << QStringList{Song("a.mp3"), Song("list.m3u"), Song("b.mp3")}
+        << QStringList{Song("music/one.mp3"), Song("b.mp3")};
+    QTest::newRow("a folder adds its MP3 files, not those of subfolders")
+        << QStringList{Song("music")} << QStringList{Song("music/one.mp3"), Song("music/Two.MP3")};
+    QTest::newRow("a folder with a dot is skipped") << QStringList{Song("My.Music")} << QStringList{};
+    QTest::newRow("Song.MP3 is skipped") << QStringList{Song("Song.MP3"), Song("a.mp3")} << QStringList{Song("a.mp3")};
+}
+
+void MainWindowTest::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, rows);
+    if (arguments.contains(Song("music"))) {  // music/x.mp3 holds no MPEG audio
+        answerer_->Click(QMessageBox::Cancel);
+        answerer_->Click(QMessageBox::Ok);
+    }
+    Start(arguments);
+    QTRY_COMPARE(Captions(), rows);
+    QVERIFY(program_->frmSearch.isHidden());
+}
+
+void MainWindowTest::sameFileTwiceCountsTwice()
+{
+    Start({Song("hour.mp3"), Song("hour.mp3")});
+    QTRY_COMPARE(List()->topLevelItemCount(), 2);
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
+    QCOMPARE(program_->Form1.TotalSeconds(), 7200);
+    QCOMPARE(program_->Form1.TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
+}
+
+void MainWindowTest::selectionEstimate_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1,048,576 bytes") << 1048576 << "Approx. Size As WAV: 11,264 kb";
+    QTest::newRow("1,023 bytes") << 1023 << "Approx. Size As WAV: 0 kb";
+}
+
+void MainWindowTest::selectionEstimate()
+{
+    QFETCH(int, size);
+    QFETCH(QString, text);
+    // 1,023 bytes hold 42 frames of 24 bytes (MPEG-2 layer III, 8 kbit/s) and 15 bytes more.
+    const QByteArray bytes = size > 1023 ? SongOfSize(size)
+                                         : Fixtures::Frames(0xFFF314C4, 24, 42) + QByteArray(15, '\0');
+    QCOMPARE(bytes.size(), size);
+    const QString path = Fixtures::WriteFile(Song("sized.mp3"), bytes);
+    Start({path});
+    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    List()->setCurrentItem(List()->topLevelItem(0));
+    QCOMPARE(program_->Form1.PanelText(1), text);
+    QCOMPARE(program_->Form1.PanelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
+}
+
+void MainWindowTest::totalTime()
+{
+    Start({Song("hour.mp3"), Song("half-hour.mp3"), Song("long.mp3")});
+    QTRY_COMPARE(List()->topLevelItemCount(), 3);
+    // 75 minutes show as 15:00 in the list; the total counts all of them.
+    QCOMPARE(Column(2), (QStringList{"00:00", "30:00", "15:00"}));
+    QCOMPARE(Column(3), (QStringList{"-1 kbit", "-1 kbit", "-1 kbit"}));
+    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
+    List()->setCurrentItem(List()->topLevelItem(2));
+    program_->Form1.RemoveSong2->trigger();
+    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+}
+
+void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
+{
+    Start();
+    answerer_->Click(QMessageBox::Ok);
+    program_->Form1.AddSong(Song("missing.mp3"));
+    answerer_->Click(QMessageBox::Retry);
+    answerer_->Click(QMessageBox::Cancel);
+    answerer_->Click(QMessageBox::Ok);
+    program_->Form1.AddSong(Song("music/x.mp3"));
+    QCOMPARE(answerer_->Texts(), (QStringList{"missing.mp3 does not exist.", "Error opening file: " + Song("music/x.mp3"),
+                                              "Error opening file: " + Song("music/x.mp3"), "x.mp3 is not a valid MP3."}));
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
+    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
+}
+
+void MainWindowTest::addFileDialog()
+{
+    Start();
+    answerer_->Choose({Song("tagged.mp3")});
+    program_->Form1.ToolbarButton973->trigger();
+    answerer_->Cancel();
+    program_->Form1.AddSongs1->trigger();
+    QCOMPARE(Captions(), QStringList{Song("tagged.mp3")});
+    QCOMPARE(Column(1), QStringList{"Tagged Title"});
+    QCOMPARE(Column(3), QStringList{"128 kbit"});
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
+}
+
+void MainWindowTest::removeRows()
+{
+    const QString big = Fixtures::WriteFile(Song("big.mp3"), SongOfSize(1048576));
+    Start({Song("a.mp3"), big, Song("b.mp3")});
+    QTRY_COMPARE(List()->topLevelItemCount(), 3);
+    TForm1& form = program_->Form1;
+
+    answerer_->Click(QMessageBox::Ok);
+    form.ToolbarButton971->trigger();
+    QCOMPARE(answerer_->Texts(), QStringList{"Please select a file to remove!"});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+
+    // A middle row: the following row is selected and its estimate shown.
+    List()->setCurrentItem(List()->topLevelItem(0));
+    form.RemoveSong2->trigger();
+    QCOMPARE(Captions(), (QStringList{big, Song("b.mp3")}));
+    QVERIFY(List()->topLevelItem(0)->isSelected());
+    QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
+    // The last row: nothing is selected afterwards.
+    List()->setCurrentItem(List()->topLevelItem(1));
+    form.RemoveSong2->trigger();
+    QCOMPARE(Captions(), QStringList{big});
+    QVERIFY(List()->selectedItems().isEmpty());
+    QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(form.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(form.TotalBytes(), 1048576);
+}
+
+void MainWindowTest::clearAsks()
+{
+    Start({Song("hour.mp3")});
+    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    answerer_->Click(QMessageBox::No);
+    program_->Form1.ToolbarButton974->trigger();
+    QCOMPARE(List()->topLevelItemCount(), 1);
+    answerer_->Click(QMessageBox::Yes);
+    program_->Form1.ClearAllSongs1->trigger();
+    QCOMPARE(answerer_->Texts(), QStringList(2, "Are you sure you would like to clear all files?"));
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
+    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(program_->Form1.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(program_->Form1.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
+    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+}
+
+void MainWindowTest::importM3u()
+{
+    const QString playlist = Fixtures::WriteFile(Song("music/list.m3u"),
+        "#EXTM3U\r\none.mp3\r\n\r\n..\\a.mp3\r\n" + Song("b.mp3").toUtf8() + "\r\nnotes.txt\r\nTwo.MP3\r\nsub/deep.mp3");
+    Start();
+    answerer_->Choose({playlist});
+    program_->Form1.ImportFromPlaylist1->trigger();
+    QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3"), Song("music/sub/deep.mp3")}));
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("4 song(s)"));
+    QCOMPARE(program_->Form1.ProgressBar1->value(), 0);
+    QCOMPARE(program_->Form1.ProgressBar1->maximum(), 8);
+}
+
+void MainWindowTest::importM3uWithAMissingEntry()
+{
+    const QString playlist = Fixtures::WriteFile(Song("missing.m3u"), "gone.mp3\n");
+    Start();
+    answerer_->Click(QMessageBox::Cancel);
+    program_->Form1.ImportPlaylist(playlist);
+    QCOMPARE(answerer_->Texts(), QStringList{"Error opening file: " + Song("gone.mp3")});
+    QCOMPARE(Captions(), QStringList{Song("gone.mp3")});
+    QCOMPARE(Column(1), QStringList{"Unknown Title"});
+    QCOMPARE(Column(2), QStringList{"00:00"});
+    QCOMPARE(Column(3), QStringList{"0 kbit"});
+}
+
+void MainWindowTest::importPls()
+{
+    const QString playlist = Fixtures::WriteFile(Song("list.pls"),
+        "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=music\\one.mp3\nFile3=tagged.mp3\n");
+    Start({playlist});
+    QTRY_COMPARE(Captions(), (QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("tagged.mp3")}));
+    // The loader's items have no fall-back titles: an untagged song shows its file name.
+    QCOMPARE(Column(1), (QStringList{"a.mp3", "one.mp3", "Tagged Title"}));
+}
+
+void MainWindowTest::importReplacesTheList()
+{
+    const QString playlist = Fixtures::WriteFile(Song("one.m3u"), "hour.mp3\n");
+    Start({Song("half-hour.mp3"), Song("a.mp3"), playlist});
+    QTRY_COMPARE(Captions(), QStringList{Song("hour.mp3")});
+    QCOMPARE(program_->Form1.TotalSeconds(), 3600);
+    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
+    // A playlist written in capitals empties the list and adds nothing.
+    program_->Form1.ImportPlaylist(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
+    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
+    // A playlist that does not exist changes nothing.
+    program_->Form1.AddSong(Song("a.mp3"));
+    program_->Form1.ImportPlaylist(Song("none.m3u"));
+    QCOMPARE(List()->topLevelItemCount(), 1);
+}
+
+void MainWindowTest::drops_data()
+{
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("an MP3 file is added") << QStringList{Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")};
+    QTest::newRow("song.MP3 empties the list") << QStringList{Song("Song.MP3")} << QStringList{};
+    QTest::newRow("a folder changes nothing") << QStringList{Song("music")} << QStringList{Song("a.mp3")};
+}
+
+void MainWindowTest::drops()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, rows);
+    Start({Song("a.mp3")});
+    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : dropped)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QWidget* viewport = List()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(Captions(), rows);
+}
+
+void MainWindowTest::folderScan()
+{
+    Start();
+    answerer_->Choose({Song("music")});
+    answerer_->Click(QMessageBox::Cancel);  // x.mp3: the reader's box
+    answerer_->Click(QMessageBox::Ok);      // then "x.mp3 is not a valid MP3."
+    program_->Form1.ToolbarButton972->trigger();
+    QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("music/Two.MP3")}));
+    QCOMPARE(answerer_->Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
+    QVERIFY(program_->frmSearch.isHidden());
+    QVERIFY(!program_->frmSearch.Animate1->Active());
+    // A cancelled folder dialog shows no scan window.
+    answerer_->Cancel();
+    program_->Form1.AddDirectory2->trigger();
+    QVERIFY(program_->frmSearch.isHidden());
+    QCOMPARE(List()->topLevelItemCount(), 2);
+}
+
+void MainWindowTest::folderScanThatFindsNothing()
+{
+    Start();
+    answerer_->Choose({Song("empty")});
+    program_->Form1.ToolbarButton972->trigger();
+    QVERIFY(program_->frmSearch.isHidden());
+    QCOMPARE(List()->topLevelItemCount(), 0);
+}
+
+void MainWindowTest::helpAndAbout()
+{
+    Start();
+    program_->Form1.Contents2->trigger();
+    auto* help = program_->Form1.findChild<HelpViewer*>();
+    QVERIFY(help != nullptr && help->isVisible());
+    QCOMPARE(help->CurrentTopic(), QStringLiteral("Welcome"));
+    help->close();
+    answerer_->Cancel();
+    program_->Form1.AboutTunmill1->trigger();
+    QCOMPARE(program_->frmAbout.windowTitle(), QStringLiteral("About Tunmill..."));
+    QVERIFY(program_->frmAbout.isHidden());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
