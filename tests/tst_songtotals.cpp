@@ -1,0 +1,123 @@
+// The song list's numbers and status-bar texts, and the error box text of the error guard.
+#include "ErrorGuard.h"
+#include "FindFile.h"
+#include "Fixtures.h"
+#include "SongTotals.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+class SongTotalsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formatMinSec_data();
+    void formatMinSec();
+    void estimates_data();
+    void estimates();
+    void queryFileSize();
+    void errorBoxText_data();
+    void errorBoxText();
+    void findFile();
+};
+
+void SongTotalsTest::formatMinSec_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0") << qint64(0) << "0:00";
+    QTest::newRow("59") << qint64(59) << "0:59";
+    QTest::newRow("3725: minutes past 59") << qint64(3725) << "62:05";
+}
+
+void SongTotalsTest::formatMinSec()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(SongTotals::FormatMinSec(seconds), text);
+}
+
+void SongTotalsTest::estimates_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("missing file") << qint64(-1) << "Approx. Size As WAV: 0 kb" << "Total Space Needed: 0 kb";
+    QTest::newRow("1,023 bytes") << qint64(1023) << "Approx. Size As WAV: 0 kb" << "Total Space Needed: 0 kb";
+    QTest::newRow("1,048,576 bytes") << qint64(1048576) << "Approx. Size As WAV: 11,264 kb" << "Total Space Needed: 11,264 kb";
+    QTest::newRow("past 2 GiB stays positive") << qint64(3) * 1024 * 1024 * 1024 << "Approx. Size As WAV: 34,603,008 kb"
+                                                << "Total Space Needed: 34,603,008 kb";
+}
+
+void SongTotalsTest::estimates()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, selection);
+    QFETCH(QString, total);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QCOMPARE(SongTotals::SelectionEstimateText(bytes, english), selection);
+    QCOMPARE(SongTotals::TotalSpaceText(bytes, english), total);
+    QCOMPARE(SongTotals::TotalTimeText(5400, english), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    QCOMPARE(SongTotals::TotalTimeText(5400, QLocale(QLocale::German, QLocale::Germany)),
+             QStringLiteral("90:00 minute(s) or 1,50 hour(s)"));
+}
+
+void SongTotalsTest::queryFileSize()
+{
+    QTemporaryDir dir;
+    Fixtures::WriteFile(dir.filePath("five.mp3"), "12345");
+    QCOMPARE(SongTotals::QueryFileSize(dir.filePath("five.mp3")), 5);
+    QCOMPARE(SongTotals::QueryFileSize(dir.filePath("missing.mp3")), -1);
+    QCOMPARE(SongTotals::QueryFileSize(dir.path()), 0);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const qint64 relative = SongTotals::QueryFileSize(QStringLiteral("five.mp3"));
+    QDir::setCurrent(previous);
+    QCOMPARE(relative, 5);
+}
+
+void SongTotalsTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a letter gets a period") << "Cannot Start Xaudio Player" << "Cannot Start Xaudio Player.";
+    QTest::newRow("a closing parenthesis sorts before the period")
+        << "Cannot Load Xaudio DLL (/x/libxaudio.so)" << "Cannot Load Xaudio DLL (/x/libxaudio.so)";
+    QTest::newRow("a period stays single") << "Done." << "Done.";
+    QTest::newRow("a carriage return breaks the line") << "Xaudio DLL API Mismatch\rExpected 3.8, Got 2.5"
+                                                       << "Xaudio DLL API Mismatch\nExpected 3.8, Got 2.5.";
+}
+
+void SongTotalsTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(message), text);
+}
+
+void SongTotalsTest::findFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("sub"));
+    for (const char* name : {"b.mp3", "A.MP3", "c.txt", "sub/d.mp3"})
+        Fixtures::WriteFile(dir.filePath(name), "x");
+    TFindFile finder;
+    finder.SetFilename(QStringLiteral("*.mp3"));
+    QStringList found;
+    int completions = 0;
+    finder.OnFound = [&](const QString& folder, const QString& name) {
+        found << QDir(folder).filePath(name);
+        finder.Execute();  // busy: returns at once
+    };
+    finder.OnComplete = [&] { ++completions; };
+    finder.SetLocation(dir.path());
+    finder.Execute();
+    QCOMPARE(found, (QStringList{dir.filePath("A.MP3"), dir.filePath("b.mp3")}));
+    QCOMPARE(completions, 1);
+    QVERIFY_THROWS_EXCEPTION(EFindFileError, finder.SetLocation(dir.filePath("*")));
+    QCOMPARE(finder.Location(), dir.path());
+}
+
+QTEST_GUILESS_MAIN(SongTotalsTest)
+#include "tst_songtotals.moc"
