@@ -1,0 +1,100 @@
+// The folder scan with thousands of songs, on the offscreen platform: songs per second through "Add Directory",
+// and how much of that is spent outside the MPEG reader (list rows, totals, status bar). Scans of growing
+// folders show whether the cost per song grows with the number of rows.
+#include "MPEGAudio.h"
+#include "Program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+// A folder of `count` valid songs, linked to files of the corpus (repeated when it holds fewer).
+QStringList LinkSongs(const QStringList& valid, const QString& folder, int count)
+{
+    QStringList links;
+    for (int i = 0; i < count; ++i) {
+        const QString link = QDir(folder).filePath(QStringLiteral("song%1.mp3").arg(i, 5, 10, QChar(u'0')));
+        QFile::link(valid[i % valid.size()], link);
+        links << link;
+    }
+    return links;
+}
+
+double ReadAll(const QStringList& files)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& file : files) {
+        TMPEGAudio audio;
+        audio.SetFileName(file);
+    }
+    return timer.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_folder_scan CORPUS_FOLDER\n");
+        return 2;
+    }
+    TMPEGAudio::SetDefaultOnReadError(nullptr);
+    // A message box would stop the scan: report it and close it.
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(box->text()));
+            box->reject();
+        }
+    });
+    watchdog.start(100);
+    QStringList valid;
+    const QDir corpus(QString::fromLocal8Bit(argv[1]));
+    for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
+        TMPEGAudio audio;
+        audio.SetFileName(corpus.filePath(name));
+        if (audio.IsValid())
+            valid << corpus.absoluteFilePath(name);
+    }
+    if (valid.isEmpty()) {
+        std::fprintf(stderr, "no valid MP3 files in %s\n", argv[1]);
+        return 2;
+    }
+    std::printf("%lld valid songs in %s; \"outside reads\" is the scan's time beyond reading the same files\n",
+                qlonglong(valid.size()), argv[1]);
+    std::printf("%8s %12s %14s %16s %14s\n", "songs", "scan s", "songs/s", "reading s", "outside reads");
+    for (const int count : {500, 1000, 2000, 4000}) {
+        QTemporaryDir folder;
+        const QStringList songs = LinkSongs(valid, folder.path(), count);
+        ReadAll(songs);  // warm the cache
+        const double reading = ReadAll(songs);
+
+        Program program({});
+        program.Form1.show();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        program.frmSearch.show();
+        program.frmSearch.ScanDirectory(folder.path());
+        QApplication::processEvents();
+        const double scan = timer.nsecsElapsed() / 1e9;
+        if (program.Form1.Collection->topLevelItemCount() != count) {
+            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.Form1.Collection->topLevelItemCount(), count);
+            return 1;
+        }
+        std::printf("%8d %12.3f %14.0f %16.3f %13.1f%%\n", count, scan, count / scan, reading,
+                    100 * (scan - reading) / reading);
+    }
+    return 0;
+}
