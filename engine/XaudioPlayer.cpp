@@ -82,9 +82,9 @@ void TXaudioPlayer::SetInputName(const QString& path)
     Send(XA_SET_INPUT_NAME, path);
 }
 
-void TXaudioPlayer::OutputOpen(const QString& specification)
+void TXaudioPlayer::OutputOpen(const QString& output)
 {
-    Send(XA_OUTPUT_OPEN, specification);
+    Send(XA_OUTPUT_OPEN, output);
 }
 
 void TXaudioPlayer::OutputClose()

@@ -37,7 +37,7 @@ public:
     void InputOpen(const QString& path);
     void SetInputName(const QString& path);
     // "wav:" + path writes a WAV file; with no output open, Play sends the sound to the sound device.
-    void OutputOpen(const QString& specification);
+    void OutputOpen(const QString& output);
     // Returns once the WAV file is complete under its final name.
     void OutputClose();
     void Play();

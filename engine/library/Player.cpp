@@ -156,16 +156,16 @@ void Player::OpenInput(const std::string& path)
     ReportPosition(true);
 }
 
-void Player::OpenOutput(const std::string& specification)
+void Player::OpenOutput(const std::string& output)
 {
     segmented_.reset();
     output_.Close(false);
     format_ = {};
     songFailed_ = songComplete_ = false;
     const std::string prefix = "wav:";
-    outputError_ = specification.compare(0, prefix.size(), prefix) == 0
-        ? output_.OpenFile(specification.substr(prefix.size()))
-        : "unknown output " + specification;
+    outputError_ = output.compare(0, prefix.size(), prefix) == 0
+        ? output_.OpenFile(output.substr(prefix.size()))
+        : "unknown output " + output;
     if (!outputError_.empty())
         Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, outputError_);
 }

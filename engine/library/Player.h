@@ -45,7 +45,7 @@ private:
     bool StartOutput(const Decoder::Format& format);
 
     void OpenInput(const std::string& path);
-    void OpenOutput(const std::string& specification);
+    void OpenOutput(const std::string& output);
     void CloseOutput();
     void Play();
     void Stop();
