@@ -276,8 +276,7 @@ void TForm1::FormShow()
         } else if (extension == ExtensionMp3) {
             AddSong(argument);
         } else if (extension.isEmpty()) {
-            windows_.search->show();
-            windows_.search->ScanDirectory(argument);
+            ScanFolder(argument);
         }
     }
 }
@@ -326,6 +325,14 @@ void TForm1::AddSong(const QString& path)
     totalSeconds_ += song.Duration();
     totalBytes_ += SongTotals::QueryFileSize(path);
     UpdateTotals();
+    if (scanning_ && lastRepaint_.elapsed() >= RepaintInterval) {
+        for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())}) {
+            part->setUpdatesEnabled(true);
+            part->repaint();
+            part->setUpdatesEnabled(false);
+        }
+        lastRepaint_.restart();
+    }
 }
 
 void TForm1::UpdateTotals()
@@ -358,8 +365,22 @@ void TForm1::ToolbarButton972Click()
 {
     if (!BrowseDir.Execute())
         return;
+    ScanFolder(BrowseDir.Directory());
+}
+
+void TForm1::ScanFolder(const QString& folder)
+{
     windows_.search->show();
-    windows_.search->ScanDirectory(BrowseDir.Directory());
+    scanning_ = true;
+    lastRepaint_.start();
+    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())})
+        part->setUpdatesEnabled(false);
+    const auto resume = qScopeGuard([this] {
+        scanning_ = false;
+        for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())})
+            part->setUpdatesEnabled(true);
+    });
+    windows_.search->ScanDirectory(folder);
 }
 
 void TForm1::ToolbarButton971Click()

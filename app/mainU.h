@@ -5,6 +5,7 @@
 #include "SelectDirectory.h"
 #include "XaudioPlayer.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -75,6 +76,7 @@ private:
     void CollectionClick();
     void DropFileTarget1Drop();
 
+    void ScanFolder(const QString& folder);
     void ImportPlsPlaylist(const QString& path);
     void ImportM3uPlaylist(const QString& path);
     void AppendRow(const TMPEGAudio& song, const QString& caption);
@@ -130,6 +132,11 @@ private:
     Windows windows_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
+    // While a folder is scanned the list and the status bar are repainted at most every RepaintInterval
+    // milliseconds, not at every pump of every song's read.
+    bool scanning_ = false;
+    QElapsedTimer lastRepaint_;
+    static constexpr int RepaintInterval = 100;
     qint32 totalSeconds_ = 0;
     qint64 totalBytes_ = 0;
 };

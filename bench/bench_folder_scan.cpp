@@ -1,6 +1,7 @@
 // The folder scan with thousands of songs, on the offscreen platform: songs per second through "Add Directory",
 // and how much of that is spent outside the MPEG reader (list rows, totals, status bar). Scans of growing
 // folders show whether the cost per song grows with the number of rows.
+#include "DialogAnswerer.h"
 #include "MPEGAudio.h"
 #include "Program.h"
 
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QMessageBox>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -50,15 +49,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     TMPEGAudio::SetDefaultOnReadError(nullptr);
-    // A message box would stop the scan: report it and close it.
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(box->text()));
-            box->reject();
-        }
-    });
-    watchdog.start(100);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QStringList valid;
     const QDir corpus(QString::fromLocal8Bit(argv[1]));
     for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
@@ -83,13 +74,14 @@ int main(int argc, char* argv[])
         Program program({});
         program.Form1.show();
         QApplication::processEvents();
+        // "Add Directory", the folder chosen in its dialog as a user would.
+        DialogAnswerer answerer;
+        answerer.Choose({folder.path()});
         QElapsedTimer timer;
         timer.start();
-        program.frmSearch.show();
-        program.frmSearch.ScanDirectory(folder.path());
-        QApplication::processEvents();
+        program.Form1.ToolbarButton972->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
-        if (program.Form1.Collection->topLevelItemCount() != count) {
+        if (!answerer.Unexpected().isEmpty() || program.Form1.Collection->topLevelItemCount() != count) {
             std::fprintf(stderr, "the scan listed %d of %d songs\n", program.Form1.Collection->topLevelItemCount(), count);
             return 1;
         }
