@@ -324,8 +324,10 @@ void TForm1::AddSong(const QString& path)
     AppendRow(song, path);
     totalSeconds_ += song.Duration();
     totalBytes_ += SongTotals::QueryFileSize(path);
-    UpdateTotals();
-    if (scanning_ && lastRepaint_.elapsed() >= RepaintInterval) {
+    if (!scanning_)
+        return UpdateTotals();
+    if (lastRepaint_.elapsed() >= RepaintInterval) {
+        UpdateTotals();
         for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())}) {
             part->setUpdatesEnabled(true);
             part->repaint();
@@ -377,6 +379,7 @@ void TForm1::ScanFolder(const QString& folder)
         part->setUpdatesEnabled(false);
     const auto resume = qScopeGuard([this] {
         scanning_ = false;
+        UpdateTotals();
         for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())})
             part->setUpdatesEnabled(true);
     });

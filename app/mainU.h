@@ -132,8 +132,8 @@ private:
     Windows windows_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
-    // While a folder is scanned the list and the status bar are repainted at most every RepaintInterval
-    // milliseconds, not at every pump of every song's read.
+    // While a folder is scanned the totals are written and the list and the status bar repainted at most
+    // every RepaintInterval milliseconds (and at the end), not at every pump of every song's read.
     bool scanning_ = false;
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 100;

@@ -399,6 +399,8 @@ void MainWindowTest::folderScan()
     program_->Form1.ToolbarButton972->trigger();
     QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("music/Two.MP3")}));
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
+    QVERIFY(program_->Form1.PanelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
     QVERIFY(program_->frmSearch.isHidden());
     QVERIFY(!program_->frmSearch.Animate1->Active());
     // A cancelled folder dialog shows no scan window.
