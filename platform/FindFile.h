@@ -17,11 +17,8 @@ public:
     QString Location() const { return location_; }
     // Throws EFindFileError for a location with a wildcard.
     void SetLocation(const QString& location);
-    QString Filename() const { return filename_; }
     void SetFilename(const QString& pattern) { filename_ = pattern; }
-    bool Subfolders() const { return subfolders_; }
     void SetSubfolders(bool subfolders) { subfolders_ = subfolders; }
-    bool Busy() const { return busy_; }
 
     void Execute();
 

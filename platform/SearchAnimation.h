@@ -11,7 +11,6 @@ public:
 
     bool Active() const { return timer_.isActive(); }
     void SetActive(bool active);
-    int Frame() const { return frame_; }
 
     static constexpr int LastFrame = 29;
 
