@@ -328,13 +328,18 @@ void TForm1::AddSong(const QString& path)
         return UpdateTotals();
     if (lastRepaint_.elapsed() >= RepaintInterval) {
         UpdateTotals();
-        for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())}) {
-            part->setUpdatesEnabled(true);
-            part->repaint();
-            part->setUpdatesEnabled(false);
-        }
+        SetListRepainting(true);
+        centralWidget()->repaint();
+        statusBar()->repaint();
+        SetListRepainting(false);
         lastRepaint_.restart();
     }
+}
+
+void TForm1::SetListRepainting(bool enabled)
+{
+    centralWidget()->setUpdatesEnabled(enabled);
+    statusBar()->setUpdatesEnabled(enabled);
 }
 
 void TForm1::UpdateTotals()
@@ -375,13 +380,11 @@ void TForm1::ScanFolder(const QString& folder)
     windows_.search->show();
     scanning_ = true;
     lastRepaint_.start();
-    for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())})
-        part->setUpdatesEnabled(false);
+    SetListRepainting(false);
     const auto resume = qScopeGuard([this] {
         scanning_ = false;
         UpdateTotals();
-        for (QWidget* part : {centralWidget(), static_cast<QWidget*>(statusBar())})
-            part->setUpdatesEnabled(true);
+        SetListRepainting(true);
     });
     windows_.search->ScanDirectory(folder);
 }

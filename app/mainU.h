@@ -77,6 +77,8 @@ private:
     void DropFileTarget1Drop();
 
     void ScanFolder(const QString& folder);
+    // Repainting of the list and the status bar, suspended while a folder is scanned.
+    void SetListRepainting(bool enabled);
     void ImportPlsPlaylist(const QString& path);
     void ImportM3uPlaylist(const QString& path);
     void AppendRow(const TMPEGAudio& song, const QString& caption);
