@@ -11,8 +11,8 @@
 
 class Program {
 public:
-    // `arguments`: the command line without the program's name.
-    explicit Program(const QStringList& arguments);
+    // `arguments`: the command line without the program's name; `xaudioPath`: the main window's engine library.
+    explicit Program(const QStringList& arguments, const QString& xaudioPath = QStringLiteral("xaudio.dll"));
 
     TForm1 Form1;
     TfrmSearch frmSearch;

@@ -42,7 +42,7 @@ QString DurationColumn(const TMPEGAudio& song)
 
 }  // namespace
 
-TForm1::TForm1(QStringList arguments) : BrowseDir(this), arguments_(std::move(arguments))
+TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(this), arguments_(std::move(arguments))
 {
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
@@ -54,6 +54,7 @@ TForm1::TForm1(QStringList arguments) : BrowseDir(this), arguments_(std::move(ar
     MakerSiteAddress = settings.value(QStringLiteral("Web/MakerSite"), QStringLiteral("https://www.mpg123.de/")).toString();
     AboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink"), QStringLiteral("https://www.mpg123.de/")).toString();
     DiskWriter.setObjectName(QStringLiteral("DiskWriter"));
+    DiskWriter.SetXaudioPath(xaudioPath);
     DropFileTarget1.setObjectName(QStringLiteral("DropFileTarget1"));
     CreateActions();
     CreateLayout();

@@ -32,7 +32,8 @@ public:
         TfrmAbout* about = nullptr;
     };
 
-    explicit TForm1(QStringList arguments);
+    // `xaudioPath`: the engine library of DiskWriter.
+    explicit TForm1(QStringList arguments, const QString& xaudioPath = QStringLiteral("xaudio.dll"));
     ~TForm1() override;
     void SetWindows(const Windows& windows) { windows_ = windows; }
 

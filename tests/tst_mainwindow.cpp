@@ -61,6 +61,7 @@ private slots:
     void folderScan();
     void folderScanThatFindsNothing();
     void helpAndAbout();
+    void engineThatCannotLoadIsReported();
 
 private:
     void Start(const QStringList& arguments = {});
@@ -431,6 +432,20 @@ void MainWindowTest::helpAndAbout()
     program_->Form1.AboutTunmill1->trigger();
     QCOMPARE(program_->frmAbout.windowTitle(), QStringLiteral("About Tunmill..."));
     QVERIFY(program_->frmAbout.isHidden());
+}
+
+// An error while the main window is created is shown, the rest of its creation skipped, and the window works.
+void MainWindowTest::engineThatCannotLoadIsReported()
+{
+    answerer_->Click(QMessageBox::Ok);
+    program_ = std::make_unique<Program>(QStringList{}, QStringLiteral("/nonexistent/libxaudio.so"));
+    QCOMPARE(answerer_->Texts(), QStringList{"Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Critical);
+    QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
+    program_->Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
+    program_->Form1.AddSong(Song("a.mp3"));
+    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
 }
 
 QTEST_MAIN(MainWindowTest)
