@@ -11,7 +11,6 @@
 #include "aboutU.h"
 #include "searchU.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -31,8 +30,6 @@
 #include <utility>
 
 namespace {
-
-const QString ExtensionMp3 = QStringLiteral(".mp3");
 
 // The "nn:ss" of a playing time: minutes within the hour and seconds.
 QString DurationColumn(const TMPEGAudio& song)
@@ -274,7 +271,7 @@ void TForm1::FormShow()
         const QString extension = Paths::Extension(argument);
         if (extension == QLatin1StringView(".m3u") || extension == QLatin1StringView(".pls")) {
             ImportPlaylist(argument);
-        } else if (extension == ExtensionMp3) {
+        } else if (extension == QLatin1StringView(".mp3")) {
             AddSong(argument);
         } else if (extension.isEmpty()) {
             ScanFolder(argument);
@@ -324,7 +321,7 @@ void TForm1::AddSong(const QString& path)
     }
     AppendRow(song, path);
     totalSeconds_ += song.Duration();
-    totalBytes_ += SongTotals::QueryFileSize(path);
+    totalBytes_ += song.Length();  // the file's size, already read with its header
     if (!scanning_)
         return UpdateTotals();
     if (lastRepaint_.elapsed() >= RepaintInterval) {
