@@ -6,11 +6,13 @@
 #include "MPEGAudioList.h"
 #include "MessageBoxes.h"
 #include "Paths.h"
+#include "PumpMessages.h"
 #include "Shell.h"
 #include "SongTotals.h"
 #include "aboutU.h"
 #include "searchU.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -37,6 +40,34 @@ QString DurationColumn(const TMPEGAudio& song)
     return song.DurationTime().toString(QStringLiteral("mm:ss"));
 }
 
+// The warning before the completion message: the songs of the batch that gave no WAV file, and why. The box
+// names the first few; its details hold them all.
+constexpr int FailuresShown = 10;
+
+QString FailureLine(const WavExport::Outcome& failure)
+{
+    return Paths::FileNamePart(failure.song) + QStringLiteral(": ") + failure.error;
+}
+
+QString FailureReport(const QList<WavExport::Outcome>& failures)
+{
+    QStringList lines{QStringLiteral("%1 song(s) could not be decoded; no WAV file was written for them:").arg(failures.size()),
+                      QString()};
+    for (qsizetype i = 0; i < std::min<qsizetype>(failures.size(), FailuresShown); ++i)
+        lines << FailureLine(failures[i]);
+    if (failures.size() > FailuresShown)
+        lines << QStringLiteral("... and %1 more.").arg(failures.size() - FailuresShown);
+    return lines.join(u'\n');
+}
+
+QString FailureDetails(const QList<WavExport::Outcome>& failures)
+{
+    QStringList lines;
+    for (const WavExport::Outcome& failure : failures)
+        lines << failure.song + QStringLiteral(": ") + failure.error;
+    return lines.join(u'\n');
+}
+
 }  // namespace
 
 TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(this), arguments_(std::move(arguments))
@@ -52,6 +83,12 @@ TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(thi
     AboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink"), QStringLiteral("https://www.mpg123.de/")).toString();
     DiskWriter.setObjectName(QStringLiteral("DiskWriter"));
     DiskWriter.SetXaudioPath(xaudioPath);
+    connect(&DiskWriter, &TXaudioPlayer::OnNotifyPlayerState, this,
+            [this](TXaudioPlayer*, int state) { Guarded([&] { DiskWriterNotifyPlayerState(state); }); });
+    connect(&DiskWriter, &TXaudioPlayer::OnNotifyInputPositionRange, this,
+            [this](TXaudioPlayer*, quint32 range) { Guarded([&] { DiskWriterNotifyInputPositionRange(range); }); });
+    connect(&DiskWriter, &TXaudioPlayer::OnNotifyInputPosition, this,
+            [this](TXaudioPlayer*, quint32 offset, quint32 range) { Guarded([&] { DiskWriterNotifyInputPosition(offset, range); }); });
     DropFileTarget1.setObjectName(QStringLiteral("DropFileTarget1"));
     CreateActions();
     CreateLayout();
@@ -104,7 +141,7 @@ void TForm1::CreateActions()
     ToolbarButton971->setIcon(icon(QStyle::SP_DialogDiscardButton, "list-remove"));
     ToolbarButton974 = NewAction("ToolbarButton974", QStringLiteral("Clear All Files"), &TForm1::ToolbarButton974Click);
     ToolbarButton974->setIcon(icon(QStyle::SP_TrashIcon, "edit-clear"));
-    ToolbarButton975 = NewAction("ToolbarButton975", QStringLiteral("&Decode Files"), nullptr);
+    ToolbarButton975 = NewAction("ToolbarButton975", QStringLiteral("&Decode Files"), &TForm1::ToolbarButton975Click);
     ToolbarButton975->setIcon(icon(QStyle::SP_MediaPlay, "media-playback-start"));
 }
 
@@ -506,6 +543,98 @@ void TForm1::ImportM3uPlaylist(const QString& path)
         AppendRow(song, song.FileName());
         ProgressBar1->setValue(i);
     }
+}
+
+void TForm1::ToolbarButton975Click()
+{
+    // One batch at a time: songs added meanwhile join the running one.
+    if (decoding_)
+        return;
+    if (Collection->topLevelItemCount() == 0) {
+        Warning(QStringLiteral("No files available to decode."));
+        return;
+    }
+    if (!BrowseDir.Execute())
+        return;
+    Panel4->show();
+    pbTotal->setRange(0, Collection->topLevelItemCount());
+    pbTotal->setValue(0);
+    failures_.clear();
+    OutputFolder.clear();
+    decoding_ = true;
+    DecodeNextSong();
+}
+
+void TForm1::DecodeNextSong()
+{
+    if (Collection->topLevelItemCount() == 0)
+        return FinishBatch();
+    // A folder chosen through "Add Directory" meanwhile takes over; a cancelled one (no folder) leaves the
+    // batch's folder as it is rather than sending the songs to the root folder.
+    if (!BrowseDir.Directory().isEmpty())
+        OutputFolder = BrowseDir.Directory();
+    CurrentInput = Collection->topLevelItem(0)->text(0);
+    CurrentOutputName = Paths::ChangeExtension(Paths::FileNamePart(CurrentInput), QStringLiteral(".wav"));
+    decodingRow_ = QPersistentModelIndex(Collection->model()->index(0, 0));
+    PumpMessages();
+    // A song removed while the window repainted is not started.
+    if (!decodingRow_.isValid())
+        return DecodeNextSong();
+    // Songs finished plus the rows still listed, this one among them: right also when the list changes.
+    pbTotal->setMaximum(pbTotal->value() + Collection->topLevelItemCount());
+    const QString output = QDir(OutputFolder).filePath(CurrentOutputName);
+    lbCurrentSong->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(output).arg(pbTotal->value() + 1).arg(pbTotal->maximum()));
+    // An engine that cannot start ends the batch; the guard shows why.
+    auto abandon = qScopeGuard([this] {
+        decoding_ = false;
+        Panel4->hide();
+    });
+    songExport_.Start(CurrentInput, output);
+    abandon.dismiss();
+}
+
+void TForm1::FinishBatch()
+{
+    if (!failures_.isEmpty())
+        MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures_), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures_));
+    MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Completed Decoding Process!"), QMessageBox::Ok, QMessageBox::Ok);
+    Panel4->hide();
+    totalBytes_ = 0;
+    totalSeconds_ = 0;
+    UpdateTotals();
+    SetPanel(1, SongTotals::NoSelectionText);
+    failures_.clear();
+    decoding_ = false;
+}
+
+void TForm1::DiskWriterNotifyPlayerState(int state)
+{
+    if (state != TXaudioPlayer::EndOfStream || !songExport_.Busy())
+        return;
+    const WavExport::Outcome outcome = songExport_.Finish();
+    if (!outcome.error.isEmpty())
+        failures_ << outcome;
+    // The row of the song that ended, if the user has not removed it meanwhile.
+    if (decodingRow_.isValid())
+        delete Collection->topLevelItem(decodingRow_.row());
+    pbTotal->setValue(pbTotal->value() + 1);
+    DecodeNextSong();
+}
+
+void TForm1::DiskWriterNotifyInputPositionRange(quint32 range)
+{
+    pbCurrentSong->setMaximum(int(range));
+}
+
+void TForm1::DiskWriterNotifyInputPosition(quint32 offset, quint32)
+{
+    pbCurrentSong->setValue(int(offset));
+    // Reports queued behind this one are handled by this pump, not each inside the one before: the nesting
+    // stays flat however far the engine is ahead.
+    if (pumpingPosition_)
+        return;
+    const QScopedValueRollback pumping(pumpingPosition_, true);
+    PumpMessages();
 }
 
 void TForm1::Exit1Click()

@@ -1,12 +1,15 @@
 #pragma once
 // The main window: menus, toolbar, the song list with its totals and status bar, playlist import, the folder
-// scan's entry, the command line, and the Help commands. Every handler runs inside the error guard.
+// scan's entry, the command line, the batch decode to WAV files, and the Help commands. Every handler runs
+// inside the error guard.
 #include "DropFileTarget.h"
 #include "SelectDirectory.h"
+#include "WavExport.h"
 #include "XaudioPlayer.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 class HelpViewer;
@@ -42,6 +45,12 @@ public:
     void UpdateTotals();
     void ImportPlaylist(const QString& path);
 
+    // The batch: the folder the WAV files go to, the song being decoded and its WAV file's name.
+    QString OutputFolder;
+    QString CurrentInput;
+    QString CurrentOutputName;
+    bool Decoding() const { return decoding_; }
+
     QString PanelText(int panel) const;
     qint64 TotalBytes() const { return totalBytes_; }
     qint32 TotalSeconds() const { return totalSeconds_; }
@@ -76,6 +85,13 @@ private:
     void CollectionSelectItem(QTreeWidgetItem* item);
     void CollectionClick();
     void DropFileTarget1Drop();
+
+    void ToolbarButton975Click();
+    void DecodeNextSong();
+    void FinishBatch();
+    void DiskWriterNotifyPlayerState(int state);
+    void DiskWriterNotifyInputPositionRange(quint32 range);
+    void DiskWriterNotifyInputPosition(quint32 offset, quint32 range);
 
     void ScanFolder(const QString& folder);
     // Repainting of the list and the status bar, suspended while a folder is scanned.
@@ -142,4 +158,12 @@ private:
     static constexpr int RepaintInterval = 100;
     qint32 totalSeconds_ = 0;
     qint64 totalBytes_ = 0;
+
+    // The batch: running from the chosen folder to the completion message. The row being decoded is followed
+    // through changes of the list, so that its end removes that row and no other.
+    bool decoding_ = false;
+    WavExport songExport_{DiskWriter};
+    QPersistentModelIndex decodingRow_;
+    QList<WavExport::Outcome> failures_;
+    bool pumpingPosition_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "Paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 #include <utility>
@@ -15,8 +14,6 @@ SongDecoder::SongDecoder(QStringList songs, QString outputFolder)
         if (OnPosition)
             OnPosition(offset, range);
     });
-    connect(&player_, &TXaudioPlayer::OnNotifyInputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
-    connect(&player_, &TXaudioPlayer::OnNotifyOutputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
 }
 
 void SongDecoder::Start()
@@ -32,29 +29,18 @@ void SongDecoder::DecodeNextSong()
         return;
     }
     const QString song = songs_[next_];
-    current_ = {song, QDir(folder_).filePath(Paths::ChangeExtension(Paths::FileNamePart(song), QStringLiteral(".wav"))), {}};
     if (OnSongStarted)
         OnSongStarted(next_, song);
     ++next_;
-    player_.SetInputName(song);
-    player_.OutputOpen(QStringLiteral("wav:") + current_.output);
-    player_.Play();
-}
-
-void SongDecoder::Failed(const QString& reason)
-{
-    if (current_.error.isEmpty())
-        current_.error = reason;
+    export_.Start(song, QDir(folder_).filePath(Paths::ChangeExtension(Paths::FileNamePart(song), QStringLiteral(".wav"))));
 }
 
 void SongDecoder::PlayerState(int state)
 {
     if (state != TXaudioPlayer::EndOfStream)
         return;
-    player_.OutputClose();
-    // The close itself may fail (the file cannot be named); its notification is queued behind this one.
-    QCoreApplication::sendPostedEvents(&player_);
+    const Outcome outcome = export_.Finish();
     if (OnSongFinished)
-        OnSongFinished(current_);
+        OnSongFinished(outcome);
     DecodeNextSong();
 }

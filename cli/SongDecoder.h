@@ -2,6 +2,7 @@
 // Decodes a list of songs into WAV files in one folder with one engine player, one song after another, the way
 // the program's batch does it: input name, "wav:" output, play, end of stream, close. Reports each song's
 // outcome; failures carry the engine's reason.
+#include "WavExport.h"
 #include "XaudioPlayer.h"
 
 #include <QObject>
@@ -13,11 +14,7 @@ class SongDecoder : public QObject {
     Q_OBJECT
 
 public:
-    struct Outcome {
-        QString song;
-        QString output;
-        QString error;  // empty when the WAV file was written
-    };
+    using Outcome = WavExport::Outcome;
 
     SongDecoder(QStringList songs, QString outputFolder);
 
@@ -34,11 +31,10 @@ signals:
 private:
     void DecodeNextSong();
     void PlayerState(int state);
-    void Failed(const QString& reason);
 
     TXaudioPlayer player_;
+    WavExport export_{player_};
     QStringList songs_;
     QString folder_;
     int next_ = 0;
-    Outcome current_;
 };

@@ -8,9 +8,10 @@
 namespace MessageBoxes {
 
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton escapeButton)
+                                 QMessageBox::StandardButton escapeButton, const QString& details)
 {
     QMessageBox box(icon, ApplicationTitle, text, buttons, QApplication::activeWindow());
+    box.setDetailedText(details);
     box.setEscapeButton(escapeButton);
     const int chosen = box.exec();
     return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);

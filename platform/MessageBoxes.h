@@ -10,8 +10,9 @@ namespace MessageBoxes {
 inline const QString ApplicationTitle = QStringLiteral("Tunmill");
 
 // A modal box with the given icon, text and buttons; the button chosen (Escape or closing gives escapeButton).
+// `details`, when given, can be unfolded below the text.
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton escapeButton);
+                                 QMessageBox::StandardButton escapeButton, const QString& details = {});
 
 }  // namespace MessageBoxes
 

@@ -1,0 +1,33 @@
+#include "WavExport.h"
+
+#include <QCoreApplication>
+
+WavExport::WavExport(TXaudioPlayer& player) : player_(player)
+{
+    connect(&player_, &TXaudioPlayer::OnNotifyInputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
+    connect(&player_, &TXaudioPlayer::OnNotifyOutputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
+}
+
+void WavExport::Start(const QString& song, const QString& outputPath)
+{
+    current_ = {song, outputPath, {}};
+    busy_ = true;
+    player_.SetInputName(song);
+    player_.OutputOpen(QStringLiteral("wav:") + outputPath);
+    player_.Play();
+}
+
+void WavExport::Failed(const QString& reason)
+{
+    if (busy_ && current_.error.isEmpty())
+        current_.error = reason;
+}
+
+WavExport::Outcome WavExport::Finish()
+{
+    player_.OutputClose();
+    // The close itself may fail (the file cannot be named); its notification is queued behind the end of stream.
+    QCoreApplication::sendPostedEvents(&player_);
+    busy_ = false;
+    return current_;
+}

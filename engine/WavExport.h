@@ -1,0 +1,35 @@
+#pragma once
+// One song decoded into a WAV file by an engine player: starts the engine on the song, keeps the first error the
+// engine reports for it, and at the end of its stream closes the output and tells how it went. The caller drives
+// it from the player's end-of-stream notification.
+#include "XaudioPlayer.h"
+
+#include <QObject>
+#include <QString>
+
+class WavExport : public QObject {
+    Q_OBJECT
+
+public:
+    struct Outcome {
+        QString song;
+        QString output;
+        QString error;  // empty when the WAV file was written
+    };
+
+    explicit WavExport(TXaudioPlayer& player);
+
+    // Input name, "wav:" output and Play; may throw EXaudioException when the engine cannot be started.
+    void Start(const QString& song, const QString& outputPath);
+    // A song was started and has not been finished.
+    bool Busy() const { return busy_; }
+    // At the end of the stream: closes the output (the WAV file is then complete, or gone) and reports the song.
+    Outcome Finish();
+
+private:
+    void Failed(const QString& reason);
+
+    TXaudioPlayer& player_;
+    Outcome current_;
+    bool busy_ = false;
+};

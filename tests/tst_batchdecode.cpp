@@ -1,0 +1,356 @@
+// The batch decode of the main window: real songs decoded into WAV files in a chosen folder, one after another,
+// with the progress texts, the end of the batch, failing songs, and changes of the list while a batch runs.
+// Real windows on the offscreen platform; dialogs are answered as a user would.
+#include "DialogAnswerer.h"
+#include "Fixtures.h"
+#include "MessageBoxes.h"
+#include "Program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+class BatchDecodeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void threeSongsInTurn();
+    void emptyList();
+    void cancelledFolderDialog();
+    void outputNames();
+    void failingSongsAreReportedAndSkipped();
+    void listChangesDuringABatch_data();
+    void listChangesDuringABatch();
+    void closingDuringABatchLeavesNoPartialWav();
+    void engineThatCannotStartEndsTheBatch();
+
+private:
+    void Start(const QString& xaudioPath = QStringLiteral("xaudio.dll"));
+    // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
+    // "Yes", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
+    // the song's number from 1; the labels shown then are returned.
+    QStringList RunBatch(const QStringList& songs, const QString& folder,
+                         const std::function<void(int song)>& atSongStart = {},
+                         const QStringList& answers = {QStringLiteral("Ok")});
+    QString Song(const QString& name) const { return songs_.filePath(name); }
+    TForm1& Form() const { return program_->Form1; }
+    static QStringList Files(const QString& folder);
+    // The samples of mpg123's own decode of `song`, and of our WAV file.
+    static QByteArray ReferenceSamples(const QString& song);
+
+    QTemporaryDir songs_;
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<DialogAnswerer> answerer_;
+};
+
+void BatchDecodeTest::initTestCase()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InstallReadErrorBoxes();
+    QVERIFY(QDir(songs_.path()).mkpath("A"));
+    QVERIFY(QDir(songs_.path()).mkpath("B"));
+    QVERIFY(Fixtures::Encode(Song("a.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
+    QVERIFY(Fixtures::Encode(Song("b.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.5));
+    QVERIFY(Fixtures::Encode(Song("c.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 1.0));
+    // Ten minutes, long enough to be still decoding while a dialog is answered.
+    QVERIFY(Fixtures::Encode(Song("minute.mp3"), {"lame", "-b", "128"}, 44100, 2, 60.0));
+    Fixtures::WriteFile(Song("long.mp3"), Fixtures::ReadFile(Song("minute.mp3")).repeated(10));
+    for (const char* copy : {"Track", "a.b.mp3", "A/x.mp3"})
+        QVERIFY(QFile::copy(Song("a.mp3"), Song(copy)));
+    QVERIFY(QFile::copy(Song("b.mp3"), Song("B/x.mp3")));
+}
+
+void BatchDecodeTest::init()
+{
+    answerer_ = std::make_unique<DialogAnswerer>();
+}
+
+void BatchDecodeTest::cleanup()
+{
+    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
+    QCOMPARE(answerer_->Unanswered(), 0);
+    program_.reset();
+    answerer_.reset();
+}
+
+void BatchDecodeTest::Start(const QString& xaudioPath)
+{
+    program_ = std::make_unique<Program>(QStringList{}, xaudioPath);
+    Form().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+}
+
+QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& folder,
+                                      const std::function<void(int song)>& atSongStart, const QStringList& answers)
+{
+    for (const QString& song : songs)
+        Form().AddSong(song);
+    QStringList labels;
+    // The range is the first report of each song, once its label is set.
+    const QMetaObject::Connection connection = connect(&Form().DiskWriter, &TXaudioPlayer::OnNotifyInputPositionRange, this, [&] {
+        labels << Form().lbCurrentSong->text();
+        if (atSongStart)
+            atSongStart(int(labels.size()));
+    });
+    answerer_->Choose({folder});
+    for (const QString& answer : answers) {
+        if (answer == "Cancel")
+            answerer_->Cancel();
+        else
+            answerer_->Click(answer == "Yes" ? QMessageBox::Yes : QMessageBox::Ok);
+    }
+    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!Form().Decoding(), 30000); }();
+    disconnect(connection);
+    return labels;
+}
+
+QStringList BatchDecodeTest::Files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray BatchDecodeTest::ReferenceSamples(const QString& song)
+{
+    QTemporaryDir scratch;
+    const QString wav = scratch.filePath("reference.wav");
+    if (QProcess::execute("mpg123", {"-q", "-w", wav, song}) != 0)
+        return {};
+    return Fixtures::ReadWav(wav).data;
+}
+
+void BatchDecodeTest::threeSongsInTurn()
+{
+    Start();
+    QTemporaryDir out;
+    QStringList rowsAtStart;
+    const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
+        rowsAtStart << QString::number(Form().Collection->topLevelItemCount());
+        QVERIFY(Form().Panel4->isVisible());
+        // The status bar keeps its texts until the batch ends.
+        QCOMPARE(Form().PanelText(0), QStringLiteral("3 song(s)"));
+    });
+    QCOMPARE(labels, (QStringList{"&Exporting: " + out.filePath("a.wav") + " (File 1 of 3)",
+                                  "&Exporting: " + out.filePath("b.wav") + " (File 2 of 3)",
+                                  "&Exporting: " + out.filePath("c.wav") + " (File 3 of 3)"}));
+    QCOMPARE(rowsAtStart, (QStringList{"3", "2", "1"}));
+    QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+
+    QVERIFY(!Form().Panel4->isVisible());
+    QCOMPARE(Form().Collection->topLevelItemCount(), 0);
+    QCOMPARE(Form().PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(Form().PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(Form().PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
+    QCOMPARE(Form().PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(Form().pbTotal->value(), 3);
+    QCOMPARE(Form().pbTotal->maximum(), 3);
+
+    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    for (const char* name : {"a", "b", "c"}) {
+        const Fixtures::Wav wav = Fixtures::ReadWav(out.filePath(QString(name) + ".wav"));
+        QVERIFY2(wav.valid, name);
+        QVERIFY2(!wav.data.isEmpty() && wav.data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+    }
+}
+
+void BatchDecodeTest::emptyList()
+{
+    Start();
+    answerer_->Click(QMessageBox::Ok);
+    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    QCOMPARE(answerer_->Texts(), QStringList{"No files available to decode."});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY(!Form().Decoding());
+    QVERIFY(!Form().Panel4->isVisible());
+}
+
+void BatchDecodeTest::cancelledFolderDialog()
+{
+    Start();
+    Form().AddSong(Song("a.mp3"));
+    const QStringList panels{Form().PanelText(0), Form().PanelText(1), Form().PanelText(2), Form().PanelText(3)};
+    answerer_->Cancel();
+    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    QVERIFY(!Form().Decoding());
+    QVERIFY(!Form().Panel4->isVisible());
+    QCOMPARE(Form().Collection->topLevelItemCount(), 1);
+    QCOMPARE((QStringList{Form().PanelText(0), Form().PanelText(1), Form().PanelText(2), Form().PanelText(3)}), panels);
+    QCOMPARE(Form().lbCurrentSong->text(), QStringLiteral("&Current File:"));
+}
+
+void BatchDecodeTest::outputNames()
+{
+    Start();
+    QTemporaryDir out;
+    const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path());
+    QCOMPARE(labels.size(), 4);
+    QVERIFY(labels[0].contains(out.filePath("Track.wav") + " (File 1 of 4)"));
+    QVERIFY(labels[1].contains(out.filePath("a.b.wav") + " (File 2 of 4)"));
+    // Two songs of one name go to one file, one after the other: the second one stays.
+    QVERIFY(labels[2].contains(out.filePath("x.wav") + " (File 3 of 4)"));
+    QVERIFY(labels[3].contains(out.filePath("x.wav") + " (File 4 of 4)"));
+    QCOMPARE(Files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x.wav"}));
+    QCOMPARE(Fixtures::ReadWav(out.filePath("x.wav")).data, ReferenceSamples(Song("B/x.mp3")));
+    QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
+}
+
+void BatchDecodeTest::failingSongsAreReportedAndSkipped()
+{
+    Start();
+    QTemporaryDir out, scratch;
+    // Listed while valid, spoilt before the batch: no MPEG audio any more, and gone.
+    const QString spoilt = scratch.filePath("spoilt.mp3");
+    const QString gone = scratch.filePath("gone.mp3");
+    QVERIFY(QFile::copy(Song("a.mp3"), spoilt));
+    QVERIFY(QFile::copy(Song("a.mp3"), gone));
+    // c.wav cannot be written: a folder has its name.
+    QVERIFY(QDir(out.path()).mkdir("c.wav"));
+    for (const QString& song : {spoilt, gone})
+        Form().AddSong(song);
+    Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
+    QVERIFY(QFile::remove(gone));
+
+    // The failures come before the completion message.
+    const QStringList labels = RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path(), {}, {"Ok", "Ok"});
+    QCOMPARE(answerer_->Texts().size(), 2);
+    const QString report = answerer_->Texts().first();
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY2(report.startsWith("3 song(s) could not be decoded; no WAV file was written for them:"), qPrintable(report));
+    QVERIFY2(report.contains("\nspoilt.mp3: no MPEG audio"), qPrintable(report));
+    QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
+    QVERIFY2(report.contains("\nc.mp3: cannot create " + out.filePath("c.wav")), qPrintable(report));
+    QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
+    QCOMPARE(Form().Collection->topLevelItemCount(), 0);
+    // Nothing partial: the two good songs, and the folder that was in the way.
+    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
+    QVERIFY(QDir(out.filePath("c.wav")).isEmpty());
+}
+
+void BatchDecodeTest::listChangesDuringABatch_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QStringList>("counts");
+    QTest::addColumn<QStringList>("wavs");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QString done = QStringLiteral("Completed Decoding Process!");
+    const QStringList ok{"Ok"};
+    QTest::newRow("a waiting song removed is not decoded")
+        << "remove b" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 2)"} << QStringList{"a.wav", "c.wav"} << ok << QStringList{done};
+    QTest::newRow("the song being decoded removed: it is finished, and no other row goes")
+        << "remove a" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
+        << QStringList{"a.wav", "b.wav", "c.wav"} << ok << QStringList{done};
+    QTest::newRow("the list cleared: the song being decoded is finished, then the batch ends")
+        << "clear" << "long" << QStringList{"(File 1 of 3)"} << QStringList{"long.wav"} << QStringList{"Yes", "Ok"}
+        << QStringList{"Are you sure you would like to clear all files?", done};
+    QTest::newRow("a song added joins the batch")
+        << "add" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 4)", "(File 3 of 4)", "(File 4 of 4)"}
+        << QStringList{"Track.wav", "a.wav", "b.wav", "c.wav"} << ok << QStringList{done};
+    QTest::newRow("Decode Files pressed again is ignored")
+        << "decode" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
+        << QStringList{"a.wav", "b.wav", "c.wav"} << ok << QStringList{done};
+    QTest::newRow("a cancelled Add Directory keeps the batch's folder")
+        << "cancel directory" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
+        << QStringList{"a.wav", "b.wav", "c.wav"} << QStringList{"Cancel", "Ok"} << QStringList{done};
+}
+
+void BatchDecodeTest::listChangesDuringABatch()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, first);
+    QFETCH(QStringList, counts);
+    QFETCH(QStringList, wavs);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, boxes);
+    Start();
+    QTemporaryDir out;
+    const auto select = [this](const QString& song) {
+        const auto rows = Form().Collection->findItems(song, Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        Form().Collection->setCurrentItem(rows.first());
+    };
+    const auto trigger = [this](const char* action) { Form().findChild<QAction*>(action)->trigger(); };
+    const QStringList labels = RunBatch({Song(first + ".mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
+        if (song != 1)
+            return;
+        if (change == "remove b" || change == "remove a") {
+            select(Song(change.back() + QStringLiteral(".mp3")));
+            trigger("RemoveSong2");
+        } else if (change == "clear") {
+            trigger("ClearAllSongs1");
+        } else if (change == "add") {
+            Form().AddSong(Song("Track"));
+        } else if (change == "decode") {
+            trigger("ToolbarButton975");
+        } else if (change == "cancel directory") {
+            trigger("ToolbarButton972");
+        }
+    }, answers);
+    QCOMPARE(labels.size(), counts.size());
+    for (int i = 0; i < counts.size(); ++i)
+        QVERIFY2(labels[i].endsWith(counts[i]), qPrintable(labels[i]));
+    QVERIFY2(labels.first().contains(out.filePath(first + ".wav")), qPrintable(labels.first()));
+    QCOMPARE(Files(out.path()), wavs);
+    QCOMPARE(answerer_->Texts(), boxes);
+    QCOMPARE(Form().Collection->topLevelItemCount(), 0);
+}
+
+void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
+{
+    Start();
+    QTemporaryDir out;
+    for (const char* song : {"long.mp3", "b.mp3"})
+        Form().AddSong(Song(song));
+    bool closed = false;
+    connect(&Form().DiskWriter, &TXaudioPlayer::OnNotifyInputPosition, this, [&] {
+        if (!closed)
+            closed = Form().close();
+    });
+    answerer_->Choose({out.path()});
+    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
+    program_.reset();
+    // What is there is complete: at most the first song, never a part of one.
+    const QStringList files = Files(out.path());
+    QVERIFY2(files.isEmpty() || files == QStringList{"long.wav"}, qPrintable(files.join(", ")));
+    for (const QString& file : files)
+        QVERIFY(Fixtures::ReadWav(out.filePath(file)).valid);
+}
+
+void BatchDecodeTest::engineThatCannotStartEndsTheBatch()
+{
+    answerer_->Click(QMessageBox::Ok);
+    Start(QStringLiteral("/nonexistent/libxaudio.so"));
+    Form().AddSong(Song("a.mp3"));
+    QTemporaryDir out;
+    answerer_->Choose({out.path()});
+    answerer_->Click(QMessageBox::Ok);
+    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    QCOMPARE(answerer_->Texts(), (QStringList{"Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)",
+                                              "Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"}));
+    QVERIFY(!Form().Decoding());
+    QVERIFY(!Form().Panel4->isVisible());
+    QCOMPARE(Form().Collection->topLevelItemCount(), 1);
+    QVERIFY(Files(out.path()).isEmpty());
+}
+
+QTEST_MAIN(BatchDecodeTest)
+#include "tst_batchdecode.moc"
