@@ -345,9 +345,14 @@ void Player::ReportPosition(int64_t position, bool always)
     const uint32_t offset = length > 0
         ? uint32_t(std::min<int64_t>((position * XaPositionRange + length / 2) / length, XaPositionRange))
         : 0;
-    if (!always && offset == lastPosition_)
+    // A song decoded into a file passes all 400 steps in a fraction of a second; reporting each would keep the
+    // receiving window busy painting. At most one report per display frame, and always the end.
+    constexpr auto MinReportInterval = std::chrono::milliseconds(15);
+    const auto now = std::chrono::steady_clock::now();
+    if (!always && (offset == lastPosition_ || (offset != XaPositionRange && now - lastReport_ < MinReportInterval)))
         return;
     lastPosition_ = offset;
+    lastReport_ = now;
     Notify(XA_NOTIFY_INPUT_POSITION, offset, XaPositionRange);
 }
 

@@ -6,6 +6,7 @@
 #include "SegmentedDecoder.h"
 #include "XaudioApi.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -85,5 +86,6 @@ private:
     bool songComplete_ = false;
     Decoder::Format format_;
     uint32_t lastPosition_ = UINT32_MAX;
+    std::chrono::steady_clock::time_point lastReport_;
     std::vector<unsigned char> buffer_;
 };

@@ -1,0 +1,91 @@
+// The batch decode of the main window on the offscreen platform: the songs given are listed, "Decode Files" is
+// pressed and the folder chosen in its dialog as a user would. Prints the batch's time (from the folder's choice
+// to the completion message) and the longest time between two turns of the event loop meanwhile, as seen by a
+// timer that asks to run every 5 ms.
+#include "DialogAnswerer.h"
+#include "MPEGAudio.h"
+#include "Program.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Calls back when the first message box is shown: the end of the batch.
+class CompletionWatch : public QObject {
+public:
+    explicit CompletionWatch(std::function<void()> onShown) : onShown_(std::move(onShown)) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (onShown_ && event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+            std::exchange(onShown_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> onShown_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_batch_decode OUTPUT_FOLDER SONG...\n");
+        return 2;
+    }
+    TMPEGAudio::SetDefaultOnReadError(nullptr);
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    Program program({});
+    program.Form1.show();
+    QApplication::processEvents();
+    for (int i = 2; i < argc; ++i)
+        program.Form1.AddSong(QString::fromLocal8Bit(argv[i]));
+    const int songs = program.Form1.Collection->topLevelItemCount();
+
+    DialogAnswerer answerer;
+    answerer.Choose({QString::fromLocal8Bit(argv[1])});
+    answerer.Click(QMessageBox::Ok);
+    // The gaps between the timer's runs, from the first run of the batch to the completion message, are the
+    // times the loop did not turn.
+    QElapsedTimer clock;
+    qint64 batchStart = -1, batchEnd = -1, lastTurn = 0, longestGap = 0;
+    QTimer turns;
+    turns.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (batchStart < 0 && program.Form1.Decoding())
+            batchStart = now;
+        else if (batchStart >= 0 && batchEnd < 0)
+            longestGap = std::max(longestGap, now - lastTurn);
+        lastTurn = now;
+    });
+    CompletionWatch completion([&] {
+        batchEnd = clock.nsecsElapsed();
+        longestGap = std::max(longestGap, batchEnd - lastTurn);
+    });
+    turns.start(5);
+    clock.start();
+    program.Form1.ToolbarButton975->trigger();  // returns at the file dialog's end; the batch runs on events
+    while (program.Form1.Decoding())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!answerer.Unexpected().isEmpty() || answerer.Texts() != QStringList{"Completed Decoding Process!"}) {
+        std::fprintf(stderr, "the batch did not complete cleanly: %s\n", qPrintable(answerer.Texts().join(" | ")));
+        return 1;
+    }
+    std::printf("%d songs, batch %.3f s, longest gap between event-loop turns %.1f ms\n", songs, (batchEnd - batchStart) / 1e9,
+                longestGap / 1e6);
+    return 0;
+}
