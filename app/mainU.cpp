@@ -218,6 +218,9 @@ void TForm1::CreateLayout()
     Collection->header()->setSectionsClickable(false);
     Collection->header()->setSectionsMovable(false);
     Collection->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSizePolicy keepsPlace = Collection->sizePolicy();
+    keepsPlace.setRetainSizeWhenHidden(true);
+    Collection->setSizePolicy(keepsPlace);
     strip->setBuddy(Collection);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -375,6 +378,16 @@ void TForm1::SetListRepainting(bool enabled)
 {
     centralWidget()->setUpdatesEnabled(enabled);
     statusBar()->setUpdatesEnabled(enabled);
+    // A visible list lays out all its rows again after every insertion, n rows for each of n songs of a scan;
+    // hidden, it does so once when shown. It keeps its place meanwhile, and nothing is painted anyway.
+    if (enabled) {
+        Collection->show();
+        if (std::exchange(listHadFocus_, false))
+            Collection->setFocus();
+    } else {
+        listHadFocus_ = Collection->hasFocus();
+        Collection->hide();
+    }
 }
 
 void TForm1::UpdateTotals()
@@ -487,9 +500,9 @@ void TForm1::ImportPlaylist(const QString& path)
         return;
     ClearSongs();
     SetPanel(1, SongTotals::NoSelectionText);
-    Collection->setUpdatesEnabled(false);
+    SetListRepainting(false);
     const auto resume = qScopeGuard([this] {
-        Collection->setUpdatesEnabled(true);
+        SetListRepainting(true);
         UpdateTotals();
     });
     const QString extension = Paths::Extension(path);

@@ -94,7 +94,7 @@ private:
     void DiskWriterNotifyInputPosition(quint32 offset, quint32 range);
 
     void ScanFolder(const QString& folder);
-    // Repainting of the list and the status bar, suspended while a folder is scanned.
+    // Repainting of the list and the status bar, suspended while a folder is scanned or a playlist imported.
     void SetListRepainting(bool enabled);
     void ImportPlsPlaylist(const QString& path);
     void ImportM3uPlaylist(const QString& path);
@@ -154,8 +154,9 @@ private:
     // While a folder is scanned the totals are written and the list and the status bar repainted at most
     // every RepaintInterval milliseconds (and at the end), not at every pump of every song's read.
     bool scanning_ = false;
+    bool listHadFocus_ = false;
     QElapsedTimer lastRepaint_;
-    static constexpr int RepaintInterval = 100;
+    static constexpr int RepaintInterval = 250;
     qint32 totalSeconds_ = 0;
     qint64 totalBytes_ = 0;
 

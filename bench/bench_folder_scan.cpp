@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,6 +40,23 @@ double ReadAll(const QStringList& files)
     return timer.nsecsElapsed() / 1e9;
 }
 
+// Calls back when `watched` is shown.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget* watched, std::function<void()> onShown) : onShown_(std::move(onShown)) { watched->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            onShown_();
+        return false;
+    }
+
+private:
+    std::function<void()> onShown_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -45,7 +64,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_folder_scan CORPUS_FOLDER\n");
+        std::fprintf(stderr, "usage: bench_folder_scan CORPUS_FOLDER [SONGS...]\n");
         return 2;
     }
     TMPEGAudio::SetDefaultOnReadError(nullptr);
@@ -62,23 +81,34 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no valid MP3 files in %s\n", argv[1]);
         return 2;
     }
-    std::printf("%lld valid songs in %s; \"outside reads\" is the scan's time beyond reading the same files\n",
+    std::printf("%lld valid songs in %s; \"outside reads\" is the scan's time beyond reading the same files with the same "
+                "windows open\n",
                 qlonglong(valid.size()), argv[1]);
     std::printf("%8s %12s %14s %16s %14s\n", "songs", "scan s", "songs/s", "reading s", "outside reads");
-    for (const int count : {500, 1000, 2000, 4000}) {
+    QList<int> counts{500, 1000, 2000, 4000};
+    if (argc > 2) {
+        counts.clear();
+        for (int i = 2; i < argc; ++i)
+            counts << QByteArray(argv[i]).toInt();
+    }
+    for (const int count : counts) {
         QTemporaryDir folder;
         const QStringList songs = LinkSongs(valid, folder.path(), count);
-        ReadAll(songs);  // warm the cache
-        const double reading = ReadAll(songs);
-
         Program program({});
         program.Form1.show();
         QApplication::processEvents();
-        // "Add Directory", the folder chosen in its dialog as a user would.
+        // The reader pumps events as it searches: the reference reads the same files with the same windows open.
+        program.frmSearch.show();
+        ReadAll(songs);  // warm the cache
+        const double reading = ReadAll(songs);
+        program.frmSearch.hide();
+        QApplication::processEvents();
+
+        // "Add Directory", the folder chosen in its dialog as a user would; timed from the scan window's showing.
         DialogAnswerer answerer;
         answerer.Choose({folder.path()});
         QElapsedTimer timer;
-        timer.start();
+        ShowWatch scanStart(&program.frmSearch, [&] { timer.start(); });
         program.Form1.ToolbarButton972->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
         if (!answerer.Unexpected().isEmpty() || program.Form1.Collection->topLevelItemCount() != count) {

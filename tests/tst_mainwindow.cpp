@@ -318,6 +318,7 @@ void MainWindowTest::importM3u()
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("4 song(s)"));
     QCOMPARE(program_->Form1.ProgressBar1->value(), 0);
     QCOMPARE(program_->Form1.ProgressBar1->maximum(), 8);
+    QVERIFY(List()->isVisible());  // set aside while the rows went in
 }
 
 void MainWindowTest::importM3uWithAMissingEntry()
@@ -402,6 +403,8 @@ void MainWindowTest::folderScan()
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
     QVERIFY(program_->Form1.PanelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
+    QVERIFY(List()->isVisible());
+    QVERIFY(List()->updatesEnabled() && program_->Form1.statusBar()->updatesEnabled());
     QVERIFY(program_->frmSearch.isHidden());
     QVERIFY(!program_->frmSearch.Animate1->Active());
     // A cancelled folder dialog shows no scan window.
