@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
