@@ -11,10 +11,10 @@ WavExport::WavExport(TXaudioPlayer& player) : player_(player)
 void WavExport::Start(const QString& song, const QString& outputPath)
 {
     current_ = {song, outputPath, {}};
-    busy_ = true;
     player_.SetInputName(song);
     player_.OutputOpen(QStringLiteral("wav:") + outputPath);
     player_.Play();
+    busy_ = true;
 }
 
 void WavExport::Failed(const QString& reason)
