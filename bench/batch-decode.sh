@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/corpus.sh"
+source "$root/bench/samples.sh"
 rounds=${1:-5}
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target bench_batch_decode tunmill-decode xaudio >/dev/null
@@ -18,6 +19,10 @@ decode() { "$root/build/bin/tunmill-decode" -o "$scratch" "${songs[@]}"; }
 mpg123_each() { local f; for f in "${songs[@]}"; do mpg123 -q -w "$scratch/$(basename "${f%.*}").wav" "$f"; done; }
 
 echo "${#songs[@]} files of $corpus, $rounds paired rounds"
+mkdir -p "$scratch/ours"
+"$root/build/bin/bench_batch_decode" "$scratch/ours" "${songs[@]}" >/dev/null 2>&1
+compare_with_mpg123 "$scratch/ours" "${songs[@]}"
+rm -rf "$scratch/ours"
 declare -a b g t m
 for ((i = 0; i < rounds; i++)); do
   line=$("$root/build/bin/bench_batch_decode" "$scratch" "${songs[@]}" 2>/dev/null)

@@ -5,6 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/corpus.sh"
+source "$root/bench/samples.sh"
 rounds=${1:-5}
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target tunmill-decode xaudio >/dev/null
@@ -20,26 +21,10 @@ ffmpeg_each() { local f; for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" "
 
 echo "${#songs[@]} files of $corpus, $rounds paired rounds"
 
-# The WAV files must hold the same samples as mpg123's (the header may differ): compare the data chunks.
-data_chunk() { python3 -c '
-import sys
-d = open(sys.argv[1], "rb").read()
-i = 12
-while i + 8 <= len(d):
-    n = int.from_bytes(d[i + 4:i + 8], "little")
-    if d[i:i + 4] == b"data":
-        sys.stdout.buffer.write(d[i + 8:i + 8 + n])
-    i += 8 + n + (n & 1)' "$1" | md5sum; }
-mkdir -p "$scratch/ours" "$scratch/theirs"
+mkdir -p "$scratch/ours"
 "$root/build/bin/tunmill-decode" -o "$scratch/ours" "${songs[@]}" 2>/dev/null || true
-different=0
-for f in "${songs[@]}"; do
-  name=$(basename "${f%.*}").wav
-  mpg123 -q -w "$scratch/theirs/$name" "$f"
-  [ "$(data_chunk "$scratch/ours/$name")" = "$(data_chunk "$scratch/theirs/$name")" ] || { echo "samples differ: $name"; different=$((different + 1)); }
-done
-echo "samples equal to mpg123 -w: $((${#songs[@]} - different)) of ${#songs[@]} files"
-rm -rf "$scratch/ours" "$scratch/theirs"
+compare_with_mpg123 "$scratch/ours" "${songs[@]}"
+rm -rf "$scratch/ours"
 
 declare -a t m f
 for ((i = 0; i < rounds; i++)); do
