@@ -587,7 +587,7 @@ void TForm1::DecodeNextSong()
     if (!BrowseDir.Directory().isEmpty())
         OutputFolder = BrowseDir.Directory();
     CurrentInput = Collection->topLevelItem(0)->text(0);
-    CurrentOutputName = Paths::ChangeExtension(Paths::FileNamePart(CurrentInput), QStringLiteral(".wav"));
+    CurrentOutputName = Paths::WavFileName(CurrentInput);
     decodingRow_ = QPersistentModelIndex(Collection->model()->index(0, 0));
     PumpMessages();
     // A song removed while the window repainted is not started.

@@ -3,10 +3,9 @@
 // to the completion message) and the longest time between two turns of the event loop meanwhile, as seen by a
 // timer that asks to run every 5 ms.
 #include "DialogAnswerer.h"
-#include "MPEGAudio.h"
+#include "OffscreenBench.h"
 #include "Program.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -14,40 +13,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <utility>
-
-namespace {
-
-// Calls back when the first message box is shown: the end of the batch.
-class CompletionWatch : public QObject {
-public:
-    explicit CompletionWatch(std::function<void()> onShown) : onShown_(std::move(onShown)) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (onShown_ && event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
-            std::exchange(onShown_, nullptr)();
-        return false;
-    }
-
-private:
-    std::function<void()> onShown_;
-};
-
-}  // namespace
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_batch_decode OUTPUT_FOLDER SONG...\n");
         return 2;
     }
-    TMPEGAudio::SetDefaultOnReadError(nullptr);
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     Program program({});
     program.Form1.show();
     QApplication::processEvents();
@@ -72,7 +45,8 @@ int main(int argc, char* argv[])
             longestGap = std::max(longestGap, now - lastTurn);
         lastTurn = now;
     });
-    CompletionWatch completion([&] {
+    // The completion message is the first message box of the batch.
+    ShowWatch completion(&app, [](QObject* shown) { return qobject_cast<QMessageBox*>(shown) != nullptr; }, [&] {
         batchEnd = clock.nsecsElapsed();
         longestGap = std::max(longestGap, batchEnd - lastTurn);
     });

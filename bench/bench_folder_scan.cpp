@@ -2,18 +2,15 @@
 // and how much of that is spent outside the MPEG reader (list rows, totals, status bar). Scans of growing
 // folders show whether the cost per song grows with the number of rows.
 #include "DialogAnswerer.h"
-#include "MPEGAudio.h"
+#include "OffscreenBench.h"
 #include "Program.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -40,35 +37,15 @@ double ReadAll(const QStringList& files)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// Calls back when `watched` is shown.
-class ShowWatch : public QObject {
-public:
-    ShowWatch(QWidget* watched, std::function<void()> onShown) : onShown_(std::move(onShown)) { watched->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            onShown_();
-        return false;
-    }
-
-private:
-    std::function<void()> onShown_;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    OffscreenApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_folder_scan CORPUS_FOLDER [SONGS...]\n");
         return 2;
     }
-    TMPEGAudio::SetDefaultOnReadError(nullptr);
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QStringList valid;
     const QDir corpus(QString::fromLocal8Bit(argv[1]));
     for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
@@ -108,7 +85,7 @@ int main(int argc, char* argv[])
         DialogAnswerer answerer;
         answerer.Choose({folder.path()});
         QElapsedTimer timer;
-        ShowWatch scanStart(&program.frmSearch, [&] { timer.start(); });
+        ShowWatch scanStart(&program.frmSearch, [](QObject*) { return true; }, [&] { timer.start(); });
         program.Form1.ToolbarButton972->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
         if (!answerer.Unexpected().isEmpty() || program.Form1.Collection->topLevelItemCount() != count) {

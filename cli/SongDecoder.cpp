@@ -32,7 +32,7 @@ void SongDecoder::DecodeNextSong()
     if (OnSongStarted)
         OnSongStarted(next_, song);
     ++next_;
-    export_.Start(song, QDir(folder_).filePath(Paths::ChangeExtension(Paths::FileNamePart(song), QStringLiteral(".wav"))));
+    export_.Start(song, QDir(folder_).filePath(Paths::WavFileName(song)));
 }
 
 void SongDecoder::PlayerState(int state)

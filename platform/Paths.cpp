@@ -31,6 +31,11 @@ QString ChangeExtension(const QString& path, const QString& extension)
     return path.left(path.size() - Extension(path).size()) + extension;
 }
 
+QString WavFileName(const QString& song)
+{
+    return ChangeExtension(FileNamePart(song), QStringLiteral(".wav"));
+}
+
 QString FullPath(const QString& path)
 {
     if (path.isEmpty())

@@ -16,6 +16,8 @@ bool HasExtension(const QString& path, QLatin1StringView extension);
 // The path with its extension replaced by `extension`, or with `extension` appended when its file-name part has
 // no dot: ("Song.mp3", ".wav") gives "Song.wav", "a.b.mp3" gives "a.b.wav", "Track" gives "Track.wav".
 QString ChangeExtension(const QString& path, const QString& extension);
+// The name of a song's WAV file: its file-name part with the extension ".wav".
+QString WavFileName(const QString& song);
 // The absolute form of a path, taken against the current folder, with "." and ".." steps and doubled
 // separators resolved by text alone (links are not followed). Empty stays empty.
 QString FullPath(const QString& path);

@@ -1,7 +1,7 @@
 #include "prevU.h"
 
-#include <QLabel>
-#include <QLineEdit>
+#include "FixedLayout.h"
+
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
@@ -13,22 +13,12 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QDialog(parent)
     setFixedSize(331, 138);
     Player.setObjectName(QStringLiteral("Player"));
 
-    auto* label1 = new QLabel(QStringLiteral("&FileName:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->move(16, 16);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->setGeometry(88, 12, 225, Edit1->sizeHint().height());
-    label1->setBuddy(Edit1);
-    auto* label2 = new QLabel(QStringLiteral("&Information:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->move(16, 40);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setReadOnly(true);
-    Edit2->setGeometry(88, 36, 225, Edit2->sizeHint().height());
-    label2->setBuddy(Edit2);
+    Edit1 = FixedLayout::NewEdit(this, "Edit1", 88, 12, 225);
+    Edit2 = FixedLayout::NewEdit(this, "Edit2", 88, 36, 225);
+    FixedLayout::NewLabel(this, "Label1", QStringLiteral("&FileName:"), 16, 16)->setBuddy(Edit1);
+    FixedLayout::NewLabel(this, "Label2", QStringLiteral("&Information:"), 16, 40)->setBuddy(Edit2);
+    for (QLineEdit* edit : {Edit1, Edit2})
+        edit->setReadOnly(true);
 
     RzTrackBar1 = new QSlider(Qt::Horizontal, this);
     RzTrackBar1->setObjectName(QStringLiteral("RzTrackBar1"));

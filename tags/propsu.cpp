@@ -1,5 +1,7 @@
 #include "propsu.h"
 
+#include "FixedLayout.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -9,23 +11,10 @@
 #include <QStyle>
 #include <QTabWidget>
 
+using FixedLayout::NewEdit;
+using FixedLayout::NewLabel;
+
 namespace {
-
-QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int width)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1StringView(name));
-    edit->setGeometry(left, top, width, edit->sizeHint().height());
-    return edit;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
-    label->move(left, top);
-    return label;
-}
 
 void NewBevel(QWidget* parent, int top)
 {

@@ -1,0 +1,51 @@
+#pragma once
+// What the benchmarks that drive the program's windows share: an application on the offscreen platform with
+// Qt's own dialogs (so that a DialogAnswerer can answer them) and no read-error boxes (nobody would answer
+// them), and a watch that notes when a window is shown.
+#include "MPEGAudio.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <functional>
+#include <utility>
+
+class OffscreenApplication : public QApplication {
+public:
+    OffscreenApplication(int& argc, char** argv) : QApplication(Offscreen(argc), argv)
+    {
+        setAttribute(Qt::AA_DontUseNativeDialogs);
+        TMPEGAudio::SetDefaultOnReadError(nullptr);
+    }
+
+private:
+    // The platform is chosen before the application starts.
+    static int& Offscreen(int& argc)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+};
+
+// Calls back once, when the first widget that `watched` (a widget, or the application for all) sees shown
+// passes `accept`.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QObject* watched, std::function<bool(QObject*)> accept, std::function<void()> onShown)
+        : accept_(std::move(accept)), onShown_(std::move(onShown))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* shown, QEvent* event) override
+    {
+        if (onShown_ && event->type() == QEvent::Show && accept_(shown))
+            std::exchange(onShown_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<bool(QObject*)> accept_;
+    std::function<void()> onShown_;
+};
