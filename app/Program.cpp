@@ -7,5 +7,5 @@ Program::Program(const QStringList& arguments, const QString& xaudioPath)
       frmPreview(&Form1),
       frmProps(&Form1)
 {
-    Form1.SetWindows({&frmSearch, &frmAbout});
+    Form1.SetWindows({&frmSearch, &frmAbout, &frmPreview, &frmProps});
 }

@@ -10,6 +10,8 @@
 #include "Shell.h"
 #include "SongTotals.h"
 #include "aboutU.h"
+#include "prevU.h"
+#include "propsu.h"
 #include "searchU.h"
 
 #include <QDir>
@@ -119,16 +121,16 @@ void TForm1::CreateActions()
     RemoveSong2 = NewAction("RemoveSong2", QStringLiteral("&Remove Song"), &TForm1::ToolbarButton971Click, QKeySequence(Qt::Key_Delete));
     ClearAllSongs1 = NewAction("ClearAllSongs1", QStringLiteral("&Clear All Songs"), &TForm1::ToolbarButton974Click);
     Exit1 = NewAction("Exit1", QStringLiteral("&Exit"), &TForm1::Exit1Click);
-    PreviewMP31 = NewAction("PreviewMP31", QStringLiteral("&Preview MP3"), nullptr);
-    EditID3Tags2 = NewAction("EditID3Tags2", QStringLiteral("&Edit ID3 Tags..."), nullptr);
+    PreviewMP31 = NewAction("PreviewMP31", QStringLiteral("&Preview MP3"), &TForm1::Preview1Click);
+    EditID3Tags2 = NewAction("EditID3Tags2", QStringLiteral("&Edit ID3 Tags..."), &TForm1::EditID3Tags1Click);
     AddContextMenuOptions1 = NewAction("AddContextMenuOptions1", QStringLiteral("&Add Context Menu Options"), nullptr);
     RemoveExplorerMenuItems1 = NewAction("RemoveExplorerMenuItems1", QStringLiteral("&Clean Up Context Menu"), nullptr);
     Contents2 = NewAction("Contents2", QStringLiteral("&Contents"), &TForm1::Contents1Click, QKeySequence(Qt::Key_F1));
     FindMusic2 = NewAction("FindMusic2", QStringLiteral("&Find Music!"), &TForm1::FindMusic1Click);
     MyWebSite1 = NewAction("MyWebSite1", QStringLiteral("&Other MP3 Software"), &TForm1::OtherMp3Software1Click);
     AboutTunmill1 = NewAction("AboutTunmill1", QStringLiteral("&About Tunmill..."), &TForm1::AboutTunmill1Click);
-    Preview1 = NewAction("Preview1", QStringLiteral("&Preview"), nullptr);
-    EditID3Tags1 = NewAction("EditID3Tags1", QStringLiteral("&Edit ID3 Tags..."), nullptr);
+    Preview1 = NewAction("Preview1", QStringLiteral("&Preview"), &TForm1::Preview1Click);
+    EditID3Tags1 = NewAction("EditID3Tags1", QStringLiteral("&Edit ID3 Tags..."), &TForm1::EditID3Tags1Click);
 
     const auto icon = [this](QStyle::StandardPixmap fallback, const char* theme) {
         return QIcon::fromTheme(QLatin1StringView(theme), style()->standardIcon(fallback));
@@ -287,6 +289,14 @@ void TForm1::CreateLayout()
     resize(std::max(675, widths[0] + widths[1] + widths[2] + lastPanel + 24), 362);
 }
 
+void TForm1::SetWindows(const Windows& windows)
+{
+    windows_ = windows;
+    connect(windows_.props, &TfrmProps::TagSaved, this, [this](const TMPEGAudio& before, const TMPEGAudio& after) {
+        Guarded([&] { SongTagSaved(before, after); });
+    });
+}
+
 void TForm1::FormCreate()
 {
     help_ = new HelpViewer(HelpFile, this);
@@ -341,9 +351,16 @@ void TForm1::Warning(const QString& text)
 
 void TForm1::AppendRow(const TMPEGAudio& song, const QString& caption)
 {
-    auto* row = new QTreeWidgetItem(Collection, {caption, song.Title(), DurationColumn(song),
-                                                 QString::number(song.BitRate()) + QStringLiteral(" kbit")});
+    auto* row = new QTreeWidgetItem(Collection, {caption});
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    ShowSong(row, song);
+}
+
+void TForm1::ShowSong(QTreeWidgetItem* row, const TMPEGAudio& song)
+{
+    row->setText(1, song.Title());
+    row->setText(2, DurationColumn(song));
+    row->setText(3, QString::number(song.BitRate()) + QStringLiteral(" kbit"));
 }
 
 void TForm1::AddSong(const QString& path)
@@ -437,14 +454,21 @@ void TForm1::ScanFolder(const QString& folder)
     windows_.search->ScanDirectory(folder);
 }
 
-void TForm1::ToolbarButton971Click()
+QTreeWidgetItem* TForm1::SelectedRow(const QString& message)
 {
     const QList<QTreeWidgetItem*> selected = Collection->selectedItems();
     if (selected.isEmpty()) {
-        MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Please select a file to remove!"), QMessageBox::Ok, QMessageBox::Ok);
-        return;
+        MessageBoxes::Show(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
+        return nullptr;
     }
-    QTreeWidgetItem* row = selected.first();
+    return selected.first();
+}
+
+void TForm1::ToolbarButton971Click()
+{
+    QTreeWidgetItem* row = SelectedRow(QStringLiteral("Please select a file to remove!"));
+    if (row == nullptr)
+        return;
     TMPEGAudio song;
     song.SetFileName(row->text(0));
     totalSeconds_ -= song.Duration();
@@ -485,6 +509,43 @@ void TForm1::DropFileTarget1Drop()
         else
             ImportPlaylist(path);
     }
+}
+
+void TForm1::Preview1Click()
+{
+    const QTreeWidgetItem* row = SelectedRow(QStringLiteral("No currently selected file to preview!"));
+    if (row == nullptr)
+        return;
+    // An open preview goes on with its song; it only comes to the front.
+    windows_.preview->SongFile = row->text(0);
+    windows_.preview->show();
+    windows_.preview->raise();
+    windows_.preview->activateWindow();
+}
+
+void TForm1::EditID3Tags1Click()
+{
+    QTreeWidgetItem* row = SelectedRow(QStringLiteral("No currently selected file to edit!"));
+    if (row == nullptr)
+        return;
+    windows_.props->SongFile = row->text(0);
+    editedRow_ = QPersistentModelIndex(Collection->model()->index(Collection->indexOfTopLevelItem(row), 0));
+    windows_.props->exec();
+    editedRow_ = QPersistentModelIndex();
+}
+
+void TForm1::SongTagSaved(const TMPEGAudio& before, const TMPEGAudio& after)
+{
+    // The row may have gone meanwhile (a batch runs on while the dialog is open); its song then counts no more.
+    if (!editedRow_.isValid())
+        return;
+    QTreeWidgetItem* row = Collection->topLevelItem(editedRow_.row());
+    ShowSong(row, after);
+    totalSeconds_ += after.Duration() - before.Duration();
+    totalBytes_ += after.Length() - before.Length();
+    UpdateTotals();
+    if (row->isSelected())
+        CollectionSelectItem(row);
 }
 
 void TForm1::ImportFromPlaylist1Click()

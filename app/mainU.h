@@ -23,6 +23,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TMPEGAudio;
 class TfrmAbout;
+class TfrmPreview;
+class TfrmProps;
 class TfrmSearch;
 
 class TForm1 : public QMainWindow {
@@ -33,12 +35,14 @@ public:
     struct Windows {
         TfrmSearch* search = nullptr;
         TfrmAbout* about = nullptr;
+        TfrmPreview* preview = nullptr;
+        TfrmProps* props = nullptr;
     };
 
     // `xaudioPath`: the engine library of DiskWriter.
     explicit TForm1(QStringList arguments, const QString& xaudioPath = QStringLiteral("xaudio.dll"));
     ~TForm1() override;
-    void SetWindows(const Windows& windows) { windows_ = windows; }
+    void SetWindows(const Windows& windows);
 
     // The song list's operations.
     void AddSong(const QString& path);
@@ -85,6 +89,10 @@ private:
     void CollectionSelectItem(QTreeWidgetItem* item);
     void CollectionClick();
     void DropFileTarget1Drop();
+    void Preview1Click();
+    void EditID3Tags1Click();
+    // After a save in the tag editor the edited song's row and the totals show the file as it is now.
+    void SongTagSaved(const TMPEGAudio& before, const TMPEGAudio& after);
 
     void ToolbarButton975Click();
     void DecodeNextSong();
@@ -99,6 +107,9 @@ private:
     void ImportPlsPlaylist(const QString& path);
     void ImportM3uPlaylist(const QString& path);
     void AppendRow(const TMPEGAudio& song, const QString& caption);
+    static void ShowSong(QTreeWidgetItem* row, const TMPEGAudio& song);
+    // The selected row, or none after an information box with `message`.
+    QTreeWidgetItem* SelectedRow(const QString& message);
     void ClearSongs();
     void SetPanel(int panel, const QString& text);
     void Warning(const QString& text);
@@ -165,6 +176,7 @@ private:
     bool decoding_ = false;
     WavExport songExport_{DiskWriter};
     QPersistentModelIndex decodingRow_;
+    QPersistentModelIndex editedRow_;
     QList<WavExport::Outcome> failures_;
     bool pumpingPosition_ = false;
 };

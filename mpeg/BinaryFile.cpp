@@ -128,3 +128,12 @@ bool BinaryFile::Truncate(qint64 size)
     size_ = size;
     return true;
 }
+
+bool BinaryFile::Sync()
+{
+    if (::fdatasync(fd_) != 0) {
+        error_ = errno;
+        return false;
+    }
+    return true;
+}

@@ -36,6 +36,8 @@ public:
 
     bool WriteAt(qint64 pos, const void* source, qint64 n);
     bool Truncate(qint64 size);
+    // Waits until the written data is on the device, so that a late failure (a full disk) shows here.
+    bool Sync();
 
     int Error() const { return error_; }
 

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -354,6 +355,16 @@ QString TMPEGAudio::ModeText() const
     return QString::fromLatin1(ModeNames[data_.Mode & 3]);
 }
 
+QString TMPEGAudio::VersionText() const
+{
+    return data_.Version == 3 ? QStringLiteral("2.5") : QString::number(data_.Version);
+}
+
+QString TMPEGAudio::BitRateText(QStringView unit) const
+{
+    return data_.BitRate == -1 ? QStringLiteral("VBR") : QString::number(data_.BitRate) + unit.toString();
+}
+
 bool TMPEGAudio::IsTagged() const
 {
     return data_.TagId == QLatin1StringView("TAG");
@@ -408,17 +419,41 @@ qint32 TMPEGAudio::WriteTag()
     tag[126] = char(data_.Track);
     tag[127] = char(data_.GenreNr);
 
-    RemoveTag();
-    BinaryFile file;
-    qint32 result = file.Open(data_.FileName, BinaryFile::Access::ReadWrite);
-    if (result == 0) {
-        if (!file.WriteAt(file.Size(), tag.constData(), TagSize))
-            return IoFailure(file);
-        if ((result = file.Close()) != 0)
-            return result;
-    }
+    const qint32 result = StoreTag(tag);
+    // The object then describes the file on disk. A save asks nobody anything halfway: no retry box here.
+    const ReadErrorHandler handler = std::exchange(OnReadError, nullptr);
     ReadData();
+    OnReadError = handler;
     return result;
+}
+
+// Puts the tag in place of the file's last tag, or behind its audio when it has none: the same bytes as cutting
+// the old tag off and appending the new one, in one open. Whatever fails after the open, the file is given back
+// its old bytes and length, so a failed save never leaves a half-written tag or lost audio.
+qint32 TMPEGAudio::StoreTag(const QByteArray& tag)
+{
+    BinaryFile file;
+    if (const qint32 error = file.Open(data_.FileName, BinaryFile::Access::ReadWrite))
+        return error;
+    const qint64 size = file.Size();
+    qint64 at = size;
+    char old[TagSize];
+    if (size > TagSize) {
+        if (!file.ReadAt(size - TagSize, old, TagSize))
+            return IoFailure(file);
+        if (std::memcmp(old, "TAG", 3) == 0)
+            at = size - TagSize;
+    }
+    if (file.WriteAt(at, tag.constData(), TagSize) && file.Sync())
+        return file.Close();
+    const qint32 error = file.Error() != 0 ? file.Error() : EIO;
+    if (at < size)
+        file.WriteAt(at, old, TagSize);
+    else
+        file.Truncate(size);
+    file.Sync();
+    file.Close();
+    return error;
 }
 
 qint32 TMPEGAudio::RemoveTag()

@@ -39,6 +39,10 @@ public:
     QString Artist() const;
     QTime DurationTime() const;
     QString ModeText() const;
+    // The version as people write it: "1", "2" or "2.5".
+    QString VersionText() const;
+    // The bit rate with its unit ("128 kbit"), or "VBR" for a file with a Xing header.
+    QString BitRateText(QStringView unit) const;
 
     // ID3v1 tag.
     bool IsTagged() const;
@@ -48,7 +52,8 @@ public:
     void SetComment(const QString& text);
     void SetYear(const QString& text);
     void SetGenreNr(quint8 genre) { data_.GenreNr = genre; }
-    // Both end with a fresh read of the file. 0, -1 when there is no file, or the system's error code.
+    // Both end with a fresh read of the file (WriteTag's without OnReadError). 0, -1 when there is no file, or
+    // the system's error code; a failed WriteTag leaves the file as it was.
     qint32 WriteTag();
     qint32 RemoveTag();
     // Cuts a fixed-width tag text at its first NUL and drops trailing blanks and NULs.
@@ -97,6 +102,7 @@ private:
     qint64 NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const;
     bool ReadXingHeader(BinaryFile& file, qint64 frameStart);
     bool ReadId3v1Tag(BinaryFile& file);
+    qint32 StoreTag(const QByteArray& tag);
 
     TAudioData data_;
     QString unknownArtist_ = QStringLiteral("Unknown Artist");

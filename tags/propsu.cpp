@@ -1,6 +1,11 @@
 #include "propsu.h"
 
+#include "ErrorGuard.h"
 #include "FixedLayout.h"
+#include "GenreNames.h"
+#include "MPEGAudio.h"
+#include "MessageBoxes.h"
+#include "Paths.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -8,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -24,6 +30,34 @@ void NewBevel(QWidget* parent, int top)
     line->setGeometry(8, top, 401, 2);
 }
 
+QString YesNo(bool value)
+{
+    return value ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+// The Information tab: the file's size and playing time and its frame header's fields.
+QString InformationLines(const TMPEGAudio& audio)
+{
+    const QString version = audio.Version() == 3 ? audio.VersionText() : audio.VersionText() + QStringLiteral(".0");
+    return QStringList{
+        QStringLiteral("Size: %1 bytes").arg(audio.Length()),
+        QStringLiteral("Length: %1 seconds").arg(audio.Duration()),
+        QStringLiteral("MPEG %1 layer %2").arg(version).arg(audio.LayerNr()),
+        QStringLiteral("%1, %2hz").arg(audio.BitRateText(u"kbit")).arg(audio.SampleRate()),
+        QStringLiteral("Mode : ") + audio.ModeText(),
+        QStringLiteral("Copyright : ") + YesNo(audio.Copyright()),
+        QStringLiteral("Original : ") + YesNo(audio.Original()),
+        QStringLiteral("Error protected : ") + YesNo(audio.ErrorProt()),
+    }.join(u'\n');
+}
+
+QString SaveFailureText(const QString& path, qint32 result)
+{
+    const QString reason = result == -1 ? QStringLiteral("the file no longer exists") : qt_error_string(result);
+    return QStringLiteral("The tag could not be saved to %1: %2.\n\nThe file was left as it was.")
+        .arg(Paths::FileNamePart(path), reason);
+}
+
 }  // namespace
 
 TfrmProps::TfrmProps(QWidget* parent) : QDialog(parent)
@@ -35,7 +69,7 @@ TfrmProps::TfrmProps(QWidget* parent) : QDialog(parent)
     pgTabs = new QTabWidget(this);
     pgTabs->setObjectName(QStringLiteral("pgTabs"));
     pgTabs->setGeometry(0, 0, 417, 329);
-    auto* standard = new QWidget;
+    auto* standard = pgStandard = new QWidget;
     standard->setObjectName(QStringLiteral("pgStandard"));
     auto* information = new QWidget;
     information->setObjectName(QStringLiteral("pgInformation"));
@@ -94,6 +128,94 @@ TfrmProps::TfrmProps(QWidget* parent) : QDialog(parent)
     btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(328, 341, 75, 25);
-    connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
+    // Save closes the dialog with OK also when writing fails.
+    connect(btnSave, &QPushButton::clicked, this, [this] {
+        Guarded([this] { btnSaveClick(); });
+        accept();
+    });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    FormCreate();
+}
+
+TfrmProps::~TfrmProps() = default;
+
+void TfrmProps::FormCreate()
+{
+    // Sorted by name as the items come, each carrying its genre code.
+    cbGenres->clear();
+    for (int code = 0; code < GenreCount; ++code) {
+        const QString name = QString::fromLatin1(GenreNames[code]);
+        int at = 0;
+        while (at < cbGenres->count() && cbGenres->itemText(at).compare(name, Qt::CaseInsensitive) <= 0)
+            ++at;
+        cbGenres->insertItem(at, name, code);
+    }
+}
+
+int TfrmProps::FindGenreIndex(int code) const
+{
+    return cbGenres->findData(code);
+}
+
+QString TfrmProps::Latin1Text(const QString& text)
+{
+    QString latin1;
+    for (const char32_t character : text.toUcs4())
+        latin1 += character <= 0xFF ? QChar(character) : QChar(u'?');
+    return latin1;
+}
+
+void TfrmProps::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); });
+}
+
+void TfrmProps::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        MPEGAudio.reset();
+}
+
+void TfrmProps::FormShow()
+{
+    pgTabs->setCurrentWidget(pgStandard);
+    mmInfo->clear();
+    lblFilename->clear();
+    MPEGAudio = std::make_unique<TMPEGAudio>();
+    MPEGAudio->SetFileName(SongFile);
+    const TMPEGAudio& audio = *MPEGAudio;
+    edArtist->setText(audio.Artist());
+    lblFilename->setPlainText(audio.FileName());
+    edTitle->setText(audio.Title());
+    edYear->setText(audio.Year());
+    edComment->setText(audio.Comment());
+    edAlbum->setText(audio.Album());
+    cbGenres->setCurrentIndex(audio.GenreNr() == 255 ? -1 : FindGenreIndex(audio.GenreNr()));
+    mmInfo->setPlainText(InformationLines(audio));
+    edTitle->setFocus();
+}
+
+void TfrmProps::btnSaveClick()
+{
+    if (!MPEGAudio)
+        return;
+    const std::unique_ptr<TMPEGAudio> audio = std::move(MPEGAudio);
+    const TMPEGAudio before = *audio;
+    audio->SetTitle(Latin1Text(edTitle->text()));
+    audio->SetArtist(Latin1Text(edArtist->text()));
+    audio->SetYear(Latin1Text(edYear->text()));
+    audio->SetComment(Latin1Text(edComment->text()));
+    audio->SetAlbum(Latin1Text(edAlbum->text()));
+    if (cbGenres->currentIndex() >= 0)
+        audio->SetGenreNr(quint8(cbGenres->currentData().toInt()));
+    const qint32 result = audio->WriteTag();
+    if (result != 0) {
+        MessageBoxes::Show(QMessageBox::Warning, SaveFailureText(audio->FileName(), result), QMessageBox::Ok,
+                           QMessageBox::Ok);
+        return;
+    }
+    emit TagSaved(before, *audio);
 }

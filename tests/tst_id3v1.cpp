@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 
 constexpr quint32 Layer3At128 = 0xFFFB9064;
@@ -42,6 +45,8 @@ private slots:
     void writeAndRemoveChangeTheLength();
     void missingFileIsLeftAlone();
     void readOnlyFileIsNotWritten();
+    void failedAppendLeavesTheFileAsItWas();
+    void writeTagAsksNothing();
     void genreNames();
 
 private:
@@ -256,6 +261,43 @@ void Id3v1Test::readOnlyFileIsNotWritten()
     });
     QCOMPARE(result, EACCES);
     QCOMPARE(Fixtures::ReadFile(path), content);
+}
+
+// A tag that does not fit (here: the file may not grow by 128 bytes, as on a full disk) is taken back out.
+void Id3v1Test::failedAppendLeavesTheFileAsItWas()
+{
+    const QByteArray content = Stream();
+    const QString path = Write("full.mp3", content);
+    const int result = Fixtures::RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(content.size() + 50), rlim_t(content.size() + 50)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return -1;
+        TMPEGAudio audio;
+        audio.SetFileName(path);
+        audio.SetTitle(QStringLiteral("Edited"));
+        return audio.WriteTag();
+    });
+    QCOMPARE(result, EFBIG);
+    QCOMPARE(Fixtures::ReadFile(path), content);
+}
+
+// The fresh read at the end of a save does not ask whether to retry, even for a file it cannot take.
+void Id3v1Test::writeTagAsksNothing()
+{
+    const QString path = Write("noaudio.mp3", QByteArray(300, 'x'));
+    int asked = 0;
+    TMPEGAudio audio;
+    audio.SetAutoLoad(false);
+    audio.OnReadError = [&asked](const TAudioData&) {
+        ++asked;
+        return TMPEGAudio::AnswerCancel;
+    };
+    audio.SetFileName(path);
+    QCOMPARE(audio.WriteTag(), 0);
+    QCOMPARE(asked, 0);
+    QVERIFY(audio.OnReadError);
+    QCOMPARE(Fixtures::ReadFile(path).size(), 300 + 128);
 }
 
 void Id3v1Test::genreNames()

@@ -133,20 +133,15 @@ Wav ReadWav(const QString& path)
     return wav;
 }
 
-int RunUnprivileged(const std::function<int()>& check)
+int RunInChild(const std::function<int()>& check)
 {
-    if (::geteuid() != 0)
-        return check();
     int channel[2];
     if (::pipe(channel) != 0)
         qFatal("pipe failed");
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(channel[0]);
-        constexpr uid_t Nobody = 65534;
-        int result = -1000;
-        if (::setgid(Nobody) == 0 && ::setuid(Nobody) == 0)
-            result = check();
+        const int result = check();
         (void)!::write(channel[1], &result, sizeof result);
         ::_exit(0);
     }
@@ -157,6 +152,16 @@ int RunUnprivileged(const std::function<int()>& check)
     ::close(channel[0]);
     ::waitpid(child, nullptr, 0);
     return result;
+}
+
+int RunUnprivileged(const std::function<int()>& check)
+{
+    if (::geteuid() != 0)
+        return check();
+    return RunInChild([&check] {
+        constexpr uid_t Nobody = 65534;
+        return ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 ? check() : -1000;
+    });
 }
 
 }  // namespace Fixtures

@@ -43,6 +43,9 @@ struct Wav {
 };
 Wav ReadWav(const QString& path);
 
+// Runs `check` in a child process (whose limits and rights a test may change) and returns what it returned, or
+// -1000 when it returned nothing.
+int RunInChild(const std::function<int()>& check);
 // Runs `check` where a read-only file cannot be opened for writing: directly for an ordinary user, in a child
 // process with the rights of "nobody" for root. Returns what `check` returned.
 int RunUnprivileged(const std::function<int()>& check);
