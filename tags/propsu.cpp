@@ -54,7 +54,7 @@ QString InformationLines(const TMPEGAudio& audio)
 QString SaveFailureText(const QString& path, qint32 result)
 {
     const QString reason = result == -1 ? QStringLiteral("the file no longer exists") : qt_error_string(result);
-    return QStringLiteral("The tag could not be saved to %1: %2.\n\nThe file was left as it was.")
+    return QStringLiteral("The tag could not be saved to %1: %2.\n\nNothing was written.")
         .arg(Paths::FileNamePart(path), reason);
 }
 

@@ -71,6 +71,11 @@ void DialogAnswerer::Cancel()
     });
 }
 
+void DialogAnswerer::Answer(std::function<bool(QDialog*)> answer)
+{
+    answers_.push_back(std::move(answer));
+}
+
 QStringList DialogAnswerer::Texts() const
 {
     QStringList texts;
@@ -86,6 +91,10 @@ void DialogAnswerer::Poll()
         return;
     modal->setProperty(HandledMark, true);
     auto* dialog = qobject_cast<QDialog*>(modal);
+    // A window that is shown again (the program keeps its dialogs) is a new dialog to answer.
+    if (dialog != nullptr)
+        connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty(HandledMark, false); },
+                Qt::SingleShotConnection);
     if (auto* box = qobject_cast<QMessageBox*>(modal))
         boxes_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
     if (dialog == nullptr || answers_.empty() || !answers_.front()(dialog)) {

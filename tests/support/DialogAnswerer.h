@@ -33,6 +33,9 @@ public:
     void Choose(const QStringList& paths);
     // Rejects the next dialog of any kind (Cancel, or closing it).
     void Cancel();
+    // Runs `answer` on the next dialog; it returns false when that is not the dialog it expected. What it does
+    // to close the dialog must be posted, so that dialogs it opens are answered too.
+    void Answer(std::function<bool(QDialog*)> answer);
 
     const QList<Seen>& Boxes() const { return boxes_; }
     QStringList Texts() const;

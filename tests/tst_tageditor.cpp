@@ -1,0 +1,351 @@
+// The file information dialog as a user meets it: opened for the selected song from the main window, its
+// Standard and Information tabs, Save and Cancel, failed saves, and the song's row after a save. Real windows on
+// the offscreen platform; the dialog is answered as a user would.
+#include "DialogAnswerer.h"
+#include "Fixtures.h"
+#include "MPEGAudio.h"
+#include "MessageBoxes.h"
+#include "Program.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <taglib/id3v1tag.h>
+#include <taglib/mpegfile.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+constexpr quint32 Layer3At128 = 0xFFFB9064;  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo, original
+constexpr quint32 Mpeg25Layer3At80 = 0xFFE39064;  // MPEG-2.5 layer III, 80 kbit/s, 11025 Hz
+
+QByteArray Audio()
+{
+    return Fixtures::Frames(Layer3At128, 417, 40);
+}
+
+// What the user saw when the dialog opened.
+struct Shown {
+    QString title, artist, album, year, comment, genre, fileName, info;
+    int genreIndex = -2;
+    bool standardTabFirst = false;
+    bool focusOnTitle = false;
+};
+
+// Runs the process's file accesses with the rights of "nobody" while it lives, when the tests run as root, so
+// that a read-only file cannot be written.
+class Unprivileged {
+public:
+    Unprivileged()
+    {
+        if (::geteuid() == 0)
+            active_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~Unprivileged()
+    {
+        if (active_)
+            (void)!(::seteuid(0) == 0 && ::setegid(0) == 0);
+    }
+
+private:
+    bool active_ = false;
+};
+
+}  // namespace
+
+class TagEditorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void noSelection();
+    void untaggedSongShowsTheFallbacksAndSavesThem();
+    void save_data();
+    void save();
+    void informationTab_data();
+    void informationTab();
+    void informationIsRebuiltAtEachOpening();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void failedSave_data();
+    void failedSave();
+    void rowShowsTheSavedTag();
+
+private:
+    QString Song(const QString& name) const { return dir_.filePath(name); }
+    // Lists the song, selects it, opens the dialog, runs `edit` in it, then presses the button `close`
+    // ("btnSave", "btnCancel" or "" for Escape). Returns what the dialog showed.
+    Shown Edit(const QString& path, const std::function<void(TfrmProps&)>& edit = {},
+               const QString& close = QStringLiteral("btnSave"));
+    TfrmProps& Props() { return program_->frmProps; }
+    QTreeWidget* List() { return program_->Form1.Collection; }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<DialogAnswerer> answerer_;
+};
+
+void TagEditorTest::initTestCase()
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    InstallReadErrorBoxes();
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+}
+
+void TagEditorTest::init()
+{
+    answerer_ = std::make_unique<DialogAnswerer>();
+    program_ = std::make_unique<Program>(QStringList{});
+    program_->Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
+}
+
+void TagEditorTest::cleanup()
+{
+    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
+    QCOMPARE(answerer_->Unanswered(), 0);
+    program_.reset();
+    answerer_.reset();
+}
+
+Shown TagEditorTest::Edit(const QString& path, const std::function<void(TfrmProps&)>& edit, const QString& close)
+{
+    program_->Form1.AddSong(path);
+    List()->setCurrentItem(List()->topLevelItem(List()->topLevelItemCount() - 1));
+    Shown shown;
+    answerer_->Answer([&](QDialog* dialog) {
+        auto* props = qobject_cast<TfrmProps*>(dialog);
+        if (props == nullptr)
+            return false;
+        shown = {props->edTitle->text(), props->edArtist->text(), props->edAlbum->text(), props->edYear->text(),
+                 props->edComment->text(), props->cbGenres->currentText(), props->lblFilename->toPlainText(),
+                 props->mmInfo->toPlainText(), props->cbGenres->currentIndex(),
+                 props->pgTabs->currentWidget() == props->pgStandard, props->focusWidget() == props->edTitle};
+        if (edit)
+            edit(*props);
+        if (close.isEmpty())
+            QApplication::postEvent(props, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        else
+            QMetaObject::invokeMethod(props->findChild<QPushButton*>(close), &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    });
+    program_->Form1.EditID3Tags1->trigger();
+    return shown;
+}
+
+void TagEditorTest::noSelection()
+{
+    answerer_->Click(QMessageBox::Ok);
+    program_->Form1.EditID3Tags2->trigger();
+    QCOMPARE(answerer_->Texts(), QStringList{"No currently selected file to edit!"});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+    QVERIFY(Props().isHidden());
+}
+
+void TagEditorTest::untaggedSongShowsTheFallbacksAndSavesThem()
+{
+    const QString path = Fixtures::WriteFile(Song("plain.mp3"), Audio());
+    const Shown shown = Edit(path);
+    QCOMPARE(shown.title, QStringLiteral("Unknown Title"));
+    QCOMPARE(shown.artist, QStringLiteral("Unknown Artist"));
+    QCOMPARE(shown.album, QStringLiteral("[notag]"));
+    QCOMPARE(shown.comment, QStringLiteral("[notag]"));
+    QCOMPARE(shown.year, QStringLiteral("    "));
+    QCOMPARE(shown.genreIndex, -1);
+    QCOMPARE(shown.fileName, path);
+    QVERIFY(shown.standardTabFirst);
+    QVERIFY(shown.focusOnTitle);
+    QCOMPARE(Fixtures::ReadFile(path), Audio() + Fixtures::Id3v1("Unknown Title", "Unknown Artist", "[notag]", "    ", "[notag]", 0, 255));
+    QVERIFY(!Props().MPEGAudio);
+}
+
+void TagEditorTest::save_data()
+{
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QString>("title");  // typed over the shown title unless null
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("genre");  // chosen by name unless empty
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<int>("genreShown");  // the item selected when the dialog opened, -1 for none
+
+    const QByteArray tag = Fixtures::Id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 130);
+    QTest::newRow("a genre without a name selects nothing and is kept") << tag << QString() << QString() << QString()
+                                                                        << tag << -1;
+    QTest::newRow("a genre chosen by name writes its code")
+        << tag << QString() << QString() << "Dance Hall"
+        << Fixtures::Id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 125) << -1;
+    QTest::newRow("a 40-character title and a 6-character year are cut to 30 and 4")
+        << tag << QString(40, 'T') << "199901" << QString()
+        << Fixtures::Id3v1(QByteArray(30, 'T'), "Artist", "Album", "1999", "Comment", 0, 130) << -1;
+    const QByteArray latin1 = Fixtures::Id3v1("Caf\xE9 \xDF\xA0", "\xC6ther", "Alb\xFCm", "2001", "n\xF8te", 5, 17);
+    QTest::newRow("Latin-1 bytes go back unchanged, genre and track too") << latin1 << QString() << QString()
+                                                                          << QString() << latin1 << 0;
+    QTest::newRow("a character Latin-1 cannot hold is saved as ?")
+        << tag << QString::fromUtf8("Snow \u2603 and \U0001F3B5 caf\u00E9") << QString() << QString()
+        << Fixtures::Id3v1("Snow ? and ? caf\xE9", "Artist", "Album", "1999", "Comment", 0, 130) << -1;
+}
+
+void TagEditorTest::save()
+{
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, title);
+    QFETCH(QString, year);
+    QFETCH(QString, genre);
+    QFETCH(QByteArray, saved);
+    QFETCH(int, genreShown);
+    const QString path = Fixtures::WriteFile(Song("save.mp3"), Audio() + tag);
+    const Shown shown = Edit(path, [&](TfrmProps& props) {
+        if (!title.isNull())
+            props.edTitle->setText(title);
+        if (!year.isNull())
+            props.edYear->setText(year);
+        if (!genre.isEmpty())
+            props.cbGenres->setCurrentIndex(props.cbGenres->findText(genre));
+    });
+    if (genreShown >= 0)
+        QCOMPARE(shown.genre, QStringLiteral("Rock"));
+    else
+        QCOMPARE(shown.genreIndex, -1);
+    QCOMPARE(Fixtures::ReadFile(path), Audio() + saved);
+    // Another reader finds the same title and genre.
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    const TagLib::ID3v1::Tag* written = file.ID3v1Tag();
+    QVERIFY(written != nullptr);
+    QCOMPARE(QString::fromStdWString(written->title().toWString()),
+             TMPEGAudio::TrimTagText(QString::fromLatin1(saved.mid(3, 30))));
+    QCOMPARE(int(written->genreNumber()), int(quint8(saved[127])));
+}
+
+void TagEditorTest::informationTab_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("lines");
+    const QByteArray mpeg1 = Audio();
+    QTest::newRow("MPEG-1 layer III, joint stereo")
+        << mpeg1
+        << "Size: 16680 bytes\nLength: 1 seconds\nMPEG 1.0 layer 3\n128kbit, 44100hz\nMode : Joint-Stereo\n"
+           "Copyright : No\nOriginal : Yes\nError protected : No";
+    QTest::newRow("MPEG-2.5") << Fixtures::Frames(Mpeg25Layer3At80, 522, 20)
+                              << "Size: 10440 bytes\nLength: 1 seconds\nMPEG 2.5 layer 3\n80kbit, 11025hz\n"
+                                 "Mode : Joint-Stereo\nCopyright : No\nOriginal : Yes\nError protected : No";
+    QTest::newRow("a Xing header: VBR") << Fixtures::StreamOfSeconds(60)
+                                        << "Size: 2085 bytes\nLength: 60 seconds\nMPEG 1.0 layer 3\nVBR, 44100hz\n"
+                                           "Mode : Joint-Stereo\nCopyright : No\nOriginal : Yes\nError protected : No";
+}
+
+void TagEditorTest::informationTab()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, lines);
+    const QString path = Fixtures::WriteFile(Song("info.mp3"), content);
+    QCOMPARE(Edit(path, {}, QStringLiteral("btnCancel")).info, lines);
+}
+
+void TagEditorTest::informationIsRebuiltAtEachOpening()
+{
+    const QString first = Fixtures::WriteFile(Song("first.mp3"), Audio() + Fixtures::Id3v1("First", {}, {}, {}, {}, 0, 0));
+    const QString second = Fixtures::WriteFile(Song("second.mp3"), Fixtures::Frames(Mpeg25Layer3At80, 522, 20));
+    Edit(first, [](TfrmProps& props) { props.pgTabs->setCurrentIndex(1); }, QStringLiteral("btnCancel"));
+    const Shown shown = Edit(second, {}, QStringLiteral("btnCancel"));
+    QVERIFY(shown.standardTabFirst);
+    QCOMPARE(shown.title, QStringLiteral("Unknown Title"));
+    QCOMPARE(shown.genreIndex, -1);
+    QVERIFY(shown.info.startsWith(QStringLiteral("Size: 10440 bytes\n")));
+    QCOMPARE(shown.info.count(u'\n'), 7);
+}
+
+void TagEditorTest::cancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("close");
+    QTest::newRow("Cancel") << "btnCancel";
+    QTest::newRow("Escape") << "";
+}
+
+void TagEditorTest::cancelWritesNothing()
+{
+    QFETCH(QString, close);
+    const QByteArray content = Audio() + Fixtures::Id3v1("Kept");
+    const QString path = Fixtures::WriteFile(Song("cancel.mp3"), content);
+    Edit(path, [](TfrmProps& props) {
+        props.edTitle->setText(QStringLiteral("Typed"));
+        props.cbGenres->setCurrentIndex(3);
+    }, close);
+    QCOMPARE(Fixtures::ReadFile(path), content);
+    QVERIFY(!Props().MPEGAudio);
+    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Kept"));
+}
+
+void TagEditorTest::failedSave_data()
+{
+    QTest::addColumn<bool>("vanish");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the file was removed while the dialog was open") << true << "the file no longer exists";
+    QTest::newRow("the file is read-only") << false << "Permission denied";
+}
+
+void TagEditorTest::failedSave()
+{
+    QFETCH(bool, vanish);
+    QFETCH(QString, reason);
+    const QByteArray content = Audio() + Fixtures::Id3v1("Original");
+    const QString path = Fixtures::WriteFile(Song("failing.mp3"), content);
+    if (!vanish)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    {
+        std::optional<Unprivileged> rights;
+        if (!vanish)
+            rights.emplace();
+        Edit(path, [&](TfrmProps& props) {
+            answerer_->Click(QMessageBox::Ok);  // the warning
+            props.edTitle->setText(QStringLiteral("Edited"));
+            if (vanish)
+                QFile::remove(path);
+        });
+    }
+    QCOMPARE(answerer_->Texts(), QStringList{QStringLiteral("The tag could not be saved to failing.mp3: %1.\n\n"
+                                                            "Nothing was written.").arg(reason)});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY(Props().isHidden());
+    QVERIFY(!Props().MPEGAudio);
+    if (vanish)
+        QVERIFY(!QFile::exists(path));
+    else
+        QCOMPARE(Fixtures::ReadFile(path), content);
+    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Original"));
+    QFile::remove(path);
+}
+
+// The row of the song shows what was saved, and the totals count the file as it is now (a tag added makes the
+// file 128 bytes longer).
+void TagEditorTest::rowShowsTheSavedTag()
+{
+    const QString tagged = Fixtures::WriteFile(Song("tagged.mp3"), Audio() + Fixtures::Id3v1("Old"));
+    const QString plain = Fixtures::WriteFile(Song("untagged.mp3"), Audio());
+    Edit(tagged, [](TfrmProps& props) { props.edTitle->setText(QStringLiteral("New")); });
+    const qint64 bytesBefore = program_->Form1.TotalBytes();
+    Edit(plain, [](TfrmProps& props) { props.edTitle->setText(QStringLiteral("Named")); });
+    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("New"));
+    QCOMPARE(List()->topLevelItem(1)->text(1), QStringLiteral("Named"));
+    QCOMPARE(program_->Form1.TotalBytes(), bytesBefore + QFileInfo(plain).size());
+    QCOMPARE(QFileInfo(plain).size(), Audio().size() + 128);
+    QCOMPARE(program_->Form1.PanelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));
+}
+
+QTEST_MAIN(TagEditorTest)
+#include "tst_tageditor.moc"
