@@ -36,6 +36,7 @@ private slots:
     void listChangesDuringABatch();
     void closingDuringABatchLeavesNoPartialWav();
     void engineThatCannotStartEndsTheBatch();
+    void previewDuringABatch();
 
 private:
     void Start(const QString& xaudioPath = QStringLiteral("xaudio.dll"));
@@ -350,6 +351,31 @@ void BatchDecodeTest::engineThatCannotStartEndsTheBatch()
     QVERIFY(!Form().Panel4->isVisible());
     QCOMPARE(Form().Collection->topLevelItemCount(), 1);
     QVERIFY(Files(out.path()).isEmpty());
+}
+
+// The preview plays with its own engine player: a song previewed while the batch decodes it, and another, leave
+// the batch's WAV files as they would be without.
+void BatchDecodeTest::previewDuringABatch()
+{
+    Start();
+    QTemporaryDir out;
+    QList<int> previewStates;
+    connect(&program_->frmPreview.Player, &TXaudioPlayer::OnNotifyPlayerState, this,
+            [&](TXaudioPlayer*, int state) { previewStates << state; });
+    RunBatch({Song("minute.mp3"), Song("b.mp3")}, out.path(), [&](int song) {
+        QTreeWidget* list = Form().Collection;
+        list->setCurrentItem(list->topLevelItem(song == 1 ? 0 : list->topLevelItemCount() - 1));
+        Form().Preview1->trigger();
+        if (song == 1) {
+            Form().AddSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
+        } else {
+            program_->frmPreview.close();
+        }
+    });
+    QVERIFY(previewStates.contains(TXaudioPlayer::Playing));
+    QCOMPARE(Files(out.path()), (QStringList{"b.wav", "c.wav", "minute.wav"}));
+    for (const char* name : {"minute", "b", "c"})
+        QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
 }
 
 QTEST_MAIN(BatchDecodeTest)
