@@ -10,6 +10,8 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include <utility>
+
 namespace {
 
 // "128 kbps, MPEG 1 Audio Layer 3, 44100Hz"; "VBR, ..." for a file with a Xing header.
@@ -37,10 +39,15 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QDialog(parent)
 
     Edit1 = FixedLayout::NewEdit(this, "Edit1", 88, 12, 225);
     Edit2 = FixedLayout::NewEdit(this, "Edit2", 88, 36, 225);
-    FixedLayout::NewLabel(this, "Label1", QStringLiteral("&FileName:"), 16, 16)->setBuddy(Edit1);
-    FixedLayout::NewLabel(this, "Label2", QStringLiteral("&Information:"), 16, 40)->setBuddy(Edit2);
-    for (QLineEdit* edit : {Edit1, Edit2})
+    const std::pair<QLabel*, QLineEdit*> lines[] = {
+        {FixedLayout::NewLabel(this, "Label1", QStringLiteral("&FileName:"), 16, 16), Edit1},
+        {FixedLayout::NewLabel(this, "Label2", QStringLiteral("&Information:"), 16, 40), Edit2},
+    };
+    for (const auto& [label, edit] : lines) {
+        label->setBuddy(edit);
         edit->setReadOnly(true);
+        FixedLayout::KeepClearOf(edit, label);
+    }
 
     RzTrackBar1 = new SeekBar(this);
     RzTrackBar1->setObjectName(QStringLiteral("RzTrackBar1"));
@@ -84,8 +91,11 @@ void TfrmPreview::FormShow()
     TMPEGAudio song;
     song.SetFileName(SongFile);
     Player.Init();
+    // Both show their beginning when the text is wider than the edit.
     Edit1->setText(Paths::FileNamePart(SongFile));
+    Edit1->setCursorPosition(0);
     Edit2->setText(InformationLine(song));
+    Edit2->setCursorPosition(0);
     Player.InputOpen(SongFile);
     Player.Play();
 }

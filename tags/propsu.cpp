@@ -119,6 +119,7 @@ TfrmProps::TfrmProps(QWidget* parent) : QDialog(parent)
     mmInfo->setObjectName(QStringLiteral("mmInfo"));
     mmInfo->setReadOnly(true);
     mmInfo->setFont(arial);
+    mmInfo->document()->setDocumentMargin(2);  // the eight lines fit without a scroll bar
     mmInfo->setGeometry(8, 8, 393, 145);
 
     btnSave = new QPushButton(QStringLiteral("&Save"), this);

@@ -75,7 +75,8 @@ QByteArray ReadFile(const QString& path)
     return file.readAll();
 }
 
-bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds)
+bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+            int hertz)
 {
     QTemporaryDir work;
     const QString wav = work.filePath(QStringLiteral("tone.wav"));
@@ -91,7 +92,7 @@ bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRa
     return run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(sampleRate),
                                        QStringLiteral("-c"), QString::number(channels), QStringLiteral("-b"),
                                        QStringLiteral("16"), wav, QStringLiteral("synth"), QString::number(seconds),
-                                       QStringLiteral("sine"), QStringLiteral("440")})
+                                       QStringLiteral("sine"), QString::number(hertz)})
         && run(encoderCommand.first(), encoderCommand.mid(1) + QStringList{QStringLiteral("--quiet"), wav, path});
 }
 

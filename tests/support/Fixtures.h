@@ -27,10 +27,11 @@ QByteArray Id3v1(const QByteArray& title, const QByteArray& artist = {}, const Q
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 
-// Encodes `seconds` of a tone into an MP3 file with sox and the encoder given (for example {"lame", "-b",
-// "128"} or {"twolame", "-b", "192"}); the encoder's own arguments come before input and output. Fails the
-// calling test when the encoder does not run.
-bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds);
+// Encodes `seconds` of a tone of `hertz` (0: silence) into an MP3 file with sox and the encoder given (for
+// example {"lame", "-b", "128"} or {"twolame", "-b", "192"}); the encoder's own arguments come before input and
+// output. Fails the calling test when the encoder does not run.
+bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+            int hertz = 440);
 
 // A WAV file's format and sample data; `valid` when its RIFF and data sizes match the file.
 struct Wav {

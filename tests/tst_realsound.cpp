@@ -1,0 +1,108 @@
+// The preview on a real sound server: a private PulseAudio server with a null sink takes the engine's sound
+// through its normal list of outputs, and what reaches the sink is recorded and compared with the song.
+#include "DialogAnswerer.h"
+#include "Fixtures.h"
+#include "MessageBoxes.h"
+#include "PrivatePulse.h"
+#include "Program.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+class RealSoundTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void previewIsHeardInRealTime();
+
+private:
+    QTemporaryDir dir_;
+    PrivatePulse pulse_;
+};
+
+void RealSoundTest::initTestCase()
+{
+    qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    InstallReadErrorBoxes();
+    QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
+    QVERIFY(Fixtures::Encode(dir_.filePath("tone.mp3"), {"lame", "-b", "128"}, 44100, 2, 8.0));
+}
+
+// The recording holds the 440 Hz tone for the song's eight seconds, and the seek bar moves at the pace of the
+// sound: from a quarter to three quarters of the song in half its playing time.
+void RealSoundTest::previewIsHeardInRealTime()
+{
+    MonitorRecorder recorder(pulse_);
+    QString error;
+    QVERIFY2(recorder.Start(&error), qPrintable(error));
+
+    DialogAnswerer answerer;
+    Program program({});
+    program.Form1.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.Form1));
+    TfrmPreview& preview = program.frmPreview;
+    QStringList outputErrors;
+    QList<int> states;
+    QElapsedTimer clock;
+    qint64 atQuarter = -1;
+    qint64 atThreeQuarters = -1;
+    connect(&preview.Player, &TXaudioPlayer::OnNotifyOutputError, this,
+            [&](TXaudioPlayer*, const QString& reason) { outputErrors << reason; });
+    connect(&preview.Player, &TXaudioPlayer::OnNotifyPlayerState, this, [&](TXaudioPlayer*, int state) { states << state; });
+    connect(&preview.Player, &TXaudioPlayer::OnNotifyInputPosition, this, [&](TXaudioPlayer*, quint32 offset, quint32) {
+        if (atQuarter < 0 && offset >= 100)
+            atQuarter = clock.elapsed();
+        if (atThreeQuarters < 0 && offset >= 300)
+            atThreeQuarters = clock.elapsed();
+    });
+
+    program.Form1.AddSong(dir_.filePath("tone.mp3"));
+    program.Form1.Collection->setCurrentItem(program.Form1.Collection->topLevelItem(0));
+    clock.start();
+    program.Form1.Preview1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(states.contains(TXaudioPlayer::EndOfStream), 30000);
+    const qint64 playedMs = clock.elapsed();
+    QTest::qWait(300);
+    recorder.Stop();
+
+    QVERIFY2(outputErrors.isEmpty(), qPrintable(outputErrors.join(" | ")));
+    QCOMPARE(states, (QList<int>{TXaudioPlayer::Playing, TXaudioPlayer::EndOfStream}));
+    QVERIFY2(playedMs > 7500, qPrintable(QString::number(playedMs)));
+    const qint64 halfSongMs = atThreeQuarters - atQuarter;
+    QVERIFY2(halfSongMs > 3200 && halfSongMs < 4800, qPrintable(QString::number(halfSongMs)));
+
+    // The left channel of the recording: where the sound is, how long, and its pitch.
+    const QByteArray samples = recorder.Samples();
+    const auto* pcm = reinterpret_cast<const qint16*>(samples.constData());
+    const qsizetype frames = samples.size() / 4;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < frames; ++i) {
+        if (std::abs(int(pcm[2 * i])) > 1000) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    QVERIFY2(first >= 0, "nothing but silence reached the sink");
+    const double seconds = double(last - first) / PrivatePulse::Rate;
+    QVERIFY2(seconds > 7.8 && seconds < 8.2, qPrintable(QString::number(seconds)));
+    int crossings = 0;
+    for (qsizetype i = first + 1; i <= last; ++i)
+        crossings += (pcm[2 * (i - 1)] < 0) != (pcm[2 * i] < 0);
+    const double hertz = crossings / 2.0 / seconds;
+    QVERIFY2(hertz > 430 && hertz < 450, qPrintable(QString::number(hertz)));
+    qInfo("played for %lld ms, half the song in %lld ms, %.3f s of sound at %.1f Hz", playedMs, halfSongMs, seconds, hertz);
+    QCOMPARE(answerer.Unanswered(), 0);
+    QVERIFY(answerer.Unexpected().isEmpty());
+}
+
+QTEST_MAIN(RealSoundTest)
+#include "tst_realsound.moc"
