@@ -1,5 +1,6 @@
 #include "aboutU.h"
 
+#include "AccessKeyLabel.h"
 #include "ErrorGuard.h"
 #include "Shell.h"
 
@@ -49,12 +50,14 @@ TfrmAbout::TfrmAbout(const QString& shownAddress, const QString& linkAddress, QW
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setCursor(Qt::PointingHandCursor);
     Label3->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // Reached by Tab or its access key, not by a click, so that Enter after a click still means Close.
+    Label3->setFocusPolicy(Qt::TabFocus);
     visit->setBuddy(Label3);
     connect(Label3, &QLabel::linkActivated, this, [this] { Guarded([this] { Label3Click(); }); });
-    auto* hope = new QLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
+    auto* hope = NewAccessKeyLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
                                            "I will try my best to continuously add new features to Tunmill!"), this);
     hope->setWordWrap(true);
-    auto* version = new QLabel(QStringLiteral("&Current Version: 1.1"), this);
+    auto* version = NewAccessKeyLabel(QStringLiteral("&Current Version: 1.1"), this);
     version->setAlignment(Qt::AlignRight);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
     close->setObjectName(QStringLiteral("Button1"));

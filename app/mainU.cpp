@@ -2,6 +2,7 @@
 
 #include "ErrorGuard.h"
 #include "HelpViewer.h"
+#include "M3uPlaylist.h"
 #include "MPEGAudio.h"
 #include "MPEGAudioList.h"
 #include "MessageBoxes.h"
@@ -36,10 +37,14 @@
 
 namespace {
 
-// The "nn:ss" of a playing time: minutes within the hour and seconds.
+// A playing time as "mm:ss", minutes going past 59 ("75:00"); from 100 minutes on as "h:mm:ss".
 QString DurationColumn(const TMPEGAudio& song)
 {
-    return song.DurationTime().toString(QStringLiteral("mm:ss"));
+    const int seconds = song.Duration();
+    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); };
+    if (seconds >= 100 * 60)
+        return QString::number(seconds / 3600) + u':' + twoDigits(seconds / 60 % 60) + u':' + twoDigits(seconds % 60);
+    return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
 }
 
 // The warning before the completion message: the songs of the batch that gave no WAV file, and why. The box
@@ -100,6 +105,7 @@ TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(thi
 TForm1::~TForm1()
 {
     Guarded([this] { FormDestroy(); });
+    qDeleteAll(pendingRows_);
 }
 
 QAction* TForm1::NewAction(const char* name, const QString& text, void (TForm1::*handler)(), const QKeySequence& shortcut)
@@ -107,8 +113,9 @@ QAction* TForm1::NewAction(const char* name, const QString& text, void (TForm1::
     auto* action = new QAction(text, this);
     action->setObjectName(QLatin1StringView(name));
     action->setShortcut(shortcut);
+    // Every command sees every song found so far, also in the middle of a scan.
     if (handler != nullptr)
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { FlushRows(); (this->*handler)(); }); });
     return action;
 }
 
@@ -191,7 +198,10 @@ void TForm1::CreateLayout()
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    Toolbar971->addWidget(ProgressBar1);
+    ProgressBar1->setMaximumWidth(200);
+    // Shown while a playlist is imported; an idle bar would look like an empty text field.
+    progressBarSlot_ = Toolbar971->addWidget(ProgressBar1);
+    progressBarSlot_->setVisible(false);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("Panel1"));
@@ -220,9 +230,6 @@ void TForm1::CreateLayout()
     Collection->header()->setSectionsClickable(false);
     Collection->header()->setSectionsMovable(false);
     Collection->setContextMenuPolicy(Qt::CustomContextMenu);
-    QSizePolicy keepsPlace = Collection->sizePolicy();
-    keepsPlace.setRetainSizeWhenHidden(true);
-    Collection->setSizePolicy(keepsPlace);
     strip->setBuddy(Collection);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -284,9 +291,16 @@ void TForm1::CreateLayout()
         if (panel < 3)
             StatusPanels[panel]->setFixedWidth(widths[panel]);
     }
-    // 675 by 362, wide enough for the last panel's text in the desktop's font.
+    // 675 by 362, wide enough for the last panel's text in the desktop's font; never so narrow that the panels
+    // overlap or a toolbar button goes into the overflow menu.
     const int lastPanel = fontMetrics().horizontalAdvance(QStringLiteral("000:00 minute(s) or 0.00 hour(s)")) + 24;
-    resize(std::max(675, widths[0] + widths[1] + widths[2] + lastPanel + 24), 362);
+    const int panelsWidth = widths[0] + widths[1] + widths[2] + lastPanel + 24;
+    StatusPanels[3]->setMinimumWidth(lastPanel);
+    int buttonsWidth = 2 * Toolbar971->contentsMargins().left() + 16;
+    for (QAction* button : {ToolbarButton973, ToolbarButton972, ToolbarButton971, ToolbarButton974, ToolbarButton975})
+        buttonsWidth += Toolbar971->widgetForAction(button)->sizeHint().width() + Toolbar971->layout()->spacing();
+    setMinimumWidth(std::max(panelsWidth, buttonsWidth + 100));
+    resize(std::max(675, panelsWidth), 362);
 }
 
 void TForm1::SetWindows(const Windows& windows)
@@ -317,16 +331,35 @@ void TForm1::showEvent(QShowEvent* event)
 
 void TForm1::FormShow()
 {
+    QStringList others;
     for (const QString& argument : std::as_const(arguments_)) {
-        const QString extension = Paths::Extension(argument);
-        if (extension == QLatin1StringView(".m3u") || extension == QLatin1StringView(".pls")) {
+        if (IsPlaylist(argument))
             ImportPlaylist(argument);
-        } else if (extension == QLatin1StringView(".mp3")) {
+        else if (Paths::HasExtension(argument, QLatin1StringView(".mp3")))
             AddSong(argument);
-        } else if (extension.isEmpty()) {
+        else if (Paths::Extension(argument).isEmpty())
             ScanFolder(argument);
-        }
+        else
+            others << argument;
     }
+    WarnNotTaken(others);
+}
+
+bool TForm1::IsPlaylist(const QString& path)
+{
+    return Paths::HasExtension(path, QLatin1StringView(".m3u")) || Paths::HasExtension(path, QLatin1StringView(".pls"));
+}
+
+// Files given that are neither songs nor playlists are named together, once.
+void TForm1::WarnNotTaken(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& path : paths)
+        names << Paths::FileNamePart(path);
+    MessageBoxes::Show(QMessageBox::Warning, QStringLiteral("Not an MP3 file or playlist: ") + names.join(QStringLiteral(", ")),
+                       QMessageBox::Ok, QMessageBox::Ok, paths.join(u'\n'));
 }
 
 void TForm1::FormDestroy()
@@ -351,16 +384,27 @@ void TForm1::Warning(const QString& text)
 
 void TForm1::AppendRow(const TMPEGAudio& song, const QString& caption)
 {
-    auto* row = new QTreeWidgetItem(Collection, {caption});
+    auto* row = new QTreeWidgetItem(QStringList{caption});
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     ShowSong(row, song);
+    if (batchingRows_)
+        pendingRows_ << row;
+    else
+        Collection->addTopLevelItem(row);
+}
+
+void TForm1::FlushRows()
+{
+    if (pendingRows_.isEmpty())
+        return;
+    Collection->addTopLevelItems(std::exchange(pendingRows_, {}));
 }
 
 void TForm1::ShowSong(QTreeWidgetItem* row, const TMPEGAudio& song)
 {
     row->setText(1, song.Title());
     row->setText(2, DurationColumn(song));
-    row->setText(3, QString::number(song.BitRate()) + QStringLiteral(" kbit"));
+    row->setText(3, song.BitRateText(u" kbit"));
 }
 
 void TForm1::AddSong(const QString& path)
@@ -379,32 +423,25 @@ void TForm1::AddSong(const QString& path)
     AppendRow(song, path);
     totalSeconds_ += song.Duration();
     totalBytes_ += song.Length();  // the file's size, already read with its header
-    if (!scanning_)
-        return UpdateTotals();
-    if (lastRepaint_.elapsed() >= RepaintInterval) {
+    ShowProgressOfRows();
+}
+
+void TForm1::ShowProgressOfRows()
+{
+    if (!batchingRows_ || lastRepaint_.elapsed() >= RepaintInterval) {
+        FlushRows();
         UpdateTotals();
-        SetListRepainting(true);
-        centralWidget()->repaint();
-        statusBar()->repaint();
-        SetListRepainting(false);
         lastRepaint_.restart();
     }
 }
 
-void TForm1::SetListRepainting(bool enabled)
+void TForm1::BatchRows(bool batching)
 {
-    centralWidget()->setUpdatesEnabled(enabled);
-    statusBar()->setUpdatesEnabled(enabled);
-    // A visible list lays out all its rows again after every insertion, n rows for each of n songs of a scan;
-    // hidden, it does so once when shown. It keeps its place meanwhile, and nothing is painted anyway.
-    if (enabled) {
-        Collection->show();
-        if (std::exchange(listHadFocus_, false))
-            Collection->setFocus();
-    } else {
-        listHadFocus_ = Collection->hasFocus();
-        Collection->hide();
-    }
+    FlushRows();
+    batchingRows_ = batching;
+    lastRepaint_.start();
+    if (!batching)
+        UpdateTotals();
 }
 
 void TForm1::UpdateTotals()
@@ -442,16 +479,12 @@ void TForm1::ToolbarButton972Click()
 
 void TForm1::ScanFolder(const QString& folder)
 {
-    windows_.search->show();
-    scanning_ = true;
-    lastRepaint_.start();
-    SetListRepainting(false);
-    const auto resume = qScopeGuard([this] {
-        scanning_ = false;
-        UpdateTotals();
-        SetListRepainting(true);
-    });
-    windows_.search->ScanDirectory(folder);
+    TfrmSearch* search = windows_.search;
+    search->move(frameGeometry().center() - search->rect().center());
+    search->show();
+    BatchRows(true);
+    const auto done = qScopeGuard([this] { BatchRows(false); });
+    search->ScanDirectory(folder);
 }
 
 QTreeWidgetItem* TForm1::SelectedRow(const QString& message)
@@ -503,12 +536,16 @@ void TForm1::ToolbarButton974Click()
 
 void TForm1::DropFileTarget1Drop()
 {
+    QStringList others;
     for (const QString& path : DropFileTarget1.Files()) {
         if (Paths::HasExtension(path, QLatin1StringView(".mp3")))
             AddSong(path);
-        else
+        else if (IsPlaylist(path))
             ImportPlaylist(path);
+        else
+            others << path;
     }
+    WarnNotTaken(others);
 }
 
 void TForm1::Preview1Click()
@@ -555,29 +592,45 @@ void TForm1::ImportFromPlaylist1Click()
         ImportPlaylist(path);
 }
 
+// The list is replaced only once the playlist could be read; otherwise it stays as it was.
 void TForm1::ImportPlaylist(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return;
+    progressBarSlot_->setVisible(true);
+    const auto idle = qScopeGuard([this] {
+        ProgressBar1->setValue(0);
+        progressBarSlot_->setVisible(false);
+    });
+    if (Paths::HasExtension(path, QLatin1StringView(".pls")))
+        ImportPlsPlaylist(path);
+    else if (Paths::HasExtension(path, QLatin1StringView(".m3u")))
+        ImportM3uPlaylist(path);
+}
+
+void TForm1::ReplaceSongs()
+{
+    FlushRows();
     ClearSongs();
     SetPanel(1, SongTotals::NoSelectionText);
-    SetListRepainting(false);
-    const auto resume = qScopeGuard([this] {
-        SetListRepainting(true);
-        UpdateTotals();
-    });
-    const QString extension = Paths::Extension(path);
-    if (extension == QLatin1StringView(".pls"))
-        ImportPlsPlaylist(path);
-    else if (extension == QLatin1StringView(".m3u"))
-        ImportM3uPlaylist(path);
 }
 
 void TForm1::ImportPlsPlaylist(const QString& path)
 {
+    // The loader reads a file it cannot open as an empty playlist; the user is told instead.
+    if (QFile file(path); !file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
     TMPEGAudioList list;
-    const auto reset = qScopeGuard([this] { ProgressBar1->setValue(0); });
+    bool unreadable = false;
+    list.OnListError = [&unreadable, ask = list.OnListError](const QString& playlist) -> quint16 {
+        const quint16 answer = ask ? ask(playlist) : TMPEGAudio::AnswerCancel;
+        unreadable = answer != TMPEGAudio::AnswerRetry && answer != 0;
+        return answer;
+    };
     list.LoadPlaylist(path);
+    if (unreadable)
+        return;
+    ReplaceSongs();
     ProgressBar1->setMaximum(list.Count());
     for (int i = 0; i < list.Count(); ++i) {
         const TMPEGAudio& song = list.Items(i);
@@ -586,36 +639,24 @@ void TForm1::ImportPlsPlaylist(const QString& path)
         totalBytes_ += SongTotals::QueryFileSize(song.FileName());
         ProgressBar1->setValue(i);
     }
+    UpdateTotals();
 }
 
 void TForm1::ImportM3uPlaylist(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()).toStdString());
-    // Lines end at CR LF, LF or CR; a final line end adds no empty line.
-    content.replace("\r\n", "\n").replace('\r', '\n');
-    if (content.endsWith('\n'))
-        content.chop(1);
-    const QList<QByteArray> lines = content.isEmpty() ? QList<QByteArray>() : content.split('\n');
-    const auto reset = qScopeGuard([this] { ProgressBar1->setValue(0); });
-    ProgressBar1->setMaximum(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QFile::decodeName(lines[i]);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QString resolved = Paths::ResolvePlaylistEntry(path, line);
-        if (!Paths::HasExtension(resolved, QLatin1StringView(".mp3")))
-            continue;
+    const QStringList songs = M3uPlaylist::Songs(path);
+    ReplaceSongs();
+    BatchRows(true);
+    const auto done = qScopeGuard([this] { BatchRows(false); });
+    ProgressBar1->setMaximum(int(songs.size()));
+    for (int i = 0; i < songs.size(); ++i) {
         TMPEGAudio song;
-        song.SetFileName(resolved);
+        song.SetFileName(songs[i]);
         totalSeconds_ += song.Duration();
-        totalBytes_ += SongTotals::QueryFileSize(resolved);
+        totalBytes_ += SongTotals::QueryFileSize(songs[i]);
         AppendRow(song, song.FileName());
         ProgressBar1->setValue(i);
+        ShowProgressOfRows();
     }
 }
 
@@ -641,6 +682,7 @@ void TForm1::ToolbarButton975Click()
 
 void TForm1::DecodeNextSong()
 {
+    FlushRows();
     if (Collection->topLevelItemCount() == 0)
         return FinishBatch();
     // A folder chosen through "Add Directory" meanwhile takes over; a cancelled one (no folder) leaves the
@@ -688,9 +730,23 @@ void TForm1::DiskWriterNotifyPlayerState(int state)
     const WavExport::Outcome outcome = songExport_.Finish();
     if (!outcome.error.isEmpty())
         failures_ << outcome;
-    // The row of the song that ended, if the user has not removed it meanwhile.
-    if (decodingRow_.isValid())
-        delete Collection->topLevelItem(decodingRow_.row());
+    // The row of the song that ended, if the user has not removed it meanwhile; the user's selection stays as
+    // it was (the list would select the row that follows).
+    if (decodingRow_.isValid()) {
+        QTreeWidgetItem* finished = Collection->topLevelItem(decodingRow_.row());
+        const QList<QTreeWidgetItem*> selected = Collection->selectedItems();
+        QTreeWidgetItem* kept = selected.isEmpty() || selected.first() == finished ? nullptr : selected.first();
+        {
+            const QSignalBlocker quiet(Collection->selectionModel());
+            delete finished;
+            Collection->clearSelection();
+            if (kept != nullptr)
+                kept->setSelected(true);
+        }
+        Collection->viewport()->update();
+        if (kept == nullptr && !selected.isEmpty())
+            SetPanel(1, SongTotals::NoSelectionText);
+    }
     pbTotal->setValue(pbTotal->value() + 1);
     DecodeNextSong();
 }

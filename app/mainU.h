@@ -102,8 +102,14 @@ private:
     void DiskWriterNotifyInputPosition(quint32 offset, quint32 range);
 
     void ScanFolder(const QString& folder);
-    // Repainting of the list and the status bar, suspended while a folder is scanned or a playlist imported.
-    void SetListRepainting(bool enabled);
+    // While a folder is scanned or an .m3u playlist imported, new rows wait and go into the list together every
+    // RepaintInterval milliseconds (a list lays out all its rows after each insertion), with the totals.
+    void BatchRows(bool batching);
+    void ShowProgressOfRows();
+    void FlushRows();
+    static bool IsPlaylist(const QString& path);
+    void WarnNotTaken(const QStringList& paths);
+    void ReplaceSongs();
     void ImportPlsPlaylist(const QString& path);
     void ImportM3uPlaylist(const QString& path);
     void AppendRow(const TMPEGAudio& song, const QString& caption);
@@ -162,10 +168,9 @@ private:
     Windows windows_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
-    // While a folder is scanned the totals are written and the list and the status bar repainted at most
-    // every RepaintInterval milliseconds (and at the end), not at every pump of every song's read.
-    bool scanning_ = false;
-    bool listHadFocus_ = false;
+    QAction* progressBarSlot_ = nullptr;
+    bool batchingRows_ = false;
+    QList<QTreeWidgetItem*> pendingRows_;
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 250;
     qint32 totalSeconds_ = 0;

@@ -1,11 +1,13 @@
 #include "searchU.h"
 
+#include "AccessKeyLabel.h"
 #include "SearchAnimation.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 TfrmSearch::TfrmSearch(std::function<void(const QString&)> addSong, QWidget* parent)
@@ -13,14 +15,17 @@ TfrmSearch::TfrmSearch(std::function<void(const QString&)> addSong, QWidget* par
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Scanning Directory..."));
-    setFixedSize(399, 92);
+    setFixedWidth(399);
     auto* layout = new QVBoxLayout(this);
     Animate1 = new SearchAnimation(this);
     Animate1->setObjectName(QStringLiteral("Animate1"));
     layout->addWidget(Animate1, 0, Qt::AlignHCenter);
-    auto* label = new QLabel(QStringLiteral("&Please wait one moment while Tunmill scans the selected directory..."), this);
+    auto* label = NewAccessKeyLabel(QStringLiteral("&Please wait one moment while Tunmill scans the selected directory..."), this);
     label->setObjectName(QStringLiteral("Label1"));
+    label->setWordWrap(true);  // whole at any desktop font
+    label->setAlignment(Qt::AlignHCenter);
     layout->addWidget(label);
+    setFixedHeight(std::max(92, layout->totalHeightForWidth(399)));
     FindFile1.SetFilename(QStringLiteral("*.mp3"));
     FindFile1.SetSubfolders(false);
     FindFile1.OnFound = [this](const QString& folder, const QString& fileName) { FindFile1Found(folder, fileName); };

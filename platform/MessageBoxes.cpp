@@ -12,6 +12,7 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QM
 {
     QMessageBox box(icon, ApplicationTitle, text, buttons, QApplication::activeWindow());
     box.setDetailedText(details);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // a name or an address can be copied
     box.setEscapeButton(escapeButton);
     const int chosen = box.exec();
     return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);

@@ -23,7 +23,7 @@ QString Extension(const QString& path)
 
 bool HasExtension(const QString& path, QLatin1StringView extension)
 {
-    return Extension(path) == extension;
+    return Extension(path).compare(extension, Qt::CaseInsensitive) == 0;
 }
 
 QString ChangeExtension(const QString& path, const QString& extension)

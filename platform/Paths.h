@@ -11,7 +11,8 @@ QString FileNamePart(const QString& path);
 QString FolderPart(const QString& path);
 // The part of the file-name part from its last dot on (".mp3"); empty when it has no dot.
 QString Extension(const QString& path);
-// Case-sensitive comparison of the extension with a lower-case form such as ".mp3".
+// Whether the extension is `extension` (".mp3", ".m3u", ".pls" ...), without regard to case: song.MP3 is an MP3
+// file wherever it is named.
 bool HasExtension(const QString& path, QLatin1StringView extension);
 // The path with its extension replaced by `extension`, or with `extension` appended when its file-name part has
 // no dot: ("Song.mp3", ".wav") gives "Song.wav", "a.b.mp3" gives "a.b.wav", "Track" gives "Track.wav".

@@ -1,9 +1,14 @@
 #include "Shell.h"
 
+#include "MessageBoxes.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
 void OpenInShell(const QString& address)
 {
-    QDesktopServices::openUrl(QUrl::fromUserInput(address));
+    if (!QDesktopServices::openUrl(QUrl::fromUserInput(address)))
+        MessageBoxes::Show(QMessageBox::Warning,
+                           QStringLiteral("The address could not be opened (no web browser could be started):\n\n%1").arg(address),
+                           QMessageBox::Ok, QMessageBox::Ok);
 }

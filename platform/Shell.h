@@ -1,5 +1,6 @@
 #pragma once
-// Hands a document or web address to the desktop's default open action.
+// Hands a document or web address to the desktop's default open action; when nothing can open it, a box shows
+// the address so that it can be copied.
 #include <QString>
 
 void OpenInShell(const QString& address);

@@ -37,6 +37,7 @@ private slots:
     void closingDuringABatchLeavesNoPartialWav();
     void engineThatCannotStartEndsTheBatch();
     void previewDuringABatch();
+    void selectionStaysAsTheUserLeftIt();
 
 private:
     void Start(const QString& xaudioPath = QStringLiteral("xaudio.dll"));
@@ -142,6 +143,9 @@ void BatchDecodeTest::threeSongsInTurn()
     const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
         rowsAtStart << QString::number(Form().Collection->topLevelItemCount());
         QVERIFY(Form().Panel4->isVisible());
+        // Removing the finished rows selects nothing the user did not select.
+        QVERIFY(Form().Collection->selectedItems().isEmpty());
+        QCOMPARE(Form().PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
         // The status bar keeps its texts until the batch ends.
         QCOMPARE(Form().PanelText(0), QStringLiteral("3 song(s)"));
     });
@@ -376,6 +380,20 @@ void BatchDecodeTest::previewDuringABatch()
     QCOMPARE(Files(out.path()), (QStringList{"b.wav", "c.wav", "minute.wav"}));
     for (const char* name : {"minute", "b", "c"})
         QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+}
+
+void BatchDecodeTest::selectionStaysAsTheUserLeftIt()
+{
+    Start();
+    QTemporaryDir out;
+    QStringList selected;
+    RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
+        QTreeWidget* list = Form().Collection;
+        if (song == 1)
+            list->topLevelItem(2)->setSelected(true);
+        selected << (list->selectedItems().isEmpty() ? QString() : list->selectedItems().first()->text(0));
+    });
+    QCOMPARE(selected, (QStringList{Song("c.mp3"), Song("c.mp3"), Song("c.mp3")}));
 }
 
 QTEST_MAIN(BatchDecodeTest)

@@ -2,6 +2,7 @@
 // the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
 // platform; dialogs are answered as a user would.
 #include "DialogAnswerer.h"
+#include "ErrorGuard.h"
 #include "Fixtures.h"
 #include "HelpViewer.h"
 #include "MessageBoxes.h"
@@ -11,9 +12,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTextDocumentFragment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -57,6 +60,8 @@ private slots:
     void importM3uWithAMissingEntry();
     void importPls();
     void importReplacesTheList();
+    void unreadablePlaylistKeepsTheList_data();
+    void unreadablePlaylistKeepsTheList();
     void drops_data();
     void drops();
     void folderScan();
@@ -169,8 +174,12 @@ void MainWindowTest::commandLine_data()
         << QStringList{Song("music/one.mp3"), Song("b.mp3")};
     QTest::newRow("a folder adds its MP3 files, not those of subfolders")
         << QStringList{Song("music")} << QStringList{Song("music/one.mp3"), Song("music/Two.MP3")};
-    QTest::newRow("a folder with a dot is skipped") << QStringList{Song("My.Music")} << QStringList{};
-    QTest::newRow("Song.MP3 is skipped") << QStringList{Song("Song.MP3"), Song("a.mp3")} << QStringList{Song("a.mp3")};
+    QTest::newRow("Song.MP3 is an MP3 file") << QStringList{Song("Song.MP3"), Song("a.mp3")}
+                                             << QStringList{Song("Song.MP3"), Song("a.mp3")};
+    Fixtures::WriteFile(Song("CAPS.M3U"), "b.mp3\n");
+    QTest::newRow("CAPS.M3U is a playlist") << QStringList{Song("a.mp3"), Song("CAPS.M3U")} << QStringList{Song("b.mp3")};
+    QTest::newRow("other files and a folder with a dot are named in one warning")
+        << QStringList{Song("music/notes.txt"), Song("a.mp3"), Song("My.Music")} << QStringList{Song("a.mp3")};
 }
 
 void MainWindowTest::commandLine()
@@ -181,9 +190,16 @@ void MainWindowTest::commandLine()
         answerer_->Click(QMessageBox::Cancel);
         answerer_->Click(QMessageBox::Ok);
     }
+    const bool others = arguments.contains(Song("music/notes.txt"));
+    if (others)
+        answerer_->Click(QMessageBox::Ok);
     Start(arguments);
     QTRY_COMPARE(Captions(), rows);
     QVERIFY(program_->frmSearch.isHidden());
+    if (others) {
+        QCOMPARE(answerer_->Texts(), QStringList{"Not an MP3 file or playlist: notes.txt, My.Music"});
+        QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    }
 }
 
 void MainWindowTest::sameFileTwiceCountsTwice()
@@ -223,9 +239,9 @@ void MainWindowTest::totalTime()
 {
     Start({Song("hour.mp3"), Song("half-hour.mp3"), Song("long.mp3")});
     QTRY_COMPARE(List()->topLevelItemCount(), 3);
-    // 75 minutes show as 15:00 in the list; the total counts all of them.
-    QCOMPARE(Column(2), (QStringList{"00:00", "30:00", "15:00"}));
-    QCOMPARE(Column(3), (QStringList{"-1 kbit", "-1 kbit", "-1 kbit"}));
+    // Minutes go past 59, from 100 minutes on with hours; a Xing header makes the bit rate "VBR".
+    QCOMPARE(Column(2), (QStringList{"60:00", "30:00", "75:00"}));
+    QCOMPARE(Column(3), (QStringList{"VBR", "VBR", "VBR"}));
     QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
     List()->setCurrentItem(List()->topLevelItem(2));
     program_->Form1.RemoveSong2->trigger();
@@ -315,11 +331,12 @@ void MainWindowTest::importM3u()
     Start();
     answerer_->Choose({playlist});
     program_->Form1.ImportFromPlaylist1->trigger();
-    QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3"), Song("music/sub/deep.mp3")}));
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("4 song(s)"));
+    QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3"), Song("music/Two.MP3"),
+                                      Song("music/sub/deep.mp3")}));
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("5 song(s)"));
     QCOMPARE(program_->Form1.ProgressBar1->value(), 0);
-    QCOMPARE(program_->Form1.ProgressBar1->maximum(), 8);
-    QVERIFY(List()->isVisible());  // set aside while the rows went in
+    QCOMPARE(program_->Form1.ProgressBar1->maximum(), 5);
+    QVERIFY(program_->Form1.ProgressBar1->isHidden());  // shown only while a playlist is imported
 }
 
 void MainWindowTest::importM3uWithAMissingEntry()
@@ -352,30 +369,63 @@ void MainWindowTest::importReplacesTheList()
     QTRY_COMPARE(Captions(), QStringList{Song("hour.mp3")});
     QCOMPARE(program_->Form1.TotalSeconds(), 3600);
     QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
-    // A playlist written in capitals empties the list and adds nothing.
+    // A playlist written in capitals is a playlist too.
     program_->Form1.ImportPlaylist(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
-    QCOMPARE(List()->topLevelItemCount(), 0);
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
     // A playlist that does not exist changes nothing.
-    program_->Form1.AddSong(Song("a.mp3"));
     program_->Form1.ImportPlaylist(Song("none.m3u"));
     QCOMPARE(List()->topLevelItemCount(), 1);
+}
+
+// A playlist that cannot be read leaves the list as it was, after saying why.
+void MainWindowTest::unreadablePlaylistKeepsTheList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow(".m3u") << "locked.m3u";
+    QTest::newRow(".pls") << "locked.pls";
+}
+
+void MainWindowTest::unreadablePlaylistKeepsTheList()
+{
+    QFETCH(QString, name);
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+    const QString playlist = Fixtures::WriteFile(Song(name), "[playlist]\nNumberOfEntries=1\nFile1=b.mp3\nb.mp3\n");
+    QFile::setPermissions(playlist, QFileDevice::Permissions{});
+    Start({Song("a.mp3")});
+    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    answerer_->Click(QMessageBox::Ok);
+    {
+        const Fixtures::Unprivileged rights;
+        Guarded([&] { program_->Form1.ImportPlaylist(playlist); });
+    }
+    QCOMPARE(answerer_->Texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
+    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
+    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::drops_data()
 {
     QTest::addColumn<QStringList>("dropped");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("an MP3 file is added") << QStringList{Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")};
-    QTest::newRow("song.MP3 empties the list") << QStringList{Song("Song.MP3")} << QStringList{};
-    QTest::newRow("a folder changes nothing") << QStringList{Song("music")} << QStringList{Song("a.mp3")};
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("an MP3 file is added") << QStringList{Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")} << "";
+    QTest::newRow("Song.MP3 is added") << QStringList{Song("Song.MP3")} << QStringList{Song("a.mp3"), Song("Song.MP3")} << "";
+    Fixtures::WriteFile(Song("DROP.M3U"), "b.mp3\n");
+    QTest::newRow("DROP.M3U replaces the list") << QStringList{Song("DROP.M3U")} << QStringList{Song("b.mp3")} << "";
+    QTest::newRow("other files and folders change nothing and are named once")
+        << QStringList{Song("music/notes.txt"), Song("music"), Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")}
+        << "Not an MP3 file or playlist: notes.txt, music";
 }
 
 void MainWindowTest::drops()
 {
     QFETCH(QStringList, dropped);
     QFETCH(QStringList, rows);
+    QFETCH(QString, warning);
     Start({Song("a.mp3")});
+    if (!warning.isEmpty())
+        answerer_->Click(QMessageBox::Ok);
     QTRY_COMPARE(List()->topLevelItemCount(), 1);
     QMimeData data;
     QList<QUrl> urls;
@@ -391,6 +441,7 @@ void MainWindowTest::drops()
     QApplication::sendEvent(viewport, &drop);
     QVERIFY(drop.isAccepted());
     QTRY_COMPARE(Captions(), rows);
+    QTRY_COMPARE(answerer_->Texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 void MainWindowTest::folderScan()
@@ -405,7 +456,6 @@ void MainWindowTest::folderScan()
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
     QVERIFY(program_->Form1.PanelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
     QVERIFY(List()->isVisible());
-    QVERIFY(List()->updatesEnabled() && program_->Form1.statusBar()->updatesEnabled());
     QVERIFY(program_->frmSearch.isHidden());
     QVERIFY(!program_->frmSearch.Animate1->Active());
     // A cancelled folder dialog shows no scan window.
@@ -436,6 +486,14 @@ void MainWindowTest::helpAndAbout()
     program_->Form1.AboutTunmill1->trigger();
     QCOMPARE(program_->frmAbout.windowTitle(), QStringLiteral("About Tunmill..."));
     QVERIFY(program_->frmAbout.isHidden());
+    // A label marks its access key by underlining it; no "&" shows.
+    for (QWidget* window : std::initializer_list<QWidget*>{&program_->frmAbout, &program_->frmSearch}) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            const QString shown = label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                                       : label->text();
+            QVERIFY2(!shown.contains(u'&') || label->buddy() != nullptr, qPrintable(shown));
+        }
+    }
 }
 
 // An error while the main window is created is shown, the rest of its creation skipped, and the window works.

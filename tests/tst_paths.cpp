@@ -41,7 +41,7 @@ void PathsTest::parts()
     QCOMPARE(Paths::ChangeExtension(path, QStringLiteral(".wav")), wav);
     QCOMPARE(Paths::FolderPart(path), folder);
     QCOMPARE(Paths::Extension(path), extension);
-    QCOMPARE(Paths::HasExtension(path, QLatin1StringView(".mp3")), extension == QLatin1StringView(".mp3"));
+    QCOMPARE(Paths::HasExtension(path, QLatin1StringView(".mp3")), extension.toLower() == QLatin1StringView(".mp3"));
 }
 
 void PathsTest::fullPath()

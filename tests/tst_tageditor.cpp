@@ -24,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -42,25 +41,6 @@ struct Shown {
     int genreIndex = -2;
     bool standardTabFirst = false;
     bool focusOnTitle = false;
-};
-
-// Runs the process's file accesses with the rights of "nobody" while it lives, when the tests run as root, so
-// that a read-only file cannot be written.
-class Unprivileged {
-public:
-    Unprivileged()
-    {
-        if (::geteuid() == 0)
-            active_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~Unprivileged()
-    {
-        if (active_)
-            (void)!(::seteuid(0) == 0 && ::setegid(0) == 0);
-    }
-
-private:
-    bool active_ = false;
 };
 
 }  // namespace
@@ -308,7 +288,7 @@ void TagEditorTest::failedSave()
     if (!vanish)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     {
-        std::optional<Unprivileged> rights;
+        std::optional<Fixtures::Unprivileged> rights;
         if (!vanish)
             rights.emplace();
         Edit(path, [&](TfrmProps& props) {

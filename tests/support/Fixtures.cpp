@@ -165,4 +165,17 @@ int RunUnprivileged(const std::function<int()>& check)
     });
 }
 
+Unprivileged::Unprivileged()
+{
+    constexpr uid_t Nobody = 65534;
+    if (::geteuid() == 0)
+        active_ = ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+}
+
+Unprivileged::~Unprivileged()
+{
+    if (active_)
+        (void)!(::seteuid(0) == 0 && ::setegid(0) == 0);
+}
+
 }  // namespace Fixtures

@@ -51,4 +51,17 @@ int RunInChild(const std::function<int()>& check);
 // process with the rights of "nobody" for root. Returns what `check` returned.
 int RunUnprivileged(const std::function<int()>& check);
 
+// While it lives, the process touches files with the rights of "nobody" when it runs as root, so that files
+// without read or write rights are refused as they are to a user; for other users it changes nothing.
+class Unprivileged {
+public:
+    Unprivileged();
+    ~Unprivileged();
+    Unprivileged(const Unprivileged&) = delete;
+    Unprivileged& operator=(const Unprivileged&) = delete;
+
+private:
+    bool active_ = false;
+};
+
 }  // namespace Fixtures

@@ -1,0 +1,35 @@
+#include "M3uPlaylist.h"
+
+#include "Paths.h"
+
+#include <QFile>
+
+#include <stdexcept>
+
+namespace M3uPlaylist {
+
+QStringList Songs(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    content.replace("\r\n", "\n").replace('\r', '\n');
+    if (content.endsWith('\n'))  // a final line end adds no empty line
+        content.chop(1);
+    const QList<QByteArray> entries = content.isEmpty() ? QList<QByteArray>() : content.split('\n');
+    QStringList songs;
+    for (const QByteArray& entry : entries) {
+        const QString line = QFile::decodeName(entry);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString resolved = Paths::ResolvePlaylistEntry(path, line);
+        if (Paths::HasExtension(resolved, QLatin1StringView(".mp3")))
+            songs << resolved;
+    }
+    return songs;
+}
+
+}  // namespace M3uPlaylist

@@ -1,0 +1,11 @@
+#pragma once
+// The songs an ".m3u" playlist names: every line that is not empty, not a comment ("#...") and names an MP3 file,
+// as a path (entries relative to the playlist's folder, backslashes read as '/'). Lines end at CR LF, LF or CR.
+#include <QStringList>
+
+namespace M3uPlaylist {
+
+// Throws std::runtime_error naming the playlist when it cannot be read.
+QStringList Songs(const QString& path);
+
+}  // namespace M3uPlaylist
