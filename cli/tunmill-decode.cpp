@@ -15,7 +15,7 @@ const char* const Usage = R"(Usage: tunmill-decode -o FOLDER INPUT...
 
 Decodes every INPUT into a WAV file in FOLDER, one song after another, with the same
 engine and the same steps as the program's "Decode Files". An INPUT is an .mp3 file or
-a folder, which stands for every .mp3 file directly in it (by name). The WAV file of
+a folder, which stands for every .mp3 file directly in it (by name; .MP3 too). The WAV file of
 song.mp3 is FOLDER/song.wav; a file of that name is replaced. A WAV file appears under
 its name only when it is complete.
 

@@ -1,6 +1,7 @@
 // tunmill-decode: WAV files identical in samples to `mpg123 -w`, folders as inputs, failures in the summary and
 // the exit status.
 #include "Fixtures.h"
+#include "Paths.h"
 
 #include <QDir>
 #include <QProcess>
@@ -43,7 +44,7 @@ void TunmillDecodeTest::initTestCase()
     QVERIFY(Fixtures::Encode(songs_.filePath("mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 2.0));
     QVERIFY(Fixtures::Encode(songs_.filePath("layer2.mp3"), {"twolame", "-b", "160"}, 44100, 2, 2.0));
     Fixtures::WriteFile(songs_.filePath("notes.txt"), "not a song");
-    Fixtures::WriteFile(songs_.filePath("Upper.MP3"), "not taken: the extension compares case-sensitively");
+    QVERIFY(Fixtures::Encode(songs_.filePath("Upper.MP3"), {"lame", "-b", "64"}, 22050, 2, 1.0));
 }
 
 void TunmillDecodeTest::decodesLikeMpg123()
@@ -51,12 +52,14 @@ void TunmillDecodeTest::decodesLikeMpg123()
     QTemporaryDir out, reference;
     const Run run = Decode({"-o", out.path(), songs_.path()});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.errors.contains("Converted 3 of 3 song(s)."), qPrintable(run.errors));
+    // A folder stands for its .mp3 files in any case, as in the window's scan.
+    QVERIFY2(run.errors.contains("Converted 4 of 4 song(s)."), qPrintable(run.errors));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             (QStringList{"a.b.wav", "layer2.wav", "mono.wav"}));
-    for (const QString& name : QStringList{"a.b", "layer2", "mono"}) {
+             (QStringList{"Upper.wav", "a.b.wav", "layer2.wav", "mono.wav"}));
+    for (const QString& song : QStringList{"a.b.mp3", "layer2.mp3", "mono.mp3", "Upper.MP3"}) {
+        const QString name = Paths::ChangeExtension(song, QString());
         const QString expected = reference.filePath(name + ".wav");
-        QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, songs_.filePath(name + ".mp3")}), 0);
+        QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, songs_.filePath(song)}), 0);
         const Fixtures::Wav ours = Fixtures::ReadWav(out.filePath(name + ".wav"));
         const Fixtures::Wav theirs = Fixtures::ReadWav(expected);
         QVERIFY(ours.valid && theirs.valid);
