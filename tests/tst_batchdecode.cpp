@@ -83,8 +83,7 @@ void BatchDecodeTest::init()
 
 void BatchDecodeTest::cleanup()
 {
-    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
-    QCOMPARE(answerer_->Unanswered(), 0);
+    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
     program_.reset();
     answerer_.reset();
 }

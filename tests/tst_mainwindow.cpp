@@ -67,6 +67,7 @@ private slots:
     void folderScan();
     void folderScanThatFindsNothing();
     void helpAndAbout();
+    void webAddressWithoutABrowser();
     void engineThatCannotLoadIsReported();
 
 private:
@@ -108,8 +109,7 @@ void MainWindowTest::init()
 
 void MainWindowTest::cleanup()
 {
-    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
-    QCOMPARE(answerer_->Unanswered(), 0);
+    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
     program_.reset();
     answerer_.reset();
 }
@@ -494,6 +494,20 @@ void MainWindowTest::helpAndAbout()
             QVERIFY2(!shown.contains(u'&') || label->buddy() != nullptr, qPrintable(shown));
         }
     }
+}
+
+// When no browser can be started, a box shows the address (selectable, to be copied).
+void MainWindowTest::webAddressWithoutABrowser()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    Start();
+    answerer_->Click(QMessageBox::Ok);
+    program_->Form1.FindMusic2->trigger();
+    qputenv("PATH", path);
+    QCOMPARE(answerer_->Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
+                                             + program_->Form1.FindMusicAddress});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
 }
 
 // An error while the main window is created is shown, the rest of its creation skipped, and the window works.

@@ -108,8 +108,7 @@ void PreviewTest::init()
 
 void PreviewTest::cleanup()
 {
-    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
-    QCOMPARE(answerer_->Unanswered(), 0);
+    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
     reports_.reset();
     program_.reset();
     answerer_.reset();

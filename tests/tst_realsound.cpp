@@ -100,8 +100,7 @@ void RealSoundTest::previewIsHeardInRealTime()
     const double hertz = crossings / 2.0 / seconds;
     QVERIFY2(hertz > 430 && hertz < 450, qPrintable(QString::number(hertz)));
     qInfo("played for %lld ms, half the song in %lld ms, %.3f s of sound at %.1f Hz", playedMs, halfSongMs, seconds, hertz);
-    QCOMPARE(answerer.Unanswered(), 0);
-    QVERIFY(answerer.Unexpected().isEmpty());
+    QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
 }
 
 QTEST_MAIN(RealSoundTest)

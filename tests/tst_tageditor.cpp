@@ -98,8 +98,7 @@ void TagEditorTest::init()
 
 void TagEditorTest::cleanup()
 {
-    QVERIFY2(answerer_->Unexpected().isEmpty(), qPrintable(answerer_->Unexpected().join(" | ")));
-    QCOMPARE(answerer_->Unanswered(), 0);
+    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
     program_.reset();
     answerer_.reset();
 }

@@ -76,6 +76,16 @@ void DialogAnswerer::Answer(std::function<bool(QDialog*)> answer)
     answers_.push_back(std::move(answer));
 }
 
+QString DialogAnswerer::Problems() const
+{
+    QStringList problems;
+    if (!unexpected_.isEmpty())
+        problems << QStringLiteral("unexpected: ") + unexpected_.join(QStringLiteral(" | "));
+    if (!answers_.empty())
+        problems << QStringLiteral("%1 answer(s) not used").arg(answers_.size());
+    return problems.join(QStringLiteral("; "));
+}
+
 QStringList DialogAnswerer::Texts() const
 {
     QStringList texts;

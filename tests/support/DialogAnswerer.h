@@ -41,6 +41,8 @@ public:
     QStringList Texts() const;
     int Unanswered() const { return int(answers_.size()); }
     const QStringList& Unexpected() const { return unexpected_; }
+    // Empty when every answer queued was used and no dialog came unexpectedly; otherwise what went wrong.
+    QString Problems() const;
 
 private:
     void Poll();
