@@ -158,7 +158,10 @@ void PreviewTest::informationLine()
 void PreviewTest::buttonsFollowThePlayerStates()
 {
     Preview({Song("long.mp3")});
+    Window().ToolbarButton972->click();  // before any state is reported: nothing
     QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
+    QTest::qWait(50);
+    QCOMPARE(reports_->states, QList<int>{TXaudioPlayer::Playing});
     QCOMPARE(reports_->flags.last(), qMakePair(true, false));
     const struct {
         const char* step;
