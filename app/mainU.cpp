@@ -1,6 +1,7 @@
 #include "mainU.h"
 
 #include "ErrorGuard.h"
+#include "ClassesRoot.h"
 #include "HelpViewer.h"
 #include "M3uPlaylist.h"
 #include "MPEGAudio.h"
@@ -11,10 +12,12 @@
 #include "Shell.h"
 #include "SongTotals.h"
 #include "aboutU.h"
+#include "registerU.h"
 #include "prevU.h"
 #include "propsu.h"
 #include "searchU.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -36,6 +39,16 @@
 #include <utility>
 
 namespace {
+
+const QString AddVerbQuestion = QStringLiteral("Would you like Tunmill to add options to your file manager for you to decode MP3s?");
+
+// "Decode with Tunmill" for the three file types, in order; a value that cannot be written ends the sequence.
+void AddVerbs()
+{
+    ClassesRoot root;
+    for (const QString& extension : registerU::Extensions)
+        registerU::AddExplorerVerb(root, extension, QCoreApplication::applicationFilePath());
+}
 
 // A playing time as "mm:ss", minutes going past 59 ("75:00"); from 100 minutes on as "h:mm:ss".
 QString DurationColumn(const TMPEGAudio& song)
@@ -130,8 +143,8 @@ void TForm1::CreateActions()
     Exit1 = NewAction("Exit1", QStringLiteral("&Exit"), &TForm1::Exit1Click);
     PreviewMP31 = NewAction("PreviewMP31", QStringLiteral("&Preview MP3"), &TForm1::Preview1Click);
     EditID3Tags2 = NewAction("EditID3Tags2", QStringLiteral("&Edit ID3 Tags..."), &TForm1::EditID3Tags1Click);
-    AddContextMenuOptions1 = NewAction("AddContextMenuOptions1", QStringLiteral("&Add Context Menu Options"), nullptr);
-    RemoveExplorerMenuItems1 = NewAction("RemoveExplorerMenuItems1", QStringLiteral("&Clean Up Context Menu"), nullptr);
+    AddContextMenuOptions1 = NewAction("AddContextMenuOptions1", QStringLiteral("&Add Context Menu Options"), &TForm1::AddContextMenuOptions1Click);
+    RemoveExplorerMenuItems1 = NewAction("RemoveExplorerMenuItems1", QStringLiteral("&Clean Up Context Menu"), &TForm1::RemoveExplorerMenuItems1Click);
     Contents2 = NewAction("Contents2", QStringLiteral("&Contents"), &TForm1::Contents1Click, QKeySequence(Qt::Key_F1));
     FindMusic2 = NewAction("FindMusic2", QStringLiteral("&Find Music!"), &TForm1::FindMusic1Click);
     MyWebSite1 = NewAction("MyWebSite1", QStringLiteral("&Other MP3 Software"), &TForm1::OtherMp3Software1Click);
@@ -317,6 +330,8 @@ void TForm1::FormCreate()
     DropFileTarget1.OnDrop = [this] { Guarded([this] { DropFileTarget1Drop(); }); };
     DropFileTarget1.Register(Collection);
     DiskWriter.Init();
+    if (!registerU::FirstRunMarkerExists() && Confirm(AddVerbQuestion))
+        AddVerbs();
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -365,6 +380,29 @@ void TForm1::WarnNotTaken(const QStringList& paths)
 void TForm1::FormDestroy()
 {
     DropFileTarget1.Unregister(Collection);
+    if (!registerU::FirstRunMarkerExists())
+        registerU::CreateFirstRunMarker();
+}
+
+bool TForm1::Confirm(const QString& question)
+{
+    return MessageBoxes::Show(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void TForm1::AddContextMenuOptions1Click()
+{
+    if (Confirm(AddVerbQuestion))
+        AddVerbs();
+}
+
+void TForm1::RemoveExplorerMenuItems1Click()
+{
+    if (!Confirm(QStringLiteral("Would you like Tunmill to remove the context menu items from your file manager?")))
+        return;
+    ClassesRoot root;
+    for (const QString& extension : registerU::Extensions)
+        registerU::RemoveExplorerVerb(root, extension);
 }
 
 QString TForm1::PanelText(int panel) const
@@ -526,8 +564,7 @@ void TForm1::ClearSongs()
 
 void TForm1::ToolbarButton974Click()
 {
-    if (MessageBoxes::Show(QMessageBox::Question, QStringLiteral("Are you sure you would like to clear all files?"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    if (!Confirm(QStringLiteral("Are you sure you would like to clear all files?")))
         return;
     ClearSongs();
     UpdateTotals();

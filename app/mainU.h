@@ -89,6 +89,9 @@ private:
     void CollectionSelectItem(QTreeWidgetItem* item);
     void CollectionClick();
     void DropFileTarget1Drop();
+    void AddContextMenuOptions1Click();
+    void RemoveExplorerMenuItems1Click();
+    bool Confirm(const QString& question);
     void Preview1Click();
     void EditID3Tags1Click();
     // After a save in the tag editor the edited song's row and the totals show the file as it is now.

@@ -2,7 +2,9 @@
 // What the benchmarks that drive the program's windows share: an application on the offscreen platform with
 // Qt's own dialogs (so that a DialogAnswerer can answer them) and no read-error boxes (nobody would answer
 // them), and a watch that notes when a window is shown.
+#include "Fixtures.h"
 #include "MPEGAudio.h"
+#include "registerU.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -16,6 +18,9 @@ public:
     {
         setAttribute(Qt::AA_DontUseNativeDialogs);
         TMPEGAudio::SetDefaultOnReadError(nullptr);
+        // Nobody would answer the first-run question, and nothing is to be written into the user's folders.
+        Fixtures::PrivateDesktopFolders();
+        registerU::CreateFirstRunMarker();
     }
 
 private:

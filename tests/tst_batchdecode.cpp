@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "registerU.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,6 +61,8 @@ private:
 
 void BatchDecodeTest::initTestCase()
 {
+    Fixtures::PrivateDesktopFolders();
+    registerU::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     InstallReadErrorBoxes();

@@ -2,11 +2,13 @@
 // the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
 // platform; dialogs are answered as a user would.
 #include "DialogAnswerer.h"
+#include "ClassesRoot.h"
 #include "ErrorGuard.h"
 #include "Fixtures.h"
 #include "HelpViewer.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "registerU.h"
 #include "SearchAnimation.h"
 
 #include <QApplication>
@@ -68,6 +70,8 @@ private slots:
     void folderScanThatFindsNothing();
     void helpAndAbout();
     void webAddressWithoutABrowser();
+    void firstRunQuestion();
+    void fileManagerVerbCommands();
     void engineThatCannotLoadIsReported();
 
 private:
@@ -84,6 +88,8 @@ private:
 
 void MainWindowTest::initTestCase()
 {
+    Fixtures::PrivateDesktopFolders();
+    registerU::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     InstallReadErrorBoxes();
@@ -508,6 +514,46 @@ void MainWindowTest::webAddressWithoutABrowser()
     QCOMPARE(answerer_->Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
                                              + program_->Form1.FindMusicAddress});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+}
+
+// Asked at the start until the program has once been closed, whatever the answer.
+void MainWindowTest::firstRunQuestion()
+{
+    QFile::remove(registerU::FirstRunMarker());
+    answerer_->Click(QMessageBox::No);
+    Start();
+    QCOMPARE(answerer_->Texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
+    QVERIFY(!registerU::FirstRunMarkerExists());
+    program_.reset();
+    QVERIFY(registerU::FirstRunMarkerExists());
+    Start();
+    QCOMPARE(answerer_->Texts().size(), 1);
+    QVERIFY(!QFile::exists(ClassesRoot::DefaultStoreFile()));
+}
+
+void MainWindowTest::fileManagerVerbCommands()
+{
+    Start();
+    answerer_->Click(QMessageBox::Yes);
+    program_->Form1.AddContextMenuOptions1->trigger();
+    ClassesRoot root;
+    QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"),
+             "\"" + QCoreApplication::applicationFilePath() + "\" \"%1\"");
+    answerer_->Click(QMessageBox::Yes);
+    program_->Form1.RemoveExplorerMenuItems1->trigger();
+    QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"), QString());
+    QCOMPARE(answerer_->Texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
+                                              "Would you like Tunmill to remove the context menu items from your file manager?"}));
+    // A store that cannot be written: the error box, and nothing else happens.
+    QFile::remove(ClassesRoot::DefaultStoreFile());
+    QVERIFY(QDir().mkpath(ClassesRoot::DefaultStoreFile()));
+    answerer_->Click(QMessageBox::Yes);
+    answerer_->Click(QMessageBox::Ok);
+    program_->Form1.AddContextMenuOptions1->trigger();
+    QCOMPARE(answerer_->Texts().last(), QStringLiteral("Failed to set data for ''"));
+    QCOMPARE(answerer_->Boxes().last().icon, QMessageBox::Critical);
+    QVERIFY(QDir().rmdir(ClassesRoot::DefaultStoreFile()));
 }
 
 // An error while the main window is created is shown, the rest of its creation skipped, and the window works.

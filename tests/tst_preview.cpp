@@ -5,6 +5,7 @@
 #include "Fixtures.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "registerU.h"
 #include "SeekBar.h"
 
 #include <QApplication>
@@ -85,6 +86,8 @@ private:
 
 void PreviewTest::initTestCase()
 {
+    Fixtures::PrivateDesktopFolders();
+    registerU::CreateFirstRunMarker();  // asked already
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     InstallReadErrorBoxes();

@@ -5,6 +5,7 @@
 #include "MessageBoxes.h"
 #include "PrivatePulse.h"
 #include "Program.h"
+#include "registerU.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,8 @@ private:
 
 void RealSoundTest::initTestCase()
 {
+    Fixtures::PrivateDesktopFolders();
+    registerU::CreateFirstRunMarker();  // asked already
     qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     InstallReadErrorBoxes();

@@ -6,6 +6,7 @@
 #include "MPEGAudio.h"
 #include "MessageBoxes.h"
 #include "Program.h"
+#include "registerU.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,6 +83,8 @@ private:
 
 void TagEditorTest::initTestCase()
 {
+    Fixtures::PrivateDesktopFolders();
+    registerU::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     InstallReadErrorBoxes();

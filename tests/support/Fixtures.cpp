@@ -165,6 +165,14 @@ int RunUnprivileged(const std::function<int()>& check)
     });
 }
 
+QString PrivateDesktopFolders()
+{
+    static QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    return home.path();
+}
+
 Unprivileged::Unprivileged()
 {
     constexpr uid_t Nobody = 65534;

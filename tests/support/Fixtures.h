@@ -51,6 +51,10 @@ int RunInChild(const std::function<int()>& check);
 // process with the rights of "nobody" for root. Returns what `check` returned.
 int RunUnprivileged(const std::function<int()>& check);
 
+// Points the user's configuration and data folders ($XDG_CONFIG_HOME, $XDG_DATA_HOME) at fresh folders of the
+// process's own, so that nothing the program writes there reaches the real ones. Returns their parent.
+QString PrivateDesktopFolders();
+
 // While it lives, the process touches files with the rights of "nobody" when it runs as root, so that files
 // without read or write rights are refused as they are to a user; for other users it changes nothing.
 class Unprivileged {

@@ -1,0 +1,106 @@
+#include "DesktopVerbs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString VerbName = QStringLiteral("Decode with Tunmill");
+
+QString DataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString DesktopEntry() { return DataHome() + QStringLiteral("/applications/tunmill-decode-with.desktop"); }
+QString ServiceMenu() { return DataHome() + QStringLiteral("/kio/servicemenus/tunmill-decode-with.desktop"); }
+QString NemoAction() { return DataHome() + QStringLiteral("/nemo/actions/tunmill-decode-with.nemo_action"); }
+QString NautilusScript() { return DataHome() + QStringLiteral("/nautilus/scripts/") + VerbName; }
+
+// The program as the first word of a desktop entry's Exec key: quoted, with the characters that the quotes do not
+// protect escaped, and backslashes doubled once more for the key's string value.
+QString ExecProgram(const QString& program)
+{
+    QString quoted;
+    for (const QChar c : program) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted.replace(u'\\', QStringLiteral("\\\\"));
+    return u'"' + quoted + u'"';
+}
+
+// The program for a shell script: in single quotes, each single quote closed, escaped and opened again.
+QString ShellWord(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
+void Write(const QString& path, const QString& content, bool executable)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(content.toUtf8());
+    if (file.commit() && executable)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+}
+
+void RefreshDesktopCache()
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
+    if (!tool.isEmpty())
+        QProcess::execute(tool, {QStringLiteral("-q"), QFileInfo(DesktopEntry()).path()});
+}
+
+}  // namespace
+
+namespace DesktopVerbs {
+
+QStringList Files()
+{
+    return {DesktopEntry(), ServiceMenu(), NemoAction(), NautilusScript()};
+}
+
+void Update(const QStringList& mimeTypes, const QString& program)
+{
+    if (mimeTypes.isEmpty()) {
+        for (const QString& file : Files())
+            QFile::remove(file);
+        RefreshDesktopCache();
+        return;
+    }
+    const QString types = mimeTypes.join(u';') + u';';
+    const QString exec = ExecProgram(program) + QStringLiteral(" %F");
+    Write(DesktopEntry(),
+          QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=tunmill\nExec=%2\nMimeType=%3\n"
+                         "NoDisplay=true\nTerminal=false\n")
+              .arg(VerbName, exec, types),
+          false);
+    Write(ServiceMenu(),
+          QStringLiteral("[Desktop Entry]\nType=Service\nMimeType=%1\nActions=decode\n"
+                         "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n\n"
+                         "[Desktop Action decode]\nName=%2\nIcon=tunmill\nExec=%3\n")
+              .arg(types, VerbName, exec),
+          true);
+    Write(NemoAction(),
+          QStringLiteral("[Nemo Action]\nName=%1\nComment=%1\nIcon-Name=tunmill\nExec=%2\nSelection=notnone\n"
+                         "Mimetypes=%3\n")
+              .arg(VerbName, ExecProgram(program) + QStringLiteral(" %F"), types),
+          false);
+    Write(NautilusScript(),
+          QStringLiteral("#!/bin/sh\n# %1: the files chosen in the file manager, in one Tunmill window.\nexec %2 \"$@\"\n")
+              .arg(VerbName, ShellWord(program)),
+          true);
+    RefreshDesktopCache();
+}
+
+}  // namespace DesktopVerbs

@@ -1,0 +1,210 @@
+// The "Decode with Tunmill" verb: the file-type keys written and removed for ".mp3", ".m3u" and ".pls", their store,
+// and the desktop's files that follow them, checked with the desktop's own tools (gio, desktop-file-validate).
+// Every test has configuration and data folders of its own.
+#include "ClassesRoot.h"
+#include "DesktopVerbs.h"
+#include "Fixtures.h"
+#include "registerU.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString Verb = QStringLiteral("\\Shell\\Decode with Tunmill");
+const QString Command = Verb + QStringLiteral("\\command");
+
+// What a desktop tool printed, and whether it ran and succeeded.
+struct Tool {
+    bool ok = false;
+    QString output;
+};
+
+Tool Run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    Tool tool;
+    tool.ok = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    tool.output = QString::fromUtf8(process.readAll());
+    return tool;
+}
+
+}  // namespace
+
+class RegisterUTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void addWritesTheVerbUnderTheFileType();
+    void addTwiceIsAddOnce();
+    void removeWithoutAddChangesNothing();
+    void twoExtensionsOfOneType();
+    void extensionWithoutAFileTypeIsSkipped();
+    void unwritableStoreStopsTheSequence();
+    void desktopToolsSeeTheVerb();
+    void chosenFilesReachOneProgram();
+
+private:
+    QString Store() const { return ClassesRoot::DefaultStoreFile(); }
+    void AddAll(ClassesRoot& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
+
+    std::unique_ptr<QTemporaryDir> home_;
+};
+
+void RegisterUTest::init()
+{
+    home_ = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
+}
+
+void RegisterUTest::AddAll(ClassesRoot& root, const QString& program)
+{
+    for (const QString& extension : registerU::Extensions)
+        registerU::AddExplorerVerb(root, extension, program);
+}
+
+void RegisterUTest::addWritesTheVerbUnderTheFileType()
+{
+    ClassesRoot root;
+    QCOMPARE(registerU::LookupFileType(root, ".mp3"), QStringLiteral("audio/mpeg"));
+    registerU::AddExplorerVerb(root, ".mp3", "/opt/Tunmill/tunmill");
+    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
+    QCOMPARE(root.DefaultValue("audio/mpeg" + Command), QStringLiteral("\"/opt/Tunmill/tunmill\" \"%1\""));
+    // The store keeps the names as written, and the extension's key.
+    const QByteArray stored = Fixtures::ReadFile(Store());
+    QVERIFY2(stored.contains("\"audio/mpeg\\\\Shell\\\\Decode with Tunmill\\\\command\""), stored.constData());
+    QVERIFY(stored.contains("\".mp3\""));
+    registerU::RemoveExplorerVerb(root, ".mp3");
+    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QString());
+    QCOMPARE(root.DefaultValue("audio/mpeg" + Command), QString());
+    QVERIFY(!Fixtures::ReadFile(Store()).contains("Decode with Tunmill"));
+    QVERIFY(Fixtures::ReadFile(Store()).contains("\"audio/mpeg\\\\Shell\""));  // the type's Shell key stays
+}
+
+void RegisterUTest::addTwiceIsAddOnce()
+{
+    ClassesRoot root;
+    AddAll(root);
+    const QByteArray once = Fixtures::ReadFile(Store());
+    AddAll(root);
+    QCOMPARE(Fixtures::ReadFile(Store()), once);
+}
+
+void RegisterUTest::removeWithoutAddChangesNothing()
+{
+    ClassesRoot root;
+    for (const QString& extension : registerU::Extensions)
+        registerU::RemoveExplorerVerb(root, extension);
+    // Only the extension keys the lookups leave behind; no desktop file.
+    QCOMPARE(QJsonDocument::fromJson(Fixtures::ReadFile(Store())).object().keys(), (QStringList{".m3u", ".mp3", ".pls"}));
+    for (const QString& file : DesktopVerbs::Files())
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+}
+
+void RegisterUTest::twoExtensionsOfOneType()
+{
+    ClassesRoot root;
+    for (const char* extension : {".m3u", ".pls"}) {
+        QVERIFY(root.CreateKey(extension));
+        root.SetDefaultValue(extension, "playlistfile");
+    }
+    AddAll(root);
+    QCOMPARE(root.DefaultValue("playlistfile" + Command), QStringLiteral("\"/usr/bin/tunmill\" \"%1\""));
+    registerU::RemoveExplorerVerb(root, ".m3u");
+    QCOMPARE(root.DefaultValue("playlistfile" + Verb), QString());
+    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
+    registerU::RemoveExplorerVerb(root, ".pls");  // already gone: nothing happens
+    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
+}
+
+// No file type to put the verb under: nothing is written for that extension, not even under the root.
+void RegisterUTest::extensionWithoutAFileTypeIsSkipped()
+{
+    ClassesRoot root;
+    QCOMPARE(registerU::LookupFileType(root, ".tunmill-unknown"), QString());
+    registerU::AddExplorerVerb(root, ".tunmill-unknown", "/usr/bin/tunmill");
+    registerU::RemoveExplorerVerb(root, ".tunmill-unknown");
+    QCOMPARE(QJsonDocument::fromJson(Fixtures::ReadFile(Store())).object().keys(), QStringList{".tunmill-unknown"});
+}
+
+void RegisterUTest::unwritableStoreStopsTheSequence()
+{
+    QVERIFY(QDir().mkpath(Store()));  // a folder where the store's file belongs: nothing can be written
+    ClassesRoot root;
+    QString error;
+    try {
+        AddAll(root);
+    } catch (const ERegistryException& failure) {
+        error = QString::fromUtf8(failure.what());
+    }
+    QCOMPARE(error, QStringLiteral("Failed to set data for ''"));
+    for (const QString& file : DesktopVerbs::Files())
+        QVERIFY(!QFile::exists(file));
+}
+
+// After Add the desktop lists our entry for the three types and accepts it; after Remove nothing of ours is left.
+void RegisterUTest::desktopToolsSeeTheVerb()
+{
+    ClassesRoot root;
+    AddAll(root, "/bin/true");  // the desktop lists entries whose program exists
+    const QString entry = DesktopVerbs::Files().first();
+    const Tool validate = Run("desktop-file-validate", {entry});
+    QVERIFY2(validate.ok && validate.output.trimmed().isEmpty(), qPrintable(validate.output));
+    for (const QString& extension : registerU::Extensions) {
+        const Tool mime = Run("gio", {"mime", root.DefaultValue(extension)});
+        QVERIFY2(mime.ok && mime.output.contains("tunmill-decode-with.desktop"), qPrintable(mime.output));
+    }
+    const QString entryText = QString::fromUtf8(Fixtures::ReadFile(entry));
+    QVERIFY(entryText.contains("Name=Decode with Tunmill\n"));
+    QVERIFY(entryText.contains("NoDisplay=true\n"));
+    QVERIFY(entryText.contains("Exec=\"/bin/true\" %F\n"));
+    QVERIFY(QFileInfo(DesktopVerbs::Files().at(1)).isExecutable());  // KDE reads only executable service menus
+
+    for (const QString& extension : registerU::Extensions)
+        registerU::RemoveExplorerVerb(root, extension);
+    for (const QString& file : DesktopVerbs::Files())
+        QVERIFY2(!QFile::exists(file), qPrintable(file));
+    const Tool mime = Run("gio", {"mime", "audio/mpeg"});
+    QVERIFY2(!mime.output.contains("tunmill"), qPrintable(mime.output));
+}
+
+// A file manager starting the verb on several files, through the desktop entry and through the Nautilus script,
+// starts the program once with all of them, names with blanks and quotes included.
+void RegisterUTest::chosenFilesReachOneProgram()
+{
+    const QString record = home_->filePath("started.txt");
+    const QString program = Fixtures::WriteFile(home_->filePath("my \"tunmill\" $x"),
+                                                "#!/bin/sh\nfor f in \"$@\"; do echo \"$f\" >> '" + record.toUtf8() + "'; done\necho end >> '"
+                                                    + record.toUtf8() + "'\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ClassesRoot root;
+    AddAll(root, program);
+    const QStringList files{home_->filePath("a.mp3"), home_->filePath("b c.mp3"), home_->filePath("it's.m3u")};
+    for (const QString& file : files)
+        Fixtures::WriteFile(file, "x");
+
+    const Tool launch = Run("gio", QStringList{"launch", DesktopVerbs::Files().first()} + files);
+    QVERIFY2(launch.ok, qPrintable(launch.output + Fixtures::ReadFile(DesktopVerbs::Files().first())));
+    QTRY_VERIFY(QFile::exists(record) && Fixtures::ReadFile(record).endsWith("end\n"));
+    QCOMPARE(QString::fromUtf8(Fixtures::ReadFile(record)), files.join('\n') + "\nend\n");
+    QFile::remove(record);
+
+    QVERIFY(Run(DesktopVerbs::Files().last(), files).ok);
+    QCOMPARE(QString::fromUtf8(Fixtures::ReadFile(record)), files.join('\n') + "\nend\n");
+}
+
+QTEST_GUILESS_MAIN(RegisterUTest)
+#include "tst_registeru.moc"
