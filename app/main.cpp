@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Tunmill"));
     QApplication::setOrganizationName(QStringLiteral("Tunmill"));
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    // Matches the windows with the desktop entry and its icon (Wayland uses it for the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
     InstallReadErrorBoxes();
 
     Program program(app.arguments().mid(1));

@@ -140,7 +140,7 @@ void TForm1::CreateActions()
     ImportFromPlaylist1 = NewAction("ImportFromPlaylist1", QStringLiteral("&Import From Playlist..."), &TForm1::ImportFromPlaylist1Click, QKeySequence(Qt::CTRL | Qt::Key_P));
     RemoveSong2 = NewAction("RemoveSong2", QStringLiteral("&Remove Song"), &TForm1::ToolbarButton971Click, QKeySequence(Qt::Key_Delete));
     ClearAllSongs1 = NewAction("ClearAllSongs1", QStringLiteral("&Clear All Songs"), &TForm1::ToolbarButton974Click);
-    Exit1 = NewAction("Exit1", QStringLiteral("&Exit"), &TForm1::Exit1Click);
+    Exit1 = NewAction("Exit1", QStringLiteral("&Exit"), &TForm1::Exit1Click, QKeySequence::Quit);
     PreviewMP31 = NewAction("PreviewMP31", QStringLiteral("&Preview MP3"), &TForm1::Preview1Click);
     EditID3Tags2 = NewAction("EditID3Tags2", QStringLiteral("&Edit ID3 Tags..."), &TForm1::EditID3Tags1Click);
     AddContextMenuOptions1 = NewAction("AddContextMenuOptions1", QStringLiteral("&Add Context Menu Options"), &TForm1::AddContextMenuOptions1Click);
@@ -224,7 +224,14 @@ void TForm1::CreateLayout()
     auto* strip = new QLabel(QStringLiteral("  &Files"), central);
     strip->setObjectName(QStringLiteral("Panel2"));
     strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    strip->setStyleSheet(QStringLiteral("QLabel { background: grey; color: white; font-weight: bold; padding: 2px; }"));
+    // A dark strip with light text in the desktop's own colours, light or dark theme alike.
+    strip->setAutoFillBackground(true);
+    strip->setBackgroundRole(QPalette::Dark);
+    strip->setForegroundRole(QPalette::BrightText);
+    strip->setMargin(2);
+    QFont bold = strip->font();
+    bold.setBold(true);
+    strip->setFont(bold);
     layout->addWidget(strip);
 
     auto* panel3 = new QWidget(central);

@@ -125,6 +125,10 @@ private:
 
     QAction* NewAction(const char* name, const QString& text, void (TForm1::*handler)(),
                        const QKeySequence& shortcut = {});
+    QAction* NewAction(const char* name, const QString& text, void (TForm1::*handler)(), QKeySequence::StandardKey shortcut)
+    {
+        return NewAction(name, text, handler, QKeySequence(shortcut));
+    }
 
 public:
     // Components, named as their objectName.

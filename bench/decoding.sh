@@ -4,7 +4,7 @@
 # prepare_decoding TARGET...: builds the targets; sets `corpus`, `songs` (its .mp3 and .mp2 files) and `scratch`
 # (on a RAM disk when there is one, removed at exit).
 prepare_decoding() {
-  cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+  cmake -S "$root" -B "$root/build" -G Ninja -DTUNMILL_BENCH=ON >/dev/null
   cmake --build "$root/build" --target "$@" >/dev/null
   corpus=$(corpus_folder)
   mapfile -t songs < <(ls "$corpus"/*.mp3 "$corpus"/*.mp2)

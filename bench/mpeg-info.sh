@@ -4,8 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/corpus.sh"
-cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DTUNMILL_BENCH=ON >/dev/null
 cmake --build "$root/build" --target bench_mpeg_info >/dev/null
 folder=$(corpus_folder)
 if [ "${SMALL:-0}" = 1 ]; then folder=$(small_corpus_folder); fi
-"$root/build/bench/bench_mpeg_info" "$folder" "${1:-20}" "${2:-5}"
+"$root/build/bin/bench_mpeg_info" "$folder" "${1:-20}" "${2:-5}"

@@ -48,9 +48,9 @@ public:
     // 0..6; 3 leaves the engine thread's priority as it is.
     int Priority() const { return priority_; }
     void SetPriority(int priority);
-    // The engine library; a Windows-style name such as "xaudio.dll" stands for the platform's library file
-    // ("libxaudio.so"), and a name without a folder is looked for next to the program (or, installed, in
-    // ../lib/tunmill beside the program's folder).
+    // The engine library as the settings name it: "xaudio.dll" stands for the library file "libxaudio.so", and
+    // a name without a folder is looked for next to the program (or, installed, in ../lib/tunmill beside the
+    // program's folder).
     QString XaudioPath() const { return xaudioPath_; }
     void SetXaudioPath(const QString& path) { xaudioPath_ = path; }
     static QString LibraryFile(const QString& xaudioPath);

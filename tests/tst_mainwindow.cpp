@@ -168,6 +168,7 @@ void MainWindowTest::startsWithTheInitialTexts()
     QCOMPARE(form.AddSongs1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(form.RemoveSong2->shortcut(), QKeySequence(Qt::Key_Delete));
     QCOMPARE(form.Contents2->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(form.Exit1->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 void MainWindowTest::commandLine_data()

@@ -426,8 +426,8 @@ void XaudioPlayerTest::libraryFileName_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("file");
     const QString here = QCoreApplication::applicationDirPath();
-    QTest::newRow("Windows name next to the program") << "xaudio.dll" << here + "/libxaudio.so";
-    QTest::newRow("Windows name in a folder") << "/opt/x/Xaudio.DLL" << "/opt/x/libxaudio.so";
+    QTest::newRow("the settings' name next to the program") << "xaudio.dll" << here + "/libxaudio.so";
+    QTest::newRow("the settings' name in a folder") << "/opt/x/Xaudio.DLL" << "/opt/x/libxaudio.so";
     QTest::newRow("Linux file") << "/opt/x/libother.so" << "/opt/x/libother.so";
 }
 
