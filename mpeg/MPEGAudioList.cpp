@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <limits>
+#include <vector>
 #include <stdexcept>
 
 namespace {
@@ -21,19 +21,22 @@ TMPEGAudioList::ListErrorHandler& DefaultListErrorHandler()
     return handler;
 }
 
-// The highest k of the playlist's "File<k>" keys (k in decimal without leading zeros), -1 when it has none.
-// No entry lies above it, so a huge entry count costs nothing.
-int HighestEntryNumber(IniProfile& profile)
+// The numbers k of the playlist's "File<k>" keys (k in decimal without leading zeros) up to `last`, in rising
+// order: the loader walks the entries that exist, so a huge or sparse entry count costs nothing.
+std::vector<int> EntryNumbers(IniProfile& profile, int last)
 {
     static const QRegularExpression entryKey(QStringLiteral("^file(0|[1-9][0-9]{0,9})$"),
                                              QRegularExpression::CaseInsensitiveOption);
-    qint64 highest = -1;
+    std::vector<int> numbers;
     for (const QString& key : profile.Keys(PlaylistSection)) {
         const QRegularExpressionMatch match = entryKey.match(key);
-        if (match.hasMatch())
-            highest = std::max(highest, match.captured(1).toLongLong());
+        const qint64 k = match.hasMatch() ? match.captured(1).toLongLong() : -1;
+        if (k >= 0 && k <= last)
+            numbers.push_back(int(k));
     }
-    return int(std::min<qint64>(highest, std::numeric_limits<int>::max()));
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 }  // namespace
@@ -84,13 +87,13 @@ int TMPEGAudioList::LoadPlaylist(const QString& path)
     }
 
     int result = 0;
-    int lastEntry = -1;
+    std::vector<int> entries;
     try {
-        lastEntry = std::min(entryCount, HighestEntryNumber(profile));
+        entries = EntryNumbers(profile, entryCount);
     } catch (const EIniError&) {
         return result;  // told to go on, but the profile still cannot be read: there is no entry to read
     }
-    for (int k = 0; k <= lastEntry; ++k) {
+    for (const int k : entries) {
         const QString entry = profile.ReadString(PlaylistSection, QStringLiteral("File%1").arg(k), QString());
         if (entry.isEmpty())
             continue;

@@ -91,6 +91,10 @@ void MPEGAudioListTest::entryNumbering_data()
         << QStringList{"a.mp3"} << 0;
     QTest::newRow("a file read without a header is still appended")
         << QByteArray("[playlist]\nNumberOfEntries=1\nFile1=tiny.mp3\n") << QStringList{"tiny.mp3"} << 0;
+    QTest::newRow("the highest possible entry number is read, and only the keys that exist")
+        << QByteArray("[playlist]\nNumberOfEntries=2147483647\nFile2147483647=a.mp3\n") << QStringList{"a.mp3"} << 0;
+    QTest::newRow("entries far apart") << QByteArray("[playlist]\nNumberOfEntries=99999999\nFile10000000=b.mp3\nFile1=a.mp3\n")
+                                       << QStringList{"a.mp3", "b.mp3"} << 1;
     QTest::newRow("the last entry skipped gives -1")
         << QByteArray("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=missing.mp3\n") << QStringList{"a.mp3"} << -1;
 }
