@@ -1,6 +1,7 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
 #include "Paths.h"
 #include "SongDecoder.h"
+#include "StopOnSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,7 +31,8 @@ Environment:
   TUNMILL_AUDIO_OUTPUT  sound output drivers (not used for WAV files)
 
 Exit status: 0 when every song was converted, 1 when any failed, 2 for wrong usage or
-when the engine cannot start.
+when the engine cannot start, 128 + the signal's number when stopped by SIGINT, SIGTERM
+or SIGHUP (the song being decoded then leaves no file behind).
 )";
 
 QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
@@ -161,15 +163,20 @@ int main(int argc, char* argv[])
             failures << outcome;
     };
     QObject::connect(&decoder, &SongDecoder::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    const StopOnSignals stopOnSignals;
     try {
         decoder.Start();
     } catch (const EXaudioException& error) {
         std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(error.Message().replace(u'\r', u'\n')));
         return 2;
     }
-    app.exec();
+    const int status = app.exec();
 
     std::fprintf(stderr, "Converted %d of %lld song(s).\n", converted, qlonglong(songs.size()));
+    if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV file as the decoder goes
+        std::fprintf(stderr, "tunmill-decode: stopped; the song being decoded was not written.\n");
+        return status;
+    }
     if (!failures.isEmpty() || !problems.isEmpty()) {
         std::fprintf(stderr, "Failed:\n");
         for (const QString& problem : problems)

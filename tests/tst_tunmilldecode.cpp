@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <unistd.h>
+
 class TunmillDecodeTest : public QObject {
     Q_OBJECT
 
@@ -17,6 +20,9 @@ private slots:
     void reportsFailures();
     void usage_data();
     void usage();
+    void stoppedBySignalLeavesNoFile_data();
+    void stoppedBySignalLeavesNoFile();
+    void closedStandardErrorDoesNotEndTheRun();
 
 private:
     struct Run {
@@ -97,6 +103,52 @@ void TunmillDecodeTest::usage()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QCOMPARE(Decode(arguments).exitCode, exitCode);
+}
+
+void TunmillDecodeTest::stoppedBySignalLeavesNoFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT (Ctrl-C)") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP (terminal closed)") << int(SIGHUP);
+}
+
+// Stopped in the middle of a half-hour song: the exit status says so, and no temporary or partial file is left.
+void TunmillDecodeTest::stoppedBySignalLeavesNoFile()
+{
+    QFETCH(int, signal);
+    QTemporaryDir long_, out;
+    const QString minute = long_.filePath("minute.mp3");
+    QVERIFY(Fixtures::Encode(minute, {"lame", "-b", "128"}, 44100, 2, 60.0));
+    const QString song = Fixtures::WriteFile(long_.filePath("long.mp3"), Fixtures::ReadFile(minute).repeated(30));
+    QProcess process;
+    process.start(QStringLiteral(TUNMILL_DECODE), {"-o", out.path(), song});
+    const auto files = [&out] { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); };
+    QTRY_VERIFY_WITH_TIMEOUT(!files().isEmpty(), 20000);  // the song's temporary WAV file
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QCOMPARE(files(), QStringList());
+    QVERIFY(process.readAllStandardError().contains("stopped; the song being decoded was not written"));
+}
+
+void TunmillDecodeTest::closedStandardErrorDoesNotEndTheRun()
+{
+    QTemporaryDir out;
+    QProcess process;
+    // Standard error is a pipe that nobody reads any more, as behind `| head -1` once head has ended.
+    process.setChildProcessModifier([] {
+        int closed[2];
+        if (::pipe(closed) == 0) {
+            ::close(closed[0]);
+            ::dup2(closed[1], STDERR_FILENO);
+        }
+    });
+    process.start(QStringLiteral(TUNMILL_DECODE), {"-o", out.path(), songs_.filePath("mono.mp3"), songs_.filePath("a.b.mp3")});
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.b.wav", "mono.wav"}));
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)
