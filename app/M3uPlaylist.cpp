@@ -1,6 +1,6 @@
-#include "M3uPlaylist.h"
+#include "app/M3uPlaylist.h"
 
-#include "Paths.h"
+#include "platform/core/Paths.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Program.h"
+#include "app/Program.h"
 
 Program::Program(const QStringList& arguments, const QString& xaudioPath)
     : Form1(arguments, xaudioPath),

@@ -1,11 +1,11 @@
 #pragma once
 // The program's five windows, created once, in this order, and kept until the program ends; the first is the
 // main window.
-#include "aboutU.h"
-#include "mainU.h"
-#include "prevU.h"
-#include "propsu.h"
-#include "searchU.h"
+#include "app/aboutU.h"
+#include "app/mainU.h"
+#include "app/searchU.h"
+#include "preview/prevU.h"
+#include "tags/propsu.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "SongTotals.h"
+#include "app/SongTotals.h"
 
-#include "Paths.h"
+#include "platform/core/Paths.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
-#include "aboutU.h"
+#include "app/aboutU.h"
 
-#include "AccessKeyLabel.h"
-#include "ErrorGuard.h"
-#include "Shell.h"
+#include "platform/widgets/AccessKeyLabel.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/Shell.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

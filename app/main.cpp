@@ -1,6 +1,6 @@
 // Tunmill: converts MP3 files into WAV files in batches.
-#include "MessageBoxes.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
 
 #include <QApplication>
 

@@ -2,10 +2,10 @@
 // The main window: menus, toolbar, the song list with its totals and status bar, playlist import, the folder
 // scan's entry, the command line, the batch decode to WAV files, and the Help commands. Every handler runs
 // inside the error guard.
-#include "DropFileTarget.h"
-#include "SelectDirectory.h"
-#include "WavExport.h"
-#include "XaudioPlayer.h"
+#include "engine/WavExport.h"
+#include "engine/XaudioPlayer.h"
+#include "platform/widgets/DropFileTarget.h"
+#include "platform/widgets/SelectDirectory.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "searchU.h"
+#include "app/searchU.h"
 
-#include "AccessKeyLabel.h"
-#include "SearchAnimation.h"
+#include "platform/widgets/AccessKeyLabel.h"
+#include "platform/widgets/SearchAnimation.h"
 
 #include <QDir>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // What the benchmarks that drive the program's windows share: an application on the offscreen platform with
 // Qt's own dialogs (so that a DialogAnswerer can answer them) and no read-error boxes (nobody would answer
 // them), and a watch that notes when a window is shown.
-#include "Fixtures.h"
-#include "MPEGAudio.h"
-#include "registerU.h"
+#include "mpeg/MPEGAudio.h"
+#include "shell/registerU.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -2,9 +2,9 @@
 // pressed and the folder chosen in its dialog as a user would. Prints the batch's time (from the folder's choice
 // to the completion message) and the longest time between two turns of the event loop meanwhile, as seen by a
 // timer that asks to run every 5 ms.
-#include "DialogAnswerer.h"
-#include "OffscreenBench.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "bench/OffscreenBench.h"
+#include "tests/support/DialogAnswerer.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

@@ -1,9 +1,9 @@
 // The folder scan with thousands of songs, on the offscreen platform: songs per second through "Add Directory",
 // and how much of that is spent outside the MPEG reader (list rows, totals, status bar). Scans of growing
 // folders show whether the cost per song grows with the number of rows.
-#include "DialogAnswerer.h"
-#include "OffscreenBench.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "bench/OffscreenBench.h"
+#include "tests/support/DialogAnswerer.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Files per second: TMPEGAudio reading playing time, bit rate and title, beside TagLib reading the same files'
 // audio properties and ID3v1 title. Paired rounds over the same warm files; prints medians and the ratio, and
 // the reader's rate again inside an application object, where its header search pumps events.
-#include "MPEGAudio.h"
+#include "mpeg/MPEGAudio.h"
 
 #include <taglib/id3v1tag.h>
 #include <taglib/mpegfile.h>

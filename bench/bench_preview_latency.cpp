@@ -2,12 +2,12 @@
 // time from asking for a preview to the first sound at the sink, and from letting go of the seek bar in a
 // 60-minute song to the sound of the point chosen (the song is silent before it and a tone after it). Beside
 // them, mpg123 playing the same file through PulseAudio from its start and from the same point (-k).
-#include "DialogAnswerer.h"
-#include "Fixtures.h"
-#include "OffscreenBench.h"
-#include "PrivatePulse.h"
-#include "Program.h"
-#include "SeekBar.h"
+#include "app/Program.h"
+#include "bench/OffscreenBench.h"
+#include "preview/SeekBar.h"
+#include "tests/support/DialogAnswerer.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/PrivatePulse.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

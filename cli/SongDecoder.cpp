@@ -1,6 +1,6 @@
-#include "SongDecoder.h"
+#include "cli/SongDecoder.h"
 
-#include "Paths.h"
+#include "platform/core/Paths.h"
 
 #include <QDir>
 

@@ -2,8 +2,8 @@
 // Decodes a list of songs into WAV files in one folder with one engine player, one song after another, the way
 // the program's batch does it: input name, "wav:" output, play, end of stream, close. Reports each song's
 // outcome; failures carry the engine's reason.
-#include "WavExport.h"
-#include "XaudioPlayer.h"
+#include "engine/WavExport.h"
+#include "engine/XaudioPlayer.h"
 
 #include <QObject>
 #include <QStringList>

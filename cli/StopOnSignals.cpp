@@ -1,4 +1,4 @@
-#include "StopOnSignals.h"
+#include "cli/StopOnSignals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

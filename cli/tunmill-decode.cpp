@@ -1,7 +1,7 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
-#include "Paths.h"
-#include "SongDecoder.h"
-#include "StopOnSignals.h"
+#include "cli/SongDecoder.h"
+#include "cli/StopOnSignals.h"
+#include "platform/core/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // tunmill-info FILE...: prints what the MPEG reader finds in each file as one JSON object per line.
-#include "MPEGAudio.h"
+#include "mpeg/MPEGAudio.h"
 
 #include <QStringList>
 

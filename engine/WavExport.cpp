@@ -1,4 +1,4 @@
-#include "WavExport.h"
+#include "engine/WavExport.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // One song decoded into a WAV file by an engine player: starts the engine on the song, keeps the first error the
 // engine reports for it, and at the end of its stream closes the output and tells how it went. The caller drives
 // it from the player's end-of-stream notification.
-#include "XaudioPlayer.h"
+#include "engine/XaudioPlayer.h"
 
 #include <QObject>
 #include <QString>

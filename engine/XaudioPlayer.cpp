@@ -1,4 +1,4 @@
-#include "XaudioPlayer.h"
+#include "engine/XaudioPlayer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The audio engine component: loads the engine library at run time, starts a player in it, hands it commands
 // (which return at once and take effect in order) and delivers its notifications as queued events on the
 // thread that owns the component.
-#include "XaudioApi.h"
+#include "engine/XaudioApi.h"
 
 #include <QLibrary>
 #include <QObject>

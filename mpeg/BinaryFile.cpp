@@ -1,4 +1,4 @@
-#include "BinaryFile.h"
+#include "mpeg/BinaryFile.h"
 
 #include <QFile>
 

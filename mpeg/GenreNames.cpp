@@ -1,4 +1,4 @@
-#include "GenreNames.h"
+#include "mpeg/GenreNames.h"
 
 const std::array<const char*, GenreCount> GenreNames = {
     "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal", "New Age",

@@ -1,9 +1,9 @@
-#include "MPEGAudio.h"
+#include "mpeg/MPEGAudio.h"
 
-#include "BinaryFile.h"
-#include "FrameTables.h"
-#include "PumpMessages.h"
-#include "Paths.h"
+#include "mpeg/BinaryFile.h"
+#include "mpeg/FrameTables.h"
+#include "mpeg/PumpMessages.h"
+#include "platform/core/Paths.h"
 
 #include <QFileInfo>
 

@@ -3,7 +3,7 @@
 // and confirmed by the header one frame later), the playing time (from the bit rate, or from a Xing header),
 // the file's size and last-write stamp, and its ID3v1 tag, which it can also write back and cut off.
 // Reads report result codes: 0 success, -1 failure, the system's error code when the file cannot be opened.
-#include "AudioData.h"
+#include "mpeg/AudioData.h"
 
 #include <QString>
 #include <QTime>

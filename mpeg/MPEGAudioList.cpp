@@ -1,8 +1,8 @@
-#include "MPEGAudioList.h"
+#include "mpeg/MPEGAudioList.h"
 
-#include "IniProfile.h"
-#include "Paths.h"
-#include "PumpMessages.h"
+#include "mpeg/PumpMessages.h"
+#include "platform/core/IniProfile.h"
+#include "platform/core/Paths.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The songs of a ".pls" playlist: one TMPEGAudio for every entry whose file could be read, in the order of the
 // entries. The list owns its items.
-#include "MPEGAudio.h"
+#include "mpeg/MPEGAudio.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "PumpMessages.h"
+#include "mpeg/PumpMessages.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "SeekBar.h"
+#include "preview/SeekBar.h"
 
 #include <QProxyStyle>
 

@@ -1,10 +1,10 @@
-#include "prevU.h"
+#include "preview/prevU.h"
 
-#include "ErrorGuard.h"
-#include "FixedLayout.h"
-#include "MPEGAudio.h"
-#include "Paths.h"
-#include "SeekBar.h"
+#include "mpeg/MPEGAudio.h"
+#include "platform/core/Paths.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FixedLayout.h"
+#include "preview/SeekBar.h"
 
 #include <QPushButton>
 #include <QShowEvent>

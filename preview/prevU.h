@@ -1,7 +1,7 @@
 #pragma once
 // The preview window: plays one song of the list on the sound device with Play, Pause, Stop and a seek bar.
 // It owns the program's second engine player, so a preview can play while a batch decodes.
-#include "XaudioPlayer.h"
+#include "engine/XaudioPlayer.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "registerU.h"
+#include "shell/registerU.h"
 
-#include "ClassesRoot.h"
+#include "platform/core/ClassesRoot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "propsu.h"
+#include "tags/propsu.h"
 
-#include "ErrorGuard.h"
-#include "FixedLayout.h"
-#include "GenreNames.h"
-#include "MPEGAudio.h"
-#include "MessageBoxes.h"
-#include "Paths.h"
+#include "mpeg/GenreNames.h"
+#include "mpeg/MPEGAudio.h"
+#include "platform/core/Paths.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FixedLayout.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -1,11 +1,11 @@
 // The batch decode of the main window: real songs decoded into WAV files in a chosen folder, one after another,
 // with the progress texts, the end of the batch, failing songs, and changes of the list while a batch runs.
 // Real windows on the offscreen platform; dialogs are answered as a user would.
-#include "DialogAnswerer.h"
-#include "Fixtures.h"
-#include "MessageBoxes.h"
-#include "Program.h"
-#include "registerU.h"
+#include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
+#include "shell/registerU.h"
+#include "tests/support/DialogAnswerer.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QDir>

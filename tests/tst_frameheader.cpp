@@ -1,7 +1,7 @@
 // Decoding of single frame headers: the version, layer, bit-rate and frequency tables, reserved values, the
 // header flags and the frame length.
-#include "Fixtures.h"
-#include "MPEGAudio.h"
+#include "mpeg/MPEGAudio.h"
+#include "tests/support/Fixtures.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // ID3v1 tags: reading the last 128 bytes, cleaning the texts, the setters, writing and removing tags, and the
 // genre names.
-#include "Fixtures.h"
-#include "GenreNames.h"
-#include "MPEGAudio.h"
+#include "mpeg/GenreNames.h"
+#include "mpeg/MPEGAudio.h"
+#include "tests/support/Fixtures.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // The INI profile reader behind ".pls" playlists.
-#include "Fixtures.h"
-#include "IniProfile.h"
+#include "platform/core/IniProfile.h"
+#include "tests/support/Fixtures.h"
 
 #include <QTemporaryDir>
 #include <QTest>

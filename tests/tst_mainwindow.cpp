@@ -1,15 +1,15 @@
 // The main window as a user meets it: the command line, adding, removing and clearing songs with the totals in
 // the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
 // platform; dialogs are answered as a user would.
-#include "DialogAnswerer.h"
-#include "ClassesRoot.h"
-#include "ErrorGuard.h"
-#include "Fixtures.h"
-#include "HelpViewer.h"
-#include "MessageBoxes.h"
-#include "Program.h"
-#include "registerU.h"
-#include "SearchAnimation.h"
+#include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
+#include "platform/core/ClassesRoot.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/HelpViewer.h"
+#include "platform/widgets/SearchAnimation.h"
+#include "shell/registerU.h"
+#include "tests/support/DialogAnswerer.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QDir>

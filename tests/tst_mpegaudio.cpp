@@ -1,7 +1,7 @@
 // Reading an MPEG audio file: the header search and its confirmation, the Xing header, file facts, what a
 // failed read leaves, the read-error callback, and real files made by encoders.
-#include "Fixtures.h"
-#include "MPEGAudio.h"
+#include "mpeg/MPEGAudio.h"
+#include "tests/support/Fixtures.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>

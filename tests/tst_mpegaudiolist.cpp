@@ -1,6 +1,6 @@
 // Loading ".pls" playlists: entry numbering, path resolution, error answers, and what is appended.
-#include "Fixtures.h"
-#include "MPEGAudioList.h"
+#include "mpeg/MPEGAudioList.h"
+#include "tests/support/Fixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // The path rules: file-name part, folder, extension, full path and playlist entries.
-#include "Paths.h"
+#include "platform/core/Paths.h"
 
 #include <QDir>
 #include <QTest>

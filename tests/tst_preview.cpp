@@ -1,12 +1,12 @@
 // The preview window as a user meets it: opened for the selected song from the main window, Play, Pause
 // (and resuming from the seek bar), Stop, the seek bar, the end of the song, closing and opening again, and an
 // engine that cannot start. Real windows on the offscreen platform, sound to the "dummy" output.
-#include "DialogAnswerer.h"
-#include "Fixtures.h"
-#include "MessageBoxes.h"
-#include "Program.h"
-#include "registerU.h"
-#include "SeekBar.h"
+#include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
+#include "preview/SeekBar.h"
+#include "shell/registerU.h"
+#include "tests/support/DialogAnswerer.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The read-error message boxes as the defaults of the MPEG reader and the playlist loader.
-#include "DialogAnswerer.h"
-#include "MPEGAudio.h"
-#include "MPEGAudioList.h"
-#include "MessageBoxes.h"
+#include "app/ReadErrorBoxes.h"
+#include "mpeg/MPEGAudio.h"
+#include "mpeg/MPEGAudioList.h"
+#include "tests/support/DialogAnswerer.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,11 +1,11 @@
 // The preview on a real sound server: a private PulseAudio server with a null sink takes the engine's sound
 // through its normal list of outputs, and what reaches the sink is recorded and compared with the song.
-#include "DialogAnswerer.h"
-#include "Fixtures.h"
-#include "MessageBoxes.h"
-#include "PrivatePulse.h"
-#include "Program.h"
-#include "registerU.h"
+#include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
+#include "shell/registerU.h"
+#include "tests/support/DialogAnswerer.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/PrivatePulse.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

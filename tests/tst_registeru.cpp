@@ -1,10 +1,10 @@
 // The "Decode with Tunmill" verb: the file-type keys written and removed for ".mp3", ".m3u" and ".pls", their store,
 // and the desktop's files that follow them, checked with the desktop's own tools (gio, desktop-file-validate).
 // Every test has configuration and data folders of its own.
-#include "ClassesRoot.h"
-#include "DesktopVerbs.h"
-#include "Fixtures.h"
-#include "registerU.h"
+#include "platform/core/ClassesRoot.h"
+#include "platform/core/DesktopVerbs.h"
+#include "shell/registerU.h"
+#include "tests/support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>

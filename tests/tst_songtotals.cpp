@@ -1,8 +1,8 @@
 // The song list's numbers and status-bar texts, and the error box text of the error guard.
-#include "ErrorGuard.h"
-#include "FindFile.h"
-#include "Fixtures.h"
-#include "SongTotals.h"
+#include "app/SongTotals.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FindFile.h"
+#include "tests/support/Fixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The file information dialog as a user meets it: opened for the selected song from the main window, its
 // Standard and Information tabs, Save and Cancel, failed saves, and the song's row after a save. Real windows on
 // the offscreen platform; the dialog is answered as a user would.
-#include "DialogAnswerer.h"
-#include "Fixtures.h"
-#include "MPEGAudio.h"
-#include "MessageBoxes.h"
-#include "Program.h"
-#include "registerU.h"
+#include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
+#include "mpeg/MPEGAudio.h"
+#include "shell/registerU.h"
+#include "tests/support/DialogAnswerer.h"
+#include "tests/support/Fixtures.h"
 
 #include <QApplication>
 #include <QComboBox>

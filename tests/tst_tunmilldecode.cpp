@@ -1,7 +1,7 @@
 // tunmill-decode: WAV files identical in samples to `mpg123 -w`, folders as inputs, failures in the summary and
 // the exit status.
-#include "Fixtures.h"
-#include "Paths.h"
+#include "platform/core/Paths.h"
+#include "tests/support/Fixtures.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,5 +1,5 @@
 // tunmill-info: one JSON line per file, keys in the documented order, also for files that cannot be read.
-#include "Fixtures.h"
+#include "tests/support/Fixtures.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // The audio engine component: WAV files equal to libmpg123's own decode, notifications on the owning thread,
 // pause, seek, stop and destruction mid-song, failing inputs and outputs, and the start-up failures.
-#include "Fixtures.h"
-#include "XaudioPlayer.h"
+#include "engine/XaudioPlayer.h"
+#include "tests/support/Fixtures.h"
 
 #include <mpg123.h>
 

@@ -1,6 +1,6 @@
 // The engine library's exported functions.
-#include "Player.h"
-#include "XaudioApi.h"
+#include "engine/library/Player.h"
+#include "engine/XaudioApi.h"
 
 #include <new>
 

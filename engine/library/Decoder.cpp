@@ -1,4 +1,4 @@
-#include "Decoder.h"
+#include "engine/library/Decoder.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Output.h"
+#include "engine/library/Output.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "Player.h"
+#include "engine/library/Player.h"
 
 #include <algorithm>
 #include <cstdlib>

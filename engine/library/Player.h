@@ -1,10 +1,10 @@
 #pragma once
 // One engine player: a thread of its own that carries out queued commands in order, decodes the input into the
 // output and reports through the notification function. Nothing thrown on the thread leaves it.
-#include "Decoder.h"
-#include "Output.h"
-#include "SegmentedDecoder.h"
-#include "XaudioApi.h"
+#include "engine/library/Decoder.h"
+#include "engine/library/Output.h"
+#include "engine/library/SegmentedDecoder.h"
+#include "engine/XaudioApi.h"
 
 #include <chrono>
 #include <condition_variable>

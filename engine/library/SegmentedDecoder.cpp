@@ -1,4 +1,4 @@
-#include "SegmentedDecoder.h"
+#include "engine/library/SegmentedDecoder.h"
 
 #include <exception>
 

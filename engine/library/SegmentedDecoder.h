@@ -6,7 +6,7 @@
 // frames ahead (enough for the bit reservoir), and segments start at multiples of 4 frames, where the synthesis
 // filter bank is in the phase it has in a decode from the start. It was seen not to hold for layer II (whose
 // seeks decode only 2 frames ahead) and for MPEG-2 and MPEG-2.5 layer III, so one thread decodes those.
-#include "Decoder.h"
+#include "engine/library/Decoder.h"
 
 #include <mpg123.h>
 

@@ -1,6 +1,6 @@
 // A stand-in engine library for the start-up failures: built once without a symbol, once with another
 // interface version, and once with a player that cannot start.
-#include "XaudioApi.h"
+#include "engine/XaudioApi.h"
 
 #define STUB_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-#include "PrivatePulse.h"
+#include "tests/support/PrivatePulse.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "DropFileTarget.h"
+#include "platform/widgets/DropFileTarget.h"
 
 #include <QAbstractScrollArea>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
-#include "ClassesRoot.h"
+#include "platform/core/ClassesRoot.h"
 
-#include "DesktopVerbs.h"
+#include "platform/core/DesktopVerbs.h"
 
 
 #include <QDir>

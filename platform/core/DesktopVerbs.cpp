@@ -1,4 +1,4 @@
-#include "DesktopVerbs.h"
+#include "platform/core/DesktopVerbs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "SearchAnimation.h"
+#include "platform/widgets/SearchAnimation.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "HelpViewer.h"
+#include "platform/widgets/HelpViewer.h"
 
 #include <QFileInfo>
 #include <QTextBrowser>

@@ -1,4 +1,4 @@
-#include "FindFile.h"
+#include "platform/widgets/FindFile.h"
 
 #include <QDir>
 

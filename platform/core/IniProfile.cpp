@@ -1,4 +1,4 @@
-#include "IniProfile.h"
+#include "platform/core/IniProfile.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "FixedLayout.h"
+#include "platform/widgets/FixedLayout.h"
 
 namespace FixedLayout {
 

@@ -1,24 +1,8 @@
-#include "MessageBoxes.h"
+#include "app/ReadErrorBoxes.h"
 
-#include "MPEGAudio.h"
-#include "MPEGAudioList.h"
-
-#include <QApplication>
-
-namespace MessageBoxes {
-
-QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton escapeButton, const QString& details)
-{
-    QMessageBox box(icon, ApplicationTitle, text, buttons, QApplication::activeWindow());
-    box.setDetailedText(details);
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // a name or an address can be copied
-    box.setEscapeButton(escapeButton);
-    const int chosen = box.exec();
-    return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);
-}
-
-}  // namespace MessageBoxes
+#include "mpeg/MPEGAudio.h"
+#include "mpeg/MPEGAudioList.h"
+#include "platform/widgets/MessageBoxes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SelectDirectory.h"
+#include "platform/widgets/SelectDirectory.h"
 
 #include <QFileDialog>
 

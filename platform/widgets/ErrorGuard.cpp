@@ -1,6 +1,6 @@
-#include "ErrorGuard.h"
+#include "platform/widgets/ErrorGuard.h"
 
-#include "MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
 QString ErrorBoxText(const QString& message)
 {

@@ -1,4 +1,4 @@
-#include "AccessKeyLabel.h"
+#include "platform/widgets/AccessKeyLabel.h"
 
 QString AccessKeyRichText(const QString& text)
 {

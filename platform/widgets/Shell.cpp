@@ -1,6 +1,6 @@
-#include "Shell.h"
+#include "platform/widgets/Shell.h"
 
-#include "MessageBoxes.h"
+#include "platform/widgets/MessageBoxes.h"
 
 #include <QDesktopServices>
 #include <QUrl>
