@@ -64,12 +64,12 @@ QString DurationColumn(const TMPEGAudio& song)
 // names the first few; its details hold them all.
 constexpr int FailuresShown = 10;
 
-QString FailureLine(const WavExport::Outcome& failure)
+QString FailureLine(const DecodeBatch::Outcome& failure)
 {
     return Paths::FileNamePart(failure.song) + QStringLiteral(": ") + failure.error;
 }
 
-QString FailureReport(const QList<WavExport::Outcome>& failures)
+QString FailureReport(const QList<DecodeBatch::Outcome>& failures)
 {
     QStringList lines{QStringLiteral("%1 song(s) could not be decoded; no WAV file was written for them:").arg(failures.size()),
                       QString()};
@@ -80,10 +80,10 @@ QString FailureReport(const QList<WavExport::Outcome>& failures)
     return lines.join(u'\n');
 }
 
-QString FailureDetails(const QList<WavExport::Outcome>& failures)
+QString FailureDetails(const QList<DecodeBatch::Outcome>& failures)
 {
     QStringList lines;
-    for (const WavExport::Outcome& failure : failures)
+    for (const DecodeBatch::Outcome& failure : failures)
         lines << failure.song + QStringLiteral(": ") + failure.error;
     return lines.join(u'\n');
 }
@@ -109,6 +109,8 @@ TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(thi
             [this](TXaudioPlayer*, quint32 range) { Guarded([&] { DiskWriterNotifyInputPositionRange(range); }); });
     connect(&DiskWriter, &TXaudioPlayer::OnNotifyInputPosition, this,
             [this](TXaudioPlayer*, quint32 offset, quint32 range) { Guarded([&] { DiskWriterNotifyInputPosition(offset, range); }); });
+    connect(&batch_, &DecodeBatch::SongFinished, this, [this] { Guarded([this] { SongDecoded(); }); });
+    connect(&batch_, &DecodeBatch::Finished, this, [this] { Guarded([this] { FinishBatch(); }); });
     DropFileTarget1.setObjectName(QStringLiteral("DropFileTarget1"));
     CreateActions();
     CreateLayout();
@@ -707,7 +709,7 @@ void TForm1::ImportM3uPlaylist(const QString& path)
 void TForm1::ToolbarButton975Click()
 {
     // One batch at a time: songs added meanwhile join the running one.
-    if (decoding_)
+    if (batch_.Running())
         return;
     if (Collection->topLevelItemCount() == 0) {
         Warning(QStringLiteral("No files available to decode."));
@@ -718,17 +720,19 @@ void TForm1::ToolbarButton975Click()
     Panel4->show();
     pbTotal->setRange(0, Collection->topLevelItemCount());
     pbTotal->setValue(0);
-    failures_.clear();
     OutputFolder.clear();
-    decoding_ = true;
-    DecodeNextSong();
+    // An engine that cannot start ends the batch; the guard shows why.
+    auto abandon = qScopeGuard([this] { Panel4->hide(); });
+    batch_.Start([this] { return DecodeNextSong(); });
+    abandon.dismiss();
 }
 
-void TForm1::DecodeNextSong()
+// The song the batch decodes next: always the first row, or none when the list is empty.
+std::optional<DecodeBatch::Song> TForm1::DecodeNextSong()
 {
     FlushRows();
     if (Collection->topLevelItemCount() == 0)
-        return FinishBatch();
+        return std::nullopt;
     // A folder chosen through "Add Directory" meanwhile takes over; a cancelled one (no folder) leaves the
     // batch's folder as it is rather than sending the songs to the root folder.
     if (!BrowseDir.Directory().isEmpty())
@@ -744,38 +748,33 @@ void TForm1::DecodeNextSong()
     pbTotal->setMaximum(pbTotal->value() + Collection->topLevelItemCount());
     const QString output = QDir(OutputFolder).filePath(CurrentOutputName);
     lbCurrentSong->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(output).arg(pbTotal->value() + 1).arg(pbTotal->maximum()));
-    // An engine that cannot start ends the batch; the guard shows why.
-    auto abandon = qScopeGuard([this] {
-        decoding_ = false;
-        Panel4->hide();
-    });
-    songExport_.Start(CurrentInput, output);
-    abandon.dismiss();
+    return DecodeBatch::Song{CurrentInput, output};
 }
 
 void TForm1::FinishBatch()
 {
-    if (!failures_.isEmpty())
-        MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures_), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures_));
+    const QList<DecodeBatch::Outcome>& failures = batch_.Failures();
+    if (!failures.isEmpty())
+        MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures));
     MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Completed Decoding Process!"), QMessageBox::Ok, QMessageBox::Ok);
     Panel4->hide();
     totalBytes_ = 0;
     totalSeconds_ = 0;
     UpdateTotals();
     SetPanel(1, SongTotals::NoSelectionText);
-    failures_.clear();
-    decoding_ = false;
 }
 
 void TForm1::DiskWriterNotifyPlayerState(int state)
 {
-    if (state != TXaudioPlayer::EndOfStream || !songExport_.Busy())
-        return;
-    const WavExport::Outcome outcome = songExport_.Finish();
-    if (!outcome.error.isEmpty())
-        failures_ << outcome;
-    // The row of the song that ended, if the user has not removed it meanwhile; the user's selection stays as
-    // it was (the list would select the row that follows).
+    auto abandon = qScopeGuard([this] { Panel4->hide(); });  // the next song's engine cannot start
+    batch_.PlayerState(state);
+    abandon.dismiss();
+}
+
+// The row of the song that ended, if the user has not removed it meanwhile; the user's selection stays as it was
+// (the list would select the row that follows).
+void TForm1::SongDecoded()
+{
     if (decodingRow_.isValid()) {
         QTreeWidgetItem* finished = Collection->topLevelItem(decodingRow_.row());
         const QList<QTreeWidgetItem*> selected = Collection->selectedItems();
@@ -792,7 +791,6 @@ void TForm1::DiskWriterNotifyPlayerState(int state)
             SetPanel(1, SongTotals::NoSelectionText);
     }
     pbTotal->setValue(pbTotal->value() + 1);
-    DecodeNextSong();
 }
 
 void TForm1::DiskWriterNotifyInputPositionRange(quint32 range)

@@ -2,7 +2,7 @@
 // The main window: menus, toolbar, the song list with its totals and status bar, playlist import, the folder
 // scan's entry, the command line, the batch decode to WAV files, and the Help commands. Every handler runs
 // inside the error guard.
-#include "engine/WavExport.h"
+#include "engine/DecodeBatch.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/widgets/DropFileTarget.h"
 #include "platform/widgets/SelectDirectory.h"
@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QStringList>
+
+#include <optional>
 
 class HelpViewer;
 class QAction;
@@ -53,7 +55,7 @@ public:
     QString OutputFolder;
     QString CurrentInput;
     QString CurrentOutputName;
-    bool Decoding() const { return decoding_; }
+    bool Decoding() const { return batch_.Running(); }
 
     QString PanelText(int panel) const;
     qint64 TotalBytes() const { return totalBytes_; }
@@ -98,7 +100,8 @@ private:
     void SongTagSaved(const TMPEGAudio& before, const TMPEGAudio& after);
 
     void ToolbarButton975Click();
-    void DecodeNextSong();
+    std::optional<DecodeBatch::Song> DecodeNextSong();
+    void SongDecoded();
     void FinishBatch();
     void DiskWriterNotifyPlayerState(int state);
     void DiskWriterNotifyInputPositionRange(quint32 range);
@@ -185,10 +188,8 @@ private:
 
     // The batch: running from the chosen folder to the completion message. The row being decoded is followed
     // through changes of the list, so that its end removes that row and no other.
-    bool decoding_ = false;
-    WavExport songExport_{DiskWriter};
+    DecodeBatch batch_{DiskWriter};
     QPersistentModelIndex decodingRow_;
     QPersistentModelIndex editedRow_;
-    QList<WavExport::Outcome> failures_;
     bool pumpingPosition_ = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The scan window: shown while the MP3 files directly in one folder are found and added to the song list;
 // it closes itself when the search completes.
-#include "platform/widgets/FindFile.h"
+#include "platform/core/FindFile.h"
 
 #include <QDialog>
 

@@ -1,6 +1,8 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
-#include "cli/SongDecoder.h"
 #include "cli/StopOnSignals.h"
+#include "engine/DecodeBatch.h"
+#include "engine/XaudioPlayer.h"
+#include "platform/core/FindFile.h"
 #include "platform/core/Paths.h"
 
 #include <QCoreApplication>
@@ -35,16 +37,19 @@ when the engine cannot start, 128 + the signal's number when stopped by SIGINT, 
 or SIGHUP (the song being decoded then leaves no file behind).
 )";
 
+// The songs of the inputs: a file as it is, a folder as its .mp3 files, found as the window's folder scan finds
+// them.
 QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
 {
     QStringList songs;
+    TFindFile finder;
+    finder.SetFilename(QStringLiteral("*.mp3"));
+    finder.OnFound = [&songs](const QString& folder, const QString& name) { songs << QDir(folder).filePath(name); };
     for (const QString& input : inputs) {
         const QFileInfo info(input);
         if (info.isDir()) {
-            const QDir folder(input);
-            for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
-                if (Paths::HasExtension(name, QLatin1StringView(".mp3")))
-                    songs << folder.filePath(name);
+            finder.SetLocation(input);
+            finder.Execute();
         } else if (info.isFile()) {
             songs << input;
         } else {
@@ -75,7 +80,7 @@ public:
             Draw(offset, range);
     }
 
-    void SongFinished(const SongDecoder::Outcome& outcome)
+    void SongFinished(const DecodeBatch::Outcome& outcome)
     {
         if (terminal_)
             std::fputs("\r\033[K", stderr);
@@ -150,30 +155,37 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(problem));
 
     Progress progress(int(songs.size()));
-    QList<SongDecoder::Outcome> failures;
-    int converted = 0;
-    SongDecoder decoder(songs, QDir(folder).absolutePath());
-    decoder.OnSongStarted = [&](int index, const QString& song) { progress.SongStarted(index, song); };
-    decoder.OnPosition = [&](quint32 offset, quint32 range) { progress.Position(offset, range); };
-    decoder.OnSongFinished = [&](const SongDecoder::Outcome& outcome) {
+    int finished = 0;
+    TXaudioPlayer player;
+    DecodeBatch batch(player);
+    const QString output = QDir(folder).absolutePath();
+    int next = 0;
+    QObject::connect(&batch, &DecodeBatch::SongStarted, [&](const DecodeBatch::Song& song) { progress.SongStarted(next - 1, song.path); });
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition,
+                     [&](TXaudioPlayer*, quint32 offset, quint32 range) { progress.Position(offset, range); });
+    QObject::connect(&batch, &DecodeBatch::SongFinished, [&](const DecodeBatch::Outcome& outcome) {
         progress.SongFinished(outcome);
-        if (outcome.error.isEmpty())
-            ++converted;
-        else
-            failures << outcome;
-    };
-    QObject::connect(&decoder, &SongDecoder::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        ++finished;
+    });
+    QObject::connect(&batch, &DecodeBatch::Finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, [&](TXaudioPlayer*, int state) { batch.PlayerState(state); });
     const StopOnSignals stopOnSignals;
     try {
-        decoder.Start();
+        batch.Start([&]() -> std::optional<DecodeBatch::Song> {
+            if (next >= songs.size())
+                return std::nullopt;
+            const QString& song = songs[next++];
+            return DecodeBatch::Song{song, QDir(output).filePath(Paths::WavFileName(song))};
+        });
     } catch (const EXaudioException& error) {
         std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(error.Message().replace(u'\r', u'\n')));
         return 2;
     }
     const int status = app.exec();
 
-    std::fprintf(stderr, "Converted %d of %lld song(s).\n", converted, qlonglong(songs.size()));
-    if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV file as the decoder goes
+    const QList<DecodeBatch::Outcome>& failures = batch.Failures();
+    std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(finished - failures.size()), qlonglong(songs.size()));
+    if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV file as the player goes
         std::fprintf(stderr, "tunmill-decode: stopped; the song being decoded was not written.\n");
         return status;
     }
@@ -181,7 +193,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Failed:\n");
         for (const QString& problem : problems)
             std::fprintf(stderr, "  %s\n", qPrintable(problem));
-        for (const SongDecoder::Outcome& failure : failures)
+        for (const DecodeBatch::Outcome& failure : failures)
             std::fprintf(stderr, "  %s: %s\n", qPrintable(failure.song), qPrintable(failure.error));
         return 1;
     }

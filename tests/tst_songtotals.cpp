@@ -1,7 +1,7 @@
 // The song list's numbers and status-bar texts, and the error box text of the error guard.
 #include "app/SongTotals.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "platform/widgets/FindFile.h"
+#include "platform/core/FindFile.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>

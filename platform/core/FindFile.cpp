@@ -1,4 +1,4 @@
-#include "platform/widgets/FindFile.h"
+#include "platform/core/FindFile.h"
 
 #include <QDir>
 

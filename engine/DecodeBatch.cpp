@@ -1,0 +1,42 @@
+#include "engine/DecodeBatch.h"
+
+#include "engine/XaudioPlayer.h"
+
+#include <QScopeGuard>
+
+#include <utility>
+
+DecodeBatch::DecodeBatch(TXaudioPlayer& player) : export_(player) {}
+
+void DecodeBatch::Start(NextSong next)
+{
+    next_ = std::move(next);
+    failures_.clear();
+    running_ = true;
+    StartNext();
+}
+
+void DecodeBatch::StartNext()
+{
+    const std::optional<Song> song = next_();
+    if (!song) {
+        emit Finished();
+        running_ = false;
+        return;
+    }
+    auto ended = qScopeGuard([this] { running_ = false; });  // the engine cannot start
+    export_.Start(song->path, song->output);
+    ended.dismiss();
+    emit SongStarted(*song);
+}
+
+void DecodeBatch::PlayerState(int state)
+{
+    if (state != TXaudioPlayer::EndOfStream || !running_ || !export_.Busy())
+        return;
+    const Outcome outcome = export_.Finish();
+    if (!outcome.error.isEmpty())
+        failures_ << outcome;
+    emit SongFinished(outcome);
+    StartNext();
+}
