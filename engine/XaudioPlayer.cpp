@@ -29,7 +29,7 @@ QString TXaudioPlayer::LibraryFile(const QString& xaudioPath)
         return QDir(file.path()).filePath(name);
     // Next to the program in the build tree; in its library folder once installed.
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString installed = programFolder.filePath(QStringLiteral("../lib/tunmill/") + name);
+    const QString installed = programFolder.filePath(QStringLiteral(TUNMILL_ENGINE_FROM_PROGRAMS "/") + name);
     const QString beside = programFolder.filePath(name);
     return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? QDir::cleanPath(installed) : beside;
 }

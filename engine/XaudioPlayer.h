@@ -49,8 +49,8 @@ public:
     int Priority() const { return priority_; }
     void SetPriority(int priority);
     // The engine library as the settings name it: "xaudio.dll" stands for the library file "libxaudio.so", and
-    // a name without a folder is looked for next to the program (or, installed, in ../lib/tunmill beside the
-    // program's folder).
+    // a name without a folder is looked for next to the program (or, installed, in the library folder's
+    // "tunmill" folder).
     QString XaudioPath() const { return xaudioPath_; }
     void SetXaudioPath(const QString& path) { xaudioPath_ = path; }
     static QString LibraryFile(const QString& xaudioPath);
