@@ -106,33 +106,34 @@ void Decoder::Close()
     hadFormat_ = false;
 }
 
-Decoder::Status Decoder::Read(unsigned char* buffer, size_t size, size_t* done)
+PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reason)
 {
-    *done = 0;
-    const int code = mpg123_read(handle_, buffer, size, done);
+    pcm->resize(stepBytes_);
+    size_t done = 0;
+    const int code = mpg123_read(handle_, pcm->data(), pcm->size(), &done);
+    pcm->resize(done);
     switch (code) {
     case MPG123_OK:
-        return Status::Data;
+        return Step::Data;
     case MPG123_NEW_FORMAT:
         hadFormat_ = true;
-        return Status::NewFormat;
+        return Step::Data;
     case MPG123_DONE:
-        return Status::Done;
+        if (hadFormat_)
+            return Step::Done;
+        *reason = "no MPEG audio in " + path_;
+        return Step::Error;
     default:
-        return Status::Error;
+        *reason = "cannot decode " + path_ + ": " + mpg123_strerror(handle_);
+        return Step::Error;
     }
 }
 
-Decoder::Format Decoder::CurrentFormat() const
+PcmFormat Decoder::CurrentFormat() const
 {
-    Format format;
+    PcmFormat format;
     mpg123_getformat(handle_, &format.rate, &format.channels, &format.encoding);
     return format;
-}
-
-std::string Decoder::ErrorText() const
-{
-    return handle_ != nullptr ? mpg123_strerror(handle_) : "no input";
 }
 
 int64_t Decoder::Length()

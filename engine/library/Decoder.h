@@ -2,25 +2,19 @@
 // One MPEG audio input decoded to 16-bit PCM by libmpg123: gapless, with sample-exact seeking and an exact
 // length (scanned on a second handle, so that the decoding handle's output is untouched by the scan).
 // The file is read through a large buffer of our own, which libmpg123's own reader lacks.
+#include "engine/library/PcmSource.h"
+
 #include <mpg123.h>
 
 #include <cstdint>
 #include <string>
 
-class Decoder {
+class Decoder : public PcmSource {
 public:
-    struct Format {
-        long rate = 0;
-        int channels = 0;
-        int encoding = 0;
-        bool operator==(const Format&) const = default;
-    };
-    enum class Status { Data, NewFormat, Done, Error };
-
     Decoder() = default;
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
-    ~Decoder();
+    ~Decoder() override;
 
     // Empty on success, else the reason.
     std::string Open(const std::string& path);
@@ -28,17 +22,17 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     const std::string& Path() const { return path_; }
 
-    // Decodes into buffer; `done` bytes are valid whatever the status.
-    Status Read(unsigned char* buffer, size_t size, size_t* done);
-    Format CurrentFormat() const;
-    bool HadFormat() const { return hadFormat_; }
-    std::string ErrorText() const;
+    // Samples decoded per step: many for a file (fewer calls), few for the sound device (commands such as Pause
+    // then take effect within a short stretch of sound).
+    void SetStepBytes(size_t bytes) { stepBytes_ = bytes; }
+    Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
+    PcmFormat CurrentFormat() const override;
 
     // Samples per channel: the whole input, and the position of the next sample decoded.
     int64_t Length();
     // Frames of the whole input.
     int64_t Frames();
-    int64_t Position() const;
+    int64_t Position() const override;
     bool Seek(int64_t sample);
 
     // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
@@ -53,4 +47,5 @@ private:
     int64_t length_ = -1;
     int64_t frames_ = -1;
     bool hadFormat_ = false;
+    size_t stepBytes_ = 16 * 1024;
 };

@@ -101,12 +101,12 @@ void Player::Execute(const Queued& command)
 {
     switch (command.command) {
     case XA_INPUT_OPEN:
-        hasPendingInput_ = false;
+        song_.inputPending = false;
         OpenInput(command.text);
         break;
     case XA_SET_INPUT_NAME:
-        pendingInput_ = command.text;
-        hasPendingInput_ = true;
+        song_.pendingInput = command.text;
+        song_.inputPending = true;
         break;
     case XA_OUTPUT_OPEN:
         OpenOutput(command.text);
@@ -144,12 +144,12 @@ void Player::OpenInput(const std::string& path)
     output_.Drop();
     format_ = {};
     lastPosition_ = UINT32_MAX;
-    inputError_ = decoder_.Open(path);
-    fromStart_ = true;
+    song_.inputError = decoder_.Open(path);
+    song_.fromStart = true;
     state_ = Stopped;
-    if (!inputError_.empty()) {
-        inputError_ = "cannot open " + path + ": " + inputError_;
-        Notify(XA_NOTIFY_INPUT_ERROR, 0, 0, inputError_);
+    if (!song_.inputError.empty()) {
+        song_.inputError = "cannot open " + path + ": " + song_.inputError;
+        Notify(XA_NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
         return;
     }
     Notify(XA_NOTIFY_INPUT_RANGE, XaPositionRange);
@@ -161,40 +161,39 @@ void Player::OpenOutput(const std::string& output)
     segmented_.reset();
     output_.Close(false);
     format_ = {};
-    songFailed_ = songComplete_ = false;
+    song_.outcome = Song::Outcome::Open;
     const std::string prefix = "wav:";
-    outputError_ = output.compare(0, prefix.size(), prefix) == 0
+    song_.outputError = output.compare(0, prefix.size(), prefix) == 0
         ? output_.OpenFile(output.substr(prefix.size()))
         : "unknown output " + output;
-    if (!outputError_.empty())
-        Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, outputError_);
+    if (!song_.outputError.empty())
+        Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
 }
 
 void Player::CloseOutput()
 {
     segmented_.reset();
-    const std::string error = output_.Close(songComplete_ && !songFailed_);
+    const std::string error = output_.Close(song_.outcome == Song::Outcome::Complete);
     format_ = {};
-    outputError_.clear();
+    song_.outputError.clear();
     if (!error.empty())
         Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, error);
 }
 
 void Player::Play()
 {
-    if (hasPendingInput_) {
-        hasPendingInput_ = false;
-        OpenInput(pendingInput_);
-        if (!inputError_.empty()) {
-            songFailed_ = true;
-            EndSong();
-            return;
+    if (song_.inputPending) {
+        song_.inputPending = false;
+        OpenInput(song_.pendingInput);
+        if (!song_.inputError.empty()) {  // already reported when the input was opened
+            song_.outcome = Song::Outcome::Failed;
+            return EndSong();
         }
     }
     if (!decoder_.IsOpen())
-        return FailSong(XA_NOTIFY_INPUT_ERROR, inputError_.empty() ? "no input" : inputError_);
-    if (!outputError_.empty()) {  // already reported when the output was opened
-        songFailed_ = true;
+        return FailSong(XA_NOTIFY_INPUT_ERROR, song_.inputError.empty() ? "no input" : song_.inputError);
+    if (!song_.outputError.empty()) {  // already reported when the output was opened
+        song_.outcome = Song::Outcome::Failed;
         return EndSong();
     }
     if (!output_.IsOpen()) {
@@ -211,9 +210,8 @@ void Player::Play()
     if (state_ == Paused)
         output_.Continue();
     // A WAV file of a whole song is decoded on two threads where that gives the same samples.
-    if (output_.IsFile() && fromStart_ && !segmented_) {
+    if (output_.IsFile() && song_.fromStart && !segmented_) {
         segmented_ = std::make_unique<SegmentedDecoder>();
-        segmentedPosition_ = 0;
         if (!segmented_->Start(decoder_.Path(), decoder_.Frames()))
             segmented_.reset();
     }
@@ -237,20 +235,17 @@ void Player::Seek(uint32_t offset, uint32_t range)
         return;
     const int64_t length = decoder_.Length();
     const int64_t target = length > 0 ? length * std::min(offset, range) / range : 0;
-    if (segmented_) {  // decoded so far by segments: go on from the target with the one decoder
-        segmented_.reset();
-        fromStart_ = false;
-    }
+    segmented_.reset();  // decoded so far by segments: go on from the target with the one decoder
     output_.Drop();
     decoder_.Seek(target);
-    fromStart_ = false;
+    song_.fromStart = false;
     if (state_ == EndOfStream)
         state_ = Stopped;  // the next Play goes on from here
     ReportPosition(true);
 }
 
 // Starts the output for `format`, or restarts the sound device for a new one; false when the song failed.
-bool Player::StartOutput(const Decoder::Format& format)
+bool Player::StartOutput(const PcmFormat& format)
 {
     if (output_.IsStarted() && format == format_)
         return true;
@@ -267,47 +262,29 @@ bool Player::StartOutput(const Decoder::Format& format)
     return true;
 }
 
-void Player::DecodeSegment()
-{
-    std::string error;
-    const Decoder::Status status = segmented_->Next(&buffer_, &error);
-    if (status == Decoder::Status::Error)
-        return FailSong(XA_NOTIFY_INPUT_ERROR, "cannot decode " + decoder_.Path() + ": " + error);
-    if (status == Decoder::Status::Done) {
-        songComplete_ = true;
-        return EndSong();
-    }
-    if (!StartOutput(segmented_->CurrentFormat()))
-        return;
-    if (const std::string failure = output_.Play(buffer_.data(), buffer_.size()); !failure.empty())
-        return FailSong(XA_NOTIFY_OUTPUT_ERROR, failure);
-    segmentedPosition_ += int64_t(buffer_.size()) / (2 * format_.channels);
-    ReportPosition(segmentedPosition_, false);
-}
-
+// One step of the song: the next samples from the segmented decoder while it decodes a whole file, else from the
+// plain one, to the output (started, or restarted for a new format, with the first samples).
 void Player::DecodeStep()
 {
-    if (segmented_)
-        return DecodeSegment();
-    fromStart_ = false;
-    buffer_.resize(output_.IsFile() ? FileChunk : DeviceChunk);
-    size_t done = 0;
-    const Decoder::Status status = decoder_.Read(buffer_.data(), buffer_.size(), &done);
-    if (status == Decoder::Status::NewFormat && !StartOutput(decoder_.CurrentFormat()))
-        return;
-    if (const std::string error = output_.Play(buffer_.data(), done); !error.empty())
-        return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
-    switch (status) {
-    case Decoder::Status::Done:
-        if (!decoder_.HadFormat())
-            return FailSong(XA_NOTIFY_INPUT_ERROR, "no MPEG audio in " + decoder_.Path());
-        songComplete_ = true;
-        ReportPosition(false);
-        return EndSong();
-    case Decoder::Status::Error:
-        return FailSong(XA_NOTIFY_INPUT_ERROR, "cannot decode " + decoder_.Path() + ": " + decoder_.ErrorText());
-    default:
-        ReportPosition(false);
+    if (!segmented_) {
+        song_.fromStart = false;
+        decoder_.SetStepBytes(output_.IsFile() ? FileChunk : DeviceChunk);
+    }
+    PcmSource& source = segmented_ ? static_cast<PcmSource&>(*segmented_) : decoder_;
+    std::string reason;
+    const PcmSource::Step step = source.Next(&buffer_, &reason);
+    if (step == PcmSource::Step::Error)
+        return FailSong(XA_NOTIFY_INPUT_ERROR, reason);
+    if (!buffer_.empty()) {
+        if (!StartOutput(source.CurrentFormat()))
+            return;
+        if (const std::string error = output_.Play(buffer_.data(), buffer_.size()); !error.empty())
+            return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+    }
+    ReportPosition(source.Position(), false);
+    if (step == PcmSource::Step::Done) {
+        song_.outcome = Song::Outcome::Complete;
+        EndSong();
     }
 }
 
@@ -327,7 +304,7 @@ void Player::EndSong()
 
 void Player::FailSong(int notification, const std::string& reason)
 {
-    songFailed_ = true;
+    song_.outcome = Song::Outcome::Failed;
     output_.Drop();
     Notify(notification, 0, 0, reason);
     EndSong();

@@ -42,8 +42,7 @@ private:
     void Guarded(Work work);
     void Execute(const Queued& command);
     void DecodeStep();
-    void DecodeSegment();
-    bool StartOutput(const Decoder::Format& format);
+    bool StartOutput(const PcmFormat& format);
 
     void OpenInput(const std::string& path);
     void OpenOutput(const std::string& output);
@@ -71,20 +70,25 @@ private:
     bool quit_ = false;
     std::thread thread_;
 
+    // What the player knows of the song on hand: its input (named, or opened and why it cannot be decoded), its
+    // WAV output (why it cannot be written) and how it ended. The input's part is set when an input is named or
+    // opened, the output's part and the outcome when a WAV output is opened.
+    struct Song {
+        std::string pendingInput;  // named for the next Play
+        bool inputPending = false;
+        std::string inputError;
+        std::string outputError;
+        bool fromStart = false;  // nothing decoded or sought since the input was opened
+        enum class Outcome { Open, Complete, Failed } outcome = Outcome::Open;
+    };
+
     // Owned by the engine thread.
+    Song song_;
     Decoder decoder_;
     std::unique_ptr<SegmentedDecoder> segmented_;  // in place of decoder_ while it decodes a whole file
-    int64_t segmentedPosition_ = 0;
-    bool fromStart_ = false;  // decoder_ has not decoded or sought since the input was opened
     Output output_;
-    std::string pendingInput_;
-    bool hasPendingInput_ = false;
-    std::string inputError_;
-    std::string outputError_;
     State state_ = Stopped;
-    bool songFailed_ = false;
-    bool songComplete_ = false;
-    Decoder::Format format_;
+    PcmFormat format_;
     uint32_t lastPosition_ = UINT32_MAX;
     std::chrono::steady_clock::time_point lastReport_;
     std::vector<unsigned char> buffer_;

@@ -51,6 +51,7 @@ bool SegmentedDecoder::Start(const std::string& path, int64_t frames)
         return false;
     }
     segments_ = (frames + SegmentFrames - 1) / SegmentFrames;
+    path_ = path;
     stop_ = false;
     try {
         thread_ = std::thread(&SegmentedDecoder::Help, this);
@@ -112,13 +113,15 @@ void SegmentedDecoder::Help()
     }
 }
 
-Decoder::Status SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::string* error)
+PcmSource::Step SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::string* reason)
 {
+    pcm->clear();
     if (next_ >= segments_)
-        return Decoder::Status::Done;
+        return Step::Done;
     const int64_t index = next_++;
+    std::string error;
     if (index % 2 == 0) {
-        *error = Decode(own_, index, pcm);
+        error = Decode(own_, index, pcm);
     } else {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !ready_.empty(); });
@@ -127,7 +130,12 @@ Decoder::Status SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::str
         lock.unlock();
         changed_.notify_all();
         pcm->swap(segment.pcm);
-        *error = segment.error;
+        error = segment.error;
     }
-    return error->empty() ? Decoder::Status::Data : Decoder::Status::Error;
+    if (!error.empty()) {
+        *reason = "cannot decode " + path_ + ": " + error;
+        return Step::Error;
+    }
+    position_ += int64_t(pcm->size()) / (2 * format_.channels);
+    return Step::Data;
 }

@@ -7,6 +7,7 @@
 // filter bank is in the phase it has in a decode from the start. It was seen not to hold for layer II (whose
 // seeks decode only 2 frames ahead) and for MPEG-2 and MPEG-2.5 layer III, so one thread decodes those.
 #include "engine/library/Decoder.h"
+#include "engine/library/PcmSource.h"
 
 #include <mpg123.h>
 
@@ -18,21 +19,21 @@
 #include <thread>
 #include <vector>
 
-class SegmentedDecoder {
+class SegmentedDecoder : public PcmSource {
 public:
     SegmentedDecoder() = default;
     SegmentedDecoder(const SegmentedDecoder&) = delete;
     SegmentedDecoder& operator=(const SegmentedDecoder&) = delete;
     // Stops and joins the helper thread.
-    ~SegmentedDecoder();
+    ~SegmentedDecoder() override;
 
     // Opens the input for decoding by segments; false when the stream is not one of those above, is too
     // short to gain from it, or the helper cannot start.
     bool Start(const std::string& path, int64_t frames);
-    Decoder::Format CurrentFormat() const { return format_; }
-
-    // The next segment's samples. Data: `pcm` holds them (possibly none); Done at the end; Error with a reason.
-    Decoder::Status Next(std::vector<unsigned char>* pcm, std::string* error);
+    // The next segment's samples.
+    Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
+    PcmFormat CurrentFormat() const override { return format_; }
+    int64_t Position() const override { return position_; }
 
 private:
     struct Segment {
@@ -48,9 +49,11 @@ private:
     static constexpr int64_t SegmentFrames = 1024;
     mpg123_handle* own_ = nullptr;    // even segments
     mpg123_handle* helper_ = nullptr;  // odd segments, on the helper thread
-    Decoder::Format format_;
+    PcmFormat format_;
     int64_t segments_ = 0;
     int64_t next_ = 0;
+    int64_t position_ = 0;
+    std::string path_;
 
     std::thread thread_;
     std::mutex mutex_;

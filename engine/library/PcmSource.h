@@ -1,0 +1,28 @@
+#pragma once
+// Where a player's samples come from: the plain decoder, or the segmented one while it decodes a whole file on
+// two threads. Each step gives the next samples of the song, in the format the source tells.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// 16-bit samples at a rate, in a number of channels (libmpg123's encoding code).
+struct PcmFormat {
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    bool operator==(const PcmFormat&) const = default;
+};
+
+class PcmSource {
+public:
+    enum class Step { Data, Done, Error };
+
+    virtual ~PcmSource() = default;
+    // The next samples into `pcm` (possibly none). Done: the song has ended (after the samples given with it);
+    // Error: `reason` says why it cannot go on.
+    virtual Step Next(std::vector<unsigned char>* pcm, std::string* reason) = 0;
+    // The format of the samples Next gave last.
+    virtual PcmFormat CurrentFormat() const = 0;
+    // Samples per channel given so far, counted from the song's start.
+    virtual int64_t Position() const = 0;
+};
