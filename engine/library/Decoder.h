@@ -22,8 +22,7 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
     const std::string& Path() const { return path_; }
 
-    // Samples decoded per step: many for a file (fewer calls), few for the sound device (commands such as Pause
-    // then take effect within a short stretch of sound).
+    // The bytes of samples one step of Next decodes at most.
     void SetStepBytes(size_t bytes) { stepBytes_ = bytes; }
     Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
     PcmFormat CurrentFormat() const override;

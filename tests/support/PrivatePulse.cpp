@@ -65,14 +65,14 @@ bool PrivatePulse::Start()
     }
     // Ready once a client can connect.
     const QByteArray server = Server().toUtf8();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, Rate, Channels};
+    const pa_sample_spec samples{PA_SAMPLE_S16LE, Rate, Channels};
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         if (daemon_.state() == QProcess::NotRunning)
             break;
         int code = 0;
         if (pa_simple* probe = pa_simple_new(server.constData(), "tunmill-test", PA_STREAM_PLAYBACK, nullptr, "probe",
-                                             &spec, nullptr, nullptr, &code)) {
+                                             &samples, nullptr, nullptr, &code)) {
             pa_simple_free(probe);
             previousServer_ = qgetenv("PULSE_SERVER");
             qputenv("PULSE_SERVER", server);
@@ -88,13 +88,13 @@ bool PrivatePulse::Start()
 
 bool MonitorRecorder::Start(QString* error)
 {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, PrivatePulse::Rate, PrivatePulse::Channels};
+    const pa_sample_spec samples{PA_SAMPLE_S16LE, PrivatePulse::Rate, PrivatePulse::Channels};
     const uint32_t blockBytes = PrivatePulse::Rate / 100 * PrivatePulse::Channels * 2;
     const pa_buffer_attr attributes{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), blockBytes};
     const QByteArray monitor = QByteArray(PrivatePulse::SinkName) + ".monitor";
     int code = 0;
     pa_simple* stream = pa_simple_new(server_.toUtf8().constData(), "tunmill-test", PA_STREAM_RECORD,
-                                      monitor.constData(), "monitor", &spec, nullptr, &attributes, &code);
+                                      monitor.constData(), "monitor", &samples, nullptr, &attributes, &code);
     if (stream == nullptr) {
         *error = QStringLiteral("cannot record the monitor: ") + QString::fromUtf8(pa_strerror(code));
         return false;
