@@ -1,0 +1,54 @@
+// The .m3u reader: which lines name songs, how entries become paths, and a playlist that cannot be read.
+#include "app/M3uPlaylist.h"
+#include "tests/support/Fixtures.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <stdexcept>
+
+class M3uPlaylistTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void songs_data();
+    void songs();
+    void missingPlaylistThrows();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void M3uPlaylistTest::songs_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("songs");  // relative to the playlist's folder unless absolute
+    QTest::newRow("LF lines, a final line end adds nothing") << QByteArray("a.mp3\nb.mp3\n") << QStringList{"a.mp3", "b.mp3"};
+    QTest::newRow("CR LF and CR lines") << QByteArray("a.mp3\r\nb.mp3\rc.mp3") << QStringList{"a.mp3", "b.mp3", "c.mp3"};
+    QTest::newRow("comments and empty lines are skipped")
+        << QByteArray("#EXTM3U\n\n#EXTINF:10,Song\na.mp3\n\n") << QStringList{"a.mp3"};
+    QTest::newRow("only MP3 files, in any case") << QByteArray("notes.txt\nLOUD.MP3\nlist.m3u\nx.Mp3\n")
+                                                 << QStringList{"LOUD.MP3", "x.Mp3"};
+    QTest::newRow("backslashes of Windows playlists") << QByteArray("sub\\deep.mp3\n") << QStringList{"sub/deep.mp3"};
+    QTest::newRow("absolute entries stay") << QByteArray("/music/a.mp3\n") << QStringList{"/music/a.mp3"};
+    QTest::newRow("an empty playlist") << QByteArray() << QStringList{};
+}
+
+void M3uPlaylistTest::songs()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, songs);
+    const QString playlist = Fixtures::WriteFile(dir_.filePath("list.m3u"), content);
+    QStringList expected;
+    for (const QString& song : songs)
+        expected << (song.startsWith('/') ? song : dir_.filePath(song));
+    QCOMPARE(M3uPlaylist::Songs(playlist), expected);
+}
+
+void M3uPlaylistTest::missingPlaylistThrows()
+{
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, M3uPlaylist::Songs(dir_.filePath("none.m3u")));
+}
+
+QTEST_GUILESS_MAIN(M3uPlaylistTest)
+#include "tst_m3uplaylist.moc"
