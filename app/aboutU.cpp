@@ -54,6 +54,9 @@ TfrmAbout::TfrmAbout(const QString& shownAddress, const QString& linkAddress, QW
     Label3->setFocusPolicy(Qt::TabFocus);
     visit->setBuddy(Label3);
     connect(Label3, &QLabel::linkActivated, this, [this] { Guarded([this] { Label3Click(); }); });
+    // Without an address of the maker's pages the box names none.
+    visit->setVisible(!linkAddress.isEmpty());
+    Label3->setVisible(!linkAddress.isEmpty());
     auto* hope = NewAccessKeyLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
                                            "I will try my best to continuously add new features to Tunmill!"), this);
     hope->setWordWrap(true);

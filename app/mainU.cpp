@@ -1,9 +1,8 @@
 #include "app/mainU.h"
 
 #include "app/aboutU.h"
-#include "app/M3uPlaylist.h"
+#include "mpeg/M3uPlaylist.h"
 #include "app/searchU.h"
-#include "app/SongTotals.h"
 #include "mpeg/MPEGAudio.h"
 #include "mpeg/MPEGAudioList.h"
 #include "mpeg/PumpMessages.h"
@@ -15,6 +14,8 @@
 #include "platform/widgets/Shell.h"
 #include "preview/prevU.h"
 #include "shell/registerU.h"
+#include "songlist/SongList.h"
+#include "songlist/SongTotals.h"
 #include "tags/propsu.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,16 +49,6 @@ void AddVerbs()
     ClassesRoot root;
     for (const QString& extension : registerU::Extensions)
         registerU::AddExplorerVerb(root, extension, QCoreApplication::applicationFilePath());
-}
-
-// A playing time as "mm:ss", minutes going past 59 ("75:00"); from 100 minutes on as "h:mm:ss".
-QString DurationColumn(const TMPEGAudio& song)
-{
-    const int seconds = song.Duration();
-    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); };
-    if (seconds >= 100 * 60)
-        return QString::number(seconds / 3600) + u':' + twoDigits(seconds / 60 % 60) + u':' + twoDigits(seconds % 60);
-    return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
 }
 
 // The warning before the completion message: the songs of the batch that gave no WAV file, and why. The box
@@ -99,8 +90,9 @@ TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(thi
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
     QSettings settings;
     FindMusicAddress = settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString();
-    MakerSiteAddress = settings.value(QStringLiteral("Web/MakerSite"), QStringLiteral("https://www.mpg123.de/")).toString();
-    AboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink"), QStringLiteral("https://www.mpg123.de/")).toString();
+    // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
+    MakerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
+    AboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
     DiskWriter.setObjectName(QStringLiteral("DiskWriter"));
     DiskWriter.SetXaudioPath(xaudioPath);
     connect(&DiskWriter, &TXaudioPlayer::OnNotifyPlayerState, this,
@@ -120,7 +112,6 @@ TForm1::TForm1(QStringList arguments, const QString& xaudioPath) : BrowseDir(thi
 TForm1::~TForm1()
 {
     Guarded([this] { FormDestroy(); });
-    qDeleteAll(pendingRows_);
 }
 
 QAction* TForm1::NewAction(const char* name, const QString& text, void (TForm1::*handler)(), const QKeySequence& shortcut)
@@ -130,7 +121,7 @@ QAction* TForm1::NewAction(const char* name, const QString& text, void (TForm1::
     action->setShortcut(shortcut);
     // Every command sees every song found so far, also in the middle of a scan.
     if (handler != nullptr)
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { FlushRows(); (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { Songs.Flush(); (this->*handler)(); }); });
     return action;
 }
 
@@ -150,6 +141,7 @@ void TForm1::CreateActions()
     Contents2 = NewAction("Contents2", QStringLiteral("&Contents"), &TForm1::Contents1Click, QKeySequence(Qt::Key_F1));
     FindMusic2 = NewAction("FindMusic2", QStringLiteral("&Find Music!"), &TForm1::FindMusic1Click);
     MyWebSite1 = NewAction("MyWebSite1", QStringLiteral("&Other MP3 Software"), &TForm1::OtherMp3Software1Click);
+    MyWebSite1->setEnabled(!MakerSiteAddress.isEmpty());
     AboutTunmill1 = NewAction("AboutTunmill1", QStringLiteral("&About Tunmill..."), &TForm1::AboutTunmill1Click);
     Preview1 = NewAction("Preview1", QStringLiteral("&Preview"), &TForm1::Preview1Click);
     EditID3Tags1 = NewAction("EditID3Tags1", QStringLiteral("&Edit ID3 Tags..."), &TForm1::EditID3Tags1Click);
@@ -240,9 +232,9 @@ void TForm1::CreateLayout()
     panel3->setObjectName(QStringLiteral("Panel3"));
     auto* panel3Layout = new QVBoxLayout(panel3);
     panel3Layout->setContentsMargins(0, 0, 0, 0);
-    Collection = new QTreeWidget(panel3);
+    Collection = new QTreeView(panel3);
     Collection->setObjectName(QStringLiteral("Collection"));
-    Collection->setHeaderLabels({QStringLiteral("Filename"), QStringLiteral("Title"), QStringLiteral("Duration"), QStringLiteral("Quality")});
+    Collection->setModel(&Songs);
     for (const auto& [column, width] : {std::pair{0, 325}, {1, 175}, {2, 75}, {3, 75}})
         Collection->setColumnWidth(column, width);
     Collection->setRootIsDecorated(false);
@@ -266,9 +258,9 @@ void TForm1::CreateLayout()
                 for (const QItemSelection* change : {&deselected, &selected})
                     for (const QModelIndex& index : change->indexes())
                         if (index.column() == 0)
-                            Guarded([&] { CollectionSelectItem(Collection->topLevelItem(index.row())); });
+                            Guarded([&] { CollectionSelectItem(index.row()); });
             });
-    connect(Collection, &QTreeWidget::itemClicked, this, [this] { Guarded([this] { CollectionClick(); }); });
+    connect(Collection, &QTreeView::clicked, this, [this] { Guarded([this] { CollectionClick(); }); });
     panel3Layout->addWidget(Collection, 1);
 
     Panel4 = new QGroupBox(QStringLiteral("&Progress"), panel3);
@@ -429,54 +421,25 @@ void TForm1::Warning(const QString& text)
     MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void TForm1::AppendRow(const TMPEGAudio& song, const QString& caption)
-{
-    auto* row = new QTreeWidgetItem(QStringList{caption});
-    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    ShowSong(row, song);
-    if (batchingRows_)
-        pendingRows_ << row;
-    else
-        Collection->addTopLevelItem(row);
-}
-
-void TForm1::FlushRows()
-{
-    if (pendingRows_.isEmpty())
-        return;
-    Collection->addTopLevelItems(std::exchange(pendingRows_, {}));
-}
-
-void TForm1::ShowSong(QTreeWidgetItem* row, const TMPEGAudio& song)
-{
-    row->setText(1, song.Title());
-    row->setText(2, DurationColumn(song));
-    row->setText(3, song.BitRateText(u" kbit"));
-}
-
 void TForm1::AddSong(const QString& path)
 {
-    const QString name = Paths::FileNamePart(path);
-    if (!QFileInfo(path).isFile()) {
-        Warning(name + QStringLiteral(" does not exist."));
+    switch (Songs.AddFile(path)) {
+    case SongList::Added::Missing:
+        Warning(Paths::FileNamePart(path) + QStringLiteral(" does not exist."));
+        return;
+    case SongList::Added::NotMp3:
+        Warning(Paths::FileNamePart(path) + QStringLiteral(" is not a valid MP3."));
+        return;
+    case SongList::Added::Yes:
+        ShowProgressOfRows();
         return;
     }
-    TMPEGAudio song;
-    song.SetFileName(path);
-    if (!song.IsValid()) {
-        Warning(name + QStringLiteral(" is not a valid MP3."));
-        return;
-    }
-    AppendRow(song, path);
-    totalSeconds_ += song.Duration();
-    totalBytes_ += song.Length();  // the file's size, already read with its header
-    ShowProgressOfRows();
 }
 
 void TForm1::ShowProgressOfRows()
 {
     if (!batchingRows_ || lastRepaint_.elapsed() >= RepaintInterval) {
-        FlushRows();
+        Songs.Flush();
         UpdateTotals();
         lastRepaint_.restart();
     }
@@ -484,7 +447,7 @@ void TForm1::ShowProgressOfRows()
 
 void TForm1::BatchRows(bool batching)
 {
-    FlushRows();
+    Songs.Hold(batching);
     batchingRows_ = batching;
     lastRepaint_.start();
     if (!batching)
@@ -493,20 +456,25 @@ void TForm1::BatchRows(bool batching)
 
 void TForm1::UpdateTotals()
 {
-    SetPanel(0, SongTotals::SongCountText(Collection->topLevelItemCount()));
-    SetPanel(2, SongTotals::TotalSpaceText(totalBytes_));
-    SetPanel(3, SongTotals::TotalTimeText(totalSeconds_));
+    SetPanel(0, SongTotals::SongCountText(Songs.rowCount()));
+    SetPanel(2, SongTotals::TotalSpaceText(Songs.TotalBytes()));
+    SetPanel(3, SongTotals::TotalTimeText(Songs.TotalSeconds()));
 }
 
-void TForm1::CollectionSelectItem(QTreeWidgetItem* item)
+void TForm1::CollectionSelectItem(int row)
 {
-    if (item != nullptr)
-        SetPanel(1, SongTotals::SelectionEstimateText(SongTotals::QueryFileSize(item->text(0))));
+    SetPanel(1, SongTotals::SelectionEstimateText(SongTotals::QueryFileSize(Songs.Path(row))));
+}
+
+std::optional<int> TForm1::SelectedRow() const
+{
+    const QModelIndexList selected = Collection->selectionModel()->selectedRows();
+    return selected.isEmpty() ? std::nullopt : std::optional(selected.first().row());
 }
 
 void TForm1::CollectionClick()
 {
-    if (Collection->selectedItems().isEmpty())
+    if (!SelectedRow())
         SetPanel(1, SongTotals::NoSelectionText);
 }
 
@@ -534,48 +502,34 @@ void TForm1::ScanFolder(const QString& folder)
     search->ScanDirectory(folder);
 }
 
-QTreeWidgetItem* TForm1::SelectedRow(const QString& message)
+std::optional<int> TForm1::SelectedRow(const QString& message)
 {
-    const QList<QTreeWidgetItem*> selected = Collection->selectedItems();
-    if (selected.isEmpty()) {
+    const std::optional<int> row = SelectedRow();
+    if (!row)
         MessageBoxes::Show(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
-        return nullptr;
-    }
-    return selected.first();
+    return row;
 }
 
 void TForm1::ToolbarButton971Click()
 {
-    QTreeWidgetItem* row = SelectedRow(QStringLiteral("Please select a file to remove!"));
-    if (row == nullptr)
+    const std::optional<int> row = SelectedRow(QStringLiteral("Please select a file to remove!"));
+    if (!row)
         return;
-    TMPEGAudio song;
-    song.SetFileName(row->text(0));
-    totalSeconds_ -= song.Duration();
-    totalBytes_ -= SongTotals::QueryFileSize(song.FileName());
-    const int index = Collection->indexOfTopLevelItem(row);
-    QTreeWidgetItem* following = Collection->topLevelItem(index + 1);
-    delete row;
-    // The list moves its current row by itself; the row that followed, or none, is the one selected.
+    Songs.RemoveSong(*row);
+    // The list moves its current row by itself; the row that followed, now in the removed one's place, or none,
+    // is the one selected.
     Collection->clearSelection();
-    Collection->setCurrentItem(following);
+    Collection->setCurrentIndex(Songs.index(*row, 0));
     UpdateTotals();
-    if (Collection->selectedItems().isEmpty())
+    if (!SelectedRow())
         SetPanel(1, SongTotals::NoSelectionText);
-}
-
-void TForm1::ClearSongs()
-{
-    Collection->clear();
-    totalBytes_ = 0;
-    totalSeconds_ = 0;
 }
 
 void TForm1::ToolbarButton974Click()
 {
     if (!Confirm(QStringLiteral("Are you sure you would like to clear all files?")))
         return;
-    ClearSongs();
+    Songs.Clear();
     UpdateTotals();
     SetPanel(1, SongTotals::NoSelectionText);
 }
@@ -596,11 +550,11 @@ void TForm1::DropFileTarget1Drop()
 
 void TForm1::Preview1Click()
 {
-    const QTreeWidgetItem* row = SelectedRow(QStringLiteral("No currently selected file to preview!"));
-    if (row == nullptr)
+    const std::optional<int> row = SelectedRow(QStringLiteral("No currently selected file to preview!"));
+    if (!row)
         return;
     // An open preview goes on with its song; it only comes to the front.
-    windows_.preview->SongFile = row->text(0);
+    windows_.preview->SongFile = Songs.Path(*row);
     windows_.preview->show();
     windows_.preview->raise();
     windows_.preview->activateWindow();
@@ -608,11 +562,11 @@ void TForm1::Preview1Click()
 
 void TForm1::EditID3Tags1Click()
 {
-    QTreeWidgetItem* row = SelectedRow(QStringLiteral("No currently selected file to edit!"));
-    if (row == nullptr)
+    const std::optional<int> row = SelectedRow(QStringLiteral("No currently selected file to edit!"));
+    if (!row)
         return;
-    windows_.props->SongFile = row->text(0);
-    editedRow_ = QPersistentModelIndex(Collection->model()->index(Collection->indexOfTopLevelItem(row), 0));
+    windows_.props->SongFile = Songs.Path(*row);
+    editedRow_ = QPersistentModelIndex(Songs.index(*row, 0));
     windows_.props->exec();
     editedRow_ = QPersistentModelIndex();
 }
@@ -622,12 +576,10 @@ void TForm1::SongTagSaved(const TMPEGAudio& before, const TMPEGAudio& after)
     // The row may have gone meanwhile (a batch runs on while the dialog is open); its song then counts no more.
     if (!editedRow_.isValid())
         return;
-    QTreeWidgetItem* row = Collection->topLevelItem(editedRow_.row());
-    ShowSong(row, after);
-    totalSeconds_ += after.Duration() - before.Duration();
-    totalBytes_ += after.Length() - before.Length();
+    const int row = editedRow_.row();
+    Songs.ReplaceSong(row, before, after);
     UpdateTotals();
-    if (row->isSelected())
+    if (SelectedRow() == row)
         CollectionSelectItem(row);
 }
 
@@ -656,8 +608,7 @@ void TForm1::ImportPlaylist(const QString& path)
 
 void TForm1::ReplaceSongs()
 {
-    FlushRows();
-    ClearSongs();
+    Songs.Clear();
     SetPanel(1, SongTotals::NoSelectionText);
 }
 
@@ -680,9 +631,7 @@ void TForm1::ImportPlsPlaylist(const QString& path)
     ProgressBar1->setMaximum(list.Count());
     for (int i = 0; i < list.Count(); ++i) {
         const TMPEGAudio& song = list.Items(i);
-        AppendRow(song, song.FileName());
-        totalSeconds_ += song.Duration();
-        totalBytes_ += SongTotals::QueryFileSize(song.FileName());
+        Songs.Append(song, song.FileName(), SongTotals::QueryFileSize(song.FileName()));
         ProgressBar1->setValue(i);
     }
     UpdateTotals();
@@ -698,9 +647,7 @@ void TForm1::ImportM3uPlaylist(const QString& path)
     for (int i = 0; i < songs.size(); ++i) {
         TMPEGAudio song;
         song.SetFileName(songs[i]);
-        totalSeconds_ += song.Duration();
-        totalBytes_ += SongTotals::QueryFileSize(songs[i]);
-        AppendRow(song, song.FileName());
+        Songs.Append(song, song.FileName(), SongTotals::QueryFileSize(songs[i]));
         ProgressBar1->setValue(i);
         ShowProgressOfRows();
     }
@@ -711,14 +658,14 @@ void TForm1::ToolbarButton975Click()
     // One batch at a time: songs added meanwhile join the running one.
     if (batch_.Running())
         return;
-    if (Collection->topLevelItemCount() == 0) {
+    if (Songs.rowCount() == 0) {
         Warning(QStringLiteral("No files available to decode."));
         return;
     }
     if (!BrowseDir.Execute())
         return;
     Panel4->show();
-    pbTotal->setRange(0, Collection->topLevelItemCount());
+    pbTotal->setRange(0, Songs.rowCount());
     pbTotal->setValue(0);
     OutputFolder.clear();
     // An engine that cannot start ends the batch; the guard shows why.
@@ -730,22 +677,22 @@ void TForm1::ToolbarButton975Click()
 // The song the batch decodes next: always the first row, or none when the list is empty.
 std::optional<DecodeBatch::Song> TForm1::DecodeNextSong()
 {
-    FlushRows();
-    if (Collection->topLevelItemCount() == 0)
+    Songs.Flush();
+    if (Songs.rowCount() == 0)
         return std::nullopt;
     // A folder chosen through "Add Directory" meanwhile takes over; a cancelled one (no folder) leaves the
     // batch's folder as it is rather than sending the songs to the root folder.
     if (!BrowseDir.Directory().isEmpty())
         OutputFolder = BrowseDir.Directory();
-    CurrentInput = Collection->topLevelItem(0)->text(0);
+    CurrentInput = Songs.Path(0);
     CurrentOutputName = Paths::WavFileName(CurrentInput);
-    decodingRow_ = QPersistentModelIndex(Collection->model()->index(0, 0));
+    decodingRow_ = QPersistentModelIndex(Songs.index(0, 0));
     PumpMessages();
     // A song removed while the window repainted is not started.
     if (!decodingRow_.isValid())
         return DecodeNextSong();
     // Songs finished plus the rows still listed, this one among them: right also when the list changes.
-    pbTotal->setMaximum(pbTotal->value() + Collection->topLevelItemCount());
+    pbTotal->setMaximum(pbTotal->value() + Songs.rowCount());
     const QString output = QDir(OutputFolder).filePath(CurrentOutputName);
     lbCurrentSong->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(output).arg(pbTotal->value() + 1).arg(pbTotal->maximum()));
     return DecodeBatch::Song{CurrentInput, output};
@@ -758,8 +705,7 @@ void TForm1::FinishBatch()
         MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures));
     MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Completed Decoding Process!"), QMessageBox::Ok, QMessageBox::Ok);
     Panel4->hide();
-    totalBytes_ = 0;
-    totalSeconds_ = 0;
+    Songs.ClearTotals();
     UpdateTotals();
     SetPanel(1, SongTotals::NoSelectionText);
 }
@@ -776,18 +722,19 @@ void TForm1::DiskWriterNotifyPlayerState(int state)
 void TForm1::SongDecoded()
 {
     if (decodingRow_.isValid()) {
-        QTreeWidgetItem* finished = Collection->topLevelItem(decodingRow_.row());
-        const QList<QTreeWidgetItem*> selected = Collection->selectedItems();
-        QTreeWidgetItem* kept = selected.isEmpty() || selected.first() == finished ? nullptr : selected.first();
+        const int finished = decodingRow_.row();
+        const std::optional<int> selected = SelectedRow();
+        const bool keepSelection = selected && *selected != finished;
+        const QPersistentModelIndex kept = keepSelection ? QPersistentModelIndex(Songs.index(*selected, 0)) : QPersistentModelIndex();
         {
             const QSignalBlocker quiet(Collection->selectionModel());
-            delete finished;
+            Songs.RemoveRow(finished);
             Collection->clearSelection();
-            if (kept != nullptr)
-                kept->setSelected(true);
+            if (keepSelection)
+                Collection->selectionModel()->select(kept, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
         Collection->viewport()->update();
-        if (kept == nullptr && !selected.isEmpty())
+        if (!keepSelection && selected)
             SetPanel(1, SongTotals::NoSelectionText);
     }
     pbTotal->setValue(pbTotal->value() + 1);

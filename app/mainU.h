@@ -1,11 +1,13 @@
 #pragma once
-// The main window: menus, toolbar, the song list with its totals and status bar, playlist import, the folder
-// scan's entry, the command line, the batch decode to WAV files, and the Help commands. Every handler runs
-// inside the error guard.
+// The main window: menus, toolbar, the view of the song list with its totals in the status bar, playlist import,
+// the folder scan's entry, the command line, the batch decode to WAV files, and the Help commands. The list and
+// the batch are units of their own; the window shows them and routes the commands. Every handler runs inside the
+// error guard.
 #include "engine/DecodeBatch.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/widgets/DropFileTarget.h"
 #include "platform/widgets/SelectDirectory.h"
+#include "songlist/SongList.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -21,8 +23,7 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TMPEGAudio;
 class TfrmAbout;
 class TfrmPreview;
@@ -46,7 +47,7 @@ public:
     ~TForm1() override;
     void SetWindows(const Windows& windows);
 
-    // The song list's operations.
+    // A song by name, or a warning why it is not added.
     void AddSong(const QString& path);
     void UpdateTotals();
     void ImportPlaylist(const QString& path);
@@ -58,11 +59,11 @@ public:
     bool Decoding() const { return batch_.Running(); }
 
     QString PanelText(int panel) const;
-    qint64 TotalBytes() const { return totalBytes_; }
-    qint32 TotalSeconds() const { return totalSeconds_; }
+    qint64 TotalBytes() const { return Songs.TotalBytes(); }
+    qint32 TotalSeconds() const { return Songs.TotalSeconds(); }
 
     // The web addresses of the Help menu and the About box: settings ("Web/FindMusic", "Web/MakerSite",
-    // "Web/AboutLink") with these defaults.
+    // "Web/AboutLink"); the music search has a default, the maker's pages are empty until set.
     QString FindMusicAddress;
     QString MakerSiteAddress;
     QString AboutLinkAddress;
@@ -88,7 +89,7 @@ private:
     void FindMusic1Click();
     void OtherMp3Software1Click();
     void AboutTunmill1Click();
-    void CollectionSelectItem(QTreeWidgetItem* item);
+    void CollectionSelectItem(int row);
     void CollectionClick();
     void DropFileTarget1Drop();
     void AddContextMenuOptions1Click();
@@ -109,20 +110,17 @@ private:
 
     void ScanFolder(const QString& folder);
     // While a folder is scanned or an .m3u playlist imported, new rows wait and go into the list together every
-    // RepaintInterval milliseconds (a list lays out all its rows after each insertion), with the totals.
+    // RepaintInterval milliseconds, with the totals.
     void BatchRows(bool batching);
     void ShowProgressOfRows();
-    void FlushRows();
     static bool IsPlaylist(const QString& path);
     void WarnNotTaken(const QStringList& paths);
     void ReplaceSongs();
     void ImportPlsPlaylist(const QString& path);
     void ImportM3uPlaylist(const QString& path);
-    void AppendRow(const TMPEGAudio& song, const QString& caption);
-    static void ShowSong(QTreeWidgetItem* row, const TMPEGAudio& song);
+    std::optional<int> SelectedRow() const;
     // The selected row, or none after an information box with `message`.
-    QTreeWidgetItem* SelectedRow(const QString& message);
-    void ClearSongs();
+    std::optional<int> SelectedRow(const QString& message);
     void SetPanel(int panel, const QString& text);
     void Warning(const QString& text);
 
@@ -163,7 +161,8 @@ public:
     QAction* ToolbarButton974 = nullptr;
     QAction* ToolbarButton975 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
-    QTreeWidget* Collection = nullptr;
+    SongList Songs;
+    QTreeView* Collection = nullptr;
     QGroupBox* Panel4 = nullptr;
     QLabel* lbCurrentSong = nullptr;
     QProgressBar* pbCurrentSong = nullptr;
@@ -180,11 +179,8 @@ private:
     bool shown_ = false;
     QAction* progressBarSlot_ = nullptr;
     bool batchingRows_ = false;
-    QList<QTreeWidgetItem*> pendingRows_;
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 250;
-    qint32 totalSeconds_ = 0;
-    qint64 totalBytes_ = 0;
 
     // The batch: running from the chosen folder to the completion message. The row being decoded is followed
     // through changes of the list, so that its end removes that row and no other.

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,7 +25,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     for (int i = 2; i < argc; ++i)
         program.Form1.AddSong(QString::fromLocal8Bit(argv[i]));
-    const int songs = program.Form1.Collection->topLevelItemCount();
+    const int songs = program.Form1.Songs.rowCount();
 
     DialogAnswerer answerer;
     answerer.Choose({QString::fromLocal8Bit(argv[1])});

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -88,8 +87,8 @@ int main(int argc, char* argv[])
         ShowWatch scanStart(&program.frmSearch, [](QObject*) { return true; }, [&] { timer.start(); });
         program.Form1.ToolbarButton972->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
-        if (!answerer.Unexpected().isEmpty() || program.Form1.Collection->topLevelItemCount() != count) {
-            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.Form1.Collection->topLevelItemCount(), count);
+        if (!answerer.Unexpected().isEmpty() || program.Form1.Songs.rowCount() != count) {
+            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.Form1.Songs.rowCount(), count);
             return 1;
         }
         std::printf("%8d %12.3f %14.0f %16.3f %13.1f%%\n", count, scan, count / scan, reading,

@@ -13,7 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "tests/support/ListView.h"
 
 #include <QFileInfo>
 
@@ -110,14 +111,14 @@ int main(int argc, char* argv[])
     program.Form1.AddSong(tone);
     program.Form1.AddSong(long60);
     TfrmPreview& preview = program.frmPreview;
-    QTreeWidget* list = program.Form1.Collection;
+    QTreeView* list = program.Form1.Collection;
     std::vector<double> play, seek, mpg123Play, mpg123Seek;
     int seekValue = 0;
     // A fresh server takes most of a second to pass the first sound of all to the monitor, whoever plays it: one
     // stream first, so that the rounds measure the players and not the server's start.
     Mpg123ToSound(recorder, tone, 0);
     for (int round = 0; round < rounds; ++round) {
-        list->setCurrentItem(list->topLevelItem(0));
+        ListView::Select(list, 0);
         Clock::time_point start = Clock::now();
         program.Form1.Preview1->trigger();
         play.push_back(MsToSound(recorder, start));
@@ -125,7 +126,7 @@ int main(int argc, char* argv[])
         WaitForState(preview.Player, TXaudioPlayer::Stopped);
         QTest::qWait(300);
 
-        list->setCurrentItem(list->topLevelItem(1));
+        ListView::Select(list, 1);
         program.Form1.Preview1->trigger();
         WaitForState(preview.Player, TXaudioPlayer::Playing);
         QTest::qWait(300);

@@ -15,7 +15,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "tests/support/ListView.h"
 
 #include <functional>
 #include <memory>
@@ -143,10 +144,10 @@ void BatchDecodeTest::threeSongsInTurn()
     QTemporaryDir out;
     QStringList rowsAtStart;
     const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
-        rowsAtStart << QString::number(Form().Collection->topLevelItemCount());
+        rowsAtStart << QString::number(ListView::Rows(Form().Collection));
         QVERIFY(Form().Panel4->isVisible());
         // Removing the finished rows selects nothing the user did not select.
-        QVERIFY(Form().Collection->selectedItems().isEmpty());
+        QVERIFY(ListView::NoneSelected(Form().Collection));
         QCOMPARE(Form().PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
         // The status bar keeps its texts until the batch ends.
         QCOMPARE(Form().PanelText(0), QStringLiteral("3 song(s)"));
@@ -159,7 +160,7 @@ void BatchDecodeTest::threeSongsInTurn()
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
 
     QVERIFY(!Form().Panel4->isVisible());
-    QCOMPARE(Form().Collection->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(Form().Collection), 0);
     QCOMPARE(Form().PanelText(0), QStringLiteral("0 song(s)"));
     QCOMPARE(Form().PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
     QCOMPARE(Form().PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
@@ -195,7 +196,7 @@ void BatchDecodeTest::cancelledFolderDialog()
     Form().findChild<QAction*>("ToolbarButton975")->trigger();
     QVERIFY(!Form().Decoding());
     QVERIFY(!Form().Panel4->isVisible());
-    QCOMPARE(Form().Collection->topLevelItemCount(), 1);
+    QCOMPARE(ListView::Rows(Form().Collection), 1);
     QCOMPARE((QStringList{Form().PanelText(0), Form().PanelText(1), Form().PanelText(2), Form().PanelText(3)}), panels);
     QCOMPARE(Form().lbCurrentSong->text(), QStringLiteral("&Current File:"));
 }
@@ -242,7 +243,7 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
     QVERIFY2(report.contains("\nc.mp3: cannot create " + out.filePath("c.wav")), qPrintable(report));
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
-    QCOMPARE(Form().Collection->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(Form().Collection), 0);
     // Nothing partial: the two good songs, and the folder that was in the way.
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
@@ -290,9 +291,9 @@ void BatchDecodeTest::listChangesDuringABatch()
     Start();
     QTemporaryDir out;
     const auto select = [this](const QString& song) {
-        const auto rows = Form().Collection->findItems(song, Qt::MatchExactly);
-        QCOMPARE(rows.size(), 1);
-        Form().Collection->setCurrentItem(rows.first());
+        const int row = ListView::Find(Form().Collection, song);
+        QVERIFY(row >= 0);
+        ListView::Select(Form().Collection, row);
     };
     const auto trigger = [this](const char* action) { Form().findChild<QAction*>(action)->trigger(); };
     const QStringList labels = RunBatch({Song(first + ".mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
@@ -317,7 +318,7 @@ void BatchDecodeTest::listChangesDuringABatch()
     QVERIFY2(labels.first().contains(out.filePath(first + ".wav")), qPrintable(labels.first()));
     QCOMPARE(Files(out.path()), wavs);
     QCOMPARE(answerer_->Texts(), boxes);
-    QCOMPARE(Form().Collection->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(Form().Collection), 0);
 }
 
 void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
@@ -355,7 +356,7 @@ void BatchDecodeTest::engineThatCannotStartEndsTheBatch()
                                               "Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"}));
     QVERIFY(!Form().Decoding());
     QVERIFY(!Form().Panel4->isVisible());
-    QCOMPARE(Form().Collection->topLevelItemCount(), 1);
+    QCOMPARE(ListView::Rows(Form().Collection), 1);
     QVERIFY(Files(out.path()).isEmpty());
 }
 
@@ -369,8 +370,8 @@ void BatchDecodeTest::previewDuringABatch()
     connect(&program_->frmPreview.Player, &TXaudioPlayer::OnNotifyPlayerState, this,
             [&](TXaudioPlayer*, int state) { previewStates << state; });
     RunBatch({Song("minute.mp3"), Song("b.mp3")}, out.path(), [&](int song) {
-        QTreeWidget* list = Form().Collection;
-        list->setCurrentItem(list->topLevelItem(song == 1 ? 0 : list->topLevelItemCount() - 1));
+        QTreeView* list = Form().Collection;
+        ListView::Select(list, song == 1 ? 0 : ListView::Rows(list) - 1);
         Form().Preview1->trigger();
         if (song == 1) {
             Form().AddSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
@@ -390,10 +391,11 @@ void BatchDecodeTest::selectionStaysAsTheUserLeftIt()
     QTemporaryDir out;
     QStringList selected;
     RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
-        QTreeWidget* list = Form().Collection;
+        QTreeView* list = Form().Collection;
         if (song == 1)
-            list->topLevelItem(2)->setSelected(true);
-        selected << (list->selectedItems().isEmpty() ? QString() : list->selectedItems().first()->text(0));
+            list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        selected << (rows.isEmpty() ? QString() : rows.first().data().toString());
     });
     QCOMPARE(selected, (QStringList{Song("c.mp3"), Song("c.mp3"), Song("c.mp3")}));
 }

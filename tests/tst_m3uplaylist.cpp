@@ -1,5 +1,5 @@
 // The .m3u reader: which lines name songs, how entries become paths, and a playlist that cannot be read.
-#include "app/M3uPlaylist.h"
+#include "mpeg/M3uPlaylist.h"
 #include "tests/support/Fixtures.h"
 
 #include <QTemporaryDir>

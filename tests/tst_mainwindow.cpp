@@ -20,8 +20,10 @@
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "tests/support/ListView.h"
 #include <QUrl>
 
 #include <memory>
@@ -79,7 +81,7 @@ private:
     QStringList Captions() const;
     QStringList Column(int column) const;
     QString Song(const QString& name) const { return dir_.filePath(name); }
-    QTreeWidget* List() const { return program_->Form1.Collection; }
+    QTreeView* List() const { return program_->Form1.Collection; }
 
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
@@ -131,8 +133,8 @@ void MainWindowTest::Start(const QStringList& arguments)
 QStringList MainWindowTest::Column(int column) const
 {
     QStringList texts;
-    for (int row = 0; row < List()->topLevelItemCount(); ++row)
-        texts << List()->topLevelItem(row)->text(column);
+    for (int row = 0; row < ListView::Rows(List()); ++row)
+        texts << ListView::Text(List(), row, column);
     return texts;
 }
 
@@ -151,11 +153,11 @@ void MainWindowTest::startsWithTheInitialTexts()
     QCOMPARE(form.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
     QCOMPARE(form.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
     QVERIFY(form.Panel4->isHidden());
-    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(List()), 0);
     QCOMPARE(Column(0), QStringList());
     QStringList headers;
-    for (int column = 0; column < List()->columnCount(); ++column)
-        headers << List()->headerItem()->text(column);
+    for (int column = 0; column < List()->model()->columnCount(); ++column)
+        headers << List()->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality"}));
     // Every command is there under its name.
     for (const char* name : {"AddSongs1", "AddDirectory2", "ImportFromPlaylist1", "RemoveSong2", "ClearAllSongs1",
@@ -212,7 +214,7 @@ void MainWindowTest::commandLine()
 void MainWindowTest::sameFileTwiceCountsTwice()
 {
     Start({Song("hour.mp3"), Song("hour.mp3")});
-    QTRY_COMPARE(List()->topLevelItemCount(), 2);
+    QTRY_COMPARE(ListView::Rows(List()), 2);
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
     QCOMPARE(program_->Form1.TotalSeconds(), 7200);
     QCOMPARE(program_->Form1.TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
@@ -236,8 +238,8 @@ void MainWindowTest::selectionEstimate()
     QCOMPARE(bytes.size(), size);
     const QString path = Fixtures::WriteFile(Song("sized.mp3"), bytes);
     Start({path});
-    QTRY_COMPARE(List()->topLevelItemCount(), 1);
-    List()->setCurrentItem(List()->topLevelItem(0));
+    QTRY_COMPARE(ListView::Rows(List()), 1);
+    ListView::Select(List(), 0);
     QCOMPARE(program_->Form1.PanelText(1), text);
     QCOMPARE(program_->Form1.PanelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
 }
@@ -245,12 +247,12 @@ void MainWindowTest::selectionEstimate()
 void MainWindowTest::totalTime()
 {
     Start({Song("hour.mp3"), Song("half-hour.mp3"), Song("long.mp3")});
-    QTRY_COMPARE(List()->topLevelItemCount(), 3);
+    QTRY_COMPARE(ListView::Rows(List()), 3);
     // Minutes go past 59, from 100 minutes on with hours; a Xing header makes the bit rate "VBR".
     QCOMPARE(Column(2), (QStringList{"60:00", "30:00", "75:00"}));
     QCOMPARE(Column(3), (QStringList{"VBR", "VBR", "VBR"}));
     QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
-    List()->setCurrentItem(List()->topLevelItem(2));
+    ListView::Select(List(), 2);
     program_->Form1.RemoveSong2->trigger();
     QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
 }
@@ -268,7 +270,7 @@ void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
                                               "Error opening file: " + Song("music/x.mp3"), "x.mp3 is not a valid MP3."}));
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
     QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
-    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(List()), 0);
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
 }
 
@@ -289,7 +291,7 @@ void MainWindowTest::removeRows()
 {
     const QString big = Fixtures::WriteFile(Song("big.mp3"), SongOfSize(1048576));
     Start({Song("a.mp3"), big, Song("b.mp3")});
-    QTRY_COMPARE(List()->topLevelItemCount(), 3);
+    QTRY_COMPARE(ListView::Rows(List()), 3);
     TForm1& form = program_->Form1;
 
     answerer_->Click(QMessageBox::Ok);
@@ -298,16 +300,16 @@ void MainWindowTest::removeRows()
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
 
     // A middle row: the following row is selected and its estimate shown.
-    List()->setCurrentItem(List()->topLevelItem(0));
+    ListView::Select(List(), 0);
     form.RemoveSong2->trigger();
     QCOMPARE(Captions(), (QStringList{big, Song("b.mp3")}));
-    QVERIFY(List()->topLevelItem(0)->isSelected());
+    QVERIFY(ListView::IsSelected(List(), 0));
     QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
     // The last row: nothing is selected afterwards.
-    List()->setCurrentItem(List()->topLevelItem(1));
+    ListView::Select(List(), 1);
     form.RemoveSong2->trigger();
     QCOMPARE(Captions(), QStringList{big});
-    QVERIFY(List()->selectedItems().isEmpty());
+    QVERIFY(ListView::NoneSelected(List()));
     QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
     QCOMPARE(form.PanelText(0), QStringLiteral("1 song(s)"));
     QCOMPARE(form.TotalBytes(), 1048576);
@@ -316,15 +318,15 @@ void MainWindowTest::removeRows()
 void MainWindowTest::clearAsks()
 {
     Start({Song("hour.mp3")});
-    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    QTRY_COMPARE(ListView::Rows(List()), 1);
     answerer_->Click(QMessageBox::No);
     program_->Form1.ToolbarButton974->trigger();
-    QCOMPARE(List()->topLevelItemCount(), 1);
+    QCOMPARE(ListView::Rows(List()), 1);
     answerer_->Click(QMessageBox::Yes);
     program_->Form1.ClearAllSongs1->trigger();
     QCOMPARE(answerer_->Texts(), QStringList(2, "Are you sure you would like to clear all files?"));
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
-    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(List()), 0);
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
     QCOMPARE(program_->Form1.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
     QCOMPARE(program_->Form1.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
@@ -382,7 +384,7 @@ void MainWindowTest::importReplacesTheList()
     QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
     // A playlist that does not exist changes nothing.
     program_->Form1.ImportPlaylist(Song("none.m3u"));
-    QCOMPARE(List()->topLevelItemCount(), 1);
+    QCOMPARE(ListView::Rows(List()), 1);
 }
 
 // A playlist that cannot be read leaves the list as it was, after saying why.
@@ -400,7 +402,7 @@ void MainWindowTest::unreadablePlaylistKeepsTheList()
     const QString playlist = Fixtures::WriteFile(Song(name), "[playlist]\nNumberOfEntries=1\nFile1=b.mp3\nb.mp3\n");
     QFile::setPermissions(playlist, QFileDevice::Permissions{});
     Start({Song("a.mp3")});
-    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    QTRY_COMPARE(ListView::Rows(List()), 1);
     answerer_->Click(QMessageBox::Ok);
     {
         const Fixtures::Unprivileged rights;
@@ -433,7 +435,7 @@ void MainWindowTest::drops()
     Start({Song("a.mp3")});
     if (!warning.isEmpty())
         answerer_->Click(QMessageBox::Ok);
-    QTRY_COMPARE(List()->topLevelItemCount(), 1);
+    QTRY_COMPARE(ListView::Rows(List()), 1);
     QMimeData data;
     QList<QUrl> urls;
     for (const QString& path : dropped)
@@ -469,7 +471,7 @@ void MainWindowTest::folderScan()
     answerer_->Cancel();
     program_->Form1.AddDirectory2->trigger();
     QVERIFY(program_->frmSearch.isHidden());
-    QCOMPARE(List()->topLevelItemCount(), 2);
+    QCOMPARE(ListView::Rows(List()), 2);
 }
 
 void MainWindowTest::folderScanThatFindsNothing()
@@ -478,7 +480,7 @@ void MainWindowTest::folderScanThatFindsNothing()
     answerer_->Choose({Song("empty")});
     program_->Form1.ToolbarButton972->trigger();
     QVERIFY(program_->frmSearch.isHidden());
-    QCOMPARE(List()->topLevelItemCount(), 0);
+    QCOMPARE(ListView::Rows(List()), 0);
 }
 
 void MainWindowTest::helpAndAbout()
@@ -501,6 +503,19 @@ void MainWindowTest::helpAndAbout()
             QVERIFY2(!shown.contains(u'&') || label->buddy() != nullptr, qPrintable(shown));
         }
     }
+    // The maker's pages are named by the settings only; without them the menu item and the link wait.
+    QVERIFY(!program_->Form1.MyWebSite1->isEnabled());
+    QVERIFY(!program_->frmAbout.Label3->isVisibleTo(&program_->frmAbout));
+    QSettings settings;
+    settings.setValue("Web/MakerSite", "https://example.org/software");
+    settings.setValue("Web/AboutLink", "https://example.org/");
+    settings.sync();
+    program_.reset();
+    Start();
+    QVERIFY(program_->Form1.MyWebSite1->isEnabled());
+    QVERIFY(program_->frmAbout.Label3->isVisibleTo(&program_->frmAbout));
+    QVERIFY(program_->frmAbout.Label3->text().contains("https://example.org/software"));
+    settings.remove("Web");
 }
 
 // When no browser can be started, a box shows the address (selectable, to be copied).

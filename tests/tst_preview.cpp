@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "tests/support/ListView.h"
 
 #include <memory>
 
@@ -121,7 +122,7 @@ void PreviewTest::Preview(const QStringList& songs, int row)
 {
     for (const QString& song : songs)
         program_->Form1.AddSong(song);
-    program_->Form1.Collection->setCurrentItem(program_->Form1.Collection->topLevelItem(row));
+    ListView::Select(program_->Form1.Collection, row);
     program_->Form1.Preview1->trigger();
 }
 
@@ -239,7 +240,7 @@ void PreviewTest::secondRequestOnlyRaisesTheWindow()
     Preview({Song("long.mp3"), Song("short.mp3")});
     QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
     reports_->Clear();
-    program_->Form1.Collection->setCurrentItem(program_->Form1.Collection->topLevelItem(1));
+    ListView::Select(program_->Form1.Collection, 1);
     program_->Form1.PreviewMP31->trigger();
     QTest::qWait(100);
     QCOMPARE(Window().Edit1->text(), QStringLiteral("long.mp3"));

@@ -11,7 +11,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "tests/support/ListView.h"
 
 #include <memory>
 
@@ -67,7 +68,7 @@ void RealSoundTest::previewIsHeardInRealTime()
     });
 
     program.Form1.AddSong(dir_.filePath("tone.mp3"));
-    program.Form1.Collection->setCurrentItem(program.Form1.Collection->topLevelItem(0));
+    ListView::Select(program.Form1.Collection, 0);
     clock.start();
     program.Form1.Preview1->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(TXaudioPlayer::EndOfStream), 30000);

@@ -17,7 +17,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
+#include "tests/support/ListView.h"
 
 #include <taglib/id3v1tag.h>
 #include <taglib/mpegfile.h>
@@ -74,7 +75,7 @@ private:
     Shown Edit(const QString& path, const std::function<void(TfrmProps&)>& edit = {},
                const QString& close = QStringLiteral("btnSave"));
     TfrmProps& Props() { return program_->frmProps; }
-    QTreeWidget* List() { return program_->Form1.Collection; }
+    QTreeView* List() { return program_->Form1.Collection; }
 
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
@@ -109,7 +110,7 @@ void TagEditorTest::cleanup()
 Shown TagEditorTest::Edit(const QString& path, const std::function<void(TfrmProps&)>& edit, const QString& close)
 {
     program_->Form1.AddSong(path);
-    List()->setCurrentItem(List()->topLevelItem(List()->topLevelItemCount() - 1));
+    ListView::Select(List(), ListView::Rows(List()) - 1);
     Shown shown;
     answerer_->Answer([&](QDialog* dialog) {
         auto* props = qobject_cast<TfrmProps*>(dialog);
@@ -270,7 +271,7 @@ void TagEditorTest::cancelWritesNothing()
     }, close);
     QCOMPARE(Fixtures::ReadFile(path), content);
     QVERIFY(!Props().MPEGAudio);
-    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Kept"));
+    QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("Kept"));
 }
 
 void TagEditorTest::failedSave_data()
@@ -309,7 +310,7 @@ void TagEditorTest::failedSave()
         QVERIFY(!QFile::exists(path));
     else
         QCOMPARE(Fixtures::ReadFile(path), content);
-    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("Original"));
+    QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("Original"));
     QFile::remove(path);
 }
 
@@ -322,8 +323,8 @@ void TagEditorTest::rowShowsTheSavedTag()
     Edit(tagged, [](TfrmProps& props) { props.edTitle->setText(QStringLiteral("New")); });
     const qint64 bytesBefore = program_->Form1.TotalBytes();
     Edit(plain, [](TfrmProps& props) { props.edTitle->setText(QStringLiteral("Named")); });
-    QCOMPARE(List()->topLevelItem(0)->text(1), QStringLiteral("New"));
-    QCOMPARE(List()->topLevelItem(1)->text(1), QStringLiteral("Named"));
+    QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("New"));
+    QCOMPARE(ListView::Text(List(), 1, 1), QStringLiteral("Named"));
     QCOMPARE(program_->Form1.TotalBytes(), bytesBefore + QFileInfo(plain).size());
     QCOMPARE(QFileInfo(plain).size(), Audio().size() + 128);
     QCOMPARE(program_->Form1.PanelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));

@@ -1,4 +1,4 @@
-#include "app/M3uPlaylist.h"
+#include "mpeg/M3uPlaylist.h"
 
 #include "platform/core/Paths.h"
 

@@ -1,4 +1,4 @@
-#include "app/SongTotals.h"
+#include "songlist/SongTotals.h"
 
 #include "platform/core/Paths.h"
 

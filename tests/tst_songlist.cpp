@@ -1,14 +1,17 @@
-// The song list's numbers and status-bar texts, and the error box text of the error guard.
-#include "app/SongTotals.h"
+// The song list without a window, its numbers and status-bar texts, and the error box text of the error guard.
+#include "songlist/SongList.h"
+#include "songlist/SongTotals.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/core/FindFile.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-class SongTotalsTest : public QObject {
+class SongListTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -17,12 +20,15 @@ private slots:
     void estimates_data();
     void estimates();
     void queryFileSize();
+    void durationColumn_data();
+    void durationColumn();
+    void songList();
     void errorBoxText_data();
     void errorBoxText();
     void findFile();
 };
 
-void SongTotalsTest::formatMinSec_data()
+void SongListTest::formatMinSec_data()
 {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("text");
@@ -31,14 +37,14 @@ void SongTotalsTest::formatMinSec_data()
     QTest::newRow("3725: minutes past 59") << qint64(3725) << "62:05";
 }
 
-void SongTotalsTest::formatMinSec()
+void SongListTest::formatMinSec()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
     QCOMPARE(SongTotals::FormatMinSec(seconds), text);
 }
 
-void SongTotalsTest::estimates_data()
+void SongListTest::estimates_data()
 {
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("selection");
@@ -50,7 +56,7 @@ void SongTotalsTest::estimates_data()
                                                 << "Total Space Needed: 34,603,008 kb";
 }
 
-void SongTotalsTest::estimates()
+void SongListTest::estimates()
 {
     QFETCH(qint64, bytes);
     QFETCH(QString, selection);
@@ -63,7 +69,7 @@ void SongTotalsTest::estimates()
              QStringLiteral("90:00 minute(s) or 1,50 hour(s)"));
 }
 
-void SongTotalsTest::queryFileSize()
+void SongListTest::queryFileSize()
 {
     QTemporaryDir dir;
     Fixtures::WriteFile(dir.filePath("five.mp3"), "12345");
@@ -77,7 +83,65 @@ void SongTotalsTest::queryFileSize()
     QCOMPARE(relative, 5);
 }
 
-void SongTotalsTest::errorBoxText_data()
+void SongListTest::durationColumn_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two-digit minutes") << 59 << "00:59";
+    QTest::newRow("minutes past 59") << 75 * 60 << "75:00";
+    QTest::newRow("last before hours") << 100 * 60 - 1 << "99:59";
+    QTest::newRow("from 100 minutes on, hours") << 100 * 60 << "1:40:00";
+}
+
+void SongListTest::durationColumn()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(SongList::DurationText(seconds), text);
+}
+
+void SongListTest::songList()
+{
+    QTemporaryDir dir;
+    const QString longer = Fixtures::WriteFile(dir.filePath("longer.mp3"), Fixtures::StreamOfSeconds(62));
+    const QString shorter = Fixtures::WriteFile(dir.filePath("shorter.mp3"), Fixtures::StreamOfSeconds(3));
+    Fixtures::WriteFile(dir.filePath("text.mp3"), "not audio");
+    SongList list;
+    QCOMPARE(list.AddFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
+    QCOMPARE(list.AddFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.TotalBytes(), 0);
+
+    // Held rows wait and enter in one insertion; the totals count them at once.
+    QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    list.Hold(true);
+    QCOMPARE(list.AddFile(longer), SongList::Added::Yes);
+    QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.TotalSeconds(), 65);
+    list.Hold(false);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.index(0, SongList::FileNameColumn).data().toString(), longer);
+    QCOMPARE(list.index(0, SongList::DurationColumn).data().toString(), QStringLiteral("01:02"));
+    const qint64 bothSizes = QFileInfo(longer).size() + QFileInfo(shorter).size();
+    QCOMPARE(list.TotalBytes(), bothSizes);
+
+    // A decoded song leaves its row but still counts; a removed one counts no more, as its file is now.
+    list.RemoveRow(1);
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.TotalBytes(), bothSizes);
+    Fixtures::WriteFile(longer, Fixtures::StreamOfSeconds(2));
+    list.RemoveSong(0);
+    QCOMPARE(list.rowCount(), 0);
+    QCOMPARE(list.TotalSeconds(), 65 - 2);
+    QCOMPARE(list.TotalBytes(), bothSizes - QFileInfo(longer).size());
+    list.Clear();
+    QCOMPARE(list.TotalSeconds(), 0);
+    QCOMPARE(list.TotalBytes(), 0);
+}
+
+void SongListTest::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
@@ -89,14 +153,14 @@ void SongTotalsTest::errorBoxText_data()
                                                        << "Xaudio DLL API Mismatch\nExpected 3.8, Got 2.5.";
 }
 
-void SongTotalsTest::errorBoxText()
+void SongListTest::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
     QCOMPARE(ErrorBoxText(message), text);
 }
 
-void SongTotalsTest::findFile()
+void SongListTest::findFile()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("sub"));
@@ -119,5 +183,5 @@ void SongTotalsTest::findFile()
     QCOMPARE(finder.Location(), dir.path());
 }
 
-QTEST_GUILESS_MAIN(SongTotalsTest)
-#include "tst_songtotals.moc"
+QTEST_GUILESS_MAIN(SongListTest)
+#include "tst_songlist.moc"
