@@ -97,6 +97,21 @@ void PutLatin1(QByteArray& block, int offset, const QString& text, int width)
 }
 
 // The error code of a failed operation on an open file; a read that ran past the end has none of its own.
+// Where the audio starts behind a leading ID3v2 tag ("ID3", version, revision, flags, a 28-bit size in four
+// 7-bit bytes that counts the bytes behind the 10-byte header; flag 0x10 adds a 10-byte footer). 0 when the
+// file starts with no such tag, or with one that claims more bytes than the file has: its own search decides.
+qint64 Id3v2TagEnd(BinaryFile& file, qint64 length)
+{
+    unsigned char header[10];
+    if (length < 10 || !file.ReadAt(0, header, sizeof header) || std::memcmp(header, "ID3", 3) != 0)
+        return 0;
+    if (header[3] == 0xFF || header[4] == 0xFF || (header[6] | header[7] | header[8] | header[9]) & 0x80)
+        return 0;
+    const qint64 size = qint64(header[6]) << 21 | qint64(header[7]) << 14 | qint64(header[8]) << 7 | header[9];
+    const qint64 end = 10 + size + ((header[5] & 0x10) ? 10 : 0);
+    return end < length ? end : 0;
+}
+
 qint32 IoFailure(BinaryFile& file)
 {
     const int code = file.Error() != 0 ? file.Error() : EIO;
@@ -156,6 +171,7 @@ qint32 TMPEGAudio::ReadData()
 {
     const QString rememberedName = data_.FileName;
     ResetData();
+    audioStart_ = 0;
     data_.FileName = Paths::FullPath(rememberedName);
     for (;;) {
         qint32 result = ReadAttempt(rememberedName);
@@ -189,7 +205,10 @@ qint32 TMPEGAudio::SearchHeader(BinaryFile& file, const FileFacts& facts)
 {
     const qint64 length = facts.length;
     unsigned char word[4];
-    qint64 pos = 0;  // the file position: just behind the four bytes of the current header h
+    // The file position just behind the four bytes of the current header h. A leading tag is not audio; its
+    // picture data would only offer false headers.
+    audioStart_ = Id3v2TagEnd(file, length);
+    qint64 pos = audioStart_;
     for (;;) {
         if (!file.ReadAt(pos, word, 4))
             return -1;
@@ -277,7 +296,7 @@ bool TMPEGAudio::DecodeHeader(quint32 header)
     data_.Padding = (header & 0x200u) != 0;
     if (data_.LayerNr != 0)
         data_.BitRate = BitRateTable[data_.Version - 1][data_.LayerNr - 1][(header >> 12) & 15];
-    data_.Duration = data_.BitRate == 0 ? 0 : Clamp16(double(data_.Length * 8 / (data_.BitRate * 1000)));
+    data_.Duration = data_.BitRate == 0 ? 0 : Clamp16(double((data_.Length - audioStart_) * 8 / (data_.BitRate * 1000)));
     data_.FrameLength = FrameLengthOf(data_.Version, data_.LayerNr, data_.BitRate, data_.SampleRate, data_.Padding);
     return IsValid();
 }

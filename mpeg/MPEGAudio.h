@@ -105,6 +105,7 @@ private:
     qint32 StoreTag(const QByteArray& tag);
 
     TAudioData data_;
+    qint64 audioStart_ = 0;  // behind a leading ID3v2 tag: the bytes that count in a playing time
     QString unknownArtist_ = QStringLiteral("Unknown Artist");
     QString unknownTitle_ = QStringLiteral("Unknown Title");
     bool autoLoad_ = true;

@@ -97,23 +97,37 @@ void MPEGAudioTest::searchPositions_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
     QTest::addColumn<int>("bitRate");
+    QTest::addColumn<int>("tagBytes");
 
     // A lone header at 0 (no second header 417 bytes on) before a 160 kbit/s stream.
     QTest::newRow("false sync before the real stream")
-        << Fixtures::Header(Layer3At128) + QByteArray(996, '\x11') + Frames(Layer3At160, 522, 10) << 0 << 160;
+        << Fixtures::Header(Layer3At128) + QByteArray(996, '\x11') + Frames(Layer3At160, 522, 10) << 0 << 160 << 0;
     // FF FB 90 FF at 0 is a usable header without confirmation; the search resumes at byte 1 and so finds
     // the two-frame stream at byte 3. Resuming four bytes on would only find its unconfirmed second frame.
     QTest::newRow("after a failed confirmation the search resumes one byte on")
-        << QByteArray("\xFF\xFB\x90", 3) + Frames(Layer3At128, 417, 2) + QByteArray(500, '\0') << 0 << 128;
+        << QByteArray("\xFF\xFB\x90", 3) + Frames(Layer3At128, 417, 2) + QByteArray(500, '\0') << 0 << 128 << 0;
     // FF FB 90 FF at 50 has no room for its frame, so the search resumes four bytes on and never tries the
     // 24-byte frames that start at 53.
     QTest::newRow("after a frame without room the search resumes four bytes on")
         << QByteArray(50, '\0') + QByteArray("\xFF\xFB\x90", 3) + Frames(Mpeg2At8, 24, 2) + QByteArray(10, '\0')
-        << -1 << 0;
-    QTest::newRow("ID3v2 data in front")
-        << QByteArray("ID3\x03\x00\x00\x00\x00\x10\x00", 10) + QByteArray(2038, '\x22') + Frames(Layer3At128, 417, 40)
-        << 0 << 128;
-    QTest::newRow("no header at all") << QByteArray(5000, '\x7F') << -1 << 0;
+        << -1 << 0 << 0;
+    QTest::newRow("ID3v2 tag in front")
+        << QByteArray("ID3\x03\x00\x00\x00\x03\x73\x76", 10) + QByteArray(63990, '\x22') + Frames(Layer3At128, 417, 40)
+        << 0 << 128 << 64000;
+    // Picture data that holds a confirmed header of its own (24-byte MPEG-2 frames) is skipped with its tag.
+    QTest::newRow("ID3v2 tag holding a false stream")
+        << QByteArray("ID3\x04\x00\x00\x00\x00\x01\x00", 10) + QByteArray(10, '\0') + Frames(Mpeg2At8, 24, 5)
+               + QByteArray(8, '\0') + Frames(Layer3At128, 417, 40)
+        << 0 << 128 << 138;
+    // A footer (flag 0x10) adds ten bytes behind the tag; a false stream starts in them.
+    QTest::newRow("ID3v2 tag with a footer")
+        << QByteArray("ID3\x04\x00\x10\x00\x00\x00\x0A", 10) + QByteArray(10, '\0') + QByteArray("3DI\x04\x00\x10", 6)
+               + Fixtures::Header(Mpeg2At8) + QByteArray(20, '\0') + Fixtures::Header(Mpeg2At8) + Frames(Layer3At128, 417, 40)
+        << 0 << 128 << 30;
+    QTest::newRow("ID3v2 size past the end of the file: searched from the start")
+        << QByteArray("ID3\x03\x00\x00\x7F\x7F\x7F\x7F", 10) + Frames(Mpeg2At8, 24, 5) + Frames(Layer3At128, 417, 40)
+        << 0 << 8 << 0;
+    QTest::newRow("no header at all") << QByteArray(5000, '\x7F') << -1 << 0 << 0;
 }
 
 void MPEGAudioTest::searchPositions()
@@ -121,6 +135,7 @@ void MPEGAudioTest::searchPositions()
     QFETCH(QByteArray, bytes);
     QFETCH(int, result);
     QFETCH(int, bitRate);
+    QFETCH(int, tagBytes);
     TMPEGAudio audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("search.mp3", bytes));
@@ -128,8 +143,9 @@ void MPEGAudioTest::searchPositions()
     QCOMPARE(audio.IsValid(), result == 0);
     QCOMPARE(audio.BitRate(), bitRate);
     QCOMPARE(audio.Length(), bytes.size());
-    if (result == 0)  // leading data counts in the playing time
-        QCOMPARE(audio.Duration(), bytes.size() * 8 / (bitRate * 1000));
+    // Leading data counts in the playing time, a leading ID3v2 tag does not.
+    if (result == 0)
+        QCOMPARE(audio.Duration(), (bytes.size() - tagBytes) * 8 / (bitRate * 1000));
     else
         QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
 }
