@@ -1,4 +1,4 @@
-// tunmill-decode: WAV files identical in samples to `mpg123 -w`, folders as inputs, failures in the summary and
+// tunmill-decode: WAV files identical to `mpg123 -w`'s, folders as inputs, failures in the summary and
 // the exit status.
 #include "platform/core/Paths.h"
 #include "tests/support/Fixtures.h"
@@ -66,13 +66,8 @@ void TunmillDecodeTest::decodesLikeMpg123()
         const QString name = Paths::ChangeExtension(song, QString());
         const QString expected = reference.filePath(name + ".wav");
         QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, songs_.filePath(song)}), 0);
-        const Fixtures::Wav ours = Fixtures::ReadWav(out.filePath(name + ".wav"));
-        const Fixtures::Wav theirs = Fixtures::ReadWav(expected);
-        QVERIFY(ours.valid && theirs.valid);
-        QCOMPARE(ours.rate, theirs.rate);
-        QCOMPARE(ours.channels, theirs.channels);
-        QCOMPARE(ours.bits, theirs.bits);
-        QVERIFY2(ours.data == theirs.data, qPrintable(name));
+        // The whole file, header and samples.
+        QVERIFY2(Fixtures::ReadFile(out.filePath(name + ".wav")) == Fixtures::ReadFile(expected), qPrintable(name));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/library/Output.h"
 
+#include <mpg123.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -55,16 +57,9 @@ std::string Output::OpenFile(const std::string& path)
     }
     if (fd < 0)
         return "cannot create " + path + ": " + std::strerror(errno);
-    ::close(fd);
     temporaryPath_ = temporary;
     finalPath_ = path;
-    handle_ = out123_new();
-    if (handle_ == nullptr) {
-        Close(false);
-        return "cannot create " + path + ": out of memory";
-    }
-    if (out123_open(handle_, "wav", temporaryPath_.c_str()) != OUT123_OK)
-        return Failure(("cannot create " + path).c_str());
+    file_.Attach(fd, path);
     return {};
 }
 
@@ -80,8 +75,15 @@ std::string Output::OpenDevice(const std::string& drivers)
     return {};
 }
 
-std::string Output::Start(long rate, int channels, int encoding)
+std::string Output::Start(long rate, int channels, int encoding, int64_t expectedFrames)
 {
+    if (file_.IsOpen()) {
+        if (encoding != MPG123_ENC_SIGNED_16)
+            return "cannot start the output: only 16-bit samples go into WAV files";
+        const std::string error = file_.Start(rate, channels, expectedFrames);
+        started_ = error.empty();
+        return error;
+    }
     if (started_)
         out123_stop(handle_);
     started_ = false;
@@ -97,6 +99,8 @@ std::string Output::Play(const unsigned char* bytes, size_t size)
 {
     if (size == 0)
         return {};
+    if (file_.IsOpen())
+        return file_.Write(bytes, size);
     const size_t written = out123_play(handle_, const_cast<unsigned char*>(bytes), size);
     if (written != size)
         return std::string("cannot write the output: ") + out123_strerror(handle_);
@@ -106,12 +110,16 @@ std::string Output::Play(const unsigned char* bytes, size_t size)
 std::string Output::Close(bool keep)
 {
     std::string error;
+    if (file_.IsOpen()) {
+        if (keep)
+            error = file_.Finish();
+        else
+            file_.Abandon();
+    }
     if (handle_ != nullptr) {
         if (started_ && keep)
             out123_drain(handle_);
-        out123_close(handle_);  // a WAV file gets its sizes here
-        if (keep && out123_errcode(handle_) != OUT123_OK)
-            error = std::string("cannot complete ") + finalPath_ + ": " + out123_strerror(handle_);
+        out123_close(handle_);
         out123_del(handle_);
         handle_ = nullptr;
     }
@@ -129,24 +137,24 @@ std::string Output::Close(bool keep)
 
 void Output::Drain()
 {
-    if (started_)
+    if (started_ && handle_ != nullptr)
         out123_drain(handle_);
 }
 
 void Output::Drop()
 {
-    if (started_)
+    if (started_ && handle_ != nullptr)
         out123_drop(handle_);
 }
 
 void Output::Pause()
 {
-    if (started_)
+    if (started_ && handle_ != nullptr)
         out123_pause(handle_);
 }
 
 void Output::Continue()
 {
-    if (started_)
+    if (started_ && handle_ != nullptr)
         out123_continue(handle_);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Where decoded sound goes, through libout123: a WAV file, or the sound device. A WAV file is written under a
+// Where decoded sound goes: a WAV file, or the sound device through libout123. A WAV file is written under a
 // temporary name in its own folder and gets its final name only when it is closed complete, so no partial file
 // ever stands under the final name.
+#include "engine/library/WavFile.h"
+
 #include <out123.h>
 
 #include <string>
@@ -17,7 +19,8 @@ public:
     std::string OpenFile(const std::string& path);
     // `drivers`: libout123 driver names separated by commas, tried in turn.
     std::string OpenDevice(const std::string& drivers);
-    std::string Start(long rate, int channels, int encoding);
+    // `expectedFrames`: the song's samples per channel, as far as known (a long song's WAV file needs RF64).
+    std::string Start(long rate, int channels, int encoding, int64_t expectedFrames);
     std::string Play(const unsigned char* bytes, size_t size);
     // A WAV file is renamed to its final name when `keep` is set and removed otherwise.
     std::string Close(bool keep);
@@ -27,14 +30,15 @@ public:
     void Pause();
     void Continue();
 
-    bool IsOpen() const { return handle_ != nullptr; }
+    bool IsOpen() const { return handle_ != nullptr || file_.IsOpen(); }
     bool IsFile() const { return !finalPath_.empty(); }
     bool IsStarted() const { return started_; }
 
 private:
     std::string Failure(const char* what);
 
-    out123_handle* handle_ = nullptr;
+    out123_handle* handle_ = nullptr;  // the sound device
+    WavFile file_;
     std::string finalPath_;
     std::string temporaryPath_;
     bool started_ = false;

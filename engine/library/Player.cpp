@@ -253,7 +253,7 @@ bool Player::StartOutput(const PcmFormat& format)
         FailSong(XA_NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
         return false;
     }
-    const std::string error = output_.Start(format.rate, format.channels, format.encoding);
+    const std::string error = output_.Start(format.rate, format.channels, format.encoding, decoder_.Length());
     if (!error.empty()) {
         FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
         return false;

@@ -1,0 +1,128 @@
+// The engine's WAV writer: the same bytes as libout123's WAV files where the sizes fit 32 bits, RF64 that other
+// programs read where they do not, and the system's reason when the disk is full.
+#include "engine/library/WavFile.h"
+#include "tests/support/Fixtures.h"
+
+#include <out123.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Samples(int frames, int channels)
+{
+    QByteArray bytes(frames * channels * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 5);
+    return bytes;
+}
+
+// Writes `samples` with our writer; the error text of the first step that fails, or empty.
+QString WriteOurs(const QString& path, long rate, int channels, qint64 expectedFrames, const QByteArray& samples)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return QStringLiteral("cannot open");
+    WavFile file;
+    file.Attach(fd, path.toStdString());
+    std::string error = file.Start(rate, channels, expectedFrames);
+    if (error.empty())
+        error = file.Write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
+    if (error.empty())
+        error = file.Finish();
+    return QString::fromStdString(error);
+}
+
+bool WriteWithLibout123(const QString& path, long rate, int channels, const QByteArray& samples)
+{
+    out123_handle* handle = out123_new();
+    bool ok = handle != nullptr && out123_open(handle, "wav", QFile::encodeName(path).constData()) == OUT123_OK
+        && out123_start(handle, rate, channels, MPG123_ENC_SIGNED_16) == OUT123_OK
+        && out123_play(handle, const_cast<char*>(samples.constData()), size_t(samples.size())) == size_t(samples.size());
+    out123_close(handle);
+    ok = ok && out123_errcode(handle) == OUT123_OK;
+    out123_del(handle);
+    return ok;
+}
+
+}  // namespace
+
+class WavFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameBytesAsLibout123_data();
+    void sameBytesAsLibout123();
+    void rf64ForLongSongs();
+    void fullDiskGivesTheSystemsReason();
+};
+
+void WavFileTest::sameBytesAsLibout123_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("stereo 44100") << 44100 << 2 << 11025;
+    QTest::newRow("mono 8000") << 8000 << 1 << 1153;
+    QTest::newRow("one frame") << 22050 << 2 << 1;
+    QTest::newRow("no samples") << 48000 << 2 << 0;
+}
+
+void WavFileTest::sameBytesAsLibout123()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, frames);
+    QTemporaryDir dir;
+    const QByteArray samples = Samples(frames, channels);
+    QVERIFY(WriteWithLibout123(dir.filePath("theirs.wav"), rate, channels, samples));
+    QCOMPARE(WriteOurs(dir.filePath("ours.wav"), rate, channels, frames, samples), QString());
+    QCOMPARE(Fixtures::ReadFile(dir.filePath("ours.wav")), Fixtures::ReadFile(dir.filePath("theirs.wav")));
+}
+
+// A song announced longer than a RIFF size can hold: RF64 with its 64-bit sizes in "ds64", as sox and ffmpeg read it.
+void WavFileTest::rf64ForLongSongs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.wav");
+    const int frames = 4410;
+    const QByteArray samples = Samples(frames, 2);
+    const qint64 sevenHours = qint64(7) * 3600 * 44100;
+    QCOMPARE(WriteOurs(path, 44100, 2, sevenHours, samples), QString());
+    const QByteArray bytes = Fixtures::ReadFile(path);
+    QCOMPARE(bytes.left(4), QByteArray("RF64"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), 0xFFFFFFFFu);
+    QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEds64"));
+    QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 20), quint64(bytes.size() - 8));
+    QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 28), quint64(samples.size()));
+    QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 36), quint64(frames));
+    QCOMPARE(bytes.mid(72, 8), QByteArray("data\xFF\xFF\xFF\xFF", 8));
+    QCOMPARE(bytes.mid(80), samples);
+
+    QProcess soxi;
+    soxi.start("soxi", {"-s", path});
+    QVERIFY(soxi.waitForFinished());
+    QCOMPARE(soxi.readAllStandardOutput().trimmed(), QByteArray::number(frames));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "s16le", "-"});
+    QVERIFY(ffmpeg.waitForFinished());
+    QCOMPARE(ffmpeg.readAllStandardOutput(), samples);
+}
+
+void WavFileTest::fullDiskGivesTheSystemsReason()
+{
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    WavFile file;
+    file.Attach(fd, "/music/song.wav");
+    QCOMPARE(QString::fromStdString(file.Start(44100, 2, 100)), QStringLiteral("cannot write /music/song.wav: No space left on device"));
+}
+
+QTEST_GUILESS_MAIN(WavFileTest)
+#include "tst_wavfile.moc"
