@@ -664,6 +664,13 @@ void TForm1::ToolbarButton975Click()
     }
     if (!BrowseDir.Execute())
         return;
+    WavNames::RemoveStaleParts(BrowseDir.Directory());
+    const std::optional<WavNames::ExistingFiles> existing = AskAboutExistingFiles(BrowseDir.Directory());
+    if (!existing)
+        return;
+    existingFiles_ = *existing;
+    names_.reset();
+    renames_.clear();
     Panel4->show();
     pbTotal->setRange(0, Songs.rowCount());
     pbTotal->setValue(0);
@@ -685,7 +692,13 @@ std::optional<DecodeBatch::Song> TForm1::DecodeNextSong()
     if (!BrowseDir.Directory().isEmpty())
         OutputFolder = BrowseDir.Directory();
     CurrentInput = Songs.Path(0);
-    CurrentOutputName = Paths::WavFileName(CurrentInput);
+    if (!names_ || names_->Folder() != OutputFolder) {
+        if (names_)
+            renames_ << names_->Renames();
+        names_.emplace(OutputFolder, existingFiles_);
+    }
+    const QString output = names_->For(CurrentInput);
+    CurrentOutputName = Paths::FileNamePart(output);
     decodingRow_ = QPersistentModelIndex(Songs.index(0, 0));
     PumpMessages();
     // A song removed while the window repainted is not started.
@@ -693,13 +706,54 @@ std::optional<DecodeBatch::Song> TForm1::DecodeNextSong()
         return DecodeNextSong();
     // Songs finished plus the rows still listed, this one among them: right also when the list changes.
     pbTotal->setMaximum(pbTotal->value() + Songs.rowCount());
-    const QString output = QDir(OutputFolder).filePath(CurrentOutputName);
     lbCurrentSong->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(output).arg(pbTotal->value() + 1).arg(pbTotal->maximum()));
     return DecodeBatch::Song{CurrentInput, output};
 }
 
+// Before a batch, when WAV files of its songs stand in `folder` already: replace them, keep both (the new files
+// get numbered names), or no batch.
+std::optional<WavNames::ExistingFiles> TForm1::AskAboutExistingFiles(const QString& folder)
+{
+    QStringList songs;
+    for (int row = 0; row < Songs.rowCount(); ++row)
+        songs << Songs.Path(row);
+    const QStringList existing = WavNames::Existing(folder, songs);
+    if (existing.isEmpty())
+        return WavNames::ExistingFiles::Replace;
+    QStringList names;
+    for (const QString& song : existing)
+        names << Paths::WavFileName(song);
+    const QString text = QStringLiteral("%1 of the WAV files to be written already exist in %2.\n\n"
+                                        "Overwrite them, or keep both (the new files get numbered names)?")
+                             .arg(existing.size())
+                             .arg(folder);
+    switch (MessageBoxes::Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                               QMessageBox::Cancel, names.join(u'\n'),
+                               {{QMessageBox::Yes, QStringLiteral("&Overwrite")}, {QMessageBox::No, QStringLiteral("&Keep Both")}})) {
+    case QMessageBox::Yes:
+        return WavNames::ExistingFiles::Replace;
+    case QMessageBox::No:
+        return WavNames::ExistingFiles::KeepBoth;
+    default:
+        return std::nullopt;
+    }
+}
+
 void TForm1::FinishBatch()
 {
+    if (names_)
+        renames_ << names_->Renames();
+    names_.reset();
+    if (!renames_.isEmpty()) {
+        QStringList lines;
+        for (const WavNames::Renamed& renamed : std::as_const(renames_))
+            lines << Paths::FileNamePart(renamed.song) + QStringLiteral(" → ") + Paths::FileNamePart(renamed.output);
+        MessageBoxes::Show(QMessageBox::Information,
+                           QStringLiteral("%1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n%2")
+                               .arg(renames_.size())
+                               .arg(lines.join(u'\n')),
+                           QMessageBox::Ok, QMessageBox::Ok);
+    }
     const QList<DecodeBatch::Outcome>& failures = batch_.Failures();
     if (!failures.isEmpty())
         MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures));

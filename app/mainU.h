@@ -4,6 +4,7 @@
 // the batch are units of their own; the window shows them and routes the commands. Every handler runs inside the
 // error guard.
 #include "engine/DecodeBatch.h"
+#include "engine/WavNames.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/widgets/DropFileTarget.h"
 #include "platform/widgets/SelectDirectory.h"
@@ -104,6 +105,7 @@ private:
     std::optional<DecodeBatch::Song> DecodeNextSong();
     void SongDecoded();
     void FinishBatch();
+    std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& folder);
     void DiskWriterNotifyPlayerState(int state);
     void DiskWriterNotifyInputPositionRange(quint32 range);
     void DiskWriterNotifyInputPosition(quint32 offset, quint32 range);
@@ -186,6 +188,9 @@ private:
     // through changes of the list, so that its end removes that row and no other.
     DecodeBatch batch_{DiskWriter};
     QPersistentModelIndex decodingRow_;
+    WavNames::ExistingFiles existingFiles_ = WavNames::ExistingFiles::Replace;
+    std::optional<WavNames> names_;  // for the batch's folder
+    QList<WavNames::Renamed> renames_;
     QPersistentModelIndex editedRow_;
     bool pumpingPosition_ = false;
 };

@@ -33,6 +33,8 @@ private slots:
     void emptyList();
     void cancelledFolderDialog();
     void outputNames();
+    void existingFiles_data();
+    void existingFiles();
     void failingSongsAreReportedAndSkipped();
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
@@ -44,7 +46,7 @@ private slots:
 private:
     void Start(const QString& xaudioPath = QStringLiteral("xaudio.dll"));
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
-    // "Yes", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
+    // "Yes", "No", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
     // the song's number from 1; the labels shown then are returned.
     QStringList RunBatch(const QStringList& songs, const QString& folder,
                          const std::function<void(int song)>& atSongStart = {},
@@ -116,7 +118,7 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
         if (answer == "Cancel")
             answerer_->Cancel();
         else
-            answerer_->Click(answer == "Yes" ? QMessageBox::Yes : QMessageBox::Ok);
+            answerer_->Click(answer == "Yes" ? QMessageBox::Yes : answer == "No" ? QMessageBox::No : QMessageBox::Ok);
     }
     Form().findChild<QAction*>("ToolbarButton975")->trigger();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!Form().Decoding(), 30000); }();
@@ -205,16 +207,67 @@ void BatchDecodeTest::outputNames()
 {
     Start();
     QTemporaryDir out;
-    const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path());
+    const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path(), {},
+                                        {"Ok", "Ok"});
     QCOMPARE(labels.size(), 4);
     QVERIFY(labels[0].contains(out.filePath("Track.wav") + " (File 1 of 4)"));
     QVERIFY(labels[1].contains(out.filePath("a.b.wav") + " (File 2 of 4)"));
-    // Two songs of one name go to one file, one after the other: the second one stays.
+    // Two songs of one name never share a file: the second one's is numbered, and the end says so.
     QVERIFY(labels[2].contains(out.filePath("x.wav") + " (File 3 of 4)"));
-    QVERIFY(labels[3].contains(out.filePath("x.wav") + " (File 4 of 4)"));
-    QCOMPARE(Files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x.wav"}));
-    QCOMPARE(Fixtures::ReadWav(out.filePath("x.wav")).data, ReferenceSamples(Song("B/x.mp3")));
-    QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
+    QVERIFY(labels[3].contains(out.filePath("x (2).wav") + " (File 4 of 4)"));
+    QCOMPARE(Files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x (2).wav", "x.wav"}));
+    QCOMPARE(Fixtures::ReadWav(out.filePath("x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
+    QCOMPARE(Fixtures::ReadWav(out.filePath("x (2).wav")).data, ReferenceSamples(Song("B/x.mp3")));
+    QCOMPARE(answerer_->Texts(), (QStringList{"1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n"
+                                              "x.mp3 → x (2).wav",
+                                              "Completed Decoding Process!"}));
+}
+
+// WAV files of the batch already in the folder: asked once, before the first song.
+void BatchDecodeTest::existingFiles_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("oldA");  // what a.wav holds afterwards: the old bytes, or none
+    QTest::newRow("overwrite") << QStringList{"Yes", "Ok"} << QStringList{"a.wav", "b.wav", "keep.txt"} << "";
+    // The numbered names are listed at the end, before the completion message.
+    QTest::newRow("keep both") << QStringList{"No", "Ok", "Ok"}
+                               << QStringList{"a (2).wav", "a.wav", "b (2).wav", "b.wav", "keep.txt"} << "old a";
+    QTest::newRow("cancel") << QStringList{"Cancel"} << QStringList{"a.wav", "b.wav", "keep.txt"} << "old a";
+}
+
+void BatchDecodeTest::existingFiles()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, files);
+    QFETCH(QString, oldA);
+    const QString answer = answers.first();
+    Start();
+    QTemporaryDir out;
+    Fixtures::WriteFile(out.filePath("a.wav"), "old a");
+    Fixtures::WriteFile(out.filePath("b.wav"), "old b");
+    Fixtures::WriteFile(out.filePath("keep.txt"), "other");
+    // A part file left by a writer that has ended goes; one of a running writer (this process) stays until it ends.
+    Fixtures::WriteFile(out.filePath(".a.wav.part-999999999-0"), "stale");
+    const QString running = QStringLiteral(".b.wav.part-%1-7").arg(QCoreApplication::applicationPid());
+    Fixtures::WriteFile(out.filePath(running), "being written");
+    files << running;
+    RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), {}, answers);
+    const QString question = answerer_->Texts().value(0);
+    QVERIFY2(question.startsWith("2 of the WAV files to be written already exist in " + out.path()), qPrintable(question));
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
+    if (answer == "Cancel") {
+        QCOMPARE(answerer_->Texts().size(), 1);
+        QCOMPARE(ListView::Rows(Form().Collection), 3);
+    } else {
+        files << "c.wav";
+        QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
+    }
+    files.sort();
+    QCOMPARE(Files(out.path()), files);
+    QCOMPARE(Fixtures::ReadFile(out.filePath("a.wav")) == "old a", oldA == "old a");
+    if (answer == "No")
+        QCOMPARE(Fixtures::ReadWav(out.filePath("a (2).wav")).data, ReferenceSamples(Song("a.mp3")));
 }
 
 void BatchDecodeTest::failingSongsAreReportedAndSkipped()

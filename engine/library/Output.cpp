@@ -1,5 +1,7 @@
 #include "engine/library/Output.h"
 
+#include "engine/library/PartFiles.h"
+
 #include <mpg123.h>
 
 #include <atomic>
@@ -49,8 +51,7 @@ std::string Output::OpenFile(const std::string& path)
     int fd = -1;
     std::string temporary;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = FolderOf(path) + "." + NameOf(path) + ".part-" + std::to_string(::getpid()) + "-"
-            + std::to_string(counter++);
+        temporary = FolderOf(path) + PartFiles::Name(NameOf(path), ::getpid(), counter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

@@ -1,16 +1,20 @@
 #include "platform/widgets/MessageBoxes.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 
 namespace MessageBoxes {
 
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton escapeButton, const QString& details)
+                                 QMessageBox::StandardButton escapeButton, const QString& details,
+                                 const QMap<QMessageBox::StandardButton, QString>& buttonTexts)
 {
     QMessageBox box(icon, ApplicationTitle, text, buttons, QApplication::activeWindow());
     box.setDetailedText(details);
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // a name or an address can be copied
     box.setEscapeButton(escapeButton);
+    for (auto named = buttonTexts.begin(); named != buttonTexts.end(); ++named)
+        box.button(named.key())->setText(named.value());
     const int chosen = box.exec();
     return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The program's modal message boxes, titled with the application's title and parented to the active window.
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -8,8 +9,9 @@ namespace MessageBoxes {
 inline const QString ApplicationTitle = QStringLiteral("Tunmill");
 
 // A modal box with the given icon, text and buttons; the button chosen (Escape or closing gives escapeButton).
-// `details`, when given, can be unfolded below the text.
+// `details`, when given, can be unfolded below the text; `buttonTexts` name buttons other than by their role.
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
-                                 QMessageBox::StandardButton escapeButton, const QString& details = {});
+                                 QMessageBox::StandardButton escapeButton, const QString& details = {},
+                                 const QMap<QMessageBox::StandardButton, QString>& buttonTexts = {});
 
 }  // namespace MessageBoxes
