@@ -1,6 +1,7 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
 #include "cli/StopOnSignals.h"
 #include "engine/DecodeBatch.h"
+#include "engine/WavNames.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/core/FindFile.h"
 #include "platform/core/Paths.h"
@@ -8,25 +9,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
-const char* const Usage = R"(Usage: tunmill-decode -o FOLDER INPUT...
+const char* const Usage = R"(Usage: tunmill-decode [OPTIONS] -o FOLDER INPUT...
 
-Decodes every INPUT into a WAV file in FOLDER, one song after another, with the same
-engine and the same steps as the program's "Decode Files". An INPUT is an .mp3 file or
+Decodes every INPUT into a WAV file in FOLDER with the same engine and the same steps
+as the program's "Decode Files", several songs side by side. An INPUT is an .mp3 file or
 a folder, which stands for every .mp3 file directly in it (by name; .MP3 too). The WAV file of
-song.mp3 is FOLDER/song.wav; a file of that name is replaced. A WAV file appears under
-its name only when it is complete.
+song.mp3 is FOLDER/song.wav. Two songs of one name never share a file: the later one's is
+numbered ("song (2).wav"). A file already in FOLDER is kept, and the new one numbered,
+unless --overwrite is given. A WAV file appears under its name only when it is complete;
+hidden part files left in FOLDER by runs that ended abruptly are removed.
 
 Progress goes to standard error: a progress bar on a terminal, one line per song
-otherwise. At the end comes a summary with the reason of every song that failed.
+otherwise. At the end comes a summary, in the order of the inputs: the songs that failed,
+with their reasons, and the songs written under a numbered name.
 
 Options:
   -o, --output FOLDER   where the WAV files go (must exist)
+  -j, --jobs N          songs decoded side by side (default: the number of processors)
+      --overwrite       replace WAV files that are in FOLDER already
   -h, --help            this text
 
 Environment:
@@ -34,7 +45,7 @@ Environment:
 
 Exit status: 0 when every song was converted, 1 when any failed, 2 for wrong usage or
 when the engine cannot start, 128 + the signal's number when stopped by SIGINT, SIGTERM
-or SIGHUP (the song being decoded then leaves no file behind).
+or SIGHUP (the songs being decoded then leave no file behind).
 )";
 
 // The songs of the inputs: a file as it is, a folder as its .mp3 files, found as the window's folder scan finds
@@ -59,60 +70,79 @@ QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
     return songs;
 }
 
-// Progress on standard error: a redrawn bar on a terminal, plain lines elsewhere.
+// Progress on standard error: a redrawn bar on a terminal, plain lines elsewhere. Songs run side by side, each
+// on a job of its own.
 class Progress {
 public:
-    explicit Progress(int songCount) : total_(songCount), terminal_(::isatty(STDERR_FILENO) != 0) {}
+    Progress(int songCount, int jobs) : total_(songCount), shares_(jobs, 0.0), terminal_(::isatty(STDERR_FILENO) != 0) {}
 
-    void SongStarted(int index, const QString& song)
+    void SongStarted(int job, int index, const QString& song)
     {
-        index_ = index;
+        shares_[job] = 0.0;
         name_ = Paths::FileNamePart(song);
         if (terminal_)
-            Draw(0, 1);
+            Draw();
         else
             std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, qPrintable(song));
     }
 
-    void Position(quint32 offset, quint32 range)
+    void Position(int job, quint32 offset, quint32 range)
     {
+        shares_[job] = range > 0 ? double(offset) / range : 0.0;
         if (terminal_)
-            Draw(offset, range);
+            Draw();
     }
 
-    void SongFinished(const DecodeBatch::Outcome& outcome)
+    void SongFinished(int job, const DecodeBatch::Outcome& outcome)
     {
+        shares_[job] = 0.0;
+        ++finished_;
         if (terminal_)
             std::fputs("\r\033[K", stderr);
         if (!outcome.error.isEmpty())
             std::fprintf(stderr, "failed: %s: %s\n", qPrintable(outcome.song), qPrintable(outcome.error));
         else if (!terminal_)
             std::fprintf(stderr, "  wrote %s\n", qPrintable(outcome.output));
+        if (terminal_)
+            Draw();
     }
 
+    int Finished() const { return finished_; }
+
 private:
-    void Draw(quint32 offset, quint32 range)
+    void Draw()
     {
         constexpr int Width = 30;
-        const double done = (index_ + (range > 0 ? double(offset) / range : 0.0)) / total_;
+        double running = 0;
+        for (const double share : shares_)
+            running += share;
+        const double done = std::min(1.0, (finished_ + running) / total_);
         const int filled = int(done * Width);
         const int percent = int(done * 100);
-        if (percent == drawnPercent_ && index_ == drawnIndex_)
+        if (percent == drawnPercent_ && finished_ == drawnFinished_)
             return;
         drawnPercent_ = percent;
-        drawnIndex_ = index_;
+        drawnFinished_ = finished_;
         std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
-                     QByteArray(Width - filled, '.').constData(), percent, index_ + 1, total_,
-                     qPrintable(name_));
+                     QByteArray(Width - filled, '.').constData(), percent, finished_, total_, qPrintable(name_));
         std::fflush(stderr);
     }
 
     int total_;
+    QList<double> shares_;  // of the song each job decodes
     bool terminal_;
-    int index_ = 0;
+    int finished_ = 0;
     QString name_;
     int drawnPercent_ = -1;
-    int drawnIndex_ = -1;
+    int drawnFinished_ = -1;
+};
+
+// One engine player and the batch it runs; `song` is the input index of the song it decodes.
+struct Job {
+    TXaudioPlayer player;
+    DecodeBatch batch{player};
+    int song = -1;
+    bool done = false;
 };
 
 }  // namespace
@@ -123,6 +153,9 @@ int main(int argc, char* argv[])
     QStringList arguments = app.arguments().mid(1);
     QString folder;
     QStringList inputs;
+    int jobCount = QThread::idealThreadCount();
+    bool overwrite = false;
+    bool usageError = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1StringView("-h") || argument == QLatin1StringView("--help")) {
@@ -133,6 +166,12 @@ int main(int argc, char* argv[])
             if (++i == arguments.size())
                 break;
             folder = arguments[i];
+        } else if (argument == QLatin1StringView("-j") || argument == QLatin1StringView("--jobs")) {
+            bool number = false;
+            jobCount = ++i < arguments.size() ? arguments[i].toInt(&number) : 0;
+            usageError = usageError || !number || jobCount < 1;
+        } else if (argument == QLatin1StringView("--overwrite")) {
+            overwrite = true;
         } else if (argument == QLatin1StringView("--")) {
             inputs << arguments.mid(i + 1);
             break;
@@ -140,7 +179,7 @@ int main(int argc, char* argv[])
             inputs << argument;
         }
     }
-    if (folder.isEmpty() || inputs.isEmpty()) {
+    if (folder.isEmpty() || inputs.isEmpty() || usageError) {
         std::fputs(Usage, stderr);
         return 2;
     }
@@ -154,40 +193,61 @@ int main(int argc, char* argv[])
     for (const QString& problem : problems)
         std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(problem));
 
-    Progress progress(int(songs.size()));
-    int finished = 0;
-    TXaudioPlayer player;
-    DecodeBatch batch(player);
     const QString output = QDir(folder).absolutePath();
-    int next = 0;
-    QObject::connect(&batch, &DecodeBatch::SongStarted, [&](const DecodeBatch::Song& song) { progress.SongStarted(next - 1, song.path); });
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyInputPosition,
-                     [&](TXaudioPlayer*, quint32 offset, quint32 range) { progress.Position(offset, range); });
-    QObject::connect(&batch, &DecodeBatch::SongFinished, [&](const DecodeBatch::Outcome& outcome) {
-        progress.SongFinished(outcome);
-        ++finished;
-    });
-    QObject::connect(&batch, &DecodeBatch::Finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState, [&](TXaudioPlayer*, int state) { batch.PlayerState(state); });
+    WavNames::RemoveStaleParts(output);
+    WavNames names(output, overwrite ? WavNames::ExistingFiles::Replace : WavNames::ExistingFiles::KeepBoth);
+    jobCount = int(std::clamp<qsizetype>(songs.size(), 1, jobCount));
+    Progress progress(int(songs.size()), jobCount);
+    QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
+    std::vector<std::unique_ptr<Job>> jobs;
+    int next = 0;  // the songs are handed out in input order, so their WAV names are too
+    for (int j = 0; j < jobCount; ++j) {
+        Job& job = *jobs.emplace_back(std::make_unique<Job>());
+        QObject::connect(&job.batch, &DecodeBatch::SongStarted,
+                         [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });
+        QObject::connect(&job.player, &TXaudioPlayer::OnNotifyInputPosition,
+                         [&progress, j](TXaudioPlayer*, quint32 offset, quint32 range) { progress.Position(j, offset, range); });
+        QObject::connect(&job.batch, &DecodeBatch::SongFinished, [&progress, &outcomes, &job, j](const DecodeBatch::Outcome& outcome) {
+            outcomes[job.song] = outcome;
+            progress.SongFinished(j, outcome);
+        });
+        QObject::connect(&job.batch, &DecodeBatch::Finished, &app, [&jobs, &job, &app] {
+            job.done = true;
+            if (std::all_of(jobs.begin(), jobs.end(), [](const std::unique_ptr<Job>& each) { return each->done; }))
+                QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        });
+        QObject::connect(&job.player, &TXaudioPlayer::OnNotifyPlayerState, [&job](TXaudioPlayer*, int state) { job.batch.PlayerState(state); });
+    }
     const StopOnSignals stopOnSignals;
     try {
-        batch.Start([&]() -> std::optional<DecodeBatch::Song> {
-            if (next >= songs.size())
-                return std::nullopt;
-            const QString& song = songs[next++];
-            return DecodeBatch::Song{song, QDir(output).filePath(Paths::WavFileName(song))};
-        });
+        for (const std::unique_ptr<Job>& job : jobs) {
+            job->batch.Start([&, job = job.get()]() -> std::optional<DecodeBatch::Song> {
+                if (next >= songs.size())
+                    return std::nullopt;
+                job->song = next++;
+                const QString& song = songs[job->song];
+                return DecodeBatch::Song{song, names.For(song)};
+            });
+        }
     } catch (const EXaudioException& error) {
         std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(error.Message().replace(u'\r', u'\n')));
         return 2;
     }
     const int status = app.exec();
 
-    const QList<DecodeBatch::Outcome>& failures = batch.Failures();
-    std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(finished - failures.size()), qlonglong(songs.size()));
-    if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV file as the player goes
-        std::fprintf(stderr, "tunmill-decode: stopped; the song being decoded was not written.\n");
+    QList<DecodeBatch::Outcome> failures;
+    for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
+        if (outcome && !outcome->error.isEmpty())
+            failures << *outcome;
+    std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(progress.Finished() - failures.size()), qlonglong(songs.size()));
+    if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
+        std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
         return status;
+    }
+    if (!names.Renames().isEmpty()) {
+        std::fprintf(stderr, "Written under a numbered name (the name was taken):\n");
+        for (const WavNames::Renamed& renamed : names.Renames())
+            std::fprintf(stderr, "  %s -> %s\n", qPrintable(renamed.song), qPrintable(Paths::FileNamePart(renamed.output)));
     }
     if (!failures.isEmpty() || !problems.isEmpty()) {
         std::fprintf(stderr, "Failed:\n");

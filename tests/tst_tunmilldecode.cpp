@@ -23,6 +23,9 @@ private slots:
     void stoppedBySignalLeavesNoFile_data();
     void stoppedBySignalLeavesNoFile();
     void closedStandardErrorDoesNotEndTheRun();
+    void jobsSideBySideReportAsOne();
+    void namesNeverClash_data();
+    void namesNeverClash();
 
 private:
     struct Run {
@@ -91,6 +94,8 @@ void TunmillDecodeTest::usage_data()
     QTest::newRow("no output folder") << QStringList{"song.mp3"} << 2;
     QTest::newRow("no input") << QStringList{"-o", "/tmp"} << 2;
     QTest::newRow("output folder missing") << QStringList{"-o", "/nonexistent", "song.mp3"} << 2;
+    QTest::newRow("no jobs") << QStringList{"-j", "0", "-o", "/tmp", "song.mp3"} << 2;
+    QTest::newRow("jobs not a number") << QStringList{"--jobs", "two", "-o", "/tmp", "song.mp3"} << 2;
 }
 
 void TunmillDecodeTest::usage()
@@ -125,7 +130,7 @@ void TunmillDecodeTest::stoppedBySignalLeavesNoFile()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 128 + signal);
     QCOMPARE(files(), QStringList());
-    QVERIFY(process.readAllStandardError().contains("stopped; the song being decoded was not written"));
+    QVERIFY(process.readAllStandardError().contains("stopped; the songs being decoded were not written"));
 }
 
 void TunmillDecodeTest::closedStandardErrorDoesNotEndTheRun()
@@ -144,6 +149,62 @@ void TunmillDecodeTest::closedStandardErrorDoesNotEndTheRun()
     QVERIFY(process.waitForFinished(20000));
     QCOMPARE(process.exitCode(), 0);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.b.wav", "mono.wav"}));
+}
+
+// Songs decoded side by side: the same WAV files and the same summary, in input order, as one after another.
+void TunmillDecodeTest::jobsSideBySideReportAsOne()
+{
+    const QString broken = Fixtures::WriteFile(songs_.filePath("broken.dat"), QByteArray(3000, 'x'));
+    const QStringList songs{songs_.filePath("layer2.mp3"), broken, songs_.filePath("mono.mp3"), songs_.filePath("a.b.mp3"),
+                            songs_.filePath("gone.mp3"), songs_.filePath("Upper.MP3")};
+    QTemporaryDir one, three;
+    const Run alone = Decode(QStringList{"-j", "1", "-o", one.path()} + songs);
+    const Run sideBySide = Decode(QStringList{"--jobs", "3", "-o", three.path()} + songs);
+    QCOMPARE(alone.exitCode, 1);
+    QCOMPARE(sideBySide.exitCode, 1);
+    const auto summary = [](const QString& errors) { return errors.mid(errors.indexOf("Converted ")); };
+    QCOMPARE(summary(sideBySide.errors), summary(alone.errors));
+    QVERIFY2(summary(alone.errors).startsWith("Converted 4 of 5 song(s).\nFailed:\n  " + songs_.filePath("gone.mp3")
+                                              + ": no such file or folder\n  " + broken + ": no MPEG audio"),
+             qPrintable(alone.errors));
+    const QStringList files = QDir(one.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files, (QStringList{"Upper.wav", "a.b.wav", "layer2.wav", "mono.wav"}));
+    QCOMPARE(QDir(three.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    for (const QString& file : files)
+        QVERIFY2(Fixtures::ReadFile(one.filePath(file)) == Fixtures::ReadFile(three.filePath(file)), qPrintable(file));
+    QFile::remove(broken);
+}
+
+void TunmillDecodeTest::namesNeverClash_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("numbered");
+    // x.wav stands in the folder already: kept, or replaced by the first song of that name.
+    QTest::newRow("existing file kept") << QStringList{} << QStringList{"x (2).wav", "x (3).wav", "x.wav"}
+                                        << "A/x.mp3 -> x (2).wav\n  B/x.mp3 -> x (3).wav\n";
+    QTest::newRow("--overwrite") << QStringList{"--overwrite"} << QStringList{"x (2).wav", "x.wav"} << "B/x.mp3 -> x (2).wav\n";
+}
+
+void TunmillDecodeTest::namesNeverClash()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, files);
+    QFETCH(QString, numbered);
+    QTemporaryDir in, out;
+    QVERIFY(QDir(in.path()).mkpath("A") && QDir(in.path()).mkpath("B"));
+    QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath("A/x.mp3")));
+    QVERIFY(QFile::copy(songs_.filePath("Upper.MP3"), in.filePath("B/x.mp3")));
+    Fixtures::WriteFile(out.filePath("x.wav"), "old");
+    Fixtures::WriteFile(out.filePath(".x.wav.part-999999999-3"), "left by a run that was killed");
+    const Run run = Decode(options + QStringList{"-o", out.path(), in.filePath("A/x.mp3"), in.filePath("B/x.mp3")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + QString(numbered).replace("A/", in.filePath("A/")).replace("B/", in.filePath("B/"))),
+             qPrintable(run.errors));
+    QCOMPARE(Fixtures::ReadFile(out.filePath("x.wav")) == "old", options.isEmpty());
+    const QString last = out.filePath(files[files.size() - 2]);  // the numbered file of B's song
+    QCOMPARE(Fixtures::ReadWav(last).rate, 22050);
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)
