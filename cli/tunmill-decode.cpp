@@ -43,9 +43,12 @@ Options:
 Environment:
   TUNMILL_AUDIO_OUTPUT  sound output drivers (not used for WAV files)
 
-Exit status: 0 when every song was converted, 1 when any failed, 2 for wrong usage or
-when the engine cannot start, 128 + the signal's number when stopped by SIGINT, SIGTERM
-or SIGHUP (the songs being decoded then leave no file behind).
+Exit status:
+  0        every song was converted
+  1        a song failed
+  2        wrong usage, or the engine cannot start
+  128 + N  stopped by signal N (SIGINT, SIGTERM or SIGHUP); the songs being decoded
+           leave no file behind
 )";
 
 // The songs of the inputs: a file as it is, a folder as its .mp3 files, found as the window's folder scan finds
