@@ -754,6 +754,17 @@ void TForm1::FinishBatch()
                                .arg(lines.join(u'\n')),
                            QMessageBox::Ok, QMessageBox::Ok);
     }
+    if (const QList<DecodeBatch::Outcome>& damaged = batch_.Damaged(); !damaged.isEmpty()) {
+        QStringList lines;
+        for (const DecodeBatch::Outcome& song : damaged)
+            lines << Paths::FileNamePart(song.song) + QStringLiteral(": ") + song.damage;
+        MessageBoxes::Show(QMessageBox::Warning,
+                           QStringLiteral("%1 song(s) have an irregular stream (damage, or a change of format); their WAV files "
+                                          "hold all the sound that could be decoded:\n\n%2")
+                               .arg(damaged.size())
+                               .arg(lines.join(u'\n')),
+                           QMessageBox::Ok, QMessageBox::Ok);
+    }
     const QList<DecodeBatch::Outcome>& failures = batch_.Failures();
     if (!failures.isEmpty())
         MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures));

@@ -31,8 +31,10 @@ unless --overwrite is given. A WAV file appears under its name only when it is c
 hidden part files left in FOLDER by runs that ended abruptly are removed.
 
 Progress goes to standard error: a progress bar on a terminal, one line per song
-otherwise. At the end comes a summary, in the order of the inputs: the songs that failed,
-with their reasons, and the songs written under a numbered name.
+otherwise. At the end comes a summary, in the order of the inputs: the songs written under
+a numbered name, the songs whose stream is damaged or changes its format (their WAV files
+hold all the sound that could be decoded, in the first frame's format), and the songs that
+failed, with their reasons.
 
 Options:
   -o, --output FOLDER   where the WAV files go (must exist)
@@ -238,10 +240,13 @@ int main(int argc, char* argv[])
     }
     const int status = app.exec();
 
-    QList<DecodeBatch::Outcome> failures;
-    for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
+    QList<DecodeBatch::Outcome> failures, damaged;
+    for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes) {
         if (outcome && !outcome->error.isEmpty())
             failures << *outcome;
+        else if (outcome && !outcome->damage.isEmpty())
+            damaged << *outcome;
+    }
     std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(progress.Finished() - failures.size()), qlonglong(songs.size()));
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
@@ -251,6 +256,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Written under a numbered name (the name was taken):\n");
         for (const WavNames::Renamed& renamed : names.Renames())
             std::fprintf(stderr, "  %s -> %s\n", qPrintable(renamed.song), qPrintable(Paths::FileNamePart(renamed.output)));
+    }
+    if (!damaged.isEmpty()) {
+        std::fprintf(stderr, "Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n");
+        for (const DecodeBatch::Outcome& song : damaged)
+            std::fprintf(stderr, "  %s: %s\n", qPrintable(song.song), qPrintable(song.damage));
     }
     if (!failures.isEmpty() || !problems.isEmpty()) {
         std::fprintf(stderr, "Failed:\n");

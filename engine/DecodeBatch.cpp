@@ -12,6 +12,7 @@ void DecodeBatch::Start(NextSong next)
 {
     next_ = std::move(next);
     failures_.clear();
+    damaged_.clear();
     running_ = true;
     StartNext();
 }
@@ -37,6 +38,8 @@ void DecodeBatch::PlayerState(int state)
     const Outcome outcome = export_.Finish();
     if (!outcome.error.isEmpty())
         failures_ << outcome;
+    else if (!outcome.damage.isEmpty())
+        damaged_ << outcome;
     emit SongFinished(outcome);
     StartNext();
 }

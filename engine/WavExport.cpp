@@ -6,11 +6,15 @@ WavExport::WavExport(TXaudioPlayer& player) : player_(player)
 {
     connect(&player_, &TXaudioPlayer::OnNotifyInputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
     connect(&player_, &TXaudioPlayer::OnNotifyOutputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
+    connect(&player_, &TXaudioPlayer::OnNotifyInputDamage, this, [this](TXaudioPlayer*, const QString& damage) {
+        if (busy_)
+            current_.damage = damage;
+    });
 }
 
 void WavExport::Start(const QString& song, const QString& outputPath)
 {
-    current_ = {song, outputPath, {}};
+    current_ = {song, outputPath, {}, {}};
     player_.SetInputName(song);
     player_.OutputOpen(QStringLiteral("wav:") + outputPath);
     player_.Play();

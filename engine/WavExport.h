@@ -14,7 +14,8 @@ public:
     struct Outcome {
         QString song;
         QString output;
-        QString error;  // empty when the WAV file was written
+        QString error;   // empty when the WAV file was written
+        QString damage;  // where the stream was damaged, when the WAV file holds the sound around it
     };
 
     explicit WavExport(TXaudioPlayer& player);

@@ -25,6 +25,7 @@ enum XaNotification : int {
     XA_NOTIFY_INPUT_RANGE = 3,      // a: range
     XA_NOTIFY_INPUT_ERROR = 4,      // text: why the input cannot be decoded; the song then ends
     XA_NOTIFY_OUTPUT_ERROR = 5,     // text: why the output cannot be written; the song then ends
+    XA_NOTIFY_INPUT_DAMAGE = 6,     // text: where the stream breaks off or changes its format; the sound is kept
 };
 
 typedef void (*XaNotifyFunction)(void* context, int notification, uint32_t a, uint32_t b, const char* text);

@@ -147,6 +147,9 @@ void TXaudioPlayer::Deliver(int notification, quint32 a, quint32 b, const QStrin
     case XA_NOTIFY_OUTPUT_ERROR:
         emit OnNotifyOutputError(this, text);
         break;
+    case XA_NOTIFY_INPUT_DAMAGE:
+        emit OnNotifyInputDamage(this, text);
+        break;
     default:
         break;
     }

@@ -62,6 +62,8 @@ signals:
     // The input cannot be decoded, or the output cannot be written; the song then ends (state 3).
     void OnNotifyInputError(TXaudioPlayer* sender, const QString& reason);
     void OnNotifyOutputError(TXaudioPlayer* sender, const QString& reason);
+    // The stream is damaged; the song was decoded as far as it could be, and goes on or ends as usual.
+    void OnNotifyInputDamage(TXaudioPlayer* sender, const QString& damage);
 
 private:
     static void Notify(void* context, int notification, uint32_t a, uint32_t b, const char* text);

@@ -26,6 +26,10 @@ private slots:
     void jobsSideBySideReportAsOne();
     void namesNeverClash_data();
     void namesNeverClash();
+    void damagedStreamsKeepTheirSound_data();
+    void damagedStreamsKeepTheirSound();
+    void formatChangeIsConverted_data();
+    void formatChangeIsConverted();
 
 private:
     struct Run {
@@ -205,6 +209,82 @@ void TunmillDecodeTest::namesNeverClash()
     QCOMPARE(Fixtures::ReadFile(out.filePath("x.wav")) == "old", options.isEmpty());
     const QString last = out.filePath(files[files.size() - 2]);  // the numbered file of B's song
     QCOMPARE(Fixtures::ReadWav(last).rate, 22050);
+}
+
+void TunmillDecodeTest::damagedStreamsKeepTheirSound_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("reported");
+    // Cut inside a frame, its ID3v1 tag behind the cut: the sound up to the cut, as mpg123 keeps it, and the end
+    // report says where.
+    QTest::newRow("cut short") << "cut" << true;
+    // 4,000 zero bytes amid the frames: the sound before them, as mpg123 keeps it, and the sound behind them.
+    QTest::newRow("zeroed bytes in the middle") << "zeroed" << false;
+}
+
+void TunmillDecodeTest::damagedStreamsKeepTheirSound()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, reported);
+    QTemporaryDir dir;
+    const QString clean = dir.filePath("clean.mp3");
+    QVERIFY(Fixtures::Encode(clean, {"lame", "-b", "128"}, 44100, 2, 8.0));
+    QByteArray bytes = Fixtures::ReadFile(clean);
+    if (damage == "cut") {
+        bytes.truncate(bytes.size() * 6 / 10 + 101);
+        bytes += Fixtures::Id3v1("Cut Short");
+    }
+    else
+        bytes.replace(bytes.size() / 2, 4000, QByteArray(4000, '\0'));
+    const QString song = Fixtures::WriteFile(dir.filePath("damaged.mp3"), bytes);
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    const Run run = Decode({"-o", dir.filePath("out"), song});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors.contains("Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n  " + song
+                                 + ": the stream breaks off at 0:04"),
+             reported);
+    QProcess::execute("mpg123", {"-q", "-w", dir.filePath("theirs.wav"), song});
+    const QByteArray theirs = Fixtures::ReadWav(dir.filePath("theirs.wav")).data;
+    const QByteArray ours = Fixtures::ReadWav(dir.filePath("out/damaged.wav")).data;
+    QVERIFY(theirs.size() > 44100 * 4);
+    QVERIFY(ours.startsWith(theirs));
+    const QByteArray whole = Fixtures::ReadWav([&] {
+        QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean});
+        return dir.filePath("clean.wav");
+    }()).data;
+    if (damage == "cut")
+        QCOMPARE(ours.size(), theirs.size());
+    else  // all but the frames the zeroes took (4,000 bytes: ten frames of 417 bytes, and one more cut into)
+        QVERIFY2(ours.size() >= whole.size() - 11 * 1152 * 4, qPrintable(QString::number(whole.size() - ours.size())));
+}
+
+void TunmillDecodeTest::formatChangeIsConverted_data()
+{
+    QTest::addColumn<double>("firstSeconds");
+    QTest::newRow("short song, one thread") << 3.0;
+    QTest::newRow("long song, segments fall back to one thread") << 60.0;
+}
+
+// A stream spliced from 44.1 kHz stereo and 22.05 kHz mono: written whole in the first part's format.
+void TunmillDecodeTest::formatChangeIsConverted()
+{
+    QFETCH(double, firstSeconds);
+    QTemporaryDir dir;
+    QVERIFY(Fixtures::Encode(dir.filePath("first.mp3"), {"lame", "-b", "128"}, 44100, 2, firstSeconds));
+    QVERIFY(Fixtures::Encode(dir.filePath("second.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 3.0));
+    const QString song = Fixtures::WriteFile(dir.filePath("spliced.mp3"), Fixtures::ReadFile(dir.filePath("first.mp3"))
+                                                                             + Fixtures::ReadFile(dir.filePath("second.mp3")));
+    const Run run = Decode({"-o", dir.path(), song});
+    QCOMPARE(run.exitCode, 0);
+    const int at = int(firstSeconds);
+    QVERIFY2(run.errors.contains(QStringLiteral("%1: the stream changes to 22050 Hz mono at %2:%3 (converted to 44100 Hz stereo)")
+                                     .arg(song).arg(at / 60).arg(at % 60, 2, 10, QChar(u'0'))),
+             qPrintable(run.errors));
+    const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath("spliced.wav"));
+    QCOMPARE(wav.rate, 44100);
+    QCOMPARE(wav.channels, 2);
+    const double seconds = wav.data.size() / 4.0 / 44100;
+    QVERIFY2(qAbs(seconds - (firstSeconds + 3.0)) < 0.2, qPrintable(QString::number(seconds)));
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)

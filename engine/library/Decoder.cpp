@@ -1,5 +1,6 @@
 #include "engine/library/Decoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -59,6 +60,9 @@ mpg123_handle* Decoder::NewHandle(const std::string& path, std::string* error)
     // Frames decoded ahead of a seek target, enough to refill the bit reservoir and the filter banks so that
     // the samples after a seek equal those of a decode from the start.
     mpg123_param(handle, MPG123_PREFRAMES, SeekPreframes, 0);
+    // Damaged bytes of any length are searched through for the next good frame, so that the sound behind them
+    // is kept too.
+    mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0);
     mpg123_format_none(handle);
     const long* rates = nullptr;
     size_t rateCount = 0;
@@ -104,6 +108,8 @@ void Decoder::Close()
     path_.clear();
     length_ = frames_ = -1;
     hadFormat_ = false;
+    formatChangeNoted_ = false;
+    notes_.clear();
 }
 
 PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reason)
@@ -114,8 +120,11 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
     pcm->resize(done);
     switch (code) {
     case MPG123_OK:
+        NoteFormatChange();
         return Step::Data;
     case MPG123_NEW_FORMAT:
+        if (!hadFormat_)
+            FixFormat();
         hadFormat_ = true;
         return Step::Data;
     case MPG123_DONE:
@@ -124,9 +133,48 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
         *reason = "no MPEG audio in " + path_;
         return Step::Error;
     default:
+        if (hadFormat_) {  // the sound so far is kept; the song ends here
+            Note("the stream breaks off at " + TimeText(Position()) + " (" + mpg123_strerror(handle_) + ")");
+            return Step::Done;
+        }
         *reason = "cannot decode " + path_ + ": " + mpg123_strerror(handle_);
         return Step::Error;
     }
+}
+
+// The first frame's format holds for the whole song: libmpg123 converts the rate and the channels of later
+// frames to it, so that a stream spliced from two sources is written whole and never as samples of another format.
+void Decoder::FixFormat()
+{
+    fixed_ = CurrentFormat();
+    mpg123_format_none(handle_);
+    mpg123_format(handle_, fixed_.rate, fixed_.channels, fixed_.encoding);
+}
+
+void Decoder::NoteFormatChange()
+{
+    mpg123_frameinfo frame {};
+    if (formatChangeNoted_ || !hadFormat_ || mpg123_info(handle_, &frame) != MPG123_OK)
+        return;
+    const int channels = frame.mode == MPG123_M_MONO ? 1 : 2;
+    if (frame.rate == fixed_.rate && channels == fixed_.channels)
+        return;
+    formatChangeNoted_ = true;
+    Note("the stream changes to " + std::to_string(frame.rate) + " Hz " + (channels == 1 ? "mono" : "stereo") + " at "
+         + TimeText(Position()) + " (converted to " + std::to_string(fixed_.rate) + " Hz "
+         + (fixed_.channels == 1 ? "mono" : "stereo") + ")");
+}
+
+void Decoder::Note(const std::string& note)
+{
+    notes_ += (notes_.empty() ? "" : "; ") + note;
+}
+
+std::string Decoder::TimeText(int64_t sample) const
+{
+    const int64_t seconds = sample / std::max<long>(CurrentFormat().rate, 1);
+    const std::string twoDigits = std::to_string(100 + seconds % 60).substr(1);
+    return std::to_string(seconds / 60) + ":" + twoDigits;
 }
 
 PcmFormat Decoder::CurrentFormat() const
@@ -174,5 +222,7 @@ int64_t Decoder::Position() const
 
 bool Decoder::Seek(int64_t sample)
 {
+    notes_.clear();
+    formatChangeNoted_ = false;
     return mpg123_seek(handle_, off_t(sample), SEEK_SET) >= 0;
 }

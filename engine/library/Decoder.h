@@ -24,7 +24,10 @@ public:
 
     // The bytes of samples one step of Next decodes at most.
     void SetStepBytes(size_t bytes) { stepBytes_ = bytes; }
+    // A stream that fails after it has given sound is done there. The samples keep the first frame's format;
+    // Notes says where the stream broke off or changed its format, if it did.
     Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
+    const std::string& Notes() const { return notes_; }
     PcmFormat CurrentFormat() const override;
 
     // Samples per channel: the whole input, and the position of the next sample decoded.
@@ -40,11 +43,18 @@ public:
 
 private:
     void Scan();
+    std::string TimeText(int64_t sample) const;
+    void FixFormat();
+    void NoteFormatChange();
+    void Note(const std::string& note);
 
     std::string path_;
     mpg123_handle* handle_ = nullptr;
     int64_t length_ = -1;
     int64_t frames_ = -1;
     bool hadFormat_ = false;
+    PcmFormat fixed_;
+    bool formatChangeNoted_ = false;
+    std::string notes_;
     size_t stepBytes_ = 16 * 1024;
 };

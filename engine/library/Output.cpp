@@ -108,6 +108,11 @@ std::string Output::Play(const unsigned char* bytes, size_t size)
     return {};
 }
 
+std::string Output::Rewind()
+{
+    return file_.IsStarted() ? file_.Rewind() : std::string("cannot write the output again: it is not a WAV file");
+}
+
 std::string Output::Close(bool keep)
 {
     std::string error;

@@ -22,6 +22,8 @@ public:
     // `expectedFrames`: the song's samples per channel, as far as known (a long song's WAV file needs RF64).
     std::string Start(long rate, int channels, int encoding, int64_t expectedFrames);
     std::string Play(const unsigned char* bytes, size_t size);
+    // A started WAV file loses its samples, to be written again from the start.
+    std::string Rewind();
     // A WAV file is renamed to its final name when `keep` is set and removed otherwise.
     std::string Close(bool keep);
 

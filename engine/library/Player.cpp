@@ -273,6 +273,12 @@ void Player::DecodeStep()
     PcmSource& source = segmented_ ? static_cast<PcmSource&>(*segmented_) : decoder_;
     std::string reason;
     const PcmSource::Step step = source.Next(&buffer_, &reason);
+    // A damaged stream, or one that changes its format: segments need not join as a decode from the start
+    // does. The WAV file starts again from the one decoder, which keeps the sound around the damage and
+    // converts the later format.
+    const bool irregular = step == PcmSource::Step::Error || (!buffer_.empty() && output_.IsStarted() && source.CurrentFormat() != format_);
+    if (segmented_ && output_.IsStarted() && irregular)
+        return DecodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return FailSong(XA_NOTIFY_INPUT_ERROR, reason);
     if (!buffer_.empty()) {
@@ -283,9 +289,19 @@ void Player::DecodeStep()
     }
     ReportPosition(source.Position(), false);
     if (step == PcmSource::Step::Done) {
+        if (!segmented_ && !decoder_.Notes().empty())
+            Notify(XA_NOTIFY_INPUT_DAMAGE, 0, 0, decoder_.Notes());
         song_.outcome = Song::Outcome::Complete;
         EndSong();
     }
+}
+
+void Player::DecodeAgainFromStart()
+{
+    segmented_.reset();
+    if (const std::string error = output_.Rewind(); !error.empty())
+        return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+    decoder_.Seek(0);
 }
 
 void Player::SetState(State state)

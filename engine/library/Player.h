@@ -42,6 +42,8 @@ private:
     void Guarded(Work work);
     void Execute(const Queued& command);
     void DecodeStep();
+    // The segments of a whole song are dropped and the song decoded again by the one decoder, into the same file.
+    void DecodeAgainFromStart();
     bool StartOutput(const PcmFormat& format);
 
     void OpenInput(const std::string& path);

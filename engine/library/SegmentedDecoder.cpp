@@ -77,8 +77,14 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
         unsigned char* audio = nullptr;
         size_t bytes = 0;
         const int code = mpg123_decode_frame(handle, &number, &audio, &bytes);
-        if (code == MPG123_NEW_FORMAT)
+        if (code == MPG123_NEW_FORMAT) {
+            // Segments hold the first frame's format only; a stream that changes it is left to the one decoder.
+            PcmFormat format;
+            mpg123_getformat(handle, &format.rate, &format.channels, &format.encoding);
+            if (format != format_)
+                return "the stream changes its format";
             continue;
+        }
         if (code == MPG123_DONE)
             return {};
         if (code != MPG123_OK)

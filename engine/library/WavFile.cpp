@@ -81,9 +81,16 @@ std::string WavFile::Start(long rate, int channels, int64_t expectedFrames)
     Put32(header, rf64_ ? SizeInDs64 : 0);
     if (std::string error = WriteAt(header, 0); !error.empty())
         return error;
-    if (::lseek(fd_, off_t(header.size()), SEEK_SET) < 0)
-        return Failure("cannot write");
+    headerBytes_ = int64_t(header.size());
     started_ = true;
+    return Rewind();
+}
+
+std::string WavFile::Rewind()
+{
+    dataBytes_ = 0;
+    if (::ftruncate(fd_, off_t(headerBytes_)) != 0 || ::lseek(fd_, off_t(headerBytes_), SEEK_SET) < 0)
+        return Failure("cannot write");
     return {};
 }
 

@@ -18,6 +18,8 @@ public:
     // `expectedFrames`: samples per channel the song will give (0 when not known).
     std::string Start(long rate, int channels, int64_t expectedFrames);
     std::string Write(const unsigned char* bytes, size_t size);
+    // Drops the samples written so far.
+    std::string Rewind();
     // Writes the sizes and closes the file.
     std::string Finish();
     // Closes the file as it is.
@@ -38,5 +40,6 @@ private:
     bool started_ = false;
     bool rf64_ = false;
     int blockAlign_ = 0;
+    int64_t headerBytes_ = 0;
     uint64_t dataBytes_ = 0;
 };
