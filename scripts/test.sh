@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in a normal build and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer; then makes the Debian package, installs it, checks the installed
-# programs and removes the package again.
+# AddressSanitizer and UndefinedBehaviorSanitizer; fuzzes the readers for a minute each; then makes the Debian
+# package, installs it, checks the installed programs and removes the package again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -22,5 +22,7 @@ echo "== tests =="
 run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DTUNMILL_SANITIZE=ON -DTUNMILL_BENCH=OFF
+echo "== fuzzing the MPEG reader and the playlist readers =="
+"$root/scripts/fuzz.sh" 60
 echo "== Debian package =="
 "$root/scripts/check-package.sh" "$root/build"

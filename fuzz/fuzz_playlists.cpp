@@ -1,0 +1,19 @@
+// Any bytes as a ".pls" and as an ".m3u" playlist: the INI reader, the entry walk and the line reader must
+// neither crash nor hang (a huge or negative entry count costs nothing).
+#include "fuzz/FuzzInput.h"
+#include "mpeg/M3uPlaylist.h"
+#include "mpeg/MPEGAudioList.h"
+
+#include <stdexcept>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TMPEGAudioList list;
+    list.OnListError = [](const QString&) -> quint16 { return TMPEGAudio::AnswerCancel; };
+    list.LoadPlaylist(FuzzInput::Write(data, size, ".pls"));
+    try {
+        (void)M3uPlaylist::Songs(FuzzInput::Write(data, size, ".m3u"));
+    } catch (const std::runtime_error&) {
+    }
+    return 0;
+}
