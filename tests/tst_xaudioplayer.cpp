@@ -152,6 +152,8 @@ void XaudioPlayerTest::initTestCase()
         {"id3v2.mp3", {"lame", "-b", "96", "--id3v2-only", "--tt", "Song"}, 44100, 2, 1.0},
         {"long-mpeg1.mp3", {"lame", "-V", "9"}, 32000, 2, 100.0},
         {"long-layer2.mp3", {"twolame", "-b", "64", "-m", "m"}, 32000, 1, 100.0},
+        {"long-mpeg2-layer2.mp3", {"twolame", "-b", "32", "-m", "m"}, 24000, 1, 120.0},
+        {"long-mpeg2.mp3", {"lame", "-b", "32", "-m", "m"}, 22050, 1, 60.0},
     };
     for (const auto& song : songs)
         QVERIFY(Fixtures::Encode(Song(song.name), song.encoder, song.rate, song.channels, song.seconds));
@@ -168,7 +170,9 @@ void XaudioPlayerTest::wavEqualsLibmpg123_data()
     QTest::newRow("layer II") << "layer2.mp3";
     QTest::newRow("ID3v2 tag in front") << "id3v2.mp3";
     QTest::newRow("MPEG-1 layer III long enough to decode in segments") << "long-mpeg1.mp3";
-    QTest::newRow("layer II, long (decoded by one thread)") << "long-layer2.mp3";
+    QTest::newRow("MPEG-1 layer II long enough to decode in segments") << "long-layer2.mp3";
+    QTest::newRow("MPEG-2 layer II long enough to decode in segments") << "long-mpeg2-layer2.mp3";
+    QTest::newRow("MPEG-2 layer III, long (decoded by one thread)") << "long-mpeg2.mp3";
 }
 
 void XaudioPlayerTest::wavEqualsLibmpg123()

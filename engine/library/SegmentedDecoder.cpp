@@ -6,6 +6,8 @@ namespace {
 
 // Odd segments the helper may hold ahead of the writer.
 constexpr size_t ReadyLimit = 2;
+// Layer II frames decoded and dropped before a segment, beyond the seek's own.
+constexpr int64_t Layer2Lead = 8;
 
 }  // namespace
 
@@ -44,7 +46,10 @@ bool SegmentedDecoder::Start(const std::string& path, int64_t frames)
     }
     mpg123_frameinfo info {};
     mpg123_info(own_, &info);
-    const bool exact = info.version == MPG123_1_0 && info.layer == 3;
+    const bool layer2 = info.layer == 2;
+    const bool exact = (info.version == MPG123_1_0 && info.layer == 3) || layer2;
+    freshHandles_ = layer2;
+    lead_ = layer2 ? Layer2Lead : 0;
     helper_ = exact ? Decoder::NewHandle(path, &error) : nullptr;
     if (helper_ == nullptr) {
         Close();
@@ -70,7 +75,7 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
     const int64_t first = index * SegmentFrames;
     // The last segment runs to the end of the stream, whatever the count of frames said.
     const int64_t end = index + 1 < segments_ ? first + SegmentFrames : INT64_MAX;
-    if (index > 0 && mpg123_seek_frame(handle, off_t(first), SEEK_SET) < 0)
+    if (index > 0 && mpg123_seek_frame(handle, off_t(first - lead_), SEEK_SET) < 0)
         return mpg123_strerror(handle);
     for (;;) {
         off_t number = 0;
@@ -96,6 +101,21 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
     }
 }
 
+// The handle for segment `index`: a layer II decoder carries state from one segment into the next across a
+// seek, so each of its segments after the first two gets a handle of its own.
+mpg123_handle* SegmentedDecoder::Renewed(mpg123_handle** handle, int64_t index) const
+{
+    if (!freshHandles_ || index < 2)
+        return *handle;
+    std::string error;
+    if (mpg123_handle* fresh = Decoder::NewHandle(path_, &error)) {
+        mpg123_close(*handle);
+        mpg123_delete(*handle);
+        *handle = fresh;
+    }
+    return *handle;
+}
+
 void SegmentedDecoder::Help()
 {
     for (int64_t index = 1; index < segments_; index += 2) {
@@ -107,7 +127,7 @@ void SegmentedDecoder::Help()
             if (stop_)
                 return;
         }
-        segment.error = Decode(helper_, index, &segment.pcm);
+        segment.error = Decode(Renewed(&helper_, index), index, &segment.pcm);
         const bool failed = !segment.error.empty();
         {
             std::lock_guard lock(mutex_);
@@ -127,7 +147,7 @@ PcmSource::Step SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::str
     const int64_t index = next_++;
     std::string error;
     if (index % 2 == 0) {
-        error = Decode(own_, index, pcm);
+        error = Decode(Renewed(&own_, index), index, pcm);
     } else {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !ready_.empty(); });

@@ -2,10 +2,12 @@
 // Decodes one input on two threads at once, for WAV files: the stream is cut into segments of whole frames;
 // the calling thread decodes the even segments and a helper thread the odd ones, each starting its segment with
 // a frame-exact seek that decodes enough frames ahead for its samples to equal those of a decode from the
-// start. Segments come out in stream order. That equality holds for MPEG-1 layer III: the seek decodes 32
-// frames ahead (enough for the bit reservoir), and segments start at multiples of 4 frames, where the synthesis
-// filter bank is in the phase it has in a decode from the start. It was seen not to hold for layer II (whose
-// seeks decode only 2 frames ahead) and for MPEG-2 and MPEG-2.5 layer III, so one thread decodes those.
+// start. Segments come out in stream order. Segments start at multiples of 1,024 frames, where the synthesis
+// filter bank is in the phase it has in a decode from the start. The equality was checked on every segment start
+// of the test corpus and holds for MPEG-1 layer III (the seek decodes 32 frames ahead, enough for the bit
+// reservoir) and for layer II of MPEG-1 and MPEG-2 (8 more frames decoded and dropped, and a fresh decoder for
+// each segment: one decoder carries state across a seek). It does not hold for MPEG-2 and MPEG-2.5 layer III,
+// so one thread decodes those.
 #include "engine/library/Decoder.h"
 #include "engine/library/PcmSource.h"
 
@@ -43,6 +45,7 @@ private:
     };
 
     std::string Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const;
+    mpg123_handle* Renewed(mpg123_handle** handle, int64_t index) const;
     void Help();
     void Close();
 
@@ -54,6 +57,8 @@ private:
     int64_t next_ = 0;
     int64_t position_ = 0;
     std::string path_;
+    bool freshHandles_ = false;
+    int64_t lead_ = 0;
 
     std::thread thread_;
     std::mutex mutex_;
