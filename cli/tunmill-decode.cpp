@@ -208,6 +208,9 @@ int main(int argc, char* argv[])
     int next = 0;  // the songs are handed out in input order, so their WAV names are too
     for (int j = 0; j < jobCount; ++j) {
         Job& job = *jobs.emplace_back(std::make_unique<Job>());
+        // Songs side by side keep every processor busy already; decoding one song on two threads as well would
+        // only add the segments' extra work (measured: 2.5 s instead of 2.1 s for the corpus on two processors).
+        job.player.SetSongThreads(jobCount > 1 ? 1 : 2);
         QObject::connect(&job.batch, &DecodeBatch::SongStarted,
                          [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });
         QObject::connect(&job.player, &TXaudioPlayer::OnNotifyInputPosition,

@@ -16,6 +16,7 @@ enum XaCommand : int {
     XA_STOP = 7,
     XA_INPUT_SEEK = 8,      // a: offset, b: range
     XA_SET_PRIORITY = 9,    // a: priority 0..6, 3 leaves the engine thread's priority untouched
+    XA_SET_SONG_THREADS = 10,  // a: threads a whole song going into a WAV file may use (1, or 2 by default)
 };
 
 // Notifications, called on the engine's thread.

@@ -64,6 +64,8 @@ void TXaudioPlayer::Init()
     command_ = command;
     if (priority_ != 3)
         Send(XA_SET_PRIORITY, {}, quint32(priority_));
+    if (songThreads_ != 2)
+        Send(XA_SET_SONG_THREADS, {}, quint32(songThreads_));
 }
 
 void TXaudioPlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
@@ -117,6 +119,13 @@ void TXaudioPlayer::SetPriority(int priority)
     priority_ = priority;
     if (player_ != nullptr)
         Send(XA_SET_PRIORITY, {}, quint32(priority));
+}
+
+void TXaudioPlayer::SetSongThreads(int threads)
+{
+    songThreads_ = threads;
+    if (player_ != nullptr)
+        Send(XA_SET_SONG_THREADS, {}, quint32(threads));
 }
 
 // Called on the engine's thread: hands the notification over to the component's thread.

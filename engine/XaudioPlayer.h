@@ -48,6 +48,9 @@ public:
     // 0..6; 3 leaves the engine thread's priority as it is.
     int Priority() const { return priority_; }
     void SetPriority(int priority);
+    // Threads a song going into a WAV file may be decoded on: 2 (where that gives the same samples), or 1 when
+    // other songs are decoded side by side anyway.
+    void SetSongThreads(int threads);
     // The engine library as the settings name it: "xaudio.dll" stands for the library file "libxaudio.so", and
     // a name without a folder is looked for next to the program (or, installed, in the library folder's
     // "tunmill" folder).
@@ -71,6 +74,7 @@ private:
     void Send(int command, const QString& text = {}, quint32 a = 0, quint32 b = 0, bool wait = false);
 
     int priority_ = 3;
+    int songThreads_ = 2;
     QString xaudioPath_ = QStringLiteral("xaudio.dll");
     QLibrary library_;
     XaPlayer* player_ = nullptr;

@@ -129,6 +129,9 @@ void Player::Execute(const Queued& command)
     case XA_INPUT_SEEK:
         Seek(command.a, command.b);
         break;
+    case XA_SET_SONG_THREADS:
+        songThreads_ = command.a;
+        break;
     case XA_SET_PRIORITY:
         if (command.a != UntouchedPriority)  // a step is 5 niceness units; raising needs the right to
             setpriority(PRIO_PROCESS, ::gettid(), (int(UntouchedPriority) - int(command.a)) * -5);
@@ -210,7 +213,7 @@ void Player::Play()
     if (state_ == Paused)
         output_.Continue();
     // A WAV file of a whole song is decoded on two threads where that gives the same samples.
-    if (output_.IsFile() && song_.fromStart && !segmented_) {
+    if (output_.IsFile() && song_.fromStart && !segmented_ && songThreads_ >= 2) {
         segmented_ = std::make_unique<SegmentedDecoder>();
         if (!segmented_->Start(decoder_.Path(), decoder_.Frames()))
             segmented_.reset();

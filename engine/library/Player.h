@@ -90,6 +90,7 @@ private:
     std::unique_ptr<SegmentedDecoder> segmented_;  // in place of decoder_ while it decodes a whole file
     Output output_;
     State state_ = Stopped;
+    uint32_t songThreads_ = 2;
     PcmFormat format_;
     uint32_t lastPosition_ = UINT32_MAX;
     std::chrono::steady_clock::time_point lastReport_;
