@@ -430,6 +430,9 @@ void TForm1::AddSong(const QString& path)
     case SongList::Added::NotMp3:
         Warning(Paths::FileNamePart(path) + QStringLiteral(" is not a valid MP3."));
         return;
+    case SongList::Added::UndecodableName:
+        Warning(Paths::FileNamePart(path) + QStringLiteral(" cannot be opened: its name is not valid UTF-8 (the marked characters)."));
+        return;
     case SongList::Added::Yes:
         ShowProgressOfRows();
         return;

@@ -53,6 +53,8 @@ Exit status:
            leave no file behind
 )";
 
+const QString UndecodableName = QStringLiteral(": the name is not valid UTF-8 (U+FFFD marks the bytes); the file cannot be opened");
+
 // The songs of the inputs: a file as it is, a folder as its .mp3 files, found as the window's folder scan finds
 // them.
 QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
@@ -60,7 +62,13 @@ QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
     QStringList songs;
     TFindFile finder;
     finder.SetFilename(QStringLiteral("*.mp3"));
-    finder.OnFound = [&songs](const QString& folder, const QString& name) { songs << QDir(folder).filePath(name); };
+    finder.OnFound = [&songs, problems](const QString& folder, const QString& name) {
+        const QString song = QDir(folder).filePath(name);
+        if (Paths::HasUndecodableName(song))
+            *problems << song + UndecodableName;
+        else
+            songs << song;
+    };
     for (const QString& input : inputs) {
         const QFileInfo info(input);
         if (info.isDir()) {
@@ -69,7 +77,7 @@ QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
         } else if (info.isFile()) {
             songs << input;
         } else {
-            *problems << input + QStringLiteral(": no such file or folder");
+            *problems << input + (Paths::HasUndecodableName(input) ? UndecodableName : QStringLiteral(": no such file or folder"));
         }
     }
     return songs;

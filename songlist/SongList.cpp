@@ -48,7 +48,7 @@ QVariant SongList::headerData(int section, Qt::Orientation orientation, int role
 SongList::Added SongList::AddFile(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return Added::Missing;
+        return Paths::HasUndecodableName(path) ? Added::UndecodableName : Added::Missing;
     TMPEGAudio song;
     song.SetFileName(path);
     if (!song.IsValid())

@@ -15,7 +15,7 @@ public:
     enum Column { FileNameColumn, TitleColumn, DurationColumn, QualityColumn, ColumnCount };
 
     // What happens to a file the user adds by name.
-    enum class Added { Yes, Missing, NotMp3 };
+    enum class Added { Yes, Missing, NotMp3, UndecodableName };
 
     using QAbstractTableModel::QAbstractTableModel;
 

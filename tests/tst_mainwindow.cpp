@@ -22,6 +22,9 @@
 #include <QTemporaryDir>
 #include <QSettings>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <QTreeView>
 #include "tests/support/ListView.h"
 #include <QUrl>
@@ -70,6 +73,7 @@ private slots:
     void drops();
     void folderScan();
     void folderScanThatFindsNothing();
+    void folderScanReportsNamesThatAreNotUtf8();
     void helpAndAbout();
     void webAddressWithoutABrowser();
     void firstRunQuestion();
@@ -481,6 +485,22 @@ void MainWindowTest::folderScanThatFindsNothing()
     program_->Form1.ToolbarButton972->trigger();
     QVERIFY(program_->frmSearch.isHidden());
     QCOMPARE(ListView::Rows(List()), 0);
+}
+
+// A name on disk that is not UTF-8 cannot be opened yet: the scan names it instead of leaving it out.
+void MainWindowTest::folderScanReportsNamesThatAreNotUtf8()
+{
+    QTemporaryDir folder;
+    QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
+    const int fd = ::open((QFile::encodeName(folder.path()) + "/bad\xff.mp3").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    Start();
+    answerer_->Choose({folder.path()});
+    answerer_->Click(QMessageBox::Ok);
+    program_->Form1.ToolbarButton972->trigger();
+    QCOMPARE(Column(0), QStringList{folder.filePath("good.mp3")});
+    QCOMPARE(answerer_->Texts(), QStringList{"bad\uFFFD.mp3 cannot be opened: its name is not valid UTF-8 (the marked characters)."});
 }
 
 void MainWindowTest::helpAndAbout()

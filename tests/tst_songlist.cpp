@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 class SongListTest : public QObject {
     Q_OBJECT
 
@@ -109,6 +112,12 @@ void SongListTest::songList()
     SongList list;
     QCOMPARE(list.AddFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
     QCOMPARE(list.AddFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
+    // A name on disk that is not UTF-8 is listed with U+FFFD and cannot be opened by that name.
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xff.mp3";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    QCOMPARE(list.AddFile(QString::fromUtf8(raw)), SongList::Added::UndecodableName);
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.TotalBytes(), 0);
 

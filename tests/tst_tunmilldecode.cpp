@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 
 class TunmillDecodeTest : public QObject {
@@ -30,6 +31,7 @@ private slots:
     void damagedStreamsKeepTheirSound();
     void formatChangeIsConverted_data();
     void formatChangeIsConverted();
+    void namesThatAreNotUtf8AreReported();
 
 private:
     struct Run {
@@ -285,6 +287,25 @@ void TunmillDecodeTest::formatChangeIsConverted()
     QCOMPARE(wav.channels, 2);
     const double seconds = wav.data.size() / 4.0 / 44100;
     QVERIFY2(qAbs(seconds - (firstSeconds + 3.0)) < 0.2, qPrintable(QString::number(seconds)));
+}
+
+// A file whose name holds bytes that are not UTF-8 cannot be opened yet; it is named in the summary, never
+// skipped silently, from a folder and from the command line alike.
+void TunmillDecodeTest::namesThatAreNotUtf8AreReported()
+{
+    QTemporaryDir in, out;
+    QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath("good.mp3")));
+    const QByteArray raw = QFile::encodeName(in.path()) + "/bad\xff.mp3";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    const QString listed = in.path() + QStringLiteral("/bad\uFFFD.mp3");
+    const Run fromFolder = Decode({"-o", out.path(), in.path()});
+    QCOMPARE(fromFolder.exitCode, 1);
+    QVERIFY2(fromFolder.errors.contains("Converted 1 of 1 song(s).\n"), qPrintable(fromFolder.errors));
+    QVERIFY2(fromFolder.errors.contains("  " + listed + ": the name is not valid UTF-8 (U+FFFD marks the bytes); the file cannot be opened"),
+             qPrintable(fromFolder.errors));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"good.wav"});
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)

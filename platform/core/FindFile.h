@@ -1,8 +1,11 @@
 #pragma once
 // Lists the files of one folder whose names match a pattern (letters in any case), on the calling thread:
 // Execute reports every match through OnFound, in name order, then fires OnComplete once, before it returns.
+// Names on disk that are not UTF-8 (which Qt's listings leave out) follow, with U+FFFD for their bytes, so
+// that the caller can report them (Paths::HasUndecodableName).
 // A second Execute while one runs returns at once. A location with '*' or '?' is refused when set.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stdexcept>
@@ -28,6 +31,7 @@ public:
 
 private:
     void Search(const QString& folder);
+    QStringList UndecodableNames(const QString& folder) const;
 
     QString location_;
     QString filename_ = QStringLiteral("*");

@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace Paths {
 
@@ -34,6 +35,11 @@ QString ChangeExtension(const QString& path, const QString& extension)
 QString WavFileName(const QString& song)
 {
     return ChangeExtension(FileNamePart(song), QStringLiteral(".wav"));
+}
+
+bool HasUndecodableName(const QString& path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
 }
 
 QString FullPath(const QString& path)
