@@ -441,7 +441,7 @@ void TForm1::AddSong(const QString& path)
 
 void TForm1::ShowProgressOfRows()
 {
-    if (!batchingRows_ || lastRepaint_.elapsed() >= RepaintInterval) {
+    if (!Songs.Holding() || lastRepaint_.elapsed() >= RepaintInterval) {
         Songs.Flush();
         UpdateTotals();
         lastRepaint_.restart();
@@ -451,7 +451,6 @@ void TForm1::ShowProgressOfRows()
 void TForm1::BatchRows(bool batching)
 {
     Songs.Hold(batching);
-    batchingRows_ = batching;
     lastRepaint_.start();
     if (!batching)
         UpdateTotals();

@@ -180,7 +180,6 @@ private:
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
     QAction* progressBarSlot_ = nullptr;
-    bool batchingRows_ = false;
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 250;
 

@@ -32,7 +32,7 @@ public:
     // after each insertion, which makes row-by-row insertion quadratic). The totals count them at once.
     void Hold(bool holding);
     void Flush();
-    bool HasWaitingRows() const { return !waiting_.isEmpty(); }
+    bool Holding() const { return holding_; }
 
     QString Path(int row) const { return rows_[row].path; }
     // The row only: a decoded song leaves the list but counts in the totals until its batch ends.
