@@ -103,7 +103,7 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
 
 // The handle for segment `index`: a layer II decoder carries state from one segment into the next across a
 // seek, so each of its segments after the first two gets a handle of its own.
-mpg123_handle* SegmentedDecoder::Renewed(mpg123_handle** handle, int64_t index) const
+mpg123_handle* SegmentedDecoder::Renewed(mpg123_handle** handle, int64_t index)
 {
     if (!freshHandles_ || index < 2)
         return *handle;

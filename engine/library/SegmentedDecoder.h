@@ -45,7 +45,7 @@ private:
     };
 
     std::string Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const;
-    mpg123_handle* Renewed(mpg123_handle** handle, int64_t index) const;
+    mpg123_handle* Renewed(mpg123_handle** handle, int64_t index);
     void Help();
     void Close();
 

@@ -13,9 +13,10 @@ public:
     WavFile& operator=(const WavFile&) = delete;
     ~WavFile();
 
-    // Each returns an empty text on success, else the reason. `fd`: an open, empty file, now owned.
+    // `fd`: an open, empty file, now owned; `path` names it in reasons.
     void Attach(int fd, std::string path);
-    // `expectedFrames`: samples per channel the song will give (0 when not known).
+    // The others return an empty text on success, else the reason. `expectedFrames`: samples per channel the
+    // song will give (0 when not known).
     std::string Start(long rate, int channels, int64_t expectedFrames);
     std::string Write(const unsigned char* bytes, size_t size);
     // Drops the samples written so far.
