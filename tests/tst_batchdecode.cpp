@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -36,6 +37,7 @@ private slots:
     void existingFiles_data();
     void existingFiles();
     void failingSongsAreReportedAndSkipped();
+    void irregularStreamsAreWrittenAndReportedApart();
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
     void closingDuringABatchLeavesNoPartialWav();
@@ -301,6 +303,32 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
     QVERIFY(QDir(out.filePath("c.wav")).isEmpty());
+}
+
+// Damage and a change of format: the WAV files hold the sound, and one box before the completion names both.
+void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
+{
+    Start();
+    QTemporaryDir out, scratch;
+    QByteArray damaged = Fixtures::ReadFile(Song("minute.mp3"));  // long enough to decode in segments
+    damaged.replace(damaged.size() / 2, 4000, QByteArray(4000, '\0'));
+    const QString damagedSong = Fixtures::WriteFile(scratch.filePath("damaged.mp3"), damaged);
+    const QString spliced = Fixtures::WriteFile(scratch.filePath("spliced.mp3"), Fixtures::ReadFile(Song("a.mp3")) + Fixtures::ReadFile(Song("c.mp3")));
+
+    RunBatch({damagedSong, spliced, Song("b.mp3")}, out.path(), {}, {"Ok", "Ok"});
+    QCOMPARE(answerer_->Texts().size(), 2);
+    const QString report = answerer_->Texts().first();
+    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY2(report.startsWith("2 song(s) have an irregular stream (damage, or a change of format); their WAV files hold all the sound "
+                               "that could be decoded:"),
+             qPrintable(report));
+    QVERIFY2(report.contains(QRegularExpression("\ndamaged\\.mp3: 1[01] damaged frames skipped at 0:29\n")), qPrintable(report));
+    QVERIFY2(report.contains("\nspliced.mp3: the stream changes to 16000 Hz mono at 0:01 (converted to 44100 Hz stereo)"), qPrintable(report));
+    QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
+    QCOMPARE(Files(out.path()), (QStringList{"b.wav", "damaged.wav", "spliced.wav"}));
+    const QByteArray ours = Fixtures::ReadWav(out.filePath("damaged.wav")).data;
+    QVERIFY(ours.startsWith(ReferenceSamples(damagedSong)));
+    QVERIFY(ours.size() > ReferenceSamples(Song("minute.mp3")).size() - 11 * 1152 * 4);
 }
 
 void BatchDecodeTest::listChangesDuringABatch_data()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,72 +217,94 @@ void TunmillDecodeTest::namesNeverClash()
 void TunmillDecodeTest::damagedStreamsKeepTheirSound_data()
 {
     QTest::addColumn<QString>("damage");
-    QTest::addColumn<bool>("reported");
-    // Cut inside a frame, its ID3v1 tag behind the cut: the sound up to the cut, as mpg123 keeps it, and the end
-    // report says where.
-    QTest::newRow("cut short") << "cut" << true;
-    // 4,000 zero bytes amid the frames: the sound before them, as mpg123 keeps it, and the sound behind them.
-    QTest::newRow("zeroed bytes in the middle") << "zeroed" << false;
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("report");  // a pattern
+    // Cut inside a frame, its ID3v1 tag behind the cut: the sound up to the cut, as mpg123 keeps it.
+    QTest::newRow("cut short") << "cut" << 8.0 << R"(the stream breaks off at 0:04 \(Error reading the stream\. \(code 18\)\))";
+    // 4,000 zero bytes amid the frames (9.6 frames of 418 bytes, which touch 10 or 11): the sound before them, as
+    // mpg123 keeps it, and the sound behind them.
+    QTest::newRow("zeroed bytes in the middle") << "zeroed" << 8.0 << "1[01] damaged frames skipped at 0:03";
+    // Long enough to decode in segments: the damage sends it back to one decoder from the start.
+    QTest::newRow("zeroed bytes in a long song") << "zeroed" << 60.0 << "1[01] damaged frames skipped at 0:29";
+    // Two tagged files joined end to end: the tags between their frames are no damage.
+    QTest::newRow("files joined, tags between") << "joined" << 4.0 << "";
 }
 
 void TunmillDecodeTest::damagedStreamsKeepTheirSound()
 {
     QFETCH(QString, damage);
-    QFETCH(bool, reported);
+    QFETCH(double, seconds);
+    QFETCH(QString, report);
     QTemporaryDir dir;
     const QString clean = dir.filePath("clean.mp3");
-    QVERIFY(Fixtures::Encode(clean, {"lame", "-b", "128"}, 44100, 2, 8.0));
+    const QStringList tags = damage == "joined" ? QStringList{"--add-id3v2", "--tt", "Tagged"} : QStringList{};
+    QVERIFY(Fixtures::Encode(clean, QStringList{"lame", "-b", "128"} + tags, 44100, 2, seconds));
     QByteArray bytes = Fixtures::ReadFile(clean);
     if (damage == "cut") {
         bytes.truncate(bytes.size() * 6 / 10 + 101);
         bytes += Fixtures::Id3v1("Cut Short");
     }
-    else
+    else if (damage == "zeroed")
         bytes.replace(bytes.size() / 2, 4000, QByteArray(4000, '\0'));
+    else
+        bytes += bytes;
     const QString song = Fixtures::WriteFile(dir.filePath("damaged.mp3"), bytes);
-    QVERIFY(QDir(dir.path()).mkdir("out"));
-    const Run run = Decode({"-o", dir.filePath("out"), song});
+    // Segments where the song is long enough (one job), and one decoder (two jobs): the same file.
+    QVERIFY(QDir(dir.path()).mkdir("segments") && QDir(dir.path()).mkdir("one"));
+    const Run run = Decode({"-j", "1", "-o", dir.filePath("segments"), song});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.errors.contains("Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n  " + song
-                                 + ": the stream breaks off at 0:04"),
-             reported);
+    const Run oneDecoder = Decode({"-j", "2", "-o", dir.filePath("one"), song});
+    QCOMPARE(oneDecoder.exitCode, 0);
+    const QString irregular = "Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n";
+    if (report.isEmpty())
+        QVERIFY2(!run.errors.contains(irregular), qPrintable(run.errors));
+    else
+        QVERIFY2(run.errors.contains(QRegularExpression(QRegularExpression::escape(irregular + "  " + song + ": ") + report + "\n")),
+                 qPrintable(run.errors));
+    const QByteArray ours = Fixtures::ReadWav(dir.filePath("segments/damaged.wav")).data;
+    QVERIFY(ours == Fixtures::ReadWav(dir.filePath("one/damaged.wav")).data);
+
     QProcess::execute("mpg123", {"-q", "-w", dir.filePath("theirs.wav"), song});
     const QByteArray theirs = Fixtures::ReadWav(dir.filePath("theirs.wav")).data;
-    const QByteArray ours = Fixtures::ReadWav(dir.filePath("out/damaged.wav")).data;
-    QVERIFY(theirs.size() > 44100 * 4);
+    QVERIFY(theirs.size() > 44100 * 4 * seconds * 0.4);
     QVERIFY(ours.startsWith(theirs));
-    const QByteArray whole = Fixtures::ReadWav([&] {
-        QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean});
-        return dir.filePath("clean.wav");
-    }()).data;
-    if (damage == "cut")
-        QCOMPARE(ours.size(), theirs.size());
-    else  // all but the frames the zeroes took (4,000 bytes: ten frames of 417 bytes, and one more cut into)
+    QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean});
+    const QByteArray whole = Fixtures::ReadWav(dir.filePath("clean.wav")).data;
+    if (damage == "zeroed")  // all but the frames the zeroes took, and one more cut into
         QVERIFY2(ours.size() >= whole.size() - 11 * 1152 * 4, qPrintable(QString::number(whole.size() - ours.size())));
+    else
+        QCOMPARE(ours.size(), theirs.size());
 }
 
 void TunmillDecodeTest::formatChangeIsConverted_data()
 {
     QTest::addColumn<double>("firstSeconds");
-    QTest::newRow("short song, one thread") << 3.0;
-    QTest::newRow("long song, segments fall back to one thread") << 60.0;
+    QTest::addColumn<bool>("damagedAtTheChange");
+    QTest::newRow("short song, one thread") << 3.0 << false;
+    QTest::newRow("long song, segments fall back to one thread") << 60.0 << false;
+    // The first frames of the new format come right after damaged bytes: they are the song's too.
+    QTest::newRow("damage right before the change") << 3.0 << true;
 }
 
 // A stream spliced from 44.1 kHz stereo and 22.05 kHz mono: written whole in the first part's format.
 void TunmillDecodeTest::formatChangeIsConverted()
 {
     QFETCH(double, firstSeconds);
+    QFETCH(bool, damagedAtTheChange);
     QTemporaryDir dir;
     QVERIFY(Fixtures::Encode(dir.filePath("first.mp3"), {"lame", "-b", "128"}, 44100, 2, firstSeconds));
     QVERIFY(Fixtures::Encode(dir.filePath("second.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 3.0));
-    const QString song = Fixtures::WriteFile(dir.filePath("spliced.mp3"), Fixtures::ReadFile(dir.filePath("first.mp3"))
-                                                                             + Fixtures::ReadFile(dir.filePath("second.mp3")));
+    QByteArray first = Fixtures::ReadFile(dir.filePath("first.mp3"));
+    if (damagedAtTheChange)  // two frames' worth
+        first.replace(first.size() - 900, 900, QByteArray(900, '\0'));
+    const QString song = Fixtures::WriteFile(dir.filePath("spliced.mp3"), first + Fixtures::ReadFile(dir.filePath("second.mp3")));
     const Run run = Decode({"-o", dir.path(), song});
     QCOMPARE(run.exitCode, 0);
-    const int at = int(firstSeconds);
-    QVERIFY2(run.errors.contains(QStringLiteral("%1: the stream changes to 22050 Hz mono at %2:%3 (converted to 44100 Hz stereo)")
-                                     .arg(song).arg(at / 60).arg(at % 60, 2, 10, QChar(u'0'))),
+    const int at = int(firstSeconds) - (damagedAtTheChange ? 1 : 0);
+    QVERIFY2(run.errors.contains(QStringLiteral("the stream changes to 22050 Hz mono at %1:%2 (converted to 44100 Hz stereo)")
+                                     .arg(at / 60).arg(at % 60, 2, 10, QChar(u'0'))),
              qPrintable(run.errors));
+    QCOMPARE(run.errors.contains(song + ": 2 damaged frames skipped at 0:02; the stream changes"), damagedAtTheChange);
     const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath("spliced.wav"));
     QCOMPARE(wav.rate, 44100);
     QCOMPARE(wav.channels, 2);

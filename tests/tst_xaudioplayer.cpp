@@ -367,7 +367,7 @@ void XaudioPlayerTest::playsOnTheSoundOutput()
     player.InputOpen(Song("mpeg25.mp3"));
     player.Play();
     QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
-    QVERIFY(recorder.outputErrors.isEmpty());
+    QVERIFY2(recorder.outputErrors.isEmpty(), qPrintable(recorder.outputErrors.join(";")));
     QCOMPARE(recorder.positions.last(), 400u);
     // Play after the end starts the song again.
     recorder.states.clear();

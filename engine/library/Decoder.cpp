@@ -93,8 +93,10 @@ std::string Decoder::Open(const std::string& path)
     Close();
     std::string error;
     handle_ = NewHandle(path, &error);
-    if (handle_ != nullptr)
+    if (handle_ != nullptr) {
         path_ = path;
+        damage_.Reset(path);
+    }
     return error;
 }
 
@@ -110,36 +112,75 @@ void Decoder::Close()
     hadFormat_ = false;
     formatChangeNoted_ = false;
     notes_.clear();
+    held_.clear();
+    position_ = 0;
 }
 
 PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reason)
 {
-    pcm->resize(stepBytes_);
-    size_t done = 0;
-    const int code = mpg123_read(handle_, pcm->data(), pcm->size(), &done);
-    pcm->resize(done);
-    switch (code) {
-    case MPG123_OK:
-        NoteFormatChange();
-        return Step::Data;
-    case MPG123_NEW_FORMAT:
-        if (!hadFormat_)
-            FixFormat();
-        hadFormat_ = true;
-        return Step::Data;
-    case MPG123_DONE:
-        if (hadFormat_)
+    pcm->clear();
+    // Frame by frame, so that each frame's place in the file shows where damaged bytes were skipped.
+    while (pcm->size() < stepBytes_) {
+        off_t number = 0;
+        unsigned char* audio = nullptr;
+        size_t bytes = 0;
+        switch (mpg123_decode_frame(handle_, &number, &audio, &bytes)) {
+        case MPG123_OK:
+            if (damage_.Check(handle_, position_) == StreamDamage::Frame::Held) {
+                held_.assign(audio, audio + bytes);
+                break;
+            }
+            Append(pcm, held_.data(), held_.size());
+            held_.clear();
+            NoteFormatChange();
+            Append(pcm, audio, bytes);
+            break;
+        case MPG123_NEW_FORMAT:
+            if (!hadFormat_)
+                FixFormat();
+            hadFormat_ = true;
+            break;
+        case MPG123_DONE:
+            if (!hadFormat_) {
+                *reason = "no MPEG audio in " + path_;
+                return Step::Error;
+            }
+            EndWithHeldFrame(pcm);
             return Step::Done;
-        *reason = "no MPEG audio in " + path_;
-        return Step::Error;
-    default:
-        if (hadFormat_) {  // the sound so far is kept; the song ends here
-            Note("the stream breaks off at " + TimeText(Position()) + " (" + mpg123_strerror(handle_) + ")");
+        default:
+            if (!hadFormat_) {
+                *reason = "cannot decode " + path_ + ": " + mpg123_strerror(handle_);
+                return Step::Error;
+            }
+            // The sound so far is kept; the song ends here.
+            EndWithHeldFrame(pcm);
+            Note("the stream breaks off at " + PlayingTime(position_, fixed_.rate) + " (" + mpg123_strerror(handle_)
+                 + ")");
             return Step::Done;
         }
-        *reason = "cannot decode " + path_ + ": " + mpg123_strerror(handle_);
-        return Step::Error;
     }
+    return Step::Data;
+}
+
+void Decoder::Append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size)
+{
+    pcm->insert(pcm->end(), bytes, bytes + size);
+    position_ += int64_t(size) / (2 * fixed_.channels);
+}
+
+void Decoder::EndWithHeldFrame(std::vector<unsigned char>* pcm)
+{
+    if (damage_.KeepHeldAtEnd())
+        Append(pcm, held_.data(), held_.size());
+    held_.clear();
+}
+
+std::string Decoder::Notes() const
+{
+    std::string notes = damage_.Text(fixed_.rate);
+    for (const std::string& note : notes_)
+        notes += (notes.empty() ? "" : "; ") + note;
+    return notes;
 }
 
 // The first frame's format holds for the whole song: libmpg123 converts the rate and the channels of later
@@ -161,20 +202,13 @@ void Decoder::NoteFormatChange()
         return;
     formatChangeNoted_ = true;
     Note("the stream changes to " + std::to_string(frame.rate) + " Hz " + (channels == 1 ? "mono" : "stereo") + " at "
-         + TimeText(Position()) + " (converted to " + std::to_string(fixed_.rate) + " Hz "
+         + PlayingTime(position_, fixed_.rate) + " (converted to " + std::to_string(fixed_.rate) + " Hz "
          + (fixed_.channels == 1 ? "mono" : "stereo") + ")");
 }
 
 void Decoder::Note(const std::string& note)
 {
-    notes_ += (notes_.empty() ? "" : "; ") + note;
-}
-
-std::string Decoder::TimeText(int64_t sample) const
-{
-    const int64_t seconds = sample / std::max<long>(CurrentFormat().rate, 1);
-    const std::string twoDigits = std::to_string(100 + seconds % 60).substr(1);
-    return std::to_string(seconds / 60) + ":" + twoDigits;
+    notes_.push_back(note);
 }
 
 PcmFormat Decoder::CurrentFormat() const
@@ -214,15 +248,15 @@ void Decoder::Scan()
         length_ = mpg123_length(handle_);
 }
 
-int64_t Decoder::Position() const
-{
-    const off_t position = mpg123_tell(handle_);
-    return position < 0 ? 0 : int64_t(position);
-}
-
 bool Decoder::Seek(int64_t sample)
 {
     notes_.clear();
     formatChangeNoted_ = false;
-    return mpg123_seek(handle_, off_t(sample), SEEK_SET) >= 0;
+    damage_.Reset(path_);
+    held_.clear();
+    const off_t at = mpg123_seek(handle_, off_t(sample), SEEK_SET);
+    if (at < 0)
+        return false;
+    position_ = int64_t(at);
+    return true;
 }

@@ -3,11 +3,13 @@
 // length (scanned on a second handle, so that the decoding handle's output is untouched by the scan).
 // The file is read through a large buffer of our own, which libmpg123's own reader lacks.
 #include "engine/library/PcmSource.h"
+#include "engine/library/StreamDamage.h"
 
 #include <mpg123.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Decoder : public PcmSource {
 public:
@@ -24,17 +26,17 @@ public:
 
     // The bytes of samples one step of Next decodes at most.
     void SetStepBytes(size_t bytes) { stepBytes_ = bytes; }
-    // A stream that fails after it has given sound is done there. The samples keep the first frame's format;
-    // Notes says where the stream broke off or changed its format, if it did.
+    // A stream that fails after it has given sound is done there; damaged bytes in it are skipped. The samples
+    // keep the first frame's format. Notes says where the stream was damaged, broke off or changed its format.
     Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
-    const std::string& Notes() const { return notes_; }
+    std::string Notes() const;
     PcmFormat CurrentFormat() const override;
 
     // Samples per channel: the whole input, and the position of the next sample decoded.
     int64_t Length();
     // Frames of the whole input.
     int64_t Frames();
-    int64_t Position() const override;
+    int64_t Position() const override { return position_; }
     bool Seek(int64_t sample);
 
     // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
@@ -43,10 +45,11 @@ public:
 
 private:
     void Scan();
-    std::string TimeText(int64_t sample) const;
     void FixFormat();
     void NoteFormatChange();
     void Note(const std::string& note);
+    void Append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size);
+    void EndWithHeldFrame(std::vector<unsigned char>* pcm);
 
     std::string path_;
     mpg123_handle* handle_ = nullptr;
@@ -55,6 +58,9 @@ private:
     bool hadFormat_ = false;
     PcmFormat fixed_;
     bool formatChangeNoted_ = false;
-    std::string notes_;
+    std::vector<std::string> notes_;
+    StreamDamage damage_;
+    std::vector<unsigned char> held_;  // the sound of a frame right after damaged bytes, until it proves good
+    int64_t position_ = 0;
     size_t stepBytes_ = 16 * 1024;
 };

@@ -102,9 +102,14 @@ std::string Output::Play(const unsigned char* bytes, size_t size)
         return {};
     if (file_.IsOpen())
         return file_.Write(bytes, size);
-    const size_t written = out123_play(handle_, const_cast<unsigned char*>(bytes), size);
-    if (written != size)
-        return std::string("cannot write the output: ") + out123_strerror(handle_);
+    // The device may take less than all in one call.
+    while (size > 0) {
+        const size_t written = out123_play(handle_, const_cast<unsigned char*>(bytes), size);
+        if (written == 0)
+            return std::string("cannot write the output: ") + out123_strerror(handle_);
+        bytes += written;
+        size -= written;
+    }
     return {};
 }
 

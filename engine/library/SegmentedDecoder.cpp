@@ -1,5 +1,7 @@
 #include "engine/library/SegmentedDecoder.h"
 
+#include "engine/library/StreamDamage.h"
+
 #include <exception>
 
 namespace {
@@ -77,6 +79,8 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
     const int64_t end = index + 1 < segments_ ? first + SegmentFrames : INT64_MAX;
     if (index > 0 && mpg123_seek_frame(handle, off_t(first - lead_), SEEK_SET) < 0)
         return mpg123_strerror(handle);
+    StreamDamage damage;
+    damage.Reset(path_);
     for (;;) {
         off_t number = 0;
         unsigned char* audio = nullptr;
@@ -94,6 +98,9 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
             return {};
         if (code != MPG123_OK)
             return mpg123_strerror(handle);
+        // Damage is left to the one decoder too: segments past it need not join as a decode from the start does.
+        if (damage.Check(handle, 0) != StreamDamage::Frame::Good)
+            return "damaged bytes in the stream";
         if (number >= end)
             return {};
         if (number >= first)
