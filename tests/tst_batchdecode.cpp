@@ -322,13 +322,16 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
     QVERIFY2(report.startsWith("2 song(s) have an irregular stream (damage, or a change of format); their WAV files hold all the sound "
                                "that could be decoded:"),
              qPrintable(report));
-    QVERIFY2(report.contains(QRegularExpression("\ndamaged\\.mp3: 1[01] damaged frames skipped at 0:29\n")), qPrintable(report));
+    const QRegularExpressionMatch damage = QRegularExpression("\ndamaged\\.mp3: (1\\d) damaged frames skipped at 0:29\n").match(report);
+    QVERIFY2(damage.hasMatch(), qPrintable(report));
     QVERIFY2(report.contains("\nspliced.mp3: the stream changes to 16000 Hz mono at 0:01 (converted to 44100 Hz stereo)"), qPrintable(report));
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
     QCOMPARE(Files(out.path()), (QStringList{"b.wav", "damaged.wav", "spliced.wav"}));
     const QByteArray ours = Fixtures::ReadWav(out.filePath("damaged.wav")).data;
     QVERIFY(ours.startsWith(ReferenceSamples(damagedSong)));
-    QVERIFY(ours.size() > ReferenceSamples(Song("minute.mp3")).size() - 11 * 1152 * 4);
+    // All but the frames the report names (give or take one: the end's padding).
+    const double lost = (ReferenceSamples(Song("minute.mp3")).size() - ours.size()) / (1152.0 * 4);
+    QVERIFY2(qAbs(lost - damage.captured(1).toInt()) <= 1.0, qPrintable(QString::number(lost)));
 }
 
 void BatchDecodeTest::listChangesDuringABatch_data()

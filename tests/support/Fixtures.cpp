@@ -89,10 +89,11 @@ bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRa
         }
         return true;
     };
-    return run(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QString::number(sampleRate),
-                                       QStringLiteral("-c"), QString::number(channels), QStringLiteral("-b"),
-                                       QStringLiteral("16"), wav, QStringLiteral("synth"), QString::number(seconds),
-                                       QStringLiteral("sine"), QString::number(hertz)})
+    // -R: no random dither, so that a fixture has the same bytes in every run.
+    return run(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
+                                       QString::number(sampleRate), QStringLiteral("-c"), QString::number(channels),
+                                       QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
+                                       QString::number(seconds), QStringLiteral("sine"), QString::number(hertz)})
         && run(encoderCommand.first(), encoderCommand.mid(1) + QStringList{QStringLiteral("--quiet"), wav, path});
 }
 
