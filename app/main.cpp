@@ -1,6 +1,7 @@
 // Tunmill: converts MP3 files into WAV files in batches.
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
+#include "platform/core/NativePath.h"
 
 #include <QApplication>
 
@@ -14,7 +15,7 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
     InstallReadErrorBoxes();
 
-    Program program(app.arguments().mid(1));
+    Program program(NativePath::Arguments(argc, argv));
     program.Form1.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include "mpeg/MPEGAudioList.h"
 #include "mpeg/PumpMessages.h"
 #include "platform/core/ClassesRoot.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
@@ -425,13 +426,10 @@ void TForm1::AddSong(const QString& path)
 {
     switch (Songs.AddFile(path)) {
     case SongList::Added::Missing:
-        Warning(Paths::FileNamePart(path) + QStringLiteral(" does not exist."));
+        Warning(NativePath::Readable(Paths::FileNamePart(path)) + QStringLiteral(" does not exist."));
         return;
     case SongList::Added::NotMp3:
-        Warning(Paths::FileNamePart(path) + QStringLiteral(" is not a valid MP3."));
-        return;
-    case SongList::Added::UndecodableName:
-        Warning(Paths::FileNamePart(path) + QStringLiteral(" cannot be opened: its name is not valid UTF-8 (the marked characters)."));
+        Warning(NativePath::Readable(Paths::FileNamePart(path)) + QStringLiteral(" is not a valid MP3."));
         return;
     case SongList::Added::Yes:
         ShowProgressOfRows();
@@ -593,9 +591,10 @@ void TForm1::ImportFromPlaylist1Click()
 }
 
 // The list is replaced only once the playlist could be read; otherwise it stays as it was.
-void TForm1::ImportPlaylist(const QString& path)
+void TForm1::ImportPlaylist(const QString& given)
 {
-    if (!QFileInfo(path).isFile())
+    const QString path = NativePath::Resolve(given);
+    if (!NativePath::Stat(path).isFile)
         return;
     progressBarSlot_->setVisible(true);
     const auto idle = qScopeGuard([this] {
@@ -617,8 +616,9 @@ void TForm1::ReplaceSongs()
 void TForm1::ImportPlsPlaylist(const QString& path)
 {
     // The loader reads a file it cannot open as an empty playlist; the user is told instead.
-    if (QFile file(path); !file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    QFile file;
+    if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason).toStdString());
     TMPEGAudioList list;
     bool unreadable = false;
     list.OnListError = [&unreadable, ask = list.OnListError](const QString& playlist) -> quint16 {
@@ -708,7 +708,7 @@ std::optional<DecodeBatch::Song> TForm1::DecodeNextSong()
         return DecodeNextSong();
     // Songs finished plus the rows still listed, this one among them: right also when the list changes.
     pbTotal->setMaximum(pbTotal->value() + Songs.rowCount());
-    lbCurrentSong->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(output).arg(pbTotal->value() + 1).arg(pbTotal->maximum()));
+    lbCurrentSong->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(pbTotal->value() + 1).arg(pbTotal->maximum()));
     return DecodeBatch::Song{CurrentInput, output};
 }
 

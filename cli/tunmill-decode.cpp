@@ -4,11 +4,11 @@
 #include "engine/WavNames.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/core/FindFile.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -53,7 +53,11 @@ Exit status:
            leave no file behind
 )";
 
-const QString UndecodableName = QStringLiteral(": the name is not valid UTF-8 (U+FFFD marks the bytes); the file cannot be opened");
+// Text for standard error: paths as their bytes on disk.
+QByteArray Native(const QString& text)
+{
+    return NativePath::ToNative(text);
+}
 
 // The songs of the inputs: a file as it is, a folder as its .mp3 files, found as the window's folder scan finds
 // them.
@@ -62,22 +66,20 @@ QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
     QStringList songs;
     TFindFile finder;
     finder.SetFilename(QStringLiteral("*.mp3"));
-    finder.OnFound = [&songs, problems](const QString& folder, const QString& name) {
-        const QString song = QDir(folder).filePath(name);
-        if (Paths::HasUndecodableName(song))
-            *problems << song + UndecodableName;
-        else
-            songs << song;
-    };
+    finder.OnFound = [&songs](const QString& folder, const QString& name) { songs << QDir(folder).filePath(name); };
     for (const QString& input : inputs) {
-        const QFileInfo info(input);
-        if (info.isDir()) {
-            finder.SetLocation(input);
-            finder.Execute();
-        } else if (info.isFile()) {
+        const NativePath::Info info = NativePath::Stat(input);
+        if (info.isFolder) {
+            try {
+                finder.SetLocation(input);
+                finder.Execute();
+            } catch (const EFindFileError& error) {
+                *problems << QString::fromStdString(error.what());
+            }
+        } else if (info.isFile) {
             songs << input;
         } else {
-            *problems << input + (Paths::HasUndecodableName(input) ? UndecodableName : QStringLiteral(": no such file or folder"));
+            *problems << input + QStringLiteral(": no such file or folder");
         }
     }
     return songs;
@@ -96,7 +98,7 @@ public:
         if (terminal_)
             Draw();
         else
-            std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, qPrintable(song));
+            std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, Native(song).constData());
     }
 
     void Position(int job, quint32 offset, quint32 range)
@@ -113,9 +115,9 @@ public:
         if (terminal_)
             std::fputs("\r\033[K", stderr);
         if (!outcome.error.isEmpty())
-            std::fprintf(stderr, "failed: %s: %s\n", qPrintable(outcome.song), qPrintable(outcome.error));
+            std::fprintf(stderr, "failed: %s: %s\n", Native(outcome.song).constData(), Native(outcome.error).constData());
         else if (!terminal_)
-            std::fprintf(stderr, "  wrote %s\n", qPrintable(outcome.output));
+            std::fprintf(stderr, "  wrote %s\n", Native(outcome.output).constData());
         if (terminal_)
             Draw();
     }
@@ -137,7 +139,7 @@ private:
         drawnPercent_ = percent;
         drawnFinished_ = finished_;
         std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
-                     QByteArray(Width - filled, '.').constData(), percent, finished_, total_, qPrintable(name_));
+                     QByteArray(Width - filled, '.').constData(), percent, finished_, total_, Native(name_).constData());
         std::fflush(stderr);
     }
 
@@ -163,7 +165,7 @@ struct Job {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
+    const QStringList arguments = NativePath::Arguments(argc, argv);
     QString folder;
     QStringList inputs;
     int jobCount = QThread::idealThreadCount();
@@ -196,15 +198,15 @@ int main(int argc, char* argv[])
         std::fputs(Usage, stderr);
         return 2;
     }
-    if (!QFileInfo(folder).isDir()) {
-        std::fprintf(stderr, "tunmill-decode: %s is not a folder\n", qPrintable(folder));
+    if (!NativePath::Stat(folder).isFolder) {
+        std::fprintf(stderr, "tunmill-decode: %s is not a folder\n", Native(folder).constData());
         return 2;
     }
 
     QStringList problems;
     const QStringList songs = ExpandInputs(inputs, &problems);
     for (const QString& problem : problems)
-        std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(problem));
+        std::fprintf(stderr, "tunmill-decode: %s\n", Native(problem).constData());
 
     const QString output = QDir(folder).absolutePath();
     WavNames::RemoveStaleParts(output);
@@ -246,7 +248,7 @@ int main(int argc, char* argv[])
             });
         }
     } catch (const EXaudioException& error) {
-        std::fprintf(stderr, "tunmill-decode: %s\n", qPrintable(error.Message().replace(u'\r', u'\n')));
+        std::fprintf(stderr, "tunmill-decode: %s\n", Native(error.Message().replace(u'\r', u'\n')).constData());
         return 2;
     }
     const int status = app.exec();
@@ -266,19 +268,19 @@ int main(int argc, char* argv[])
     if (!names.Renames().isEmpty()) {
         std::fprintf(stderr, "Written under a numbered name (the name was taken):\n");
         for (const WavNames::Renamed& renamed : names.Renames())
-            std::fprintf(stderr, "  %s -> %s\n", qPrintable(renamed.song), qPrintable(Paths::FileNamePart(renamed.output)));
+            std::fprintf(stderr, "  %s -> %s\n", Native(renamed.song).constData(), Native(Paths::FileNamePart(renamed.output)).constData());
     }
     if (!damaged.isEmpty()) {
         std::fprintf(stderr, "Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n");
         for (const DecodeBatch::Outcome& song : damaged)
-            std::fprintf(stderr, "  %s: %s\n", qPrintable(song.song), qPrintable(song.damage));
+            std::fprintf(stderr, "  %s: %s\n", Native(song.song).constData(), Native(song.damage).constData());
     }
     if (!failures.isEmpty() || !problems.isEmpty()) {
         std::fprintf(stderr, "Failed:\n");
         for (const QString& problem : problems)
-            std::fprintf(stderr, "  %s\n", qPrintable(problem));
+            std::fprintf(stderr, "  %s\n", Native(problem).constData());
         for (const DecodeBatch::Outcome& failure : failures)
-            std::fprintf(stderr, "  %s: %s\n", qPrintable(failure.song), qPrintable(failure.error));
+            std::fprintf(stderr, "  %s: %s\n", Native(failure.song).constData(), Native(failure.error).constData());
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 // tunmill-info FILE...: prints what the MPEG reader finds in each file as one JSON object per line.
 #include "mpeg/MPEGAudio.h"
+#include "platform/core/NativePath.h"
 
 #include <QStringList>
 
@@ -88,9 +89,7 @@ QString Describe(TMPEGAudio& audio, qint32 result)
 int main(int argc, char* argv[])
 {
     // No application object: nothing to pump while a file is searched.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    const QStringList arguments = NativePath::Arguments(argc, argv);
     if (arguments.isEmpty() || arguments.contains(QLatin1StringView("--help")) || arguments.contains(QLatin1StringView("-h"))) {
         std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;
@@ -104,7 +103,7 @@ int main(int argc, char* argv[])
         audio.SetFileName(path);
         const qint32 result = audio.ReadData();
         allValid = allValid && audio.IsValid();
-        std::puts(Describe(audio, result).toUtf8().constData());
+        std::puts(NativePath::ToNative(Describe(audio, result)).constData());  // the path as its bytes
     }
     return allValid ? 0 : 1;
 }

@@ -1,11 +1,10 @@
 #include "engine/WavNames.h"
 
 #include "engine/library/PartFiles.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <signal.h>
@@ -19,7 +18,7 @@ QString WavNames::For(const QString& song)
     QString candidate = name;
     for (int number = 2;; ++number) {
         const bool taken = given_.contains(candidate)
-            || (existing_ == ExistingFiles::KeepBoth && QFileInfo::exists(QDir(folder_).filePath(candidate)));
+            || (existing_ == ExistingFiles::KeepBoth && NativePath::Stat(QDir(folder_).filePath(candidate)).exists);
         if (!taken)
             break;
         candidate = QStringLiteral("%1 (%2).wav").arg(base).arg(number);
@@ -35,18 +34,17 @@ QStringList WavNames::Existing(const QString& folder, const QStringList& songs)
 {
     QStringList found;
     for (const QString& song : songs)
-        if (QFileInfo(QDir(folder).filePath(Paths::WavFileName(song))).isFile())
+        if (NativePath::Stat(QDir(folder).filePath(Paths::WavFileName(song))).isFile)
             found << song;
     return found;
 }
 
 void WavNames::RemoveStaleParts(const QString& folder)
 {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const pid_t writer = PartFiles::WriterOf(QFile::encodeName(name).toStdString());
+    for (const NativePath::Entry& entry : NativePath::List(folder)) {
+        const pid_t writer = PartFiles::WriterOf(NativePath::ToNative(entry.name).toStdString());
         // A writer that runs, or that is not ours to ask about, keeps its file.
         if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
-            QFile::remove(dir.filePath(name));
+            NativePath::Remove(QDir(folder).filePath(entry.name));
     }
 }

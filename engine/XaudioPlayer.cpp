@@ -1,8 +1,9 @@
 #include "engine/XaudioPlayer.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 EXaudioException::EXaudioException(const QString& message)
@@ -71,7 +72,7 @@ void TXaudioPlayer::Init()
 void TXaudioPlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
 {
     Init();
-    command_(player_, command, QFile::encodeName(text).constData(), a, b, wait ? 1 : 0);
+    command_(player_, command, NativePath::ToNative(text).constData(), a, b, wait ? 1 : 0);
 }
 
 void TXaudioPlayer::InputOpen(const QString& path)
@@ -132,7 +133,7 @@ void TXaudioPlayer::SetSongThreads(int threads)
 void TXaudioPlayer::Notify(void* context, int notification, uint32_t a, uint32_t b, const char* text)
 {
     auto* player = static_cast<TXaudioPlayer*>(context);
-    const QString message = QFile::decodeName(text);
+    const QString message = NativePath::FromNative(text);
     QMetaObject::invokeMethod(player, [player, notification, a, b, message] {
         player->Deliver(notification, a, b, message);
     }, Qt::QueuedConnection);

@@ -1,6 +1,6 @@
 #include "mpeg/BinaryFile.h"
 
-#include <QFile>
+#include "platform/core/NativePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,7 +18,7 @@ int BinaryFile::Open(const QString& path, Access access)
 {
     Close();
     const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-    fd_ = ::open(QFile::encodeName(path).constData(), flags);
+    fd_ = ::open(NativePath::ToNative(path).constData(), flags);
     if (fd_ < 0)
         return error_ = errno;
     struct stat info {};

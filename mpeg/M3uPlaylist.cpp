@@ -1,5 +1,6 @@
 #include "mpeg/M3uPlaylist.h"
 
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
 #include <QFile>
@@ -10,19 +11,19 @@ namespace M3uPlaylist {
 
 QStringList Songs(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+    QFile file;
+    if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
+        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason).toStdString());
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString()).toStdString());
     content.replace("\r\n", "\n").replace('\r', '\n');
     if (content.endsWith('\n'))  // a final line end adds no empty line
         content.chop(1);
     const QList<QByteArray> entries = content.isEmpty() ? QList<QByteArray>() : content.split('\n');
     QStringList songs;
     for (const QByteArray& entry : entries) {
-        const QString line = QFile::decodeName(entry);
+        const QString line = NativePath::FromNative(entry);  // names that are not UTF-8 keep their bytes
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QString resolved = Paths::ResolvePlaylistEntry(path, line);

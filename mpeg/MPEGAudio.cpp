@@ -3,9 +3,9 @@
 #include "mpeg/BinaryFile.h"
 #include "mpeg/FrameTables.h"
 #include "mpeg/PumpMessages.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -82,7 +82,7 @@ quint16 FrameLengthOf(int version, int layer, int bitRate, int sampleRate, bool 
 
 bool IsRegularFile(const QString& path)
 {
-    return QFileInfo(path).isFile();
+    return NativePath::Stat(path).isFile;
 }
 
 QString Latin1(const unsigned char* bytes, int count)
@@ -187,7 +187,7 @@ qint32 TMPEGAudio::ReadData()
 qint32 TMPEGAudio::ReadAttempt(const QString& rememberedName)
 {
     if (!IsRegularFile(data_.FileName)) {
-        data_.Title = Fit(QStringLiteral("[not found: ") + Paths::FileNamePart(rememberedName) + u']',
+        data_.Title = Fit(QStringLiteral("[not found: ") + NativePath::Readable(Paths::FileNamePart(rememberedName)) + u']',
                           AudioDataWidth::Text);
         return -1;
     }
@@ -338,7 +338,7 @@ bool TMPEGAudio::ReadId3v1Tag(BinaryFile& file)
     if (!file.ReadAt(data_.Length - TagSize, tag, TagSize))
         return false;
     if (std::memcmp(tag, "TAG", 3) != 0) {
-        data_.Title = Fit(Paths::FileNamePart(data_.FileName), AudioDataWidth::Text);
+        data_.Title = Fit(NativePath::Readable(Paths::FileNamePart(data_.FileName)), AudioDataWidth::Text);
         return true;
     }
     data_.TagId = TrimTagText(Latin1(tag, 3));

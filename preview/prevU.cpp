@@ -1,6 +1,7 @@
 #include "preview/prevU.h"
 
 #include "mpeg/MPEGAudio.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FixedLayout.h"
@@ -92,7 +93,7 @@ void TfrmPreview::FormShow()
     song.SetFileName(SongFile);
     Player.Init();
     // Both show their beginning when the text is wider than the edit.
-    Edit1->setText(Paths::FileNamePart(SongFile));
+    Edit1->setText(NativePath::Readable(Paths::FileNamePart(SongFile)));
     Edit1->setCursorPosition(0);
     Edit2->setText(InformationLine(song));
     Edit2->setCursorPosition(0);

@@ -1,10 +1,9 @@
 #include "songlist/SongList.h"
 
 #include "mpeg/MPEGAudio.h"
-#include "platform/core/Paths.h"
+#include "platform/core/NativePath.h"
 #include "songlist/SongTotals.h"
 
-#include <QFileInfo>
 
 #include <utility>
 
@@ -25,7 +24,7 @@ QVariant SongList::data(const QModelIndex& index, int role) const
     const Row& row = rows_[index.row()];
     switch (index.column()) {
     case FileNameColumn:
-        return row.path;
+        return NativePath::Readable(row.path);
     case TitleColumn:
         return row.title;
     case DurationColumn:
@@ -45,10 +44,11 @@ QVariant SongList::headerData(int section, Qt::Orientation orientation, int role
     return section >= 0 && section < ColumnCount ? names[section] : QVariant();
 }
 
-SongList::Added SongList::AddFile(const QString& path)
+SongList::Added SongList::AddFile(const QString& given)
 {
-    if (!QFileInfo(path).isFile())
-        return Paths::HasUndecodableName(path) ? Added::UndecodableName : Added::Missing;
+    const QString path = NativePath::Resolve(given);
+    if (!NativePath::Stat(path).isFile)
+        return Added::Missing;
     TMPEGAudio song;
     song.SetFileName(path);
     if (!song.IsValid())

@@ -15,7 +15,7 @@ public:
     enum Column { FileNameColumn, TitleColumn, DurationColumn, QualityColumn, ColumnCount };
 
     // What happens to a file the user adds by name.
-    enum class Added { Yes, Missing, NotMp3, UndecodableName };
+    enum class Added { Yes, Missing, NotMp3 };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -24,8 +24,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // A file by name: added when it exists and is an MP3, its size taken with its header.
-    Added AddFile(const QString& path);
+    // A file by name: added when it exists and is an MP3, its size taken with its header. A name that came with
+    // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk.
+    Added AddFile(const QString& given);
     // A song read elsewhere (a playlist), listed as `caption`; `bytes` is what it adds to the total size.
     void Append(const TMPEGAudio& song, const QString& caption, qint64 bytes);
     // While held, appended rows wait and enter the list together at the next Flush (a view lays out all its rows

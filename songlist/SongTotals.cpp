@@ -1,17 +1,14 @@
 #include "songlist/SongTotals.h"
 
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
-
-#include <QFileInfo>
 
 namespace SongTotals {
 
 qint64 QueryFileSize(const QString& path)
 {
-    const QFileInfo info(Paths::FullPath(path));
-    if (!info.exists())
-        return -1;
-    return info.isDir() ? 0 : info.size();
+    const NativePath::Info info = NativePath::Stat(Paths::FullPath(path));
+    return info.exists ? info.size : -1;
 }
 
 qint64 WavEstimateKb(qint64 bytes)

@@ -2,6 +2,7 @@
 
 #include "mpeg/GenreNames.h"
 #include "mpeg/MPEGAudio.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FixedLayout.h"
@@ -189,7 +190,7 @@ void TfrmProps::FormShow()
     MPEGAudio->SetFileName(SongFile);
     const TMPEGAudio& audio = *MPEGAudio;
     edArtist->setText(audio.Artist());
-    lblFilename->setPlainText(audio.FileName());
+    lblFilename->setPlainText(NativePath::Readable(audio.FileName()));
     edTitle->setText(audio.Title());
     edYear->setText(audio.Year());
     edComment->setText(audio.Comment());

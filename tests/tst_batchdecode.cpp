@@ -3,6 +3,7 @@
 // Real windows on the offscreen platform; dialogs are answered as a user would.
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
+#include "platform/core/NativePath.h"
 #include "shell/registerU.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
@@ -14,11 +15,13 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include "tests/support/ListView.h"
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -38,6 +41,7 @@ private slots:
     void existingFiles();
     void failingSongsAreReportedAndSkipped();
     void irregularStreamsAreWrittenAndReportedApart();
+    void nameThatIsNotUtf8();
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
     void closingDuringABatchLeavesNoPartialWav();
@@ -332,6 +336,24 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
     // All but the frames the report names (give or take one: the end's padding).
     const double lost = (ReferenceSamples(Song("minute.mp3")).size() - ours.size()) / (1152.0 * 4);
     QVERIFY2(qAbs(lost - damage.captured(1).toInt()) <= 1.0, qPrintable(QString::number(lost)));
+}
+
+// A song whose name is Latin-1 on disk: its WAV file's name has the same bytes.
+void BatchDecodeTest::nameThatIsNotUtf8()
+{
+    Start();
+    QTemporaryDir out, scratch;
+    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", out.path(), scratch.path()}); });  // Qt cannot
+    const QByteArray raw = QFile::encodeName(scratch.path()) + "/caf\xE9.mp3";
+    QVERIFY(QFile::copy(Song("b.mp3"), scratch.filePath("b.mp3")));
+    QVERIFY(::rename(QFile::encodeName(scratch.filePath("b.mp3")).constData(), raw.constData()) == 0);
+
+    const QStringList labels = RunBatch({NativePath::FromNative(raw)}, out.path(), {}, {"Ok"});
+    QCOMPARE(labels, QStringList{"&Exporting: " + out.path() + "/caf\uFFFD.wav (File 1 of 1)"});
+    QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
+    QFile wav;
+    QCOMPARE(NativePath::OpenToRead(&wav, NativePath::FromNative(QFile::encodeName(out.path()) + "/caf\xE9.wav")), QString());
+    QVERIFY(wav.readAll().endsWith(ReferenceSamples(Song("b.mp3"))));
 }
 
 void BatchDecodeTest::listChangesDuringABatch_data()

@@ -1,5 +1,6 @@
 // The .m3u reader: which lines name songs, how entries become paths, and a playlist that cannot be read.
 #include "mpeg/M3uPlaylist.h"
+#include "platform/core/NativePath.h"
 #include "tests/support/Fixtures.h"
 
 #include <QTemporaryDir>
@@ -32,6 +33,8 @@ void M3uPlaylistTest::songs_data()
     QTest::newRow("backslashes of Windows playlists") << QByteArray("sub\\deep.mp3\n") << QStringList{"sub/deep.mp3"};
     QTest::newRow("absolute entries stay") << QByteArray("/music/a.mp3\n") << QStringList{"/music/a.mp3"};
     QTest::newRow("an empty playlist") << QByteArray() << QStringList{};
+    // Written on a system whose names are Latin-1: the entry keeps its bytes, as the file on disk has them.
+    QTest::newRow("a name that is not UTF-8") << QByteArray("caf\xE9.mp3\n") << QStringList{NativePath::FromNative("caf\xE9.mp3")};
 }
 
 void M3uPlaylistTest::songs()

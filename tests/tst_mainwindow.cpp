@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
@@ -73,7 +75,7 @@ private slots:
     void drops();
     void folderScan();
     void folderScanThatFindsNothing();
-    void folderScanReportsNamesThatAreNotUtf8();
+    void folderScanFindsNamesThatAreNotUtf8();
     void helpAndAbout();
     void webAddressWithoutABrowser();
     void firstRunQuestion();
@@ -84,6 +86,7 @@ private:
     void Start(const QStringList& arguments = {});
     QStringList Captions() const;
     QStringList Column(int column) const;
+    void Drop(const QList<QUrl>& urls);
     QString Song(const QString& name) const { return dir_.filePath(name); }
     QTreeView* List() const { return program_->Form1.Collection; }
 
@@ -431,19 +434,9 @@ void MainWindowTest::drops_data()
         << "Not an MP3 file or playlist: notes.txt, music";
 }
 
-void MainWindowTest::drops()
+void MainWindowTest::Drop(const QList<QUrl>& urls)
 {
-    QFETCH(QStringList, dropped);
-    QFETCH(QStringList, rows);
-    QFETCH(QString, warning);
-    Start({Song("a.mp3")});
-    if (!warning.isEmpty())
-        answerer_->Click(QMessageBox::Ok);
-    QTRY_COMPARE(ListView::Rows(List()), 1);
     QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : dropped)
-        urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
     QWidget* viewport = List()->viewport();
     const QPoint at = viewport->rect().center();
@@ -453,6 +446,21 @@ void MainWindowTest::drops()
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     QVERIFY(drop.isAccepted());
+}
+
+void MainWindowTest::drops()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, warning);
+    Start({Song("a.mp3")});
+    if (!warning.isEmpty())
+        answerer_->Click(QMessageBox::Ok);
+    QTRY_COMPARE(ListView::Rows(List()), 1);
+    QList<QUrl> urls;
+    for (const QString& path : dropped)
+        urls << QUrl::fromLocalFile(path);
+    Drop(urls);
     QTRY_COMPARE(Captions(), rows);
     QTRY_COMPARE(answerer_->Texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
 }
@@ -487,20 +495,25 @@ void MainWindowTest::folderScanThatFindsNothing()
     QCOMPARE(ListView::Rows(List()), 0);
 }
 
-// A name on disk that is not UTF-8 cannot be opened yet: the scan names it instead of leaving it out.
-void MainWindowTest::folderScanReportsNamesThatAreNotUtf8()
+// A name on disk that is not UTF-8 is listed (with U+FFFD where its bytes are not UTF-8) and read by its bytes.
+void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
 {
     QTemporaryDir folder;
+    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", folder.path()}); });  // Qt cannot
     QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
-    const int fd = ::open((QFile::encodeName(folder.path()) + "/bad\xff.mp3").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
+    QVERIFY(::rename(QFile::encodeName(folder.filePath("good.mp3")).constData(),
+                     (QFile::encodeName(folder.path()) + "/caf\xE9.mp3").constData()) == 0);
+    QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
     Start();
     answerer_->Choose({folder.path()});
-    answerer_->Click(QMessageBox::Ok);
     program_->Form1.ToolbarButton972->trigger();
-    QCOMPARE(Column(0), QStringList{folder.filePath("good.mp3")});
-    QCOMPARE(answerer_->Texts(), QStringList{"bad\uFFFD.mp3 cannot be opened: its name is not valid UTF-8 (the marked characters)."});
+    QCOMPARE(Column(0), (QStringList{folder.path() + "/caf\uFFFD.mp3", folder.filePath("good.mp3")}));
+    QCOMPARE(Column(2).first(), Column(2).last());  // read: the same playing time as its copy
+    QCOMPARE(Column(3).first(), Column(3).last());
+    // Dropped by a file manager: the URL carries the bytes percent-encoded.
+    Drop({QUrl::fromEncoded("file://" + (QFile::encodeName(folder.path()) + "/caf\xE9.mp3").toPercentEncoding("/"))});
+    QTRY_COMPARE(Column(0).size(), 3);
+    QCOMPARE(Column(0).last(), Column(0).first());
 }
 
 void MainWindowTest::helpAndAbout()

@@ -1,8 +1,14 @@
-// The path rules: file-name part, folder, extension, full path and playlist entries.
+// The path rules: file-name part, folder, extension, full path and playlist entries; names as bytes.
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class PathsTest : public QObject {
     Q_OBJECT
@@ -13,6 +19,9 @@ private slots:
     void fullPath();
     void playlistEntries_data();
     void playlistEntries();
+    void namesAsBytes_data();
+    void namesAsBytes();
+    void namesFoundByTheirBytes();
 };
 
 void PathsTest::parts_data()
@@ -70,6 +79,65 @@ void PathsTest::playlistEntries()
     QFETCH(QString, entry);
     QFETCH(QString, resolved);
     QCOMPARE(Paths::ResolvePlaylistEntry(playlist, entry), resolved);
+}
+
+void PathsTest::namesAsBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("readable");
+    QTest::newRow("ASCII") << QByteArray("/m/a.mp3") << "/m/a.mp3";
+    QTest::newRow("UTF-8, two to four bytes") << QByteArray("/m/caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5.mp3")
+                                              << QString::fromUtf8("/m/café € 🎵.mp3");
+    QTest::newRow("Latin-1") << QByteArray("/m/caf\xE9.mp3") << "/m/caf\uFFFD.mp3";
+    QTest::newRow("a lone continuation byte, and 0xFF") << QByteArray("\x80" "a\xFF") << "\uFFFDa\uFFFD";
+    QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF") << "a\uFFFD\uFFFD";
+    QTest::newRow("an encoded surrogate") << QByteArray("\xED\xA0\x80") << "\uFFFD\uFFFD\uFFFD";
+    QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << "\uFFFD\uFFFD\uFFFD\uFFFD";
+    QTest::newRow("cut short at the end") << QByteArray("a\xE2\x82") << "a\uFFFD\uFFFD";
+    // A pair of surrogates (a character beyond U+FFFF), then a byte that is not UTF-8.
+    QTest::newRow("four-byte character, then a stray byte") << QByteArray("\xF0\x9F\x8E\xB5\xB5") << QString::fromUtf8("🎵\uFFFD");
+    QTest::newRow("U+FFFD itself") << QByteArray("\xEF\xBF\xBD") << "\uFFFD";
+}
+
+// Every name goes back to its own bytes; what the user sees has U+FFFD for bytes that are not UTF-8.
+void PathsTest::namesAsBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, readable);
+    const QString path = NativePath::FromNative(bytes);
+    QCOMPARE(NativePath::ToNative(path), bytes);
+    QCOMPARE(NativePath::Readable(path), readable);
+}
+
+void PathsTest::namesFoundByTheirBytes()
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/dossier \xE9t\xE9";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const QByteArray file = folder + "/chanson \xE0 boire.mp3";
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "12345", 5), 5);
+    ::close(fd);
+
+    const QString path = NativePath::FromNative(file);
+    const NativePath::Info info = NativePath::Stat(path);
+    QVERIFY(info.exists && info.isFile && !info.isFolder);
+    QCOMPARE(info.size, 5);
+    QVERIFY(NativePath::Stat(NativePath::FromNative(folder)).isFolder);
+    QVERIFY(!NativePath::Stat(NativePath::Readable(path)).exists);
+    const QList<NativePath::Entry> entries = NativePath::List(NativePath::FromNative(folder));
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().name, NativePath::FromNative("chanson \xE0 boire.mp3"));
+    // The readable form (as Qt's file dialog gives it) leads back to the file, through the folder too.
+    QCOMPARE(NativePath::Resolve(NativePath::Readable(path)), path);
+    QCOMPARE(NativePath::Resolve(dir.filePath("none\uFFFD.mp3")), dir.filePath("none\uFFFD.mp3"));
+    QFile opened;
+    QCOMPARE(NativePath::OpenToRead(&opened, path), QString());
+    QCOMPARE(opened.readAll(), QByteArray("12345"));
+    QVERIFY(NativePath::Remove(path));
+    QVERIFY(!NativePath::Stat(path).exists);
+    QCOMPARE(NativePath::OpenToRead(&opened, path), QStringLiteral("No such file or directory"));
 }
 
 QTEST_GUILESS_MAIN(PathsTest)

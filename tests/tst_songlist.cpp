@@ -3,9 +3,12 @@
 #include "songlist/SongTotals.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/core/FindFile.h"
+#include "platform/core/NativePath.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +32,7 @@ private slots:
     void errorBoxText_data();
     void errorBoxText();
     void findFile();
+    void namesThatAreNotUtf8();
 };
 
 void SongListTest::formatMinSec_data()
@@ -112,12 +116,6 @@ void SongListTest::songList()
     SongList list;
     QCOMPARE(list.AddFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
     QCOMPARE(list.AddFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
-    // A name on disk that is not UTF-8 is listed with U+FFFD and cannot be opened by that name.
-    const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xff.mp3";
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
-    QCOMPARE(list.AddFile(QString::fromUtf8(raw)), SongList::Added::UndecodableName);
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.TotalBytes(), 0);
 
@@ -190,6 +188,37 @@ void SongListTest::findFile()
     QCOMPARE(completions, 1);
     QVERIFY_THROWS_EXCEPTION(EFindFileError, finder.SetLocation(dir.filePath("*")));
     QCOMPARE(finder.Location(), dir.path());
+}
+
+// A song whose name on disk is not UTF-8 (Latin-1 here) is found, added and read by its bytes, and shown with
+// U+FFFD; the shown form, as Qt's file dialog hands it over, finds it too.
+void SongListTest::namesThatAreNotUtf8()
+{
+    QTemporaryDir dir;
+    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });  // Qt cannot
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xE9.mp3";
+    const QByteArray stream = Fixtures::StreamOfSeconds(3);
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, stream.constData(), size_t(stream.size())), ssize_t(stream.size()));
+    ::close(fd);
+    const QString song = NativePath::FromNative(raw);
+
+    TFindFile finder;
+    finder.SetFilename(QStringLiteral("*.mp3"));
+    QStringList found;
+    finder.OnFound = [&](const QString& folder, const QString& name) { found << QDir(folder).filePath(name); };
+    finder.SetLocation(dir.path());
+    finder.Execute();
+    QCOMPARE(found, QStringList{song});
+
+    SongList list;
+    QCOMPARE(list.AddFile(song), SongList::Added::Yes);
+    QCOMPARE(list.AddFile(NativePath::Readable(song)), SongList::Added::Yes);
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.TotalBytes(), 2 * stream.size());
+    QCOMPARE(list.TotalSeconds(), 6);
+    QCOMPARE(list.data(list.index(0, SongList::FileNameColumn)).toString(), dir.path() + "/caf\uFFFD.mp3");
 }
 
 QTEST_GUILESS_MAIN(SongListTest)

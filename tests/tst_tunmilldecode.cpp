@@ -1,10 +1,12 @@
 // tunmill-decode: WAV files identical to `mpg123 -w`'s, folders as inputs, failures in the summary and
 // the exit status.
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,7 +34,7 @@ private slots:
     void damagedStreamsKeepTheirSound();
     void formatChangeIsConverted_data();
     void formatChangeIsConverted();
-    void namesThatAreNotUtf8AreReported();
+    void namesThatAreNotUtf8AreKept();
 
 private:
     struct Run {
@@ -311,23 +313,33 @@ void TunmillDecodeTest::formatChangeIsConverted()
     QVERIFY2(qAbs(seconds - (firstSeconds + 3.0)) < 0.2, qPrintable(QString::number(seconds)));
 }
 
-// A file whose name holds bytes that are not UTF-8 cannot be opened yet; it is named in the summary, never
-// skipped silently, from a folder and from the command line alike.
-void TunmillDecodeTest::namesThatAreNotUtf8AreReported()
+// A file whose name holds bytes that are not UTF-8 (Latin-1 here) is decoded into a WAV file whose name has
+// the same bytes, from a folder and from the command line alike.
+void TunmillDecodeTest::namesThatAreNotUtf8AreKept()
 {
-    QTemporaryDir in, out;
+    QTemporaryDir in, fromFolder, fromArgument;
+    const auto removeAll = qScopeGuard([&] {  // Qt cannot
+        QProcess::execute("rm", {"-rf", in.path(), fromFolder.path(), fromArgument.path()});
+    });
+    const QByteArray raw = QFile::encodeName(in.path()) + "/caf\xE9.mp3";
     QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath("good.mp3")));
-    const QByteArray raw = QFile::encodeName(in.path()) + "/bad\xff.mp3";
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    ::close(fd);
-    const QString listed = in.path() + QStringLiteral("/bad\uFFFD.mp3");
-    const Run fromFolder = Decode({"-o", out.path(), in.path()});
-    QCOMPARE(fromFolder.exitCode, 1);
-    QVERIFY2(fromFolder.errors.contains("Converted 1 of 1 song(s).\n"), qPrintable(fromFolder.errors));
-    QVERIFY2(fromFolder.errors.contains("  " + listed + ": the name is not valid UTF-8 (U+FFFD marks the bytes); the file cannot be opened"),
-             qPrintable(fromFolder.errors));
-    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"good.wav"});
+    QVERIFY(::rename(QFile::encodeName(in.filePath("good.mp3")).constData(), raw.constData()) == 0);
+    QCOMPARE(Decode({"-o", fromFolder.path(), in.path()}).exitCode, 0);
+    // The name goes to the program as bytes, through the shell.
+    QProcess shell;
+    shell.start("sh", {"-c", R"sh(exec "$0" -o "$1" "$(printf '%s/caf\351.mp3' "$2")")sh", TUNMILL_DECODE, fromArgument.path(), in.path()});
+    QVERIFY(shell.waitForFinished(60000));
+    QCOMPARE(shell.exitCode(), 0);
+    QVERIFY2(shell.readAllStandardError().contains("/caf\xE9.mp3"), "the summary names the file by its bytes");
+
+    QTemporaryDir reference;
+    QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", reference.filePath("x.wav"), songs_.filePath("mono.mp3")}), 0);
+    for (const QTemporaryDir* out : {&fromFolder, &fromArgument}) {
+        const QByteArray wav = QFile::encodeName(out->path()) + "/caf\xE9.wav";
+        QFile file;
+        QCOMPARE(NativePath::OpenToRead(&file, NativePath::FromNative(wav)), QString());
+        QVERIFY(file.readAll() == Fixtures::ReadFile(reference.filePath("x.wav")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)

@@ -1,9 +1,11 @@
 #include "platform/core/FindFile.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
-#include <dirent.h>
+#include <algorithm>
 
 void TFindFile::SetLocation(const QString& location)
 {
@@ -28,37 +30,34 @@ void TFindFile::Execute()
         OnComplete();
 }
 
-QStringList TFindFile::UndecodableNames(const QString& folder) const
+// The folder's entries in name order (letters in any case).
+TFindFile::Listing TFindFile::List(const QString& folder) const
 {
-    QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (dir == nullptr)
-        return names;
+    Listing listing;
     const QRegularExpression pattern = QRegularExpression::fromWildcard(filename_, Qt::CaseInsensitive);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray raw(entry->d_name);
-        const QString name = QString::fromUtf8(raw);
-        const bool file = entry->d_type == DT_REG || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
-        if (file && name.toUtf8() != raw && pattern.match(name).hasMatch())
-            names << name;
+    for (const NativePath::Entry& entry : NativePath::List(folder)) {
+        if (entry.isFolder)
+            listing.folders << entry.name;
+        else if (pattern.match(NativePath::Readable(entry.name)).hasMatch())  // regular expressions want valid text
+            listing.files << entry.name;
     }
-    ::closedir(dir);
-    names.sort(Qt::CaseInsensitive);
-    return names;
+    const auto byName = [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    };
+    std::sort(listing.files.begin(), listing.files.end(), byName);
+    std::sort(listing.folders.begin(), listing.folders.end(), byName);
+    return listing;
 }
 
 void TFindFile::Search(const QString& folder)
 {
     const QString cleaned = QDir::cleanPath(folder);
-    QDir dir(cleaned);
-    dir.setNameFilters({filename_});
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    if (OnFound) {
-        for (const QString& name : dir.entryList() + UndecodableNames(cleaned))
+    const Listing listing = List(cleaned);
+    if (OnFound)
+        for (const QString& name : listing.files)
             OnFound(cleaned, name);
-    }
     if (subfolders_)
-        for (const QString& sub : QDir(cleaned).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        for (const QString& sub : listing.folders)
             Search(QDir(cleaned).filePath(sub));
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Lists the files of one folder whose names match a pattern (letters in any case), on the calling thread:
 // Execute reports every match through OnFound, in name order, then fires OnComplete once, before it returns.
-// Names on disk that are not UTF-8 (which Qt's listings leave out) follow, with U+FFFD for their bytes, so
-// that the caller can report them (Paths::HasUndecodableName).
+// Names are read as bytes (NativePath), so that names that are not UTF-8 are found and open as they are.
 // A second Execute while one runs returns at once. A location with '*' or '?' is refused when set.
 #include <QString>
 #include <QStringList>
@@ -31,7 +30,11 @@ public:
 
 private:
     void Search(const QString& folder);
-    QStringList UndecodableNames(const QString& folder) const;
+    struct Listing {
+        QStringList files;  // matching the pattern
+        QStringList folders;
+    };
+    Listing List(const QString& folder) const;
 
     QString location_;
     QString filename_ = QStringLiteral("*");

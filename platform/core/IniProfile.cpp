@@ -1,5 +1,7 @@
 #include "platform/core/IniProfile.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QFile>
 
 #include <limits>
@@ -11,8 +13,8 @@ void IniProfile::Load()
 {
     if (loaded_)
         return;
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!NativePath::OpenToRead(&file, path_).isEmpty()) {
         loaded_ = true;  // a profile that cannot be opened reads as empty
         return;
     }
@@ -23,7 +25,7 @@ void IniProfile::Load()
 
     Section* current = nullptr;
     for (const QByteArray& rawLine : bytes.split('\n')) {
-        const QString line = QFile::decodeName(rawLine.trimmed());
+        const QString line = NativePath::FromNative(rawLine.trimmed());  // names that are not UTF-8 keep their bytes
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {

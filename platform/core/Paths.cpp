@@ -1,7 +1,6 @@
 #include "platform/core/Paths.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Paths {
 
@@ -35,11 +34,6 @@ QString ChangeExtension(const QString& path, const QString& extension)
 QString WavFileName(const QString& song)
 {
     return ChangeExtension(FileNamePart(song), QStringLiteral(".wav"));
-}
-
-bool HasUndecodableName(const QString& path)
-{
-    return path.contains(QChar::ReplacementCharacter) && !QFileInfo::exists(path);
 }
 
 QString FullPath(const QString& path)

@@ -22,10 +22,6 @@ QString WavFileName(const QString& song);
 // The absolute form of a path, taken against the current folder, with "." and ".." steps and doubled
 // separators resolved by text alone (links are not followed). Empty stays empty.
 QString FullPath(const QString& path);
-// Whether the path names a file whose name on disk holds bytes that are not UTF-8: such a name is listed with
-// U+FFFD in their place, and nothing of that (changed) name exists. Such files cannot be opened by their listed
-// name; callers report them rather than skipping them.
-bool HasUndecodableName(const QString& path);
 // A playlist entry as a path: backslashes read as '/', an entry starting with '/' is absolute, any other
 // entry is put behind the playlist's folder unchanged.
 QString ResolvePlaylistEntry(const QString& playlistPath, const QString& entry);

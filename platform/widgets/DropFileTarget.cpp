@@ -1,5 +1,7 @@
 #include "platform/widgets/DropFileTarget.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QAbstractScrollArea>
 #include <QDropEvent>
 #include <QMimeData>
@@ -20,8 +22,8 @@ QStringList LocalFiles(const QMimeData* data)
     if (data == nullptr || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            files << url.toLocalFile();
+        if (url.isLocalFile())  // from the URL's bytes: a name that is not UTF-8 keeps them
+            files << NativePath::FromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return files;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/widgets/MessageBoxes.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 
@@ -9,8 +11,9 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QM
                                  QMessageBox::StandardButton escapeButton, const QString& details,
                                  const QMap<QMessageBox::StandardButton, QString>& buttonTexts)
 {
-    QMessageBox box(icon, ApplicationTitle, text, buttons, QApplication::activeWindow());
-    box.setDetailedText(details);
+    // Names that are not UTF-8 show U+FFFD for their odd bytes.
+    QMessageBox box(icon, ApplicationTitle, NativePath::Readable(text), buttons, QApplication::activeWindow());
+    box.setDetailedText(NativePath::Readable(details));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // a name or an address can be copied
     box.setEscapeButton(escapeButton);
     for (auto named = buttonTexts.begin(); named != buttonTexts.end(); ++named)

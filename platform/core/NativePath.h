@@ -1,0 +1,46 @@
+#pragma once
+// File names as the bytes on disk. Linux names are bytes; Qt's file classes read and write them as UTF-8 and put
+// U+FFFD for bytes that are not, so that such a file (common in collections copied from other systems) cannot be
+// found again by its name. Here a name is held in a QString with each byte that is not part of UTF-8 as a lone
+// surrogate U+DC80..U+DCFF (which no decoded text holds), so that it goes back to the same bytes; the files are
+// looked up by those bytes.
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace NativePath {
+
+// The bytes of a name on disk (an argument, a listing, a playlist line) as a path.
+QString FromNative(const QByteArray& bytes);
+// The program's arguments after its name (what the application object left of them), as paths.
+QStringList Arguments(int argc, char* argv[]);
+// A path's bytes on disk.
+QByteArray ToNative(const QString& path);
+// A path as shown to the user: U+FFFD for each byte that is not UTF-8.
+QString Readable(const QString& path);
+
+// What a path names, looked up by its bytes; links are followed.
+struct Info {
+    bool exists = false;
+    bool isFile = false;
+    bool isFolder = false;
+    qint64 size = 0;
+};
+Info Stat(const QString& path);
+bool Remove(const QString& path);
+// Opens `file` on `path` for reading: empty, or the system's reason.
+QString OpenToRead(QFile* file, const QString& path);
+// The entries of a folder in the order the system gives, without "." and ".."; empty when it cannot be read.
+struct Entry {
+    QString name;
+    bool isFolder = false;  // a folder, or a link to one
+};
+QList<Entry> List(const QString& folder);
+
+// A path that came through something that put U+FFFD for bytes that are not UTF-8 (Qt's file dialog), as the
+// name on disk whose readable form it is, when one name is; else the path as it is.
+QString Resolve(const QString& path);
+
+}  // namespace NativePath
