@@ -22,7 +22,8 @@ and prints one JSON object per line, also for files that cannot be read. Keys, i
   Mode                                         0 Stereo, 1 Joint-Stereo, 2 Dual-Channel, 3 Single-Channel
   Copyright, Original, ErrorProt, Padding      header flags (true/false)
   FrameLength                                  bytes of the first frame (average for a Xing file)
-  FileName                                     the full path
+  FileName                                     the full path; a byte of the name that is not
+                                               UTF-8 is written as \udc80..\udcff (0x80..0xFF)
   FileDate                                     last write in DOS date-time form (local time)
   Result                                       0 read, -1 no usable header or file too short for it,
                                                or the system's error code when the file cannot be opened
@@ -43,7 +44,8 @@ QString JsonString(const QString& text)
         case '\r': out += QLatin1StringView("\\r"); break;
         case '\t': out += QLatin1StringView("\\t"); break;
         default:
-            if (c.unicode() < 0x20)
+            // Surrogates as escapes: a byte of a name that is not UTF-8 is a lone one (\udc80..\udcff).
+            if (c.unicode() < 0x20 || c.isSurrogate())
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
             else
                 out += c;
@@ -103,7 +105,7 @@ int main(int argc, char* argv[])
         audio.SetFileName(path);
         const qint32 result = audio.ReadData();
         allValid = allValid && audio.IsValid();
-        std::puts(NativePath::ToNative(Describe(audio, result)).constData());  // the path as its bytes
+        std::puts(Describe(audio, result).toUtf8().constData());
     }
     return allValid ? 0 : 1;
 }

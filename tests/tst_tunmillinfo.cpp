@@ -5,8 +5,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 class TunmillInfoTest : public QObject {
     Q_OBJECT
@@ -14,6 +17,7 @@ class TunmillInfoTest : public QObject {
 private slots:
     void printsOneLinePerFile();
     void help();
+    void nameThatIsNotUtf8();
 
 private:
     static QByteArray Run(const QStringList& arguments, int* exitCode);
@@ -77,6 +81,24 @@ void TunmillInfoTest::printsOneLinePerFile()
     QCOMPARE(objects[2]["Title"].toString(), QStringLiteral("[not found: missing.mp3]"));
     QCOMPARE(objects[2]["Result"].toInt(), -1);
     QCOMPARE(objects[3]["Result"].toInt(), -1);
+}
+
+// A valid song whose name is Latin-1 on disk, named by its bytes (through the shell): read, and its name given
+// with the odd byte as an escape.
+void TunmillInfoTest::nameThatIsNotUtf8()
+{
+    QTemporaryDir dir;
+    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });  // Qt cannot
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xE9.mp3";
+    Fixtures::WriteFile(dir.filePath("song.mp3"), Fixtures::Frames(0xFFFB9064, 417, 100));
+    QVERIFY(::rename(QFile::encodeName(dir.filePath("song.mp3")).constData(), raw.constData()) == 0);
+    QProcess shell;
+    shell.start("sh", {"-c", R"sh(exec "$0" "$(printf '%s/caf\351.mp3' "$1")")sh", TUNMILL_INFO, dir.path()});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.exitCode(), 0);
+    const QByteArray line = shell.readAllStandardOutput();
+    QVERIFY2(line.contains(",\"FileName\":\"" + QFile::encodeName(dir.path()) + "/caf\\udce9.mp3\","), line.constData());
+    QVERIFY2(line.contains(",\"Result\":0,\"IsValid\":true}"), line.constData());
 }
 
 void TunmillInfoTest::help()
