@@ -1,9 +1,12 @@
 #include "platform/widgets/SelectDirectory.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QFileDialog>
 
 bool TBUSelectDirectory::Execute()
 {
-    directory_ = QFileDialog::getExistingDirectory(owner_, QString(), QString(), QFileDialog::ShowDirsOnly);
+    // The dialog puts U+FFFD for bytes of a name that are not UTF-8: the folder on disk is found by its bytes.
+    directory_ = NativePath::Resolve(QFileDialog::getExistingDirectory(owner_, QString(), QString(), QFileDialog::ShowDirsOnly));
     return !directory_.isEmpty();
 }
