@@ -226,8 +226,10 @@ void TunmillDecodeTest::damagedStreamsKeepTheirSound_data()
     // 4,000 zero bytes amid the frames (9.6 frames of 418 bytes; more are lost where false frames in the damage
     // mislead the decoder's search): the sound before them, as mpg123 keeps it, and the sound behind them.
     QTest::newRow("zeroed bytes in the middle") << "zeroed" << 8.0 << "(1\\d) damaged frames skipped at 0:03";
-    // Long enough to decode in segments: the damage sends it back to one decoder from the start.
+    // Long enough to decode in segments: the damage sends it back to one decoder from the start, from the first
+    // segment as from a later one.
     QTest::newRow("zeroed bytes in a long song") << "zeroed" << 60.0 << "(1\\d) damaged frames skipped at 0:29";
+    QTest::newRow("zeroed bytes early in a long song") << "zeroed early" << 60.0 << "(1\\d) damaged frames skipped at 0:05";
     // Two tagged files joined end to end: the tags between their frames are no damage.
     QTest::newRow("files joined, tags between") << "joined" << 4.0 << "";
 }
@@ -246,8 +248,8 @@ void TunmillDecodeTest::damagedStreamsKeepTheirSound()
         bytes.truncate(bytes.size() * 6 / 10 + 101);
         bytes += Fixtures::Id3v1("Cut Short");
     }
-    else if (damage == "zeroed")
-        bytes.replace(bytes.size() / 2, 4000, QByteArray(4000, '\0'));
+    else if (damage.startsWith("zeroed"))
+        bytes.replace(bytes.size() / (damage == "zeroed" ? 2 : 10), 4000, QByteArray(4000, '\0'));
     else
         bytes += bytes;
     const QString song = Fixtures::WriteFile(dir.filePath("damaged.mp3"), bytes);
@@ -266,11 +268,11 @@ void TunmillDecodeTest::damagedStreamsKeepTheirSound()
 
     QProcess::execute("mpg123", {"-q", "-w", dir.filePath("theirs.wav"), song});
     const QByteArray theirs = Fixtures::ReadWav(dir.filePath("theirs.wav")).data;
-    QVERIFY(theirs.size() > 44100 * 4 * seconds * 0.4);
+    QVERIFY(theirs.size() > 44100 * 4 * seconds * 0.08);  // the sound before the damage
     QVERIFY(ours.startsWith(theirs));
     QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean});
     const QByteArray whole = Fixtures::ReadWav(dir.filePath("clean.wav")).data;
-    if (damage == "zeroed")  // all but the frames the report names (give or take one: the end's padding)
+    if (damage.startsWith("zeroed"))  // all but the frames the report names (give or take one: the end's padding)
         QVERIFY2(qAbs((whole.size() - ours.size()) / (1152.0 * 4) - reported.captured(1).toInt()) <= 1.0,
                  qPrintable(QString::number(whole.size() - ours.size())));
     else

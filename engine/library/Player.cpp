@@ -280,7 +280,7 @@ void Player::DecodeStep()
     // does. The WAV file starts again from the one decoder, which keeps the sound around the damage and
     // converts the later format.
     const bool irregular = step == PcmSource::Step::Error || (!buffer_.empty() && output_.IsStarted() && source.CurrentFormat() != format_);
-    if (segmented_ && output_.IsStarted() && irregular)
+    if (segmented_ && irregular)
         return DecodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return FailSong(XA_NOTIFY_INPUT_ERROR, reason);
@@ -302,8 +302,9 @@ void Player::DecodeStep()
 void Player::DecodeAgainFromStart()
 {
     segmented_.reset();
-    if (const std::string error = output_.Rewind(); !error.empty())
-        return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+    if (output_.IsStarted())
+        if (const std::string error = output_.Rewind(); !error.empty())
+            return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
     decoder_.Seek(0);
 }
 
