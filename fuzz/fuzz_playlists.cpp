@@ -1,8 +1,12 @@
 // Any bytes as a ".pls" and as an ".m3u" playlist: the INI reader, the entry walk and the line reader must
-// neither crash nor hang (a huge or negative entry count costs nothing).
+// neither crash nor hang (a huge or negative entry count costs nothing). The same bytes as a file name go back to
+// themselves through the path form that playlist entries take.
 #include "fuzz/FuzzInput.h"
 #include "mpeg/M3uPlaylist.h"
 #include "mpeg/MPEGAudioList.h"
+#include "platform/core/NativePath.h"
+
+#include <cstdlib>
 
 #include <stdexcept>
 
@@ -15,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)M3uPlaylist::Songs(FuzzInput::Write(data, size, ".m3u"));
     } catch (const std::runtime_error&) {
     }
+    const QByteArray name(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (NativePath::ToNative(NativePath::FromNative(name)) != name)
+        std::abort();
     return 0;
 }
