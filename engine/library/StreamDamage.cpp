@@ -60,10 +60,12 @@ StreamDamage::Frame StreamDamage::Check(mpg123_handle* handle, int64_t sample)
 bool StreamDamage::KeepHeldAtEnd()
 {
     const Held held = std::exchange(held_, {});
-    const bool likeTheSong = held.kind == kind_;
-    if (held.size > 0 && !likeTheSong)
-        AddDamage(held.sample, held.size, held.rate);
-    return likeTheSong;
+    if (held.size == 0)
+        return false;
+    if (held.kind == kind_)
+        return true;
+    AddDamage(held.sample, held.size, held.rate);
+    return false;
 }
 
 // Damage within a second of the last place is the same place.
