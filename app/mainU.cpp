@@ -426,10 +426,10 @@ void TForm1::AddSong(const QString& path)
 {
     switch (Songs.AddFile(path)) {
     case SongList::Added::Missing:
-        Warning(NativePath::Readable(Paths::FileNamePart(path)) + QStringLiteral(" does not exist."));
+        Warning(Paths::FileNamePart(path) + QStringLiteral(" does not exist."));
         return;
     case SongList::Added::NotMp3:
-        Warning(NativePath::Readable(Paths::FileNamePart(path)) + QStringLiteral(" is not a valid MP3."));
+        Warning(Paths::FileNamePart(path) + QStringLiteral(" is not a valid MP3."));
         return;
     case SongList::Added::Yes:
         ShowProgressOfRows();

@@ -15,13 +15,11 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include "tests/support/ListView.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -342,11 +340,8 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
 void BatchDecodeTest::nameThatIsNotUtf8()
 {
     Start();
-    QTemporaryDir out, scratch;
-    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", out.path(), scratch.path()}); });  // Qt cannot
-    const QByteArray raw = QFile::encodeName(scratch.path()) + "/caf\xE9.mp3";
-    QVERIFY(QFile::copy(Song("b.mp3"), scratch.filePath("b.mp3")));
-    QVERIFY(::rename(QFile::encodeName(scratch.filePath("b.mp3")).constData(), raw.constData()) == 0);
+    Fixtures::ByteNamedDir out, scratch;
+    const QByteArray raw = Fixtures::WriteFileNamed(scratch.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("b.mp3")));
 
     const QStringList labels = RunBatch({NativePath::FromNative(raw)}, out.path(), {}, {"Ok"});
     QCOMPARE(labels, QStringList{"&Exporting: " + out.path() + "/caf\uFFFD.wav (File 1 of 1)"});

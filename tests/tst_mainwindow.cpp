@@ -13,8 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
@@ -25,8 +23,6 @@
 #include <QSettings>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <QTreeView>
 #include "tests/support/ListView.h"
 #include <QUrl>
@@ -498,11 +494,8 @@ void MainWindowTest::folderScanThatFindsNothing()
 // A name on disk that is not UTF-8 is listed (with U+FFFD where its bytes are not UTF-8) and read by its bytes.
 void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
 {
-    QTemporaryDir folder;
-    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", folder.path()}); });  // Qt cannot
-    QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
-    QVERIFY(::rename(QFile::encodeName(folder.filePath("good.mp3")).constData(),
-                     (QFile::encodeName(folder.path()) + "/caf\xE9.mp3").constData()) == 0);
+    Fixtures::ByteNamedDir folder;
+    const QByteArray raw = Fixtures::WriteFileNamed(folder.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("a.mp3")));
     QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
     Start();
     answerer_->Choose({folder.path()});
@@ -511,7 +504,7 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
     QCOMPARE(Column(2).first(), Column(2).last());  // read: the same playing time as its copy
     QCOMPARE(Column(3).first(), Column(3).last());
     // Dropped by a file manager: the URL carries the bytes percent-encoded.
-    Drop({QUrl::fromEncoded("file://" + (QFile::encodeName(folder.path()) + "/caf\xE9.mp3").toPercentEncoding("/"))});
+    Drop({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
     QTRY_COMPARE(Column(0).size(), 3);
     QCOMPARE(Column(0).last(), Column(0).first());
 }

@@ -1,14 +1,12 @@
 // The path rules: file-name part, folder, extension, full path and playlist entries; names as bytes.
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
+#include "tests/support/Fixtures.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 class PathsTest : public QObject {
     Q_OBJECT
@@ -111,14 +109,10 @@ void PathsTest::namesAsBytes()
 
 void PathsTest::namesFoundByTheirBytes()
 {
-    QTemporaryDir dir;
+    Fixtures::ByteNamedDir dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + "/dossier \xE9t\xE9";
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-    const QByteArray file = folder + "/chanson \xE0 boire.mp3";
-    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, "12345", 5), 5);
-    ::close(fd);
+    const QByteArray file = Fixtures::WriteFileNamed(NativePath::FromNative(folder), "chanson \xE0 boire.mp3", "12345");
 
     const QString path = NativePath::FromNative(file);
     const NativePath::Info info = NativePath::Stat(path);

@@ -7,15 +7,11 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 class SongListTest : public QObject {
     Q_OBJECT
@@ -194,15 +190,9 @@ void SongListTest::findFile()
 // U+FFFD; the shown form, as Qt's file dialog hands it over, finds it too.
 void SongListTest::namesThatAreNotUtf8()
 {
-    QTemporaryDir dir;
-    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });  // Qt cannot
-    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xE9.mp3";
+    Fixtures::ByteNamedDir dir;
     const QByteArray stream = Fixtures::StreamOfSeconds(3);
-    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    QVERIFY(fd >= 0);
-    QCOMPARE(::write(fd, stream.constData(), size_t(stream.size())), ssize_t(stream.size()));
-    ::close(fd);
-    const QString song = NativePath::FromNative(raw);
+    const QString song = NativePath::FromNative(Fixtures::WriteFileNamed(dir.path(), "caf\xE9.mp3", stream));
 
     TFindFile finder;
     finder.SetFilename(QStringLiteral("*.mp3"));

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -319,13 +318,8 @@ void TunmillDecodeTest::formatChangeIsConverted()
 // the same bytes, from a folder and from the command line alike.
 void TunmillDecodeTest::namesThatAreNotUtf8AreKept()
 {
-    QTemporaryDir in, fromFolder, fromArgument;
-    const auto removeAll = qScopeGuard([&] {  // Qt cannot
-        QProcess::execute("rm", {"-rf", in.path(), fromFolder.path(), fromArgument.path()});
-    });
-    const QByteArray raw = QFile::encodeName(in.path()) + "/caf\xE9.mp3";
-    QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath("good.mp3")));
-    QVERIFY(::rename(QFile::encodeName(in.filePath("good.mp3")).constData(), raw.constData()) == 0);
+    Fixtures::ByteNamedDir in, fromFolder, fromArgument;
+    Fixtures::WriteFileNamed(in.path(), "caf\xE9.mp3", Fixtures::ReadFile(songs_.filePath("mono.mp3")));
     QCOMPARE(Decode({"-o", fromFolder.path(), in.path()}).exitCode, 0);
     // The name goes to the program as bytes, through the shell.
     QProcess shell;
@@ -336,7 +330,7 @@ void TunmillDecodeTest::namesThatAreNotUtf8AreKept()
 
     QTemporaryDir reference;
     QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", reference.filePath("x.wav"), songs_.filePath("mono.mp3")}), 0);
-    for (const QTemporaryDir* out : {&fromFolder, &fromArgument}) {
+    for (const Fixtures::ByteNamedDir* out : {&fromFolder, &fromArgument}) {
         const QByteArray wav = QFile::encodeName(out->path()) + "/caf\xE9.wav";
         QFile file;
         QCOMPARE(NativePath::OpenToRead(&file, NativePath::FromNative(wav)), QString());

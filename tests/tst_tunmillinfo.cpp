@@ -5,11 +5,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 
 class TunmillInfoTest : public QObject {
     Q_OBJECT
@@ -87,11 +85,8 @@ void TunmillInfoTest::printsOneLinePerFile()
 // with the odd byte as an escape.
 void TunmillInfoTest::nameThatIsNotUtf8()
 {
-    QTemporaryDir dir;
-    const auto removeAll = qScopeGuard([&] { QProcess::execute("rm", {"-rf", dir.path()}); });  // Qt cannot
-    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xE9.mp3";
-    Fixtures::WriteFile(dir.filePath("song.mp3"), Fixtures::Frames(0xFFFB9064, 417, 100));
-    QVERIFY(::rename(QFile::encodeName(dir.filePath("song.mp3")).constData(), raw.constData()) == 0);
+    Fixtures::ByteNamedDir dir;
+    Fixtures::WriteFileNamed(dir.path(), "caf\xE9.mp3", Fixtures::Frames(0xFFFB9064, 417, 100));
     QProcess shell;
     shell.start("sh", {"-c", R"sh(exec "$0" "$(printf '%s/caf\351.mp3' "$1")")sh", TUNMILL_INFO, dir.path()});
     QVERIFY(shell.waitForFinished(30000));

@@ -1,11 +1,14 @@
 #include "tests/support/Fixtures.h"
 
+#include "platform/core/NativePath.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,6 +68,23 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         qFatal("cannot write fixture %s", qPrintable(path));
     return path;
+}
+
+QByteArray WriteFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes)
+{
+    const QByteArray path = NativePath::ToNative(folder) + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (!written)
+        qFatal("cannot write fixture %s", path.constData());
+    return path;
+}
+
+ByteNamedDir::~ByteNamedDir()
+{
+    QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), path()});
 }
 
 QByteArray ReadFile(const QString& path)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -26,6 +27,15 @@ QByteArray Id3v1(const QByteArray& title, const QByteArray& artist = {}, const Q
 // Writes bytes to path (creating or replacing the file) and returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
+// Writes bytes to a file in `folder` whose name on disk is `name`, bytes that need not be UTF-8; returns the
+// file's path as bytes.
+QByteArray WriteFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes);
+
+// A temporary folder that also goes when it holds names that are not UTF-8, which QTemporaryDir cannot list.
+class ByteNamedDir : public QTemporaryDir {
+public:
+    ~ByteNamedDir();
+};
 
 // Encodes `seconds` of a tone of `hertz` (0: silence) into an MP3 file with sox and the encoder given (for
 // example {"lame", "-b", "128"} or {"twolame", "-b", "192"}); the encoder's own arguments come before input and
