@@ -1,11 +1,11 @@
 #include "app/Program.h"
 
 Program::Program(const QStringList& arguments, const QString& xaudioPath)
-    : Form1(arguments, xaudioPath),
-      frmSearch([this](const QString& path) { Form1.AddSong(path); }, &Form1),
-      frmAbout(Form1.MakerSiteAddress, Form1.AboutLinkAddress, &Form1),
-      frmPreview(&Form1),
-      frmProps(&Form1)
+    : mainWindow(arguments, xaudioPath),
+      folderScanWindow([this](const QString& path) { mainWindow.addSong(path); }, &mainWindow),
+      aboutDialog(mainWindow.makerSiteAddress, mainWindow.aboutLinkAddress, &mainWindow),
+      previewWindow(&mainWindow),
+      tagEditor(&mainWindow)
 {
-    Form1.SetWindows({&frmSearch, &frmAbout, &frmPreview, &frmProps});
+    mainWindow.setWindows({&folderScanWindow, &aboutDialog, &previewWindow, &tagEditor});
 }

@@ -1,7 +1,7 @@
 #include "app/ReadErrorBoxes.h"
 
-#include "mpeg/MPEGAudio.h"
-#include "mpeg/MPEGAudioList.h"
+#include "mpeg/MpegAudioFile.h"
+#include "mpeg/PlsPlaylist.h"
 #include "platform/widgets/MessageBoxes.h"
 
 namespace {
@@ -10,11 +10,11 @@ const QString ErrorOpeningFile = QStringLiteral("Error opening file: ");
 
 }  // namespace
 
-quint16 ShowReadError(const TAudioData& data)
+quint16 ShowReadError(const AudioData& data)
 {
     const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile + data.FileName,
                                            QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel);
-    return chosen == QMessageBox::Retry ? TMPEGAudio::AnswerRetry : TMPEGAudio::AnswerCancel;
+    return chosen == QMessageBox::Retry ? MpegAudioFile::AnswerRetry : MpegAudioFile::AnswerCancel;
 }
 
 quint16 ShowListError(const QString& playlistPath)
@@ -24,16 +24,16 @@ quint16 ShowListError(const QString& playlistPath)
                                            QMessageBox::Cancel);
     switch (chosen) {
     case QMessageBox::Retry:
-        return TMPEGAudio::AnswerRetry;
+        return MpegAudioFile::AnswerRetry;
     case QMessageBox::Ignore:
-        return TMPEGAudioList::AnswerIgnore;
+        return PlsPlaylist::AnswerIgnore;
     default:
-        return TMPEGAudio::AnswerCancel;
+        return MpegAudioFile::AnswerCancel;
     }
 }
 
 void InstallReadErrorBoxes()
 {
-    TMPEGAudio::SetDefaultOnReadError(ShowReadError);
-    TMPEGAudioList::SetDefaultOnListError(ShowListError);
+    MpegAudioFile::SetDefaultOnReadError(ShowReadError);
+    PlsPlaylist::SetDefaultOnListError(ShowListError);
 }

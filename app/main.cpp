@@ -16,6 +16,6 @@ int main(int argc, char* argv[])
     InstallReadErrorBoxes();
 
     Program program(NativePath::Arguments(argc, argv));
-    program.Form1.show();
+    program.mainWindow.show();
     return app.exec();
 }

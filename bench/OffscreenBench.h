@@ -2,8 +2,8 @@
 // What the benchmarks that drive the program's windows share: an application on the offscreen platform with
 // Qt's own dialogs (so that a DialogAnswerer can answer them) and no read-error boxes (nobody would answer
 // them), and a watch that notes when a window is shown.
-#include "mpeg/MPEGAudio.h"
-#include "shell/registerU.h"
+#include "mpeg/MpegAudioFile.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
@@ -17,10 +17,10 @@ public:
     OffscreenApplication(int& argc, char** argv) : QApplication(Offscreen(argc), argv)
     {
         setAttribute(Qt::AA_DontUseNativeDialogs);
-        TMPEGAudio::SetDefaultOnReadError(nullptr);
+        MpegAudioFile::SetDefaultOnReadError(nullptr);
         // Nobody would answer the first-run question, and nothing is to be written into the user's folders.
         Fixtures::PrivateDesktopFolders();
-        registerU::CreateFirstRunMarker();
+        FileManagerVerb::CreateFirstRunMarker();
     }
 
 private:

@@ -21,11 +21,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     Program program({});
-    program.Form1.show();
+    program.mainWindow.show();
     QApplication::processEvents();
     for (int i = 2; i < argc; ++i)
-        program.Form1.AddSong(QString::fromLocal8Bit(argv[i]));
-    const int songs = program.Form1.Songs.rowCount();
+        program.mainWindow.addSong(QString::fromLocal8Bit(argv[i]));
+    const int songs = program.mainWindow.Songs.rowCount();
 
     DialogAnswerer answerer;
     answerer.Choose({QString::fromLocal8Bit(argv[1])});
@@ -38,7 +38,7 @@ int main(int argc, char* argv[])
     turns.setTimerType(Qt::PreciseTimer);
     QObject::connect(&turns, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        if (batchStart < 0 && program.Form1.Decoding())
+        if (batchStart < 0 && program.mainWindow.isDecoding())
             batchStart = now;
         else if (batchStart >= 0 && batchEnd < 0)
             longestGap = std::max(longestGap, now - lastTurn);
@@ -51,8 +51,8 @@ int main(int argc, char* argv[])
     });
     turns.start(5);
     clock.start();
-    program.Form1.ToolbarButton975->trigger();  // returns at the file dialog's end; the batch runs on events
-    while (program.Form1.Decoding())
+    program.mainWindow.decodeButton->trigger();  // returns at the file dialog's end; the batch runs on events
+    while (program.mainWindow.isDecoding())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!answerer.Unexpected().isEmpty() || answerer.Texts() != QStringList{"Completed Decoding Process!"}) {
         std::fprintf(stderr, "the batch did not complete cleanly: %s\n", qPrintable(answerer.Texts().join(" | ")));

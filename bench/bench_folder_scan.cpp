@@ -30,7 +30,7 @@ double ReadAll(const QStringList& files)
     QElapsedTimer timer;
     timer.start();
     for (const QString& file : files) {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.SetFileName(file);
     }
     return timer.nsecsElapsed() / 1e9;
@@ -48,7 +48,7 @@ int main(int argc, char* argv[])
     QStringList valid;
     const QDir corpus(QString::fromLocal8Bit(argv[1]));
     for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.SetFileName(corpus.filePath(name));
         if (audio.IsValid())
             valid << corpus.absoluteFilePath(name);
@@ -71,24 +71,24 @@ int main(int argc, char* argv[])
         QTemporaryDir folder;
         const QStringList songs = LinkSongs(valid, folder.path(), count);
         Program program({});
-        program.Form1.show();
+        program.mainWindow.show();
         QApplication::processEvents();
         // The reader pumps events as it searches: the reference reads the same files with the same windows open.
-        program.frmSearch.show();
+        program.folderScanWindow.show();
         ReadAll(songs);  // warm the cache
         const double reading = ReadAll(songs);
-        program.frmSearch.hide();
+        program.folderScanWindow.hide();
         QApplication::processEvents();
 
         // "Add Directory", the folder chosen in its dialog as a user would; timed from the scan window's showing.
         DialogAnswerer answerer;
         answerer.Choose({folder.path()});
         QElapsedTimer timer;
-        ShowWatch scanStart(&program.frmSearch, [](QObject*) { return true; }, [&] { timer.start(); });
-        program.Form1.ToolbarButton972->trigger();
+        ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] { timer.start(); });
+        program.mainWindow.addDirectoryButton->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
-        if (!answerer.Unexpected().isEmpty() || program.Form1.Songs.rowCount() != count) {
-            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.Form1.Songs.rowCount(), count);
+        if (!answerer.Unexpected().isEmpty() || program.mainWindow.Songs.rowCount() != count) {
+            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.mainWindow.Songs.rowCount(), count);
             return 1;
         }
         std::printf("%8d %12.3f %14.0f %16.3f %13.1f%%\n", count, scan, count / scan, reading,

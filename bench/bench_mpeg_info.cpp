@@ -1,7 +1,7 @@
-// Files per second: TMPEGAudio reading playing time, bit rate and title, beside TagLib reading the same files'
+// Files per second: MpegAudioFile reading playing time, bit rate and title, beside TagLib reading the same files'
 // audio properties and ID3v1 title. Paired rounds over the same warm files; prints medians and the ratio, and
 // the reader's rate again inside an application object, where its header search pumps events.
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 
 #include <taglib/id3v1tag.h>
 #include <taglib/mpegfile.h>
@@ -30,7 +30,7 @@ Checksum ReadWithTunmill(const QStringList& files)
 {
     Checksum sum;
     for (const QString& path : files) {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.OnReadError = nullptr;
         audio.SetFileName(path);
         sum.seconds += audio.Duration() + audio.BitRate();
@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
     }
     const double ourRate = Median(tunmill);
     const double theirRate = Median(taglib);
-    std::printf("TMPEGAudio: %.0f files/s\nTagLib:     %.0f files/s\nratio (Tunmill / TagLib): %.2f\n", ourRate,
+    std::printf("MpegAudioFile: %.0f files/s\nTagLib:     %.0f files/s\nratio (Tunmill / TagLib): %.2f\n", ourRate,
                 theirRate, ourRate / theirRate);
 
     // Inside the program an application object exists, and the header search lets it handle its events
@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     std::vector<double> pumping;
     for (int pair = 0; pair < pairs; ++pair)
         pumping.push_back(FilesPerSecond([&] { ReadWithTunmill(files); }, rounds, int(files.size())));
-    std::printf("TMPEGAudio with an application object (event pump every 300 bytes searched): %.0f files/s, "
+    std::printf("MpegAudioFile with an application object (event pump every 300 bytes searched): %.0f files/s, "
                 "ratio to TagLib %.2f\n", Median(pumping), Median(pumping) / theirRate);
     return 0;
 }

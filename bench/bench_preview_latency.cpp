@@ -46,11 +46,11 @@ double Median(std::vector<double> values)
     return values.empty() ? -1 : values[values.size() / 2];
 }
 
-void WaitForState(TXaudioPlayer& player, int state)
+void WaitForState(EnginePlayer& player, int state)
 {
     bool reached = false;
-    const auto connection = QObject::connect(&player, &TXaudioPlayer::OnNotifyPlayerState,
-                                             [&](TXaudioPlayer*, int reported) { reached = reached || reported == state; });
+    const auto connection = QObject::connect(&player, &EnginePlayer::OnNotifyPlayerState,
+                                             [&](EnginePlayer*, int reported) { reached = reached || reported == state; });
     QElapsedTimer waited;
     waited.start();
     while (!reached && waited.elapsed() < 10000)
@@ -106,12 +106,12 @@ int main(int argc, char* argv[])
 
     DialogAnswerer answerer;
     Program program({});
-    program.Form1.show();
+    program.mainWindow.show();
     QApplication::processEvents();
-    program.Form1.AddSong(tone);
-    program.Form1.AddSong(long60);
-    TfrmPreview& preview = program.frmPreview;
-    QTreeView* list = program.Form1.Collection;
+    program.mainWindow.addSong(tone);
+    program.mainWindow.addSong(long60);
+    PreviewWindow& preview = program.previewWindow;
+    QTreeView* list = program.mainWindow.songView;
     std::vector<double> play, seek, mpg123Play, mpg123Seek;
     int seekValue = 0;
     // A fresh server takes most of a second to pass the first sound of all to the monitor, whoever plays it: one
@@ -120,17 +120,17 @@ int main(int argc, char* argv[])
     for (int round = 0; round < rounds; ++round) {
         ListView::Select(list, 0);
         Clock::time_point start = Clock::now();
-        program.Form1.Preview1->trigger();
+        program.mainWindow.previewAction->trigger();
         play.push_back(MsToSound(recorder, start));
         preview.close();
-        WaitForState(preview.Player, TXaudioPlayer::Stopped);
+        WaitForState(preview.player, EnginePlayer::Stopped);
         QTest::qWait(300);
 
         ListView::Select(list, 1);
-        program.Form1.Preview1->trigger();
-        WaitForState(preview.Player, TXaudioPlayer::Playing);
+        program.mainWindow.previewAction->trigger();
+        WaitForState(preview.player, EnginePlayer::Playing);
         QTest::qWait(300);
-        SeekBar* bar = preview.RzTrackBar1;
+        SeekBar* bar = preview.seekSlider;
         const QPoint at(bar->width() * 3 / 4, bar->height() / 2);
         QTest::mousePress(bar, Qt::LeftButton, {}, at);
         QTest::qWait(200);
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
         QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
         seek.push_back(MsToSound(recorder, start));
         preview.close();
-        WaitForState(preview.Player, TXaudioPlayer::Stopped);
+        WaitForState(preview.player, EnginePlayer::Stopped);
         QTest::qWait(300);
 
         mpg123Play.push_back(Mpg123ToSound(recorder, tone, 0));

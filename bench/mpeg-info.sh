@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Files per second of TMPEGAudio beside TagLib on the shared corpus (made once into build/corpus).
+# Files per second of MpegAudioFile beside TagLib on the shared corpus (made once into build/corpus).
 # Usage: bench/mpeg-info.sh [ROUNDS] [PAIRS]; set SMALL=1 for the 2,016 short copies instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

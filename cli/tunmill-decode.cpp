@@ -2,8 +2,8 @@
 #include "cli/StopOnSignals.h"
 #include "engine/DecodeBatch.h"
 #include "engine/WavNames.h"
-#include "engine/XaudioPlayer.h"
-#include "platform/core/FindFile.h"
+#include "engine/EnginePlayer.h"
+#include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
@@ -64,7 +64,7 @@ QByteArray Native(const QString& text)
 QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
 {
     QStringList songs;
-    TFindFile finder;
+    FileFinder finder;
     finder.SetFilename(QStringLiteral("*.mp3"));
     finder.OnFound = [&songs](const QString& folder, const QString& name) { songs << QDir(folder).filePath(name); };
     for (const QString& input : inputs) {
@@ -73,7 +73,7 @@ QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
             try {
                 finder.SetLocation(input);
                 finder.Execute();
-            } catch (const EFindFileError& error) {
+            } catch (const FileFinderError& error) {
                 *problems << QString::fromStdString(error.what());
             }
         } else if (info.isFile) {
@@ -154,7 +154,7 @@ private:
 
 // One engine player and the batch it runs; `song` is the input index of the song it decodes.
 struct Job {
-    TXaudioPlayer player;
+    EnginePlayer player;
     DecodeBatch batch{player};
     int song = -1;
     bool done = false;
@@ -223,8 +223,8 @@ int main(int argc, char* argv[])
         job.player.SetSongThreads(jobCount > 1 ? 1 : 2);
         QObject::connect(&job.batch, &DecodeBatch::SongStarted,
                          [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });
-        QObject::connect(&job.player, &TXaudioPlayer::OnNotifyInputPosition,
-                         [&progress, j](TXaudioPlayer*, quint32 offset, quint32 range) { progress.Position(j, offset, range); });
+        QObject::connect(&job.player, &EnginePlayer::OnNotifyInputPosition,
+                         [&progress, j](EnginePlayer*, quint32 offset, quint32 range) { progress.Position(j, offset, range); });
         QObject::connect(&job.batch, &DecodeBatch::SongFinished, [&progress, &outcomes, &job, j](const DecodeBatch::Outcome& outcome) {
             outcomes[job.song] = outcome;
             progress.SongFinished(j, outcome);
@@ -234,7 +234,7 @@ int main(int argc, char* argv[])
             if (std::all_of(jobs.begin(), jobs.end(), [](const std::unique_ptr<Job>& each) { return each->done; }))
                 QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
         });
-        QObject::connect(&job.player, &TXaudioPlayer::OnNotifyPlayerState, [&job](TXaudioPlayer*, int state) { job.batch.PlayerState(state); });
+        QObject::connect(&job.player, &EnginePlayer::OnNotifyPlayerState, [&job](EnginePlayer*, int state) { job.batch.PlayerState(state); });
     }
     const StopOnSignals stopOnSignals;
     try {
@@ -247,7 +247,7 @@ int main(int argc, char* argv[])
                 return DecodeBatch::Song{song, names.For(song)};
             });
         }
-    } catch (const EXaudioException& error) {
+    } catch (const EngineError& error) {
         std::fprintf(stderr, "tunmill-decode: %s\n", Native(error.Message().replace(u'\r', u'\n')).constData());
         return 2;
     }

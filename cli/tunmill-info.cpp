@@ -1,5 +1,5 @@
 // tunmill-info FILE...: prints what the MPEG reader finds in each file as one JSON object per line.
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 #include "platform/core/NativePath.h"
 
 #include <QStringList>
@@ -71,9 +71,9 @@ private:
     QString line_;
 };
 
-QString Describe(TMPEGAudio& audio, qint32 result)
+QString Describe(MpegAudioFile& audio, qint32 result)
 {
-    const TAudioData& d = audio.Data();
+    const AudioData& d = audio.Data();
     return JsonLine()
         .Add("TagId", d.TagId).Add("Title", d.Title).Add("Artist", d.Artist).Add("Album", d.Album)
         .Add("Year", d.Year).Add("Comment", d.Comment)
@@ -99,7 +99,7 @@ int main(int argc, char* argv[])
 
     bool allValid = true;
     for (const QString& path : arguments) {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.OnReadError = nullptr;
         audio.SetAutoLoad(false);
         audio.SetFileName(path);

@@ -1,12 +1,12 @@
 #include "engine/DecodeBatch.h"
 
-#include "engine/XaudioPlayer.h"
+#include "engine/EnginePlayer.h"
 
 #include <QScopeGuard>
 
 #include <utility>
 
-DecodeBatch::DecodeBatch(TXaudioPlayer& player) : export_(player) {}
+DecodeBatch::DecodeBatch(EnginePlayer& player) : export_(player) {}
 
 void DecodeBatch::Start(NextSong next)
 {
@@ -33,7 +33,7 @@ void DecodeBatch::StartNext()
 
 void DecodeBatch::PlayerState(int state)
 {
-    if (state != TXaudioPlayer::EndOfStream || !running_ || !export_.Busy())
+    if (state != EnginePlayer::EndOfStream || !running_ || !export_.Busy())
         return;
     const Outcome outcome = export_.Finish();
     if (!outcome.error.isEmpty())

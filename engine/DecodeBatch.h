@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class TXaudioPlayer;
+class EnginePlayer;
 
 class DecodeBatch : public QObject {
     Q_OBJECT
@@ -25,9 +25,9 @@ public:
     using Outcome = WavExport::Outcome;
     using NextSong = std::function<std::optional<Song>()>;
 
-    explicit DecodeBatch(TXaudioPlayer& player);
+    explicit DecodeBatch(EnginePlayer& player);
 
-    // Starts the first song `next` gives. Throws EXaudioException when the engine cannot be started; the batch
+    // Starts the first song `next` gives. Throws EngineError when the engine cannot be started; the batch
     // has then ended.
     void Start(NextSong next);
     // The player's state notification: at the end of a song's stream, the song is finished and the next started

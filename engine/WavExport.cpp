@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-WavExport::WavExport(TXaudioPlayer& player) : player_(player)
+WavExport::WavExport(EnginePlayer& player) : player_(player)
 {
-    connect(&player_, &TXaudioPlayer::OnNotifyInputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
-    connect(&player_, &TXaudioPlayer::OnNotifyOutputError, this, [this](TXaudioPlayer*, const QString& reason) { Failed(reason); });
-    connect(&player_, &TXaudioPlayer::OnNotifyInputDamage, this, [this](TXaudioPlayer*, const QString& damage) {
+    connect(&player_, &EnginePlayer::OnNotifyInputError, this, [this](EnginePlayer*, const QString& reason) { Failed(reason); });
+    connect(&player_, &EnginePlayer::OnNotifyOutputError, this, [this](EnginePlayer*, const QString& reason) { Failed(reason); });
+    connect(&player_, &EnginePlayer::OnNotifyInputDamage, this, [this](EnginePlayer*, const QString& damage) {
         if (busy_)
             current_.damage = damage;
     });

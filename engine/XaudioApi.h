@@ -1,5 +1,5 @@
 #pragma once
-// The C interface between TXaudioPlayer and the engine library it loads at run time. The library exports the
+// The C interface between EnginePlayer and the engine library it loads at run time. The library exports the
 // four functions named below; everything else travels as command and notification codes.
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // themselves through the path form that playlist entries take.
 #include "fuzz/FuzzInput.h"
 #include "mpeg/M3uPlaylist.h"
-#include "mpeg/MPEGAudioList.h"
+#include "mpeg/PlsPlaylist.h"
 #include "platform/core/NativePath.h"
 
 #include <cstdlib>
@@ -12,8 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TMPEGAudioList list;
-    list.OnListError = [](const QString&) -> quint16 { return TMPEGAudio::AnswerCancel; };
+    PlsPlaylist list;
+    list.OnListError = [](const QString&) -> quint16 { return MpegAudioFile::AnswerCancel; };
     list.LoadPlaylist(FuzzInput::Write(data, size, ".pls"));
     try {
         (void)M3uPlaylist::Songs(FuzzInput::Write(data, size, ".m3u"));

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtGlobal>
 
-struct TAudioData {
+struct AudioData {
     QString TagId;
     QString Title;
     QString Artist;

@@ -1,6 +1,6 @@
 #include "songlist/SongList.h"
 
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 #include "platform/core/NativePath.h"
 #include "songlist/SongTotals.h"
 
@@ -49,7 +49,7 @@ SongList::Added SongList::AddFile(const QString& given)
     const QString path = NativePath::Resolve(given);
     if (!NativePath::Stat(path).isFile)
         return Added::Missing;
-    TMPEGAudio song;
+    MpegAudioFile song;
     song.SetFileName(path);
     if (!song.IsValid())
         return Added::NotMp3;
@@ -57,7 +57,7 @@ SongList::Added SongList::AddFile(const QString& given)
     return Added::Yes;
 }
 
-void SongList::Append(const TMPEGAudio& song, const QString& caption, qint64 bytes)
+void SongList::Append(const MpegAudioFile& song, const QString& caption, qint64 bytes)
 {
     totalSeconds_ += song.Duration();
     totalBytes_ += bytes;
@@ -94,14 +94,14 @@ void SongList::RemoveRow(int row)
 
 void SongList::RemoveSong(int row)
 {
-    TMPEGAudio song;
+    MpegAudioFile song;
     song.SetFileName(rows_[row].path);
     totalSeconds_ -= song.Duration();
     totalBytes_ -= SongTotals::QueryFileSize(song.FileName());
     RemoveRow(row);
 }
 
-void SongList::ReplaceSong(int row, const TMPEGAudio& before, const TMPEGAudio& after)
+void SongList::ReplaceSong(int row, const MpegAudioFile& before, const MpegAudioFile& after)
 {
     rows_[row] = RowOf(after, rows_[row].path);
     totalSeconds_ += after.Duration() - before.Duration();
@@ -132,7 +132,7 @@ QString SongList::DurationText(qint32 seconds)
     return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
 }
 
-SongList::Row SongList::RowOf(const TMPEGAudio& song, const QString& caption)
+SongList::Row SongList::RowOf(const MpegAudioFile& song, const QString& caption)
 {
     return {caption, song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit")};
 }

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-class TMPEGAudio;
+class MpegAudioFile;
 
 class SongList : public QAbstractTableModel {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk.
     Added AddFile(const QString& given);
     // A song read elsewhere (a playlist), listed as `caption`; `bytes` is what it adds to the total size.
-    void Append(const TMPEGAudio& song, const QString& caption, qint64 bytes);
+    void Append(const MpegAudioFile& song, const QString& caption, qint64 bytes);
     // While held, appended rows wait and enter the list together at the next Flush (a view lays out all its rows
     // after each insertion, which makes row-by-row insertion quadratic). The totals count them at once.
     void Hold(bool holding);
@@ -41,7 +41,7 @@ public:
     // The row, and the file as it is on disk now from the totals.
     void RemoveSong(int row);
     // The row shows `after`; the totals move by the difference to `before`.
-    void ReplaceSong(int row, const TMPEGAudio& before, const TMPEGAudio& after);
+    void ReplaceSong(int row, const MpegAudioFile& before, const MpegAudioFile& after);
     void Clear();
     void ClearTotals();
 
@@ -58,7 +58,7 @@ private:
         QString duration;
         QString quality;
     };
-    static Row RowOf(const TMPEGAudio& song, const QString& caption);
+    static Row RowOf(const MpegAudioFile& song, const QString& caption);
 
     QList<Row> rows_;
     QList<Row> waiting_;

@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
 #include "platform/core/NativePath.h"
-#include "shell/registerU.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
 
@@ -56,7 +56,7 @@ private:
                          const std::function<void(int song)>& atSongStart = {},
                          const QStringList& answers = {QStringLiteral("Ok")});
     QString Song(const QString& name) const { return songs_.filePath(name); }
-    TForm1& Form() const { return program_->Form1; }
+    MainWindow& Form() const { return program_->mainWindow; }
     static QStringList Files(const QString& folder);
     // The samples of mpg123's own decode of `song`, and of our WAV file.
     static QByteArray ReferenceSamples(const QString& song);
@@ -69,7 +69,7 @@ private:
 void BatchDecodeTest::initTestCase()
 {
     Fixtures::PrivateDesktopFolders();
-    registerU::CreateFirstRunMarker();  // asked already
+    FileManagerVerb::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     InstallReadErrorBoxes();
@@ -109,11 +109,11 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
                                       const std::function<void(int song)>& atSongStart, const QStringList& answers)
 {
     for (const QString& song : songs)
-        Form().AddSong(song);
+        Form().addSong(song);
     QStringList labels;
     // The range is the first report of each song, once its label is set.
-    const QMetaObject::Connection connection = connect(&Form().DiskWriter, &TXaudioPlayer::OnNotifyInputPositionRange, this, [&] {
-        labels << Form().lbCurrentSong->text();
+    const QMetaObject::Connection connection = connect(&Form().wavWriter, &EnginePlayer::OnNotifyInputPositionRange, this, [&] {
+        labels << Form().currentSongLabel->text();
         if (atSongStart)
             atSongStart(int(labels.size()));
     });
@@ -124,8 +124,8 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
         else
             answerer_->Click(answer == "Yes" ? QMessageBox::Yes : answer == "No" ? QMessageBox::No : QMessageBox::Ok);
     }
-    Form().findChild<QAction*>("ToolbarButton975")->trigger();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!Form().Decoding(), 30000); }();
+    Form().findChild<QAction*>("decodeButton")->trigger();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!Form().isDecoding(), 30000); }();
     disconnect(connection);
     return labels;
 }
@@ -150,13 +150,13 @@ void BatchDecodeTest::threeSongsInTurn()
     QTemporaryDir out;
     QStringList rowsAtStart;
     const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
-        rowsAtStart << QString::number(ListView::Rows(Form().Collection));
-        QVERIFY(Form().Panel4->isVisible());
+        rowsAtStart << QString::number(ListView::Rows(Form().songView));
+        QVERIFY(Form().progressPanel->isVisible());
         // Removing the finished rows selects nothing the user did not select.
-        QVERIFY(ListView::NoneSelected(Form().Collection));
-        QCOMPARE(Form().PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+        QVERIFY(ListView::NoneSelected(Form().songView));
+        QCOMPARE(Form().panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
         // The status bar keeps its texts until the batch ends.
-        QCOMPARE(Form().PanelText(0), QStringLiteral("3 song(s)"));
+        QCOMPARE(Form().panelText(0), QStringLiteral("3 song(s)"));
     });
     QCOMPARE(labels, (QStringList{"&Exporting: " + out.filePath("a.wav") + " (File 1 of 3)",
                                   "&Exporting: " + out.filePath("b.wav") + " (File 2 of 3)",
@@ -165,14 +165,14 @@ void BatchDecodeTest::threeSongsInTurn()
     QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
 
-    QVERIFY(!Form().Panel4->isVisible());
-    QCOMPARE(ListView::Rows(Form().Collection), 0);
-    QCOMPARE(Form().PanelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(Form().PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(Form().PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
-    QCOMPARE(Form().PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
-    QCOMPARE(Form().pbTotal->value(), 3);
-    QCOMPARE(Form().pbTotal->maximum(), 3);
+    QVERIFY(!Form().progressPanel->isVisible());
+    QCOMPARE(ListView::Rows(Form().songView), 0);
+    QCOMPARE(Form().panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(Form().panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(Form().panelText(2), QStringLiteral("Total Space Needed: 0 kb"));
+    QCOMPARE(Form().panelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(Form().totalProgressBar->value(), 3);
+    QCOMPARE(Form().totalProgressBar->maximum(), 3);
 
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     for (const char* name : {"a", "b", "c"}) {
@@ -186,25 +186,25 @@ void BatchDecodeTest::emptyList()
 {
     Start();
     answerer_->Click(QMessageBox::Ok);
-    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    Form().findChild<QAction*>("decodeButton")->trigger();
     QCOMPARE(answerer_->Texts(), QStringList{"No files available to decode."});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
-    QVERIFY(!Form().Decoding());
-    QVERIFY(!Form().Panel4->isVisible());
+    QVERIFY(!Form().isDecoding());
+    QVERIFY(!Form().progressPanel->isVisible());
 }
 
 void BatchDecodeTest::cancelledFolderDialog()
 {
     Start();
-    Form().AddSong(Song("a.mp3"));
-    const QStringList panels{Form().PanelText(0), Form().PanelText(1), Form().PanelText(2), Form().PanelText(3)};
+    Form().addSong(Song("a.mp3"));
+    const QStringList panels{Form().panelText(0), Form().panelText(1), Form().panelText(2), Form().panelText(3)};
     answerer_->Cancel();
-    Form().findChild<QAction*>("ToolbarButton975")->trigger();
-    QVERIFY(!Form().Decoding());
-    QVERIFY(!Form().Panel4->isVisible());
-    QCOMPARE(ListView::Rows(Form().Collection), 1);
-    QCOMPARE((QStringList{Form().PanelText(0), Form().PanelText(1), Form().PanelText(2), Form().PanelText(3)}), panels);
-    QCOMPARE(Form().lbCurrentSong->text(), QStringLiteral("&Current File:"));
+    Form().findChild<QAction*>("decodeButton")->trigger();
+    QVERIFY(!Form().isDecoding());
+    QVERIFY(!Form().progressPanel->isVisible());
+    QCOMPARE(ListView::Rows(Form().songView), 1);
+    QCOMPARE((QStringList{Form().panelText(0), Form().panelText(1), Form().panelText(2), Form().panelText(3)}), panels);
+    QCOMPARE(Form().currentSongLabel->text(), QStringLiteral("&Current File:"));
 }
 
 void BatchDecodeTest::outputNames()
@@ -262,7 +262,7 @@ void BatchDecodeTest::existingFiles()
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
     if (answer == "Cancel") {
         QCOMPARE(answerer_->Texts().size(), 1);
-        QCOMPARE(ListView::Rows(Form().Collection), 3);
+        QCOMPARE(ListView::Rows(Form().songView), 3);
     } else {
         files << "c.wav";
         QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
@@ -286,7 +286,7 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     // c.wav cannot be written: a folder has its name.
     QVERIFY(QDir(out.path()).mkdir("c.wav"));
     for (const QString& song : {spoilt, gone})
-        Form().AddSong(song);
+        Form().addSong(song);
     Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
     QVERIFY(QFile::remove(gone));
 
@@ -300,7 +300,7 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
     QVERIFY2(report.contains("\nc.mp3: cannot create " + out.filePath("c.wav")), qPrintable(report));
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
-    QCOMPARE(ListView::Rows(Form().Collection), 0);
+    QCOMPARE(ListView::Rows(Form().songView), 0);
     // Nothing partial: the two good songs, and the folder that was in the way.
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
@@ -392,9 +392,9 @@ void BatchDecodeTest::listChangesDuringABatch()
     Start();
     QTemporaryDir out;
     const auto select = [this](const QString& song) {
-        const int row = ListView::Find(Form().Collection, song);
+        const int row = ListView::Find(Form().songView, song);
         QVERIFY(row >= 0);
-        ListView::Select(Form().Collection, row);
+        ListView::Select(Form().songView, row);
     };
     const auto trigger = [this](const char* action) { Form().findChild<QAction*>(action)->trigger(); };
     const QStringList labels = RunBatch({Song(first + ".mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
@@ -402,15 +402,15 @@ void BatchDecodeTest::listChangesDuringABatch()
             return;
         if (change == "remove b" || change == "remove a") {
             select(Song(change.back() + QStringLiteral(".mp3")));
-            trigger("RemoveSong2");
+            trigger("removeSongAction");
         } else if (change == "clear") {
-            trigger("ClearAllSongs1");
+            trigger("clearAllSongsAction");
         } else if (change == "add") {
-            Form().AddSong(Song("Track"));
+            Form().addSong(Song("Track"));
         } else if (change == "decode") {
-            trigger("ToolbarButton975");
+            trigger("decodeButton");
         } else if (change == "cancel directory") {
-            trigger("ToolbarButton972");
+            trigger("addDirectoryButton");
         }
     }, answers);
     QCOMPARE(labels.size(), counts.size());
@@ -419,7 +419,7 @@ void BatchDecodeTest::listChangesDuringABatch()
     QVERIFY2(labels.first().contains(out.filePath(first + ".wav")), qPrintable(labels.first()));
     QCOMPARE(Files(out.path()), wavs);
     QCOMPARE(answerer_->Texts(), boxes);
-    QCOMPARE(ListView::Rows(Form().Collection), 0);
+    QCOMPARE(ListView::Rows(Form().songView), 0);
 }
 
 void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
@@ -427,14 +427,14 @@ void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
     Start();
     QTemporaryDir out;
     for (const char* song : {"long.mp3", "b.mp3"})
-        Form().AddSong(Song(song));
+        Form().addSong(Song(song));
     bool closed = false;
-    connect(&Form().DiskWriter, &TXaudioPlayer::OnNotifyInputPosition, this, [&] {
+    connect(&Form().wavWriter, &EnginePlayer::OnNotifyInputPosition, this, [&] {
         if (!closed)
             closed = Form().close();
     });
     answerer_->Choose({out.path()});
-    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    Form().findChild<QAction*>("decodeButton")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
     program_.reset();
     // What is there is complete: at most the first song, never a part of one.
@@ -448,16 +448,16 @@ void BatchDecodeTest::engineThatCannotStartEndsTheBatch()
 {
     answerer_->Click(QMessageBox::Ok);
     Start(QStringLiteral("/nonexistent/libxaudio.so"));
-    Form().AddSong(Song("a.mp3"));
+    Form().addSong(Song("a.mp3"));
     QTemporaryDir out;
     answerer_->Choose({out.path()});
     answerer_->Click(QMessageBox::Ok);
-    Form().findChild<QAction*>("ToolbarButton975")->trigger();
+    Form().findChild<QAction*>("decodeButton")->trigger();
     QCOMPARE(answerer_->Texts(), (QStringList{"Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)",
                                               "Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"}));
-    QVERIFY(!Form().Decoding());
-    QVERIFY(!Form().Panel4->isVisible());
-    QCOMPARE(ListView::Rows(Form().Collection), 1);
+    QVERIFY(!Form().isDecoding());
+    QVERIFY(!Form().progressPanel->isVisible());
+    QCOMPARE(ListView::Rows(Form().songView), 1);
     QVERIFY(Files(out.path()).isEmpty());
 }
 
@@ -468,19 +468,19 @@ void BatchDecodeTest::previewDuringABatch()
     Start();
     QTemporaryDir out;
     QList<int> previewStates;
-    connect(&program_->frmPreview.Player, &TXaudioPlayer::OnNotifyPlayerState, this,
-            [&](TXaudioPlayer*, int state) { previewStates << state; });
+    connect(&program_->previewWindow.player, &EnginePlayer::OnNotifyPlayerState, this,
+            [&](EnginePlayer*, int state) { previewStates << state; });
     RunBatch({Song("minute.mp3"), Song("b.mp3")}, out.path(), [&](int song) {
-        QTreeView* list = Form().Collection;
+        QTreeView* list = Form().songView;
         ListView::Select(list, song == 1 ? 0 : ListView::Rows(list) - 1);
-        Form().Preview1->trigger();
+        Form().previewAction->trigger();
         if (song == 1) {
-            Form().AddSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
+            Form().addSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
         } else {
-            program_->frmPreview.close();
+            program_->previewWindow.close();
         }
     });
-    QVERIFY(previewStates.contains(TXaudioPlayer::Playing));
+    QVERIFY(previewStates.contains(EnginePlayer::Playing));
     QCOMPARE(Files(out.path()), (QStringList{"b.wav", "c.wav", "minute.wav"}));
     for (const char* name : {"minute", "b", "c"})
         QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
@@ -492,7 +492,7 @@ void BatchDecodeTest::selectionStaysAsTheUserLeftIt()
     QTemporaryDir out;
     QStringList selected;
     RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
-        QTreeView* list = Form().Collection;
+        QTreeView* list = Form().songView;
         if (song == 1)
             list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QModelIndexList rows = list->selectionModel()->selectedRows();

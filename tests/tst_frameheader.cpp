@@ -1,6 +1,6 @@
-// Decoding of single frame headers: the version, layer, bit-rate and frequency tables, reserved values, the
+// isDecoding of single frame headers: the version, layer, bit-rate and frequency tables, reserved values, the
 // header flags and the frame length.
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 #include "tests/support/Fixtures.h"
 
 #include <QTemporaryDir>
@@ -65,7 +65,7 @@ void FrameHeaderTest::bitRateRows()
     QFETCH(int, layer);
     QFETCH(QList<int>, rates);
     for (quint32 index = 0; index < 16; ++index) {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.DecodeHeader(MakeHeader(versionBits, layerBits, index, 0));
         QCOMPARE(audio.Version(), version);
         QCOMPARE(audio.LayerNr(), layer);
@@ -87,7 +87,7 @@ void FrameHeaderTest::sampleRates()
     QFETCH(quint32, versionBits);
     QFETCH(QList<int>, rates);
     for (quint32 index = 0; index < 4; ++index) {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.DecodeHeader(MakeHeader(versionBits, 1, 9, index));
         QCOMPARE(audio.SampleRate(), rates[int(index)]);
     }
@@ -112,13 +112,13 @@ void FrameHeaderTest::reservedValuesAreNeverValid()
     QFETCH(quint32, header);
     QFETCH(int, version);
     QFETCH(int, layer);
-    TMPEGAudio decoded;
+    MpegAudioFile decoded;
     decoded.DecodeHeader(header);
     QCOMPARE(decoded.Version(), version);
     QCOMPARE(decoded.LayerNr(), layer);
 
     QTemporaryDir dir;
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.OnReadError = nullptr;
     audio.SetFileName(Fixtures::WriteFile(dir.filePath("reserved.mp3"), Fixtures::Frames(header, 417, 20)));
     QVERIFY(!audio.IsValid());
@@ -127,7 +127,7 @@ void FrameHeaderTest::reservedValuesAreNeverValid()
 
 void FrameHeaderTest::flags()
 {
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.DecodeHeader(0xFFFB9064);  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo, original
     QCOMPARE(audio.Mode(), 1);
     QCOMPARE(audio.ModeText(), QStringLiteral("Joint-Stereo"));
@@ -171,7 +171,7 @@ void FrameHeaderTest::frameLength()
 {
     QFETCH(quint32, header);
     QFETCH(int, length);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.DecodeHeader(header);
     QCOMPARE(audio.FrameLength(), length);
 }

@@ -1,7 +1,7 @@
 // ID3v1 tags: reading the last 128 bytes, cleaning the texts, the setters, writing and removing tags, and the
 // genre names.
 #include "mpeg/GenreNames.h"
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 #include "tests/support/Fixtures.h"
 
 #include <QFile>
@@ -56,7 +56,7 @@ private:
 
 void Id3v1Test::initTestCase()
 {
-    TMPEGAudio::SetDefaultOnReadError(nullptr);
+    MpegAudioFile::SetDefaultOnReadError(nullptr);
 }
 
 void Id3v1Test::readsTag_data()
@@ -90,7 +90,7 @@ void Id3v1Test::readsTag()
     QFETCH(QString, comment);
     QFETCH(int, track);
     QFETCH(int, genre);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(Write("tagged.mp3", Stream() + tag));
     QVERIFY(audio.IsValid());
     QVERIFY(audio.IsTagged());
@@ -106,7 +106,7 @@ void Id3v1Test::untaggedFile()
 {
     QByteArray lowerCaseTag = Fixtures::Id3v1("Title", "Artist");
     lowerCaseTag.replace(0, 3, "tag");
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(Write("song.mp3", Stream() + lowerCaseTag));
     QVERIFY(audio.IsValid());
     QVERIFY(!audio.IsTagged());
@@ -138,12 +138,12 @@ void Id3v1Test::trimTagText()
 {
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
-    QCOMPARE(TMPEGAudio::TrimTagText(text), trimmed);
+    QCOMPARE(MpegAudioFile::TrimTagText(text), trimmed);
 }
 
 void Id3v1Test::settersKeepTheFieldWidths()
 {
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     const QString forty = QStringLiteral("0123456789").repeated(4);
     audio.SetTitle(forty);
     audio.SetArtist(forty);
@@ -179,7 +179,7 @@ void Id3v1Test::writeTagLayout()
     QFETCH(QString, comment);
     QFETCH(QByteArray, expected);
     const QString path = Write("write.mp3", Stream() + oldTag);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     audio.SetTitle(QStringLiteral("New title"));
     audio.SetArtist(QStringLiteral("Artist"));
@@ -198,7 +198,7 @@ void Id3v1Test::writeTagWithoutEditsKeepsTheBytes()
 {
     const QByteArray tag = Fixtures::Id3v1("Caf\xE9", "\xFF\x80", "Album", Bytes("\0\0\0\0", 4), "note", 3, 250);
     const QString path = Write("roundtrip.mp3", Stream() + tag);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     QCOMPARE(audio.Year(), QString(4, QChar(0)));
     QCOMPARE(audio.WriteTag(), 0);
@@ -224,7 +224,7 @@ void Id3v1Test::writeAndRemoveChangeTheLength()
     QFETCH(int, afterWrite);
     QFETCH(int, afterRemove);
     const QString path = Write("length.mp3", content);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     QCOMPARE(audio.WriteTag(), 0);
     QCOMPARE(QFileInfo(path).size(), afterWrite);
@@ -235,7 +235,7 @@ void Id3v1Test::writeAndRemoveChangeTheLength()
 
 void Id3v1Test::missingFileIsLeftAlone()
 {
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(dir_.filePath("missing.mp3"));
     audio.SetTitle(QStringLiteral("Kept"));
@@ -252,7 +252,7 @@ void Id3v1Test::readOnlyFileIsNotWritten()
     const QString path = Write("readonly.mp3", content);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const int result = Fixtures::RunUnprivileged([&path] {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.SetFileName(path);
         audio.SetTitle(QStringLiteral("Edited"));
         const int code = audio.WriteTag();
@@ -273,7 +273,7 @@ void Id3v1Test::failedAppendLeavesTheFileAsItWas()
         const rlimit limit{rlim_t(content.size() + 50), rlim_t(content.size() + 50)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return -1;
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.SetFileName(path);
         audio.SetTitle(QStringLiteral("Edited"));
         return audio.WriteTag();
@@ -287,11 +287,11 @@ void Id3v1Test::writeTagAsksNothing()
 {
     const QString path = Write("noaudio.mp3", QByteArray(300, 'x'));
     int asked = 0;
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
-    audio.OnReadError = [&asked](const TAudioData&) {
+    audio.OnReadError = [&asked](const AudioData&) {
         ++asked;
-        return TMPEGAudio::AnswerCancel;
+        return MpegAudioFile::AnswerCancel;
     };
     audio.SetFileName(path);
     QCOMPARE(audio.WriteTag(), 0);

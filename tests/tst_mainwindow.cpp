@@ -7,7 +7,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/SearchAnimation.h"
-#include "shell/registerU.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
 
@@ -84,7 +84,7 @@ private:
     QStringList Column(int column) const;
     void Drop(const QList<QUrl>& urls);
     QString Song(const QString& name) const { return dir_.filePath(name); }
-    QTreeView* List() const { return program_->Form1.Collection; }
+    QTreeView* List() const { return program_->mainWindow.songView; }
 
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
@@ -94,7 +94,7 @@ private:
 void MainWindowTest::initTestCase()
 {
     Fixtures::PrivateDesktopFolders();
-    registerU::CreateFirstRunMarker();  // asked already
+    FileManagerVerb::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     InstallReadErrorBoxes();
@@ -128,8 +128,8 @@ void MainWindowTest::cleanup()
 void MainWindowTest::Start(const QStringList& arguments)
 {
     program_ = std::make_unique<Program>(arguments);
-    program_->Form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
+    program_->mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
     QTest::qWait(20);  // the command line is handled once the window is shown
 }
 
@@ -149,13 +149,13 @@ QStringList MainWindowTest::Captions() const
 void MainWindowTest::startsWithTheInitialTexts()
 {
     Start();
-    TForm1& form = program_->Form1;
+    MainWindow& form = program_->mainWindow;
     QCOMPARE(form.windowTitle(), QStringLiteral("Tunmill v1.1"));
-    QCOMPARE(form.PanelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(form.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
-    QCOMPARE(form.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
-    QVERIFY(form.Panel4->isHidden());
+    QCOMPARE(form.panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(form.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(form.panelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(form.panelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
+    QVERIFY(form.progressPanel->isHidden());
     QCOMPARE(ListView::Rows(List()), 0);
     QCOMPARE(Column(0), QStringList());
     QStringList headers;
@@ -163,17 +163,17 @@ void MainWindowTest::startsWithTheInitialTexts()
         headers << List()->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality"}));
     // Every command is there under its name.
-    for (const char* name : {"AddSongs1", "AddDirectory2", "ImportFromPlaylist1", "RemoveSong2", "ClearAllSongs1",
-                             "Exit1", "PreviewMP31", "EditID3Tags2", "AddContextMenuOptions1",
-                             "RemoveExplorerMenuItems1", "Contents2", "FindMusic2", "MyWebSite1", "AboutTunmill1",
-                             "Preview1", "EditID3Tags1", "ToolbarButton971", "ToolbarButton972", "ToolbarButton973",
-                             "ToolbarButton974", "ToolbarButton975"})
+    for (const char* name : {"addSongsAction", "addDirectoryAction", "importPlaylistAction", "removeSongAction", "clearAllSongsAction",
+                             "exitAction", "previewMenuAction", "editTagsMenuAction", "addVerbAction",
+                             "removeVerbAction", "helpContentsAction", "findMusicAction", "otherSoftwareAction", "aboutAction",
+                             "previewAction", "editTagsAction", "removeFileButton", "addDirectoryButton", "addFileButton",
+                             "clearAllButton", "decodeButton"})
         QVERIFY2(form.findChild<QAction*>(name) != nullptr, name);
-    QCOMPARE(form.ImportFromPlaylist1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QCOMPARE(form.AddSongs1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QCOMPARE(form.RemoveSong2->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(form.Contents2->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(form.Exit1->shortcut(), QKeySequence(QKeySequence::Quit));
+    QCOMPARE(form.importPlaylistAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(form.addSongsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(form.removeSongAction->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(form.helpContentsAction->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(form.exitAction->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 void MainWindowTest::commandLine_data()
@@ -207,7 +207,7 @@ void MainWindowTest::commandLine()
         answerer_->Click(QMessageBox::Ok);
     Start(arguments);
     QTRY_COMPARE(Captions(), rows);
-    QVERIFY(program_->frmSearch.isHidden());
+    QVERIFY(program_->folderScanWindow.isHidden());
     if (others) {
         QCOMPARE(answerer_->Texts(), QStringList{"Not an MP3 file or playlist: notes.txt, My.Music"});
         QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
@@ -218,9 +218,9 @@ void MainWindowTest::sameFileTwiceCountsTwice()
 {
     Start({Song("hour.mp3"), Song("hour.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 2);
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
-    QCOMPARE(program_->Form1.TotalSeconds(), 7200);
-    QCOMPARE(program_->Form1.TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("2 song(s)"));
+    QCOMPARE(program_->mainWindow.TotalSeconds(), 7200);
+    QCOMPARE(program_->mainWindow.TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
 }
 
 void MainWindowTest::selectionEstimate_data()
@@ -243,8 +243,8 @@ void MainWindowTest::selectionEstimate()
     Start({path});
     QTRY_COMPARE(ListView::Rows(List()), 1);
     ListView::Select(List(), 0);
-    QCOMPARE(program_->Form1.PanelText(1), text);
-    QCOMPARE(program_->Form1.PanelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
+    QCOMPARE(program_->mainWindow.panelText(1), text);
+    QCOMPARE(program_->mainWindow.panelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
 }
 
 void MainWindowTest::totalTime()
@@ -254,40 +254,40 @@ void MainWindowTest::totalTime()
     // Minutes go past 59, from 100 minutes on with hours; a Xing header makes the bit rate "VBR".
     QCOMPARE(Column(2), (QStringList{"60:00", "30:00", "75:00"}));
     QCOMPARE(Column(3), (QStringList{"VBR", "VBR", "VBR"}));
-    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
+    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
     ListView::Select(List(), 2);
-    program_->Form1.RemoveSong2->trigger();
-    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    program_->mainWindow.removeSongAction->trigger();
+    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
 }
 
 void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
 {
     Start();
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.AddSong(Song("missing.mp3"));
+    program_->mainWindow.addSong(Song("missing.mp3"));
     answerer_->Click(QMessageBox::Retry);
     answerer_->Click(QMessageBox::Cancel);
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.AddSong(Song("music/x.mp3"));
+    program_->mainWindow.addSong(Song("music/x.mp3"));
     QCOMPARE(answerer_->Texts(), (QStringList{"missing.mp3 does not exist.", "Error opening file: " + Song("music/x.mp3"),
                                               "Error opening file: " + Song("music/x.mp3"), "x.mp3 is not a valid MP3."}));
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
     QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
     QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("0 song(s)"));
 }
 
 void MainWindowTest::addFileDialog()
 {
     Start();
     answerer_->Choose({Song("tagged.mp3")});
-    program_->Form1.ToolbarButton973->trigger();
+    program_->mainWindow.addFileButton->trigger();
     answerer_->Cancel();
-    program_->Form1.AddSongs1->trigger();
+    program_->mainWindow.addSongsAction->trigger();
     QCOMPARE(Captions(), QStringList{Song("tagged.mp3")});
     QCOMPARE(Column(1), QStringList{"Tagged Title"});
     QCOMPARE(Column(3), QStringList{"128 kbit"});
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::removeRows()
@@ -295,26 +295,26 @@ void MainWindowTest::removeRows()
     const QString big = Fixtures::WriteFile(Song("big.mp3"), SongOfSize(1048576));
     Start({Song("a.mp3"), big, Song("b.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 3);
-    TForm1& form = program_->Form1;
+    MainWindow& form = program_->mainWindow;
 
     answerer_->Click(QMessageBox::Ok);
-    form.ToolbarButton971->trigger();
+    form.removeFileButton->trigger();
     QCOMPARE(answerer_->Texts(), QStringList{"Please select a file to remove!"});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
 
     // A middle row: the following row is selected and its estimate shown.
     ListView::Select(List(), 0);
-    form.RemoveSong2->trigger();
+    form.removeSongAction->trigger();
     QCOMPARE(Captions(), (QStringList{big, Song("b.mp3")}));
     QVERIFY(ListView::IsSelected(List(), 0));
-    QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
+    QCOMPARE(form.panelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
     // The last row: nothing is selected afterwards.
     ListView::Select(List(), 1);
-    form.RemoveSong2->trigger();
+    form.removeSongAction->trigger();
     QCOMPARE(Captions(), QStringList{big});
     QVERIFY(ListView::NoneSelected(List()));
-    QCOMPARE(form.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(form.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(form.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(form.panelText(0), QStringLiteral("1 song(s)"));
     QCOMPARE(form.TotalBytes(), 1048576);
 }
 
@@ -323,17 +323,17 @@ void MainWindowTest::clearAsks()
     Start({Song("hour.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 1);
     answerer_->Click(QMessageBox::No);
-    program_->Form1.ToolbarButton974->trigger();
+    program_->mainWindow.clearAllButton->trigger();
     QCOMPARE(ListView::Rows(List()), 1);
     answerer_->Click(QMessageBox::Yes);
-    program_->Form1.ClearAllSongs1->trigger();
+    program_->mainWindow.clearAllSongsAction->trigger();
     QCOMPARE(answerer_->Texts(), QStringList(2, "Are you sure you would like to clear all files?"));
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
     QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(program_->Form1.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(program_->Form1.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
-    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(program_->mainWindow.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(program_->mainWindow.panelText(2), QStringLiteral("Total Space Needed: 0 kb"));
+    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
 }
 
 void MainWindowTest::importM3u()
@@ -342,13 +342,13 @@ void MainWindowTest::importM3u()
         "#EXTM3U\r\none.mp3\r\n\r\n..\\a.mp3\r\n" + Song("b.mp3").toUtf8() + "\r\nnotes.txt\r\nTwo.MP3\r\nsub/deep.mp3");
     Start();
     answerer_->Choose({playlist});
-    program_->Form1.ImportFromPlaylist1->trigger();
+    program_->mainWindow.importPlaylistAction->trigger();
     QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3"), Song("music/Two.MP3"),
                                       Song("music/sub/deep.mp3")}));
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("5 song(s)"));
-    QCOMPARE(program_->Form1.ProgressBar1->value(), 0);
-    QCOMPARE(program_->Form1.ProgressBar1->maximum(), 5);
-    QVERIFY(program_->Form1.ProgressBar1->isHidden());  // shown only while a playlist is imported
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("5 song(s)"));
+    QCOMPARE(program_->mainWindow.importProgressBar->value(), 0);
+    QCOMPARE(program_->mainWindow.importProgressBar->maximum(), 5);
+    QVERIFY(program_->mainWindow.importProgressBar->isHidden());  // shown only while a playlist is imported
 }
 
 void MainWindowTest::importM3uWithAMissingEntry()
@@ -356,7 +356,7 @@ void MainWindowTest::importM3uWithAMissingEntry()
     const QString playlist = Fixtures::WriteFile(Song("missing.m3u"), "gone.mp3\n");
     Start();
     answerer_->Click(QMessageBox::Cancel);
-    program_->Form1.ImportPlaylist(playlist);
+    program_->mainWindow.importPlaylistFile(playlist);
     QCOMPARE(answerer_->Texts(), QStringList{"Error opening file: " + Song("gone.mp3")});
     QCOMPARE(Captions(), QStringList{Song("gone.mp3")});
     QCOMPARE(Column(1), QStringList{"Unknown Title"});
@@ -379,14 +379,14 @@ void MainWindowTest::importReplacesTheList()
     const QString playlist = Fixtures::WriteFile(Song("one.m3u"), "hour.mp3\n");
     Start({Song("half-hour.mp3"), Song("a.mp3"), playlist});
     QTRY_COMPARE(Captions(), QStringList{Song("hour.mp3")});
-    QCOMPARE(program_->Form1.TotalSeconds(), 3600);
-    QCOMPARE(program_->Form1.PanelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
+    QCOMPARE(program_->mainWindow.TotalSeconds(), 3600);
+    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
     // A playlist written in capitals is a playlist too.
-    program_->Form1.ImportPlaylist(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
+    program_->mainWindow.importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("1 song(s)"));
     // A playlist that does not exist changes nothing.
-    program_->Form1.ImportPlaylist(Song("none.m3u"));
+    program_->mainWindow.importPlaylistFile(Song("none.m3u"));
     QCOMPARE(ListView::Rows(List()), 1);
 }
 
@@ -409,11 +409,11 @@ void MainWindowTest::unreadablePlaylistKeepsTheList()
     answerer_->Click(QMessageBox::Ok);
     {
         const Fixtures::Unprivileged rights;
-        Guarded([&] { program_->Form1.ImportPlaylist(playlist); });
+        Guarded([&] { program_->mainWindow.importPlaylistFile(playlist); });
     }
     QCOMPARE(answerer_->Texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::drops_data()
@@ -467,18 +467,18 @@ void MainWindowTest::folderScan()
     answerer_->Choose({Song("music")});
     answerer_->Click(QMessageBox::Cancel);  // x.mp3: the reader's box
     answerer_->Click(QMessageBox::Ok);      // then "x.mp3 is not a valid MP3."
-    program_->Form1.ToolbarButton972->trigger();
+    program_->mainWindow.addDirectoryButton->trigger();
     QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("music/Two.MP3")}));
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
-    QCOMPARE(program_->Form1.PanelText(0), QStringLiteral("2 song(s)"));
-    QVERIFY(program_->Form1.PanelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("2 song(s)"));
+    QVERIFY(program_->mainWindow.panelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
     QVERIFY(List()->isVisible());
-    QVERIFY(program_->frmSearch.isHidden());
-    QVERIFY(!program_->frmSearch.Animate1->Active());
+    QVERIFY(program_->folderScanWindow.isHidden());
+    QVERIFY(!program_->folderScanWindow.animation->Active());
     // A cancelled folder dialog shows no scan window.
     answerer_->Cancel();
-    program_->Form1.AddDirectory2->trigger();
-    QVERIFY(program_->frmSearch.isHidden());
+    program_->mainWindow.addDirectoryAction->trigger();
+    QVERIFY(program_->folderScanWindow.isHidden());
     QCOMPARE(ListView::Rows(List()), 2);
 }
 
@@ -486,8 +486,8 @@ void MainWindowTest::folderScanThatFindsNothing()
 {
     Start();
     answerer_->Choose({Song("empty")});
-    program_->Form1.ToolbarButton972->trigger();
-    QVERIFY(program_->frmSearch.isHidden());
+    program_->mainWindow.addDirectoryButton->trigger();
+    QVERIFY(program_->folderScanWindow.isHidden());
     QCOMPARE(ListView::Rows(List()), 0);
 }
 
@@ -499,7 +499,7 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
     QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
     Start();
     answerer_->Choose({folder.path()});
-    program_->Form1.ToolbarButton972->trigger();
+    program_->mainWindow.addDirectoryButton->trigger();
     QCOMPARE(Column(0), (QStringList{folder.path() + "/caf\uFFFD.mp3", folder.filePath("good.mp3")}));
     QCOMPARE(Column(2).first(), Column(2).last());  // read: the same playing time as its copy
     QCOMPARE(Column(3).first(), Column(3).last());
@@ -512,17 +512,17 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
 void MainWindowTest::helpAndAbout()
 {
     Start();
-    program_->Form1.Contents2->trigger();
-    auto* help = program_->Form1.findChild<HelpViewer*>();
+    program_->mainWindow.helpContentsAction->trigger();
+    auto* help = program_->mainWindow.findChild<HelpViewer*>();
     QVERIFY(help != nullptr && help->isVisible());
     QCOMPARE(help->CurrentTopic(), QStringLiteral("Welcome"));
     help->close();
     answerer_->Cancel();
-    program_->Form1.AboutTunmill1->trigger();
-    QCOMPARE(program_->frmAbout.windowTitle(), QStringLiteral("About Tunmill..."));
-    QVERIFY(program_->frmAbout.isHidden());
+    program_->mainWindow.aboutAction->trigger();
+    QCOMPARE(program_->aboutDialog.windowTitle(), QStringLiteral("About Tunmill..."));
+    QVERIFY(program_->aboutDialog.isHidden());
     // A label marks its access key by underlining it; no "&" shows.
-    for (QWidget* window : std::initializer_list<QWidget*>{&program_->frmAbout, &program_->frmSearch}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{&program_->aboutDialog, &program_->folderScanWindow}) {
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             const QString shown = label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                                                                        : label->text();
@@ -530,17 +530,17 @@ void MainWindowTest::helpAndAbout()
         }
     }
     // The maker's pages are named by the settings only; without them the menu item and the link wait.
-    QVERIFY(!program_->Form1.MyWebSite1->isEnabled());
-    QVERIFY(!program_->frmAbout.Label3->isVisibleTo(&program_->frmAbout));
+    QVERIFY(!program_->mainWindow.otherSoftwareAction->isEnabled());
+    QVERIFY(!program_->aboutDialog.linkLabel->isVisibleTo(&program_->aboutDialog));
     QSettings settings;
     settings.setValue("Web/MakerSite", "https://example.org/software");
     settings.setValue("Web/AboutLink", "https://example.org/");
     settings.sync();
     program_.reset();
     Start();
-    QVERIFY(program_->Form1.MyWebSite1->isEnabled());
-    QVERIFY(program_->frmAbout.Label3->isVisibleTo(&program_->frmAbout));
-    QVERIFY(program_->frmAbout.Label3->text().contains("https://example.org/software"));
+    QVERIFY(program_->mainWindow.otherSoftwareAction->isEnabled());
+    QVERIFY(program_->aboutDialog.linkLabel->isVisibleTo(&program_->aboutDialog));
+    QVERIFY(program_->aboutDialog.linkLabel->text().contains("https://example.org/software"));
     settings.remove("Web");
 }
 
@@ -551,24 +551,24 @@ void MainWindowTest::webAddressWithoutABrowser()
     qputenv("PATH", "/nonexistent");
     Start();
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.FindMusic2->trigger();
+    program_->mainWindow.findMusicAction->trigger();
     qputenv("PATH", path);
     QCOMPARE(answerer_->Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
-                                             + program_->Form1.FindMusicAddress});
+                                             + program_->mainWindow.findMusicAddress});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
 }
 
 // Asked at the start until the program has once been closed, whatever the answer.
 void MainWindowTest::firstRunQuestion()
 {
-    QFile::remove(registerU::FirstRunMarker());
+    QFile::remove(FileManagerVerb::FirstRunMarker());
     answerer_->Click(QMessageBox::No);
     Start();
     QCOMPARE(answerer_->Texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
-    QVERIFY(!registerU::FirstRunMarkerExists());
+    QVERIFY(!FileManagerVerb::FirstRunMarkerExists());
     program_.reset();
-    QVERIFY(registerU::FirstRunMarkerExists());
+    QVERIFY(FileManagerVerb::FirstRunMarkerExists());
     Start();
     QCOMPARE(answerer_->Texts().size(), 1);
     QVERIFY(!QFile::exists(ClassesRoot::DefaultStoreFile()));
@@ -578,12 +578,12 @@ void MainWindowTest::fileManagerVerbCommands()
 {
     Start();
     answerer_->Click(QMessageBox::Yes);
-    program_->Form1.AddContextMenuOptions1->trigger();
+    program_->mainWindow.addVerbAction->trigger();
     ClassesRoot root;
     QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"),
              "\"" + QCoreApplication::applicationFilePath() + "\" \"%1\"");
     answerer_->Click(QMessageBox::Yes);
-    program_->Form1.RemoveExplorerMenuItems1->trigger();
+    program_->mainWindow.removeVerbAction->trigger();
     QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"), QString());
     QCOMPARE(answerer_->Texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
                                               "Would you like Tunmill to remove the context menu items from your file manager?"}));
@@ -592,7 +592,7 @@ void MainWindowTest::fileManagerVerbCommands()
     QVERIFY(QDir().mkpath(ClassesRoot::DefaultStoreFile()));
     answerer_->Click(QMessageBox::Yes);
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.AddContextMenuOptions1->trigger();
+    program_->mainWindow.addVerbAction->trigger();
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("Failed to set data for ''"));
     QCOMPARE(answerer_->Boxes().last().icon, QMessageBox::Critical);
     QVERIFY(QDir().rmdir(ClassesRoot::DefaultStoreFile()));
@@ -606,9 +606,9 @@ void MainWindowTest::engineThatCannotLoadIsReported()
     QCOMPARE(answerer_->Texts(), QStringList{"Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Critical);
     QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
-    program_->Form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
-    program_->Form1.AddSong(Song("a.mp3"));
+    program_->mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
+    program_->mainWindow.addSong(Song("a.mp3"));
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
 }
 

@@ -1,6 +1,6 @@
 // Reading an MPEG audio file: the header search and its confirmation, the Xing header, file facts, what a
 // failed read leaves, the read-error callback, and real files made by encoders.
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 #include "tests/support/Fixtures.h"
 
 #include <QAbstractEventDispatcher>
@@ -23,7 +23,7 @@ using Fixtures::Frames;
 
 }  // namespace
 
-class MPEGAudioTest : public QObject {
+class MpegAudioFileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -62,20 +62,20 @@ private:
     QTemporaryDir dir_;
 };
 
-void MPEGAudioTest::initTestCase()
+void MpegAudioFileTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
 }
 
-void MPEGAudioTest::init()
+void MpegAudioFileTest::init()
 {
-    TMPEGAudio::SetDefaultOnReadError(nullptr);
+    MpegAudioFile::SetDefaultOnReadError(nullptr);
 }
 
-void MPEGAudioTest::acceptsConfirmedHeaderAtStart()
+void MpegAudioFileTest::acceptsConfirmedHeaderAtStart()
 {
     const QString path = Write("stream.mp3", Frames(Layer3At128, 417, 400));
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(path);
     QCOMPARE(audio.ReadData(), 0);
@@ -92,7 +92,7 @@ void MPEGAudioTest::acceptsConfirmedHeaderAtStart()
     QCOMPARE(audio.Duration(), 417 * 400 * 8 / 128000);
 }
 
-void MPEGAudioTest::searchPositions_data()
+void MpegAudioFileTest::searchPositions_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
@@ -130,13 +130,13 @@ void MPEGAudioTest::searchPositions_data()
     QTest::newRow("no header at all") << QByteArray(5000, '\x7F') << -1 << 0 << 0;
 }
 
-void MPEGAudioTest::searchPositions()
+void MpegAudioFileTest::searchPositions()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, result);
     QFETCH(int, bitRate);
     QFETCH(int, tagBytes);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("search.mp3", bytes));
     QCOMPARE(audio.ReadData(), result);
@@ -150,7 +150,7 @@ void MPEGAudioTest::searchPositions()
         QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
 }
 
-void MPEGAudioTest::loneHeaderNearEnd_data()
+void MpegAudioFileTest::loneHeaderNearEnd_data()
 {
     QTest::addColumn<int>("bytesFromHeaderToEnd");
     QTest::addColumn<bool>("valid");
@@ -160,13 +160,13 @@ void MPEGAudioTest::loneHeaderNearEnd_data()
     QTest::newRow("room, fewer than 4 bytes for the next header") << 419 << true;
 }
 
-void MPEGAudioTest::loneHeaderNearEnd()
+void MpegAudioFileTest::loneHeaderNearEnd()
 {
     QFETCH(int, bytesFromHeaderToEnd);
     QFETCH(bool, valid);
     const QByteArray bytes = QByteArray(100, '\0') + Fixtures::Header(Layer3At128)
         + QByteArray(bytesFromHeaderToEnd - 4, '\0');
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("lone.mp3", bytes));
     QCOMPARE(audio.ReadData(), -1);
@@ -174,7 +174,7 @@ void MPEGAudioTest::loneHeaderNearEnd()
     QCOMPARE(audio.BitRate(), valid ? 128 : 0);
 }
 
-void MPEGAudioTest::xingHeader_data()
+void MpegAudioFileTest::xingHeader_data()
 {
     QTest::addColumn<quint32>("header");
     QTest::addColumn<int>("frameLength");
@@ -190,7 +190,7 @@ void MPEGAudioTest::xingHeader_data()
     QTest::newRow("MPEG-2 stereo") << 0xFFF38404u << 192 << 21 << 0x5u << 24;
 }
 
-void MPEGAudioTest::xingHeader()
+void MpegAudioFileTest::xingHeader()
 {
     QFETCH(quint32, header);
     QFETCH(int, frameLength);
@@ -198,7 +198,7 @@ void MPEGAudioTest::xingHeader()
     QFETCH(quint32, flags);
     QFETCH(int, duration);
     const QByteArray bytes = Fixtures::XingFrame(header, frameLength, offset, flags, 1000) + Frames(header, frameLength, 20);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("xing.mp3", bytes));
     QCOMPARE(audio.ReadData(), 0);
@@ -208,22 +208,22 @@ void MPEGAudioTest::xingHeader()
     QCOMPARE(audio.FrameLength(), bytes.size() / 1000);
 }
 
-void MPEGAudioTest::xingWithoutFrameCount()
+void MpegAudioFileTest::xingWithoutFrameCount()
 {
     const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
     int asked = 0;
-    TMPEGAudio audio;
-    audio.OnReadError = [&asked](const TAudioData&) { ++asked; return quint16(TMPEGAudio::AnswerCancel); };
+    MpegAudioFile audio;
+    audio.OnReadError = [&asked](const AudioData&) { ++asked; return quint16(MpegAudioFile::AnswerCancel); };
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("xing-no-count.mp3", bytes));
-    QCOMPARE(audio.ReadData(), int(TMPEGAudio::AnswerCancel));
+    QCOMPARE(audio.ReadData(), int(MpegAudioFile::AnswerCancel));
     QCOMPARE(asked, 1);
     QCOMPARE(audio.Duration(), 0);
     QCOMPARE(audio.BitRate(), -1);
     QVERIFY(audio.IsValid());
 }
 
-void MPEGAudioTest::tinyFiles_data()
+void MpegAudioFileTest::tinyFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
@@ -233,13 +233,13 @@ void MPEGAudioTest::tinyFiles_data()
 }
 
 // Files of 5 bytes or fewer read as "nothing there" without asking the callback.
-void MPEGAudioTest::tinyFiles()
+void MpegAudioFileTest::tinyFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, result);
     int asked = 0;
-    TMPEGAudio audio;
-    audio.OnReadError = [&asked](const TAudioData&) { ++asked; return quint16(7); };
+    MpegAudioFile audio;
+    audio.OnReadError = [&asked](const AudioData&) { ++asked; return quint16(7); };
     audio.SetAutoLoad(false);
     const QString path = Write("tiny.mp3", bytes);
     audio.SetFileName(path);
@@ -250,21 +250,21 @@ void MPEGAudioTest::tinyFiles()
     QCOMPARE(audio.Length(), result == 0 ? 0 : 6);
 }
 
-void MPEGAudioTest::fileOf128BytesIsNotExaminedForTag()
+void MpegAudioFileTest::fileOf128BytesIsNotExaminedForTag()
 {
     // Five 24-byte frames with a tag's first bytes in the last 128 bytes: the file is 128 bytes long.
     QByteArray bytes = Frames(Mpeg2At8, 24, 5) + QByteArray(8, '\0');
     bytes.replace(0 + 24 * 4 + 4, 3, "TAG");
     QCOMPARE(bytes.size(), 128);
     bytes.replace(4, 3, "TAG");
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(Write("short.mp3", bytes));
     QVERIFY(audio.IsValid());
     QVERIFY(!audio.IsTagged());
     QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
 }
 
-void MPEGAudioTest::missingFile_data()
+void MpegAudioFileTest::missingFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
@@ -273,17 +273,17 @@ void MPEGAudioTest::missingFile_data()
     QTest::newRow("a folder is not a file") << "folder.mp3" << "[not found: folder.mp3]";
 }
 
-void MPEGAudioTest::missingFile()
+void MpegAudioFileTest::missingFile()
 {
     QFETCH(QString, name);
     QFETCH(QString, title);
     QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3"));
-    QList<TAudioData> asked;
-    TMPEGAudio audio;
-    audio.OnReadError = [&asked](const TAudioData& data) { asked.append(data); return quint16(TMPEGAudio::AnswerCancel); };
+    QList<AudioData> asked;
+    MpegAudioFile audio;
+    audio.OnReadError = [&asked](const AudioData& data) { asked.append(data); return quint16(MpegAudioFile::AnswerCancel); };
     audio.SetAutoLoad(false);
     audio.SetFileName(dir_.filePath(name));
-    QCOMPARE(audio.ReadData(), int(TMPEGAudio::AnswerCancel));
+    QCOMPARE(audio.ReadData(), int(MpegAudioFile::AnswerCancel));
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Title, title);
     QCOMPARE(asked[0].FileName, dir_.filePath(name));
@@ -294,16 +294,16 @@ void MPEGAudioTest::missingFile()
     QCOMPARE(audio.ReadData(), -1);
 }
 
-void MPEGAudioTest::retryRepeatsTheRead()
+void MpegAudioFileTest::retryRepeatsTheRead()
 {
     const QString path = dir_.filePath("appears.mp3");
     QFile::remove(path);
     int asked = 0;
-    TMPEGAudio audio;
-    audio.OnReadError = [&](const TAudioData&) {
+    MpegAudioFile audio;
+    audio.OnReadError = [&](const AudioData&) {
         if (++asked == 2)
             Fixtures::WriteFile(path, Frames(Layer3At128, 417, 10));
-        return quint16(TMPEGAudio::AnswerRetry);
+        return quint16(MpegAudioFile::AnswerRetry);
     };
     audio.SetFileName(path);
     QCOMPARE(asked, 2);
@@ -311,13 +311,13 @@ void MPEGAudioTest::retryRepeatsTheRead()
     QCOMPARE(audio.Data().Title, QStringLiteral("appears.mp3"));
 }
 
-void MPEGAudioTest::unopenableFileGivesSystemError()
+void MpegAudioFileTest::unopenableFileGivesSystemError()
 {
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
     const QString path = Write("locked.mp3", Frames(Layer3At128, 417, 10));
     QFile::setPermissions(path, QFileDevice::Permissions());
     const int result = Fixtures::RunUnprivileged([&path] {
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.OnReadError = nullptr;
         audio.SetAutoLoad(false);
         audio.SetFileName(path);
@@ -327,7 +327,7 @@ void MPEGAudioTest::unopenableFileGivesSystemError()
     QCOMPARE(result, EACCES);
 }
 
-void MPEGAudioTest::pumpsEvery300Bytes_data()
+void MpegAudioFileTest::pumpsEvery300Bytes_data()
 {
     QTest::addColumn<int>("streamStart");
     QTest::addColumn<int>("pumps");
@@ -337,7 +337,7 @@ void MPEGAudioTest::pumpsEvery300Bytes_data()
     QTest::newRow("stream at 100000") << 100000 << 333;
 }
 
-void MPEGAudioTest::pumpsEvery300Bytes()
+void MpegAudioFileTest::pumpsEvery300Bytes()
 {
     QFETCH(int, streamStart);
     QFETCH(int, pumps);
@@ -345,14 +345,14 @@ void MPEGAudioTest::pumpsEvery300Bytes()
     int awakenings = 0;
     const auto connection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
                                     this, [&awakenings] { ++awakenings; });
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     disconnect(connection);
     QVERIFY(audio.IsValid());
     QCOMPARE(awakenings, pumps);
 }
 
-void MPEGAudioTest::fileFacts()
+void MpegAudioFileTest::fileFacts()
 {
     const QString path = Write("stamped.mp3", Frames(Layer3At128, 417, 10));
     QFile file(path);
@@ -363,7 +363,7 @@ void MPEGAudioTest::fileFacts()
     // Relative names are read against the current folder and stored as full paths.
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir_.path());
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(QStringLiteral("./sub/../stamped.mp3"));
     QDir::setCurrent(previous);
     QCOMPARE(audio.FileName(), path);
@@ -380,7 +380,7 @@ void MPEGAudioTest::fileFacts()
     QVERIFY(audio.IsValid());
 }
 
-void MPEGAudioTest::largeFilesUse64BitSizes_data()
+void MpegAudioFileTest::largeFilesUse64BitSizes_data()
 {
     QTest::addColumn<quint32>("header");
     QTest::addColumn<int>("frameLength");
@@ -391,7 +391,7 @@ void MPEGAudioTest::largeFilesUse64BitSizes_data()
 }
 
 // Sparse files: a short stream, then zeros up to the size.
-void MPEGAudioTest::largeFilesUse64BitSizes()
+void MpegAudioFileTest::largeFilesUse64BitSizes()
 {
     QFETCH(quint32, header);
     QFETCH(int, frameLength);
@@ -399,7 +399,7 @@ void MPEGAudioTest::largeFilesUse64BitSizes()
     QFETCH(int, duration);
     const QString path = Write("large.mp3", Frames(header, frameLength, 3));
     QVERIFY(QFile::resize(path, size));
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     QFile::remove(path);
     QVERIFY(audio.IsValid());
@@ -407,7 +407,7 @@ void MPEGAudioTest::largeFilesUse64BitSizes()
     QCOMPARE(audio.Duration(), duration);
 }
 
-void MPEGAudioTest::longPathsAreKept()
+void MpegAudioFileTest::longPathsAreKept()
 {
     QString folder = dir_.path();
     for (int i = 0; i < 6; ++i) {
@@ -416,17 +416,17 @@ void MPEGAudioTest::longPathsAreKept()
     }
     const QString path = Fixtures::WriteFile(folder + QStringLiteral("/song.mp3"), Frames(Layer3At128, 417, 10));
     QVERIFY(path.size() > 300);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     QCOMPARE(audio.FileName(), path);
     QVERIFY(audio.IsValid());
 }
 
-void MPEGAudioTest::titleFallbacks()
+void MpegAudioFileTest::titleFallbacks()
 {
     const QString name = QStringLiteral("a-song-name-longer-than-thirty-characters.mp3");
     const QString path = Write(name, Frames(Layer3At128, 417, 10));
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     QCOMPARE(audio.Title(), QStringLiteral("Unknown Title"));
     QCOMPARE(audio.Artist(), QStringLiteral("Unknown Artist"));
@@ -437,24 +437,24 @@ void MPEGAudioTest::titleFallbacks()
     QCOMPARE(audio.Title(), name.left(30));
     QCOMPARE(audio.Artist(), QStringLiteral("[notag]"));
 
-    TMPEGAudio fresh;  // never read: the zero record, and the fall-back texts
+    MpegAudioFile fresh;  // never read: the zero record, and the fall-back texts
     QVERIFY(!fresh.IsValid());
     QCOMPARE(fresh.Title(), QStringLiteral("Unknown Title"));
     QCOMPARE(fresh.Data().TagId, QString());
     QCOMPARE(fresh.GenreNr(), 0);
 }
 
-void MPEGAudioTest::durationTime()
+void MpegAudioFileTest::durationTime()
 {
     // 142598 frames of 1152 samples at 44100 Hz play 3724.99 s, which rounds to 3725 s = 1:02:05.
     const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x1, 142598) + Frames(Layer3At128, 417, 5);
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(Write("long.mp3", bytes));
     QCOMPARE(audio.Duration(), 3725);
     QCOMPARE(audio.DurationTime(), QTime(1, 2, 5));
 }
 
-void MPEGAudioTest::realFiles_data()
+void MpegAudioFileTest::realFiles_data()
 {
     QTest::addColumn<QStringList>("encoder");
     QTest::addColumn<int>("sampleRate");
@@ -475,7 +475,7 @@ void MPEGAudioTest::realFiles_data()
 }
 
 // Two seconds of a tone: the playing time is about 2 s, read from the Xing frame count or the bit rate.
-void MPEGAudioTest::realFiles()
+void MpegAudioFileTest::realFiles()
 {
     QFETCH(QStringList, encoder);
     QFETCH(int, sampleRate);
@@ -486,7 +486,7 @@ void MPEGAudioTest::realFiles()
     QFETCH(int, mode);
     const QString path = dir_.filePath(QStringLiteral("real.mp3"));
     QVERIFY(Fixtures::Encode(path, encoder, sampleRate, channels, 2.0));
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetFileName(path);
     QVERIFY(audio.IsValid());
     QCOMPARE(audio.Version(), version);
@@ -500,7 +500,7 @@ void MPEGAudioTest::realFiles()
 }
 
 // Random bytes and damaged streams (run under the sanitizers too): every read ends, with a consistent record.
-void MPEGAudioTest::randomFilesKeepTheInvariants()
+void MpegAudioFileTest::randomFilesKeepTheInvariants()
 {
     QRandomGenerator random(20261216);
     const QByteArray stream = Frames(Layer3At128, 417, 6) + Fixtures::XingFrame(0xFFF384C4u, 192, 13, 0xF, 7)
@@ -514,7 +514,7 @@ void MPEGAudioTest::randomFilesKeepTheInvariants()
             for (char& byte : bytes)
                 byte = char(random.bounded(8) == 0 ? 0xFF : random.bounded(256));
         }
-        TMPEGAudio audio;
+        MpegAudioFile audio;
         audio.SetAutoLoad(false);
         audio.SetFileName(Write("random.mp3", bytes));
         const qint32 result = audio.ReadData();
@@ -530,5 +530,5 @@ void MPEGAudioTest::randomFilesKeepTheInvariants()
     }
 }
 
-QTEST_GUILESS_MAIN(MPEGAudioTest)
+QTEST_GUILESS_MAIN(MpegAudioFileTest)
 #include "tst_mpegaudio.moc"

@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
 #include "preview/SeekBar.h"
-#include "shell/registerU.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
 
@@ -23,15 +23,15 @@ namespace {
 // What the window's player reported, and the window's flags right after each state.
 class Reports : public QObject {
 public:
-    explicit Reports(TfrmPreview& preview)
+    explicit Reports(PreviewWindow& preview)
     {
         // Connected after the window's own handlers, so the flags seen are those the window has just set.
-        connect(&preview.Player, &TXaudioPlayer::OnNotifyPlayerState, this, [this, &preview](TXaudioPlayer*, int state) {
+        connect(&preview.player, &EnginePlayer::OnNotifyPlayerState, this, [this, &preview](EnginePlayer*, int state) {
             states << state;
-            flags << QPair<bool, bool>(preview.IsPlaying, preview.IsPaused);
+            flags << QPair<bool, bool>(preview.isPlaying, preview.isPaused);
         });
-        connect(&preview.Player, &TXaudioPlayer::OnNotifyInputPosition, this,
-                [this](TXaudioPlayer*, quint32 offset, quint32) { positions << offset; });
+        connect(&preview.player, &EnginePlayer::OnNotifyInputPosition, this,
+                [this](EnginePlayer*, quint32 offset, quint32) { positions << offset; });
     }
 
     bool WaitFor(int state, int timeoutMs = 20000)
@@ -49,7 +49,7 @@ public:
     }
 
     QList<int> states;
-    QList<QPair<bool, bool>> flags;  // IsPlaying, IsPaused
+    QList<QPair<bool, bool>> flags;  // isPlaying, isPaused
     QList<quint32> positions;
 };
 
@@ -77,7 +77,7 @@ private:
     QString Song(const QString& name) const { return dir_.filePath(name); }
     // Lists the songs, selects the one at `row` and asks for its preview.
     void Preview(const QStringList& songs, int row = 0);
-    TfrmPreview& Window() { return program_->frmPreview; }
+    PreviewWindow& Window() { return program_->previewWindow; }
 
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
@@ -88,7 +88,7 @@ private:
 void PreviewTest::initTestCase()
 {
     Fixtures::PrivateDesktopFolders();
-    registerU::CreateFirstRunMarker();  // asked already
+    FileManagerVerb::CreateFirstRunMarker();  // asked already
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     InstallReadErrorBoxes();
@@ -106,8 +106,8 @@ void PreviewTest::init()
     answerer_ = std::make_unique<DialogAnswerer>();
     program_ = std::make_unique<Program>(QStringList{});
     reports_ = std::make_unique<Reports>(Window());
-    program_->Form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
+    program_->mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
 }
 
 void PreviewTest::cleanup()
@@ -121,15 +121,15 @@ void PreviewTest::cleanup()
 void PreviewTest::Preview(const QStringList& songs, int row)
 {
     for (const QString& song : songs)
-        program_->Form1.AddSong(song);
-    ListView::Select(program_->Form1.Collection, row);
-    program_->Form1.Preview1->trigger();
+        program_->mainWindow.addSong(song);
+    ListView::Select(program_->mainWindow.songView, row);
+    program_->mainWindow.previewAction->trigger();
 }
 
 void PreviewTest::noSelection()
 {
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.PreviewMP31->trigger();
+    program_->mainWindow.previewMenuAction->trigger();
     QCOMPARE(answerer_->Texts(), QStringList{"No currently selected file to preview!"});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
     QVERIFY(Window().isHidden());
@@ -152,20 +152,20 @@ void PreviewTest::informationLine()
     Preview({Song(song)});
     QVERIFY(Window().isVisible());
     QVERIFY(!Window().isModal());
-    QCOMPARE(Window().Edit1->text(), song);
-    QCOMPARE(Window().Edit2->text(), line);
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::EndOfStream));
-    QCOMPARE(reports_->states, (QList<int>{TXaudioPlayer::Playing, TXaudioPlayer::EndOfStream}));
+    QCOMPARE(Window().fileNameEdit->text(), song);
+    QCOMPARE(Window().informationEdit->text(), line);
+    QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
+    QCOMPARE(reports_->states, (QList<int>{EnginePlayer::Playing, EnginePlayer::EndOfStream}));
 }
 
-// Each step: what the user does, the state the player then reports, and the flags IsPlaying and IsPaused.
+// Each step: what the user does, the state the player then reports, and the flags isPlaying and isPaused.
 void PreviewTest::buttonsFollowThePlayerStates()
 {
     Preview({Song("long.mp3")});
-    Window().ToolbarButton972->click();  // before any state is reported: nothing
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
+    Window().pauseButton->click();  // before any state is reported: nothing
+    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     QTest::qWait(50);
-    QCOMPARE(reports_->states, QList<int>{TXaudioPlayer::Playing});
+    QCOMPARE(reports_->states, QList<int>{EnginePlayer::Playing});
     QCOMPARE(reports_->flags.last(), qMakePair(true, false));
     const struct {
         const char* step;
@@ -173,14 +173,14 @@ void PreviewTest::buttonsFollowThePlayerStates()
         int state;
         QPair<bool, bool> flags;
     } steps[] = {
-        {"Pause pauses", [&] { Window().ToolbarButton972->click(); }, TXaudioPlayer::Paused, {false, true}},
+        {"Pause pauses", [&] { Window().pauseButton->click(); }, EnginePlayer::Paused, {false, true}},
         {"Pause again plays on from the seek bar", [&] {
-             Window().RzTrackBar1->setValue(300);
-             Window().ToolbarButton972->click();
-         }, TXaudioPlayer::Playing, {true, true}},
-        {"Pause after resuming pauses", [&] { Window().ToolbarButton972->click(); }, TXaudioPlayer::Paused, {false, true}},
-        {"Play plays on", [&] { Window().ToolbarButton971->click(); }, TXaudioPlayer::Playing, {true, true}},
-        {"Stop stops", [&] { Window().ToolbarButton973->click(); }, TXaudioPlayer::Stopped, {false, false}},
+             Window().seekSlider->setValue(300);
+             Window().pauseButton->click();
+         }, EnginePlayer::Playing, {true, true}},
+        {"Pause after resuming pauses", [&] { Window().pauseButton->click(); }, EnginePlayer::Paused, {false, true}},
+        {"Play plays on", [&] { Window().playButton->click(); }, EnginePlayer::Playing, {true, true}},
+        {"Stop stops", [&] { Window().stopButton->click(); }, EnginePlayer::Stopped, {false, false}},
     };
     for (const auto& step : steps) {
         reports_->Clear();
@@ -192,10 +192,10 @@ void PreviewTest::buttonsFollowThePlayerStates()
             QCOMPARE(reports_->positions.first(), 300u);
         }
     }
-    QCOMPARE(Window().RzTrackBar1->value(), 0);
+    QCOMPARE(Window().seekSlider->value(), 0);
     // Pause after Stop does nothing.
     reports_->Clear();
-    Window().ToolbarButton972->click();
+    Window().pauseButton->click();
     QTest::qWait(100);
     QVERIFY(reports_->states.isEmpty());
 }
@@ -204,80 +204,80 @@ void PreviewTest::buttonsFollowThePlayerStates()
 void PreviewTest::seekBarPlaysFromTheChosenPoint()
 {
     Preview({Song("long.mp3")});
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
-    SeekBar* bar = Window().RzTrackBar1;
+    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
+    SeekBar* bar = Window().seekSlider;
     const QPoint threeQuarters(bar->width() * 3 / 4, bar->height() / 2);
     reports_->Clear();
     QTest::mousePress(bar, Qt::LeftButton, {}, threeQuarters);
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Stopped));
+    QVERIFY(reports_->WaitFor(EnginePlayer::Stopped));
     QTest::qWait(50);  // the stopped player's report of position 0 does not move the bar that is held
     const int chosen = bar->value();
     QVERIFY2(chosen > 250 && chosen < 350, qPrintable(QString::number(chosen)));
     reports_->Clear();
     QTest::mouseRelease(bar, Qt::LeftButton, {}, threeQuarters);
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
+    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     QCOMPARE(reports_->positions.first(), quint32(chosen));
     QTRY_VERIFY(reports_->positions.size() > 2);
     QVERIFY(reports_->positions.last() >= quint32(chosen));
-    Window().ToolbarButton973->click();
+    Window().stopButton->click();
 }
 
 void PreviewTest::endOfSongKeepsPlaying()
 {
     Preview({Song("short.mp3")});
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::EndOfStream));
-    QVERIFY(Window().IsPlaying);
-    QCOMPARE(Window().RzTrackBar1->value(), 400);
+    QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
+    QVERIFY(Window().isPlaying);
+    QCOMPARE(Window().seekSlider->value(), 400);
     // Play starts the song again.
     reports_->Clear();
-    Window().ToolbarButton971->click();
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::EndOfStream));
+    Window().playButton->click();
+    QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
     QCOMPARE(reports_->positions.first(), 0u);
 }
 
 void PreviewTest::secondRequestOnlyRaisesTheWindow()
 {
     Preview({Song("long.mp3"), Song("short.mp3")});
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
+    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     reports_->Clear();
-    ListView::Select(program_->Form1.Collection, 1);
-    program_->Form1.PreviewMP31->trigger();
+    ListView::Select(program_->mainWindow.songView, 1);
+    program_->mainWindow.previewMenuAction->trigger();
     QTest::qWait(100);
-    QCOMPARE(Window().Edit1->text(), QStringLiteral("long.mp3"));
+    QCOMPARE(Window().fileNameEdit->text(), QStringLiteral("long.mp3"));
     QVERIFY(reports_->states.isEmpty());
-    QVERIFY(Window().IsPlaying);
-    Window().ToolbarButton973->click();
+    QVERIFY(Window().isPlaying);
+    Window().stopButton->click();
 }
 
 void PreviewTest::closeStopsAndReopeningPlaysFromTheStart()
 {
     Preview({Song("long.mp3")});
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
-    QTRY_VERIFY(Window().RzTrackBar1->value() > 0);
+    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
+    QTRY_VERIFY(Window().seekSlider->value() > 0);
     reports_->Clear();
     Window().close();
     QVERIFY(Window().isHidden());
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Stopped));
-    QVERIFY(!Window().IsPlaying);
+    QVERIFY(reports_->WaitFor(EnginePlayer::Stopped));
+    QVERIFY(!Window().isPlaying);
     reports_->Clear();
-    program_->Form1.Preview1->trigger();
+    program_->mainWindow.previewAction->trigger();
     QVERIFY(Window().isVisible());
-    QVERIFY(reports_->WaitFor(TXaudioPlayer::Playing));
+    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     QCOMPARE(reports_->positions.first(), 0u);
-    Window().ToolbarButton973->click();
+    Window().stopButton->click();
 }
 
 // The error box shows at the opening and at every command; the window is shown and closes all the same.
 void PreviewTest::engineThatCannotStart()
 {
-    Window().Player.SetXaudioPath(dir_.filePath("missing/xaudio.dll"));
+    Window().player.SetXaudioPath(dir_.filePath("missing/xaudio.dll"));
     answerer_->Click(QMessageBox::Ok);
     Preview({Song("short.mp3")});
     QVERIFY(Window().isVisible());
-    QCOMPARE(Window().Edit1->text(), QString());
-    QCOMPARE(Window().Edit2->text(), QString());
+    QCOMPARE(Window().fileNameEdit->text(), QString());
+    QCOMPARE(Window().informationEdit->text(), QString());
     answerer_->Click(QMessageBox::Ok);
-    Window().ToolbarButton971->click();
+    Window().playButton->click();
     answerer_->Click(QMessageBox::Ok);
     Window().close();
     QVERIFY(Window().isHidden());
@@ -287,8 +287,8 @@ void PreviewTest::engineThatCannotStart()
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Critical);
     // The main window goes on working.
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.Collection->clearSelection();
-    program_->Form1.PreviewMP31->trigger();
+    program_->mainWindow.songView->clearSelection();
+    program_->mainWindow.previewMenuAction->trigger();
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("No currently selected file to preview!"));
 }
 

@@ -1,7 +1,7 @@
 // The read-error message boxes as the defaults of the MPEG reader and the playlist loader.
 #include "app/ReadErrorBoxes.h"
-#include "mpeg/MPEGAudio.h"
-#include "mpeg/MPEGAudioList.h"
+#include "mpeg/MpegAudioFile.h"
+#include "mpeg/PlsPlaylist.h"
 #include "tests/support/DialogAnswerer.h"
 
 #include <QTemporaryDir>
@@ -46,10 +46,10 @@ void ReadErrorBoxesTest::readErrorBox()
     else
         answerer.Click(QMessageBox::Cancel);
 
-    TMPEGAudio audio;
+    MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), int(TMPEGAudio::AnswerCancel));
+    QCOMPARE(audio.ReadData(), int(MpegAudioFile::AnswerCancel));
     QCOMPARE(answerer.Unanswered(), 0);
     QVERIFY(answerer.Unexpected().isEmpty());
     QCOMPARE(answerer.Boxes().size(), retries + 1);
@@ -76,7 +76,7 @@ void ReadErrorBoxesTest::listErrorBox()
     DialogAnswerer answerer;
     answerer.Click(QMessageBox::Retry);
     answerer.Click(QMessageBox::StandardButton(button));
-    TMPEGAudioList list;
+    PlsPlaylist list;
     QCOMPARE(list.LoadPlaylist(QStringLiteral("/proc/self/mem")), result);
     QCOMPARE(answerer.Boxes().size(), 2);
     QVERIFY(answerer.Unexpected().isEmpty());

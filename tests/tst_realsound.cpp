@@ -2,7 +2,7 @@
 // through its normal list of outputs, and what reaches the sink is recorded and compared with the song.
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
-#include "shell/registerU.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/PrivatePulse.h"
@@ -31,7 +31,7 @@ private:
 void RealSoundTest::initTestCase()
 {
     Fixtures::PrivateDesktopFolders();
-    registerU::CreateFirstRunMarker();  // asked already
+    FileManagerVerb::CreateFirstRunMarker();  // asked already
     qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     InstallReadErrorBoxes();
@@ -49,35 +49,35 @@ void RealSoundTest::previewIsHeardInRealTime()
 
     DialogAnswerer answerer;
     Program program({});
-    program.Form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program.Form1));
-    TfrmPreview& preview = program.frmPreview;
+    program.mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow));
+    PreviewWindow& preview = program.previewWindow;
     QStringList outputErrors;
     QList<int> states;
     QElapsedTimer clock;
     qint64 atQuarter = -1;
     qint64 atThreeQuarters = -1;
-    connect(&preview.Player, &TXaudioPlayer::OnNotifyOutputError, this,
-            [&](TXaudioPlayer*, const QString& reason) { outputErrors << reason; });
-    connect(&preview.Player, &TXaudioPlayer::OnNotifyPlayerState, this, [&](TXaudioPlayer*, int state) { states << state; });
-    connect(&preview.Player, &TXaudioPlayer::OnNotifyInputPosition, this, [&](TXaudioPlayer*, quint32 offset, quint32) {
+    connect(&preview.player, &EnginePlayer::OnNotifyOutputError, this,
+            [&](EnginePlayer*, const QString& reason) { outputErrors << reason; });
+    connect(&preview.player, &EnginePlayer::OnNotifyPlayerState, this, [&](EnginePlayer*, int state) { states << state; });
+    connect(&preview.player, &EnginePlayer::OnNotifyInputPosition, this, [&](EnginePlayer*, quint32 offset, quint32) {
         if (atQuarter < 0 && offset >= 100)
             atQuarter = clock.elapsed();
         if (atThreeQuarters < 0 && offset >= 300)
             atThreeQuarters = clock.elapsed();
     });
 
-    program.Form1.AddSong(dir_.filePath("tone.mp3"));
-    ListView::Select(program.Form1.Collection, 0);
+    program.mainWindow.addSong(dir_.filePath("tone.mp3"));
+    ListView::Select(program.mainWindow.songView, 0);
     clock.start();
-    program.Form1.Preview1->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(states.contains(TXaudioPlayer::EndOfStream), 30000);
+    program.mainWindow.previewAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::EndOfStream), 30000);
     const qint64 playedMs = clock.elapsed();
     QTest::qWait(300);
     recorder.Stop();
 
     QVERIFY2(outputErrors.isEmpty(), qPrintable(outputErrors.join(" | ")));
-    QCOMPARE(states, (QList<int>{TXaudioPlayer::Playing, TXaudioPlayer::EndOfStream}));
+    QCOMPARE(states, (QList<int>{EnginePlayer::Playing, EnginePlayer::EndOfStream}));
     QVERIFY2(playedMs > 7500, qPrintable(QString::number(playedMs)));
     const qint64 halfSongMs = atThreeQuarters - atQuarter;
     QVERIFY2(halfSongMs > 3200 && halfSongMs < 4800, qPrintable(QString::number(halfSongMs)));

@@ -2,7 +2,7 @@
 #include "songlist/SongList.h"
 #include "songlist/SongTotals.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "platform/core/FindFile.h"
+#include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
 #include "tests/support/Fixtures.h"
 
@@ -169,7 +169,7 @@ void SongListTest::findFile()
     QVERIFY(QDir(dir.path()).mkpath("sub"));
     for (const char* name : {"b.mp3", "A.MP3", "c.txt", "sub/d.mp3"})
         Fixtures::WriteFile(dir.filePath(name), "x");
-    TFindFile finder;
+    FileFinder finder;
     finder.SetFilename(QStringLiteral("*.mp3"));
     QStringList found;
     int completions = 0;
@@ -182,7 +182,7 @@ void SongListTest::findFile()
     finder.Execute();
     QCOMPARE(found, (QStringList{dir.filePath("A.MP3"), dir.filePath("b.mp3")}));
     QCOMPARE(completions, 1);
-    QVERIFY_THROWS_EXCEPTION(EFindFileError, finder.SetLocation(dir.filePath("*")));
+    QVERIFY_THROWS_EXCEPTION(FileFinderError, finder.SetLocation(dir.filePath("*")));
     QCOMPARE(finder.Location(), dir.path());
 }
 
@@ -194,7 +194,7 @@ void SongListTest::namesThatAreNotUtf8()
     const QByteArray stream = Fixtures::StreamOfSeconds(3);
     const QString song = NativePath::FromNative(Fixtures::WriteFileNamed(dir.path(), "caf\xE9.mp3", stream));
 
-    TFindFile finder;
+    FileFinder finder;
     finder.SetFilename(QStringLiteral("*.mp3"));
     QStringList found;
     finder.OnFound = [&](const QString& folder, const QString& name) { found << QDir(folder).filePath(name); };

@@ -3,8 +3,8 @@
 // the offscreen platform; the dialog is answered as a user would.
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
-#include "mpeg/MPEGAudio.h"
-#include "shell/registerU.h"
+#include "mpeg/MpegAudioFile.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
 
@@ -71,11 +71,11 @@ private slots:
 private:
     QString Song(const QString& name) const { return dir_.filePath(name); }
     // Lists the song, selects it, opens the dialog, runs `edit` in it, then presses the button `close`
-    // ("btnSave", "btnCancel" or "" for Escape). Returns what the dialog showed.
-    Shown Edit(const QString& path, const std::function<void(TfrmProps&)>& edit = {},
-               const QString& close = QStringLiteral("btnSave"));
-    TfrmProps& Props() { return program_->frmProps; }
-    QTreeView* List() { return program_->Form1.Collection; }
+    // ("saveButton", "cancelButton" or "" for Escape). Returns what the dialog showed.
+    Shown Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit = {},
+               const QString& close = QStringLiteral("saveButton"));
+    TagEditorDialog& Props() { return program_->tagEditor; }
+    QTreeView* List() { return program_->mainWindow.songView; }
 
     QTemporaryDir dir_;
     std::unique_ptr<Program> program_;
@@ -85,7 +85,7 @@ private:
 void TagEditorTest::initTestCase()
 {
     Fixtures::PrivateDesktopFolders();
-    registerU::CreateFirstRunMarker();  // asked already
+    FileManagerVerb::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     InstallReadErrorBoxes();
@@ -96,8 +96,8 @@ void TagEditorTest::init()
 {
     answerer_ = std::make_unique<DialogAnswerer>();
     program_ = std::make_unique<Program>(QStringList{});
-    program_->Form1.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->Form1));
+    program_->mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
 }
 
 void TagEditorTest::cleanup()
@@ -107,19 +107,19 @@ void TagEditorTest::cleanup()
     answerer_.reset();
 }
 
-Shown TagEditorTest::Edit(const QString& path, const std::function<void(TfrmProps&)>& edit, const QString& close)
+Shown TagEditorTest::Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit, const QString& close)
 {
-    program_->Form1.AddSong(path);
+    program_->mainWindow.addSong(path);
     ListView::Select(List(), ListView::Rows(List()) - 1);
     Shown shown;
     answerer_->Answer([&](QDialog* dialog) {
-        auto* props = qobject_cast<TfrmProps*>(dialog);
+        auto* props = qobject_cast<TagEditorDialog*>(dialog);
         if (props == nullptr)
             return false;
-        shown = {props->edTitle->text(), props->edArtist->text(), props->edAlbum->text(), props->edYear->text(),
-                 props->edComment->text(), props->cbGenres->currentText(), props->lblFilename->toPlainText(),
-                 props->mmInfo->toPlainText(), props->cbGenres->currentIndex(),
-                 props->pgTabs->currentWidget() == props->pgStandard, props->focusWidget() == props->edTitle};
+        shown = {props->titleEdit->text(), props->artistEdit->text(), props->albumEdit->text(), props->yearEdit->text(),
+                 props->commentEdit->text(), props->genreCombo->currentText(), props->fileNameView->toPlainText(),
+                 props->informationView->toPlainText(), props->genreCombo->currentIndex(),
+                 props->tabs->currentWidget() == props->standardPage, props->focusWidget() == props->titleEdit};
         if (edit)
             edit(*props);
         if (close.isEmpty())
@@ -128,14 +128,14 @@ Shown TagEditorTest::Edit(const QString& path, const std::function<void(TfrmProp
             QMetaObject::invokeMethod(props->findChild<QPushButton*>(close), &QAbstractButton::click, Qt::QueuedConnection);
         return true;
     });
-    program_->Form1.EditID3Tags1->trigger();
+    program_->mainWindow.editTagsAction->trigger();
     return shown;
 }
 
 void TagEditorTest::noSelection()
 {
     answerer_->Click(QMessageBox::Ok);
-    program_->Form1.EditID3Tags2->trigger();
+    program_->mainWindow.editTagsMenuAction->trigger();
     QCOMPARE(answerer_->Texts(), QStringList{"No currently selected file to edit!"});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
     QVERIFY(Props().isHidden());
@@ -155,7 +155,7 @@ void TagEditorTest::untaggedSongShowsTheFallbacksAndSavesThem()
     QVERIFY(shown.standardTabFirst);
     QVERIFY(shown.focusOnTitle);
     QCOMPARE(Fixtures::ReadFile(path), Audio() + Fixtures::Id3v1("Unknown Title", "Unknown Artist", "[notag]", "    ", "[notag]", 0, 255));
-    QVERIFY(!Props().MPEGAudio);
+    QVERIFY(!Props().song);
 }
 
 void TagEditorTest::save_data()
@@ -193,13 +193,13 @@ void TagEditorTest::save()
     QFETCH(QByteArray, saved);
     QFETCH(int, genreShown);
     const QString path = Fixtures::WriteFile(Song("save.mp3"), Audio() + tag);
-    const Shown shown = Edit(path, [&](TfrmProps& props) {
+    const Shown shown = Edit(path, [&](TagEditorDialog& props) {
         if (!title.isNull())
-            props.edTitle->setText(title);
+            props.titleEdit->setText(title);
         if (!year.isNull())
-            props.edYear->setText(year);
+            props.yearEdit->setText(year);
         if (!genre.isEmpty())
-            props.cbGenres->setCurrentIndex(props.cbGenres->findText(genre));
+            props.genreCombo->setCurrentIndex(props.genreCombo->findText(genre));
     });
     if (genreShown >= 0)
         QCOMPARE(shown.genre, QStringLiteral("Rock"));
@@ -211,7 +211,7 @@ void TagEditorTest::save()
     const TagLib::ID3v1::Tag* written = file.ID3v1Tag();
     QVERIFY(written != nullptr);
     QCOMPARE(QString::fromStdWString(written->title().toWString()),
-             TMPEGAudio::TrimTagText(QString::fromLatin1(saved.mid(3, 30))));
+             MpegAudioFile::TrimTagText(QString::fromLatin1(saved.mid(3, 30))));
     QCOMPARE(int(written->genreNumber()), int(quint8(saved[127])));
 }
 
@@ -237,15 +237,15 @@ void TagEditorTest::informationTab()
     QFETCH(QByteArray, content);
     QFETCH(QString, lines);
     const QString path = Fixtures::WriteFile(Song("info.mp3"), content);
-    QCOMPARE(Edit(path, {}, QStringLiteral("btnCancel")).info, lines);
+    QCOMPARE(Edit(path, {}, QStringLiteral("cancelButton")).info, lines);
 }
 
 void TagEditorTest::informationIsRebuiltAtEachOpening()
 {
     const QString first = Fixtures::WriteFile(Song("first.mp3"), Audio() + Fixtures::Id3v1("First", {}, {}, {}, {}, 0, 0));
     const QString second = Fixtures::WriteFile(Song("second.mp3"), Fixtures::Frames(Mpeg25Layer3At80, 522, 20));
-    Edit(first, [](TfrmProps& props) { props.pgTabs->setCurrentIndex(1); }, QStringLiteral("btnCancel"));
-    const Shown shown = Edit(second, {}, QStringLiteral("btnCancel"));
+    Edit(first, [](TagEditorDialog& props) { props.tabs->setCurrentIndex(1); }, QStringLiteral("cancelButton"));
+    const Shown shown = Edit(second, {}, QStringLiteral("cancelButton"));
     QVERIFY(shown.standardTabFirst);
     QCOMPARE(shown.title, QStringLiteral("Unknown Title"));
     QCOMPARE(shown.genreIndex, -1);
@@ -256,7 +256,7 @@ void TagEditorTest::informationIsRebuiltAtEachOpening()
 void TagEditorTest::cancelWritesNothing_data()
 {
     QTest::addColumn<QString>("close");
-    QTest::newRow("Cancel") << "btnCancel";
+    QTest::newRow("Cancel") << "cancelButton";
     QTest::newRow("Escape") << "";
 }
 
@@ -265,12 +265,12 @@ void TagEditorTest::cancelWritesNothing()
     QFETCH(QString, close);
     const QByteArray content = Audio() + Fixtures::Id3v1("Kept");
     const QString path = Fixtures::WriteFile(Song("cancel.mp3"), content);
-    Edit(path, [](TfrmProps& props) {
-        props.edTitle->setText(QStringLiteral("Typed"));
-        props.cbGenres->setCurrentIndex(3);
+    Edit(path, [](TagEditorDialog& props) {
+        props.titleEdit->setText(QStringLiteral("Typed"));
+        props.genreCombo->setCurrentIndex(3);
     }, close);
     QCOMPARE(Fixtures::ReadFile(path), content);
-    QVERIFY(!Props().MPEGAudio);
+    QVERIFY(!Props().song);
     QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("Kept"));
 }
 
@@ -294,9 +294,9 @@ void TagEditorTest::failedSave()
         std::optional<Fixtures::Unprivileged> rights;
         if (!vanish)
             rights.emplace();
-        Edit(path, [&](TfrmProps& props) {
+        Edit(path, [&](TagEditorDialog& props) {
             answerer_->Click(QMessageBox::Ok);  // the warning
-            props.edTitle->setText(QStringLiteral("Edited"));
+            props.titleEdit->setText(QStringLiteral("Edited"));
             if (vanish)
                 QFile::remove(path);
         });
@@ -305,7 +305,7 @@ void TagEditorTest::failedSave()
                                                             "Nothing was written.").arg(reason)});
     QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
     QVERIFY(Props().isHidden());
-    QVERIFY(!Props().MPEGAudio);
+    QVERIFY(!Props().song);
     if (vanish)
         QVERIFY(!QFile::exists(path));
     else
@@ -320,14 +320,14 @@ void TagEditorTest::rowShowsTheSavedTag()
 {
     const QString tagged = Fixtures::WriteFile(Song("tagged.mp3"), Audio() + Fixtures::Id3v1("Old"));
     const QString plain = Fixtures::WriteFile(Song("untagged.mp3"), Audio());
-    Edit(tagged, [](TfrmProps& props) { props.edTitle->setText(QStringLiteral("New")); });
-    const qint64 bytesBefore = program_->Form1.TotalBytes();
-    Edit(plain, [](TfrmProps& props) { props.edTitle->setText(QStringLiteral("Named")); });
+    Edit(tagged, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("New")); });
+    const qint64 bytesBefore = program_->mainWindow.TotalBytes();
+    Edit(plain, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("Named")); });
     QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("New"));
     QCOMPARE(ListView::Text(List(), 1, 1), QStringLiteral("Named"));
-    QCOMPARE(program_->Form1.TotalBytes(), bytesBefore + QFileInfo(plain).size());
+    QCOMPARE(program_->mainWindow.TotalBytes(), bytesBefore + QFileInfo(plain).size());
     QCOMPARE(QFileInfo(plain).size(), Audio().size() + 128);
-    QCOMPARE(program_->Form1.PanelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));
+    QCOMPARE(program_->mainWindow.panelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));
 }
 
 QTEST_MAIN(TagEditorTest)

@@ -1,4 +1,4 @@
-#include "engine/XaudioPlayer.h"
+#include "engine/EnginePlayer.h"
 
 #include "platform/core/NativePath.h"
 
@@ -6,21 +6,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-EXaudioException::EXaudioException(const QString& message)
+EngineError::EngineError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message)
 {
 }
 
-TXaudioPlayer::TXaudioPlayer(QObject* parent) : QObject(parent) {}
+EnginePlayer::EnginePlayer(QObject* parent) : QObject(parent) {}
 
-TXaudioPlayer::~TXaudioPlayer()
+EnginePlayer::~EnginePlayer()
 {
     if (player_ != nullptr)
         deletePlayer_(player_);
     // The library stays loaded: other players may share it, and the process keeps it anyway.
 }
 
-QString TXaudioPlayer::LibraryFile(const QString& xaudioPath)
+QString EnginePlayer::LibraryFile(const QString& xaudioPath)
 {
     const QFileInfo file(xaudioPath);
     QString name = file.fileName();
@@ -35,18 +35,18 @@ QString TXaudioPlayer::LibraryFile(const QString& xaudioPath)
     return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? QDir::cleanPath(installed) : beside;
 }
 
-void TXaudioPlayer::Init()
+void EnginePlayer::Init()
 {
     if (player_ != nullptr)
         return;
     const QString path = LibraryFile(xaudioPath_);
     library_.setFileName(path);
     if (!library_.load())
-        throw EXaudioException(QStringLiteral("Cannot Load Xaudio DLL (%1)").arg(path));
+        throw EngineError(QStringLiteral("Cannot Load Xaudio DLL (%1)").arg(path));
     const auto resolve = [this](const char* name) {
         QFunctionPointer function = library_.resolve(name);
         if (function == nullptr)
-            throw EXaudioException(QStringLiteral("Cannot Find Symbol %1 in Xaudio DLL").arg(QLatin1StringView(name)));
+            throw EngineError(QStringLiteral("Cannot Find Symbol %1 in Xaudio DLL").arg(QLatin1StringView(name)));
         return function;
     };
     const auto version = reinterpret_cast<XaApiVersionFunction>(resolve("xaudio_api_version"));
@@ -55,11 +55,11 @@ void TXaudioPlayer::Init()
     const auto command = reinterpret_cast<XaPlayerCommandFunction>(resolve("xaudio_player_command"));
     const uint32_t found = version();
     if (found != XaApiMajor * 256 + XaApiMinor)
-        throw EXaudioException(QStringLiteral("Xaudio DLL API Mismatch\rExpected %1.%2, Got %3.%4")
+        throw EngineError(QStringLiteral("Xaudio DLL API Mismatch\rExpected %1.%2, Got %3.%4")
                                    .arg(XaApiMajor).arg(XaApiMinor).arg(found / 256).arg(found % 256));
-    XaPlayer* player = newPlayer(&TXaudioPlayer::Notify, this);
+    XaPlayer* player = newPlayer(&EnginePlayer::Notify, this);
     if (player == nullptr)
-        throw EXaudioException(QStringLiteral("Cannot Start Xaudio Player"));
+        throw EngineError(QStringLiteral("Cannot Start Xaudio Player"));
     player_ = player;
     deletePlayer_ = deletePlayer;
     command_ = command;
@@ -69,60 +69,60 @@ void TXaudioPlayer::Init()
         Send(XA_SET_SONG_THREADS, {}, quint32(songThreads_));
 }
 
-void TXaudioPlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
+void EnginePlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
 {
     Init();
     command_(player_, command, NativePath::ToNative(text).constData(), a, b, wait ? 1 : 0);
 }
 
-void TXaudioPlayer::InputOpen(const QString& path)
+void EnginePlayer::InputOpen(const QString& path)
 {
     Send(XA_INPUT_OPEN, path);
 }
 
-void TXaudioPlayer::SetInputName(const QString& path)
+void EnginePlayer::SetInputName(const QString& path)
 {
     Send(XA_SET_INPUT_NAME, path);
 }
 
-void TXaudioPlayer::OutputOpen(const QString& output)
+void EnginePlayer::OutputOpen(const QString& output)
 {
     Send(XA_OUTPUT_OPEN, output);
 }
 
-void TXaudioPlayer::OutputClose()
+void EnginePlayer::OutputClose()
 {
     Send(XA_OUTPUT_CLOSE, {}, 0, 0, true);
 }
 
-void TXaudioPlayer::Play()
+void EnginePlayer::Play()
 {
     Send(XA_PLAY);
 }
 
-void TXaudioPlayer::Pause()
+void EnginePlayer::Pause()
 {
     Send(XA_PAUSE);
 }
 
-void TXaudioPlayer::Stop()
+void EnginePlayer::Stop()
 {
     Send(XA_STOP);
 }
 
-void TXaudioPlayer::InputSeek(quint32 offset, quint32 range)
+void EnginePlayer::InputSeek(quint32 offset, quint32 range)
 {
     Send(XA_INPUT_SEEK, {}, offset, range);
 }
 
-void TXaudioPlayer::SetPriority(int priority)
+void EnginePlayer::SetPriority(int priority)
 {
     priority_ = priority;
     if (player_ != nullptr)
         Send(XA_SET_PRIORITY, {}, quint32(priority));
 }
 
-void TXaudioPlayer::SetSongThreads(int threads)
+void EnginePlayer::SetSongThreads(int threads)
 {
     songThreads_ = threads;
     if (player_ != nullptr)
@@ -130,16 +130,16 @@ void TXaudioPlayer::SetSongThreads(int threads)
 }
 
 // Called on the engine's thread: hands the notification over to the component's thread.
-void TXaudioPlayer::Notify(void* context, int notification, uint32_t a, uint32_t b, const char* text)
+void EnginePlayer::Notify(void* context, int notification, uint32_t a, uint32_t b, const char* text)
 {
-    auto* player = static_cast<TXaudioPlayer*>(context);
+    auto* player = static_cast<EnginePlayer*>(context);
     const QString message = NativePath::FromNative(text);
     QMetaObject::invokeMethod(player, [player, notification, a, b, message] {
         player->Deliver(notification, a, b, message);
     }, Qt::QueuedConnection);
 }
 
-void TXaudioPlayer::Deliver(int notification, quint32 a, quint32 b, const QString& text)
+void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString& text)
 {
     switch (notification) {
     case XA_NOTIFY_PLAYER_STATE:

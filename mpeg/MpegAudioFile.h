@@ -12,11 +12,11 @@
 
 class BinaryFile;
 
-class TMPEGAudio {
+class MpegAudioFile {
 public:
     // Asked after every failed read with the record as the read left it; 4 (Retry) repeats the read, any
     // other answer becomes the read's result.
-    using ReadErrorHandler = std::function<quint16(const TAudioData&)>;
+    using ReadErrorHandler = std::function<quint16(const AudioData&)>;
     static constexpr quint16 AnswerCancel = 2;
     static constexpr quint16 AnswerRetry = 4;
 
@@ -24,7 +24,7 @@ public:
     static void SetDefaultOnReadError(ReadErrorHandler handler);
     static ReadErrorHandler DefaultOnReadError();
 
-    TMPEGAudio();
+    MpegAudioFile();
 
     QString FileName() const { return data_.FileName; }
     // Stores the path; reads the file when AutoLoad is set (the result is dropped: judge by IsValid).
@@ -59,7 +59,7 @@ public:
     // Cuts a fixed-width tag text at its first NUL and drops trailing blanks and NULs.
     static QString TrimTagText(const QString& text);
 
-    const TAudioData& Data() const { return data_; }
+    const AudioData& Data() const { return data_; }
     quint16 Duration() const { return data_.Duration; }
     qint64 Length() const { return data_.Length; }
     quint8 Version() const { return data_.Version; }
@@ -104,7 +104,7 @@ private:
     bool ReadId3v1Tag(BinaryFile& file);
     qint32 StoreTag(const QByteArray& tag);
 
-    TAudioData data_;
+    AudioData data_;
     qint64 audioStart_ = 0;  // behind a leading ID3v2 tag: the bytes that count in a playing time
     QString unknownArtist_ = QStringLiteral("Unknown Artist");
     QString unknownTitle_ = QStringLiteral("Unknown Title");

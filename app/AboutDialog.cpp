@@ -1,4 +1,4 @@
-#include "app/aboutU.h"
+#include "app/AboutDialog.h"
 
 #include "platform/widgets/AccessKeyLabel.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -35,10 +35,10 @@ protected:
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(const QString& shownAddress, const QString& linkAddress, QWidget* parent)
+AboutDialog::AboutDialog(const QString& shownAddress, const QString& linkAddress, QWidget* parent)
     : QDialog(parent), linkAddress_(linkAddress)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(QStringLiteral("About Tunmill..."));
     setFixedSize(367, 196);
     auto* layout = new QHBoxLayout(this);
@@ -46,29 +46,29 @@ TfrmAbout::TfrmAbout(const QString& shownAddress, const QString& linkAddress, QW
     layout->addWidget(new VerticalTitle(this));
     auto* content = new QVBoxLayout;
     auto* visit = new QLabel(QStringLiteral("&Visit My Webpage:"), this);
-    Label3 = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(shownAddress.toHtmlEscaped()), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    linkLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(shownAddress.toHtmlEscaped()), this);
+    linkLabel->setObjectName(QStringLiteral("linkLabel"));
+    linkLabel->setCursor(Qt::PointingHandCursor);
+    linkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     // Reached by Tab or its access key, not by a click, so that Enter after a click still means Close.
-    Label3->setFocusPolicy(Qt::TabFocus);
-    visit->setBuddy(Label3);
-    connect(Label3, &QLabel::linkActivated, this, [this] { Guarded([this] { Label3Click(); }); });
+    linkLabel->setFocusPolicy(Qt::TabFocus);
+    visit->setBuddy(linkLabel);
+    connect(linkLabel, &QLabel::linkActivated, this, [this] { Guarded([this] { openLink(); }); });
     // Without an address of the maker's pages the box names none.
     visit->setVisible(!linkAddress.isEmpty());
-    Label3->setVisible(!linkAddress.isEmpty());
+    linkLabel->setVisible(!linkAddress.isEmpty());
     auto* hope = NewAccessKeyLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
                                            "I will try my best to continuously add new features to Tunmill!"), this);
     hope->setWordWrap(true);
     auto* version = NewAccessKeyLabel(QStringLiteral("&Current Version: 1.1"), this);
     version->setAlignment(Qt::AlignRight);
     auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("Button1"));
+    close->setObjectName(QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     content->addSpacing(12);
     content->addWidget(visit);
-    content->addWidget(Label3);
+    content->addWidget(linkLabel);
     content->addWidget(hope);
     content->addStretch(1);
     content->addWidget(version);
@@ -76,7 +76,7 @@ TfrmAbout::TfrmAbout(const QString& shownAddress, const QString& linkAddress, QW
     layout->addLayout(content, 1);
 }
 
-void TfrmAbout::Label3Click()
+void AboutDialog::openLink()
 {
     OpenInShell(linkAddress_);
 }

@@ -4,16 +4,16 @@
 
 class QLabel;
 
-class TfrmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
     // `shownAddress` is the link's text; a click on it opens `linkAddress`.
-    TfrmAbout(const QString& shownAddress, const QString& linkAddress, QWidget* parent = nullptr);
+    AboutDialog(const QString& shownAddress, const QString& linkAddress, QWidget* parent = nullptr);
 
-    QLabel* Label3 = nullptr;
+    QLabel* linkLabel = nullptr;
 
 private:
-    void Label3Click();
+    void openLink();
     QString linkAddress_;
 };

@@ -3,7 +3,7 @@
 // Every test has configuration and data folders of its own.
 #include "platform/core/ClassesRoot.h"
 #include "platform/core/DesktopVerbs.h"
-#include "shell/registerU.h"
+#include "shell/FileManagerVerb.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ Tool Run(const QString& program, const QStringList& arguments)
 
 }  // namespace
 
-class RegisterUTest : public QObject {
+class FileManagerVerbTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,38 +63,38 @@ private:
     std::unique_ptr<QTemporaryDir> home_;
 };
 
-void RegisterUTest::init()
+void FileManagerVerbTest::init()
 {
     home_ = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath("config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
 }
 
-void RegisterUTest::AddAll(ClassesRoot& root, const QString& program)
+void FileManagerVerbTest::AddAll(ClassesRoot& root, const QString& program)
 {
-    for (const QString& extension : registerU::Extensions)
-        registerU::AddExplorerVerb(root, extension, program);
+    for (const QString& extension : FileManagerVerb::Extensions)
+        FileManagerVerb::AddVerb(root, extension, program);
 }
 
-void RegisterUTest::addWritesTheVerbUnderTheFileType()
+void FileManagerVerbTest::addWritesTheVerbUnderTheFileType()
 {
     ClassesRoot root;
-    QCOMPARE(registerU::LookupFileType(root, ".mp3"), QStringLiteral("audio/mpeg"));
-    registerU::AddExplorerVerb(root, ".mp3", "/opt/Tunmill/tunmill");
+    QCOMPARE(FileManagerVerb::LookupFileType(root, ".mp3"), QStringLiteral("audio/mpeg"));
+    FileManagerVerb::AddVerb(root, ".mp3", "/opt/Tunmill/tunmill");
     QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
     QCOMPARE(root.DefaultValue("audio/mpeg" + Command), QStringLiteral("\"/opt/Tunmill/tunmill\" \"%1\""));
     // The store keeps the names as written, and the extension's key.
     const QByteArray stored = Fixtures::ReadFile(Store());
     QVERIFY2(stored.contains("\"audio/mpeg\\\\Shell\\\\Decode with Tunmill\\\\command\""), stored.constData());
     QVERIFY(stored.contains("\".mp3\""));
-    registerU::RemoveExplorerVerb(root, ".mp3");
+    FileManagerVerb::RemoveVerb(root, ".mp3");
     QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QString());
     QCOMPARE(root.DefaultValue("audio/mpeg" + Command), QString());
     QVERIFY(!Fixtures::ReadFile(Store()).contains("Decode with Tunmill"));
     QVERIFY(Fixtures::ReadFile(Store()).contains("\"audio/mpeg\\\\Shell\""));  // the type's Shell key stays
 }
 
-void RegisterUTest::addTwiceIsAddOnce()
+void FileManagerVerbTest::addTwiceIsAddOnce()
 {
     ClassesRoot root;
     AddAll(root);
@@ -103,18 +103,18 @@ void RegisterUTest::addTwiceIsAddOnce()
     QCOMPARE(Fixtures::ReadFile(Store()), once);
 }
 
-void RegisterUTest::removeWithoutAddChangesNothing()
+void FileManagerVerbTest::removeWithoutAddChangesNothing()
 {
     ClassesRoot root;
-    for (const QString& extension : registerU::Extensions)
-        registerU::RemoveExplorerVerb(root, extension);
+    for (const QString& extension : FileManagerVerb::Extensions)
+        FileManagerVerb::RemoveVerb(root, extension);
     // Only the extension keys the lookups leave behind; no desktop file.
     QCOMPARE(QJsonDocument::fromJson(Fixtures::ReadFile(Store())).object().keys(), (QStringList{".m3u", ".mp3", ".pls"}));
     for (const QString& file : DesktopVerbs::Files())
         QVERIFY2(!QFile::exists(file), qPrintable(file));
 }
 
-void RegisterUTest::twoExtensionsOfOneType()
+void FileManagerVerbTest::twoExtensionsOfOneType()
 {
     ClassesRoot root;
     for (const char* extension : {".m3u", ".pls"}) {
@@ -123,24 +123,24 @@ void RegisterUTest::twoExtensionsOfOneType()
     }
     AddAll(root);
     QCOMPARE(root.DefaultValue("playlistfile" + Command), QStringLiteral("\"/usr/bin/tunmill\" \"%1\""));
-    registerU::RemoveExplorerVerb(root, ".m3u");
+    FileManagerVerb::RemoveVerb(root, ".m3u");
     QCOMPARE(root.DefaultValue("playlistfile" + Verb), QString());
     QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
-    registerU::RemoveExplorerVerb(root, ".pls");  // already gone: nothing happens
+    FileManagerVerb::RemoveVerb(root, ".pls");  // already gone: nothing happens
     QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
 }
 
 // No file type to put the verb under: nothing is written for that extension, not even under the root.
-void RegisterUTest::extensionWithoutAFileTypeIsSkipped()
+void FileManagerVerbTest::extensionWithoutAFileTypeIsSkipped()
 {
     ClassesRoot root;
-    QCOMPARE(registerU::LookupFileType(root, ".tunmill-unknown"), QString());
-    registerU::AddExplorerVerb(root, ".tunmill-unknown", "/usr/bin/tunmill");
-    registerU::RemoveExplorerVerb(root, ".tunmill-unknown");
+    QCOMPARE(FileManagerVerb::LookupFileType(root, ".tunmill-unknown"), QString());
+    FileManagerVerb::AddVerb(root, ".tunmill-unknown", "/usr/bin/tunmill");
+    FileManagerVerb::RemoveVerb(root, ".tunmill-unknown");
     QCOMPARE(QJsonDocument::fromJson(Fixtures::ReadFile(Store())).object().keys(), QStringList{".tunmill-unknown"});
 }
 
-void RegisterUTest::unwritableStoreStopsTheSequence()
+void FileManagerVerbTest::unwritableStoreStopsTheSequence()
 {
     QVERIFY(QDir().mkpath(Store()));  // a folder where the store's file belongs: nothing can be written
     ClassesRoot root;
@@ -156,14 +156,14 @@ void RegisterUTest::unwritableStoreStopsTheSequence()
 }
 
 // After Add the desktop lists our entry for the three types and accepts it; after Remove nothing of ours is left.
-void RegisterUTest::desktopToolsSeeTheVerb()
+void FileManagerVerbTest::desktopToolsSeeTheVerb()
 {
     ClassesRoot root;
     AddAll(root, "/bin/true");  // the desktop lists entries whose program exists
     const QString entry = DesktopVerbs::Files().first();
     const Tool validate = Run("desktop-file-validate", {entry});
     QVERIFY2(validate.ok && validate.output.trimmed().isEmpty(), qPrintable(validate.output));
-    for (const QString& extension : registerU::Extensions) {
+    for (const QString& extension : FileManagerVerb::Extensions) {
         const Tool mime = Run("gio", {"mime", root.DefaultValue(extension)});
         QVERIFY2(mime.ok && mime.output.contains("tunmill-decode-with.desktop"), qPrintable(mime.output));
     }
@@ -173,8 +173,8 @@ void RegisterUTest::desktopToolsSeeTheVerb()
     QVERIFY(entryText.contains("Exec=\"/bin/true\" %F\n"));
     QVERIFY(QFileInfo(DesktopVerbs::Files().at(1)).isExecutable());  // KDE reads only executable service menus
 
-    for (const QString& extension : registerU::Extensions)
-        registerU::RemoveExplorerVerb(root, extension);
+    for (const QString& extension : FileManagerVerb::Extensions)
+        FileManagerVerb::RemoveVerb(root, extension);
     for (const QString& file : DesktopVerbs::Files())
         QVERIFY2(!QFile::exists(file), qPrintable(file));
     const Tool mime = Run("gio", {"mime", "audio/mpeg"});
@@ -183,7 +183,7 @@ void RegisterUTest::desktopToolsSeeTheVerb()
 
 // A file manager starting the verb on several files, through the desktop entry and through the Nautilus script,
 // starts the program once with all of them, names with blanks and quotes included.
-void RegisterUTest::chosenFilesReachOneProgram()
+void FileManagerVerbTest::chosenFilesReachOneProgram()
 {
     const QString record = home_->filePath("started.txt");
     const QString program = Fixtures::WriteFile(home_->filePath("my \"tunmill\" $x"),
@@ -206,5 +206,5 @@ void RegisterUTest::chosenFilesReachOneProgram()
     QCOMPARE(QString::fromUtf8(Fixtures::ReadFile(record)), files.join('\n') + "\nend\n");
 }
 
-QTEST_GUILESS_MAIN(RegisterUTest)
-#include "tst_registeru.moc"
+QTEST_GUILESS_MAIN(FileManagerVerbTest)
+#include "tst_filemanagerverb.moc"

@@ -1,7 +1,7 @@
 #pragma once
-// The songs of a ".pls" playlist: one TMPEGAudio for every entry whose file could be read, in the order of the
+// The songs of a ".pls" playlist: one MpegAudioFile for every entry whose file could be read, in the order of the
 // entries. The list owns its items.
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class TMPEGAudioList {
+class PlsPlaylist {
 public:
     // Asked when the playlist's entry count cannot be read: 4 (Retry) reads it again, 0 goes on with no entry
     // count, 2 (Cancel) and anything else end the load.
@@ -19,7 +19,7 @@ public:
     // The handler new lists start with; the program installs its message box at start-up.
     static void SetDefaultOnListError(ListErrorHandler handler);
 
-    TMPEGAudioList();
+    PlsPlaylist();
 
     // Appends the playlist's songs. The index of the item appended last, -1 when the last entry processed was
     // skipped, -2 when the load was stopped, 0 when no entry was processed.
@@ -29,17 +29,17 @@ public:
 
     int Count() const { return int(items_.size()); }
     // Throws std::out_of_range for an index outside 0 .. Count() - 1.
-    TMPEGAudio& Items(int index) const;
+    MpegAudioFile& Items(int index) const;
 
     ListErrorHandler OnListError;
-    TMPEGAudio::ReadErrorHandler OnReadError;
+    MpegAudioFile::ReadErrorHandler OnReadError;
     QString UnknownArtist() const { return unknownArtist_; }
     void SetUnknownArtist(const QString& text);
     QString UnknownTitle() const { return unknownTitle_; }
     void SetUnknownTitle(const QString& text);
 
 private:
-    std::vector<std::unique_ptr<TMPEGAudio>> items_;
+    std::vector<std::unique_ptr<MpegAudioFile>> items_;
     QString unknownArtist_;
     QString unknownTitle_;
 };

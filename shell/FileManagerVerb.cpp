@@ -1,4 +1,4 @@
-#include "shell/registerU.h"
+#include "shell/FileManagerVerb.h"
 
 #include "platform/core/ClassesRoot.h"
 
@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace registerU {
+namespace FileManagerVerb {
 
 QString LookupFileType(ClassesRoot& root, const QString& extension)
 {
@@ -15,7 +15,7 @@ QString LookupFileType(ClassesRoot& root, const QString& extension)
     return root.DefaultValue(extension);
 }
 
-void AddExplorerVerb(ClassesRoot& root, const QString& extension, const QString& program)
+void AddVerb(ClassesRoot& root, const QString& extension, const QString& program)
 {
     const QString type = LookupFileType(root, extension);
     if (type.isEmpty())
@@ -26,7 +26,7 @@ void AddExplorerVerb(ClassesRoot& root, const QString& extension, const QString&
     root.SetDefaultValue(type + ClassesRoot::CommandKey, QStringLiteral("\"%1\" \"%2\"").arg(program, QStringLiteral("%1")));
 }
 
-void RemoveExplorerVerb(ClassesRoot& root, const QString& extension)
+void RemoveVerb(ClassesRoot& root, const QString& extension)
 {
     const QString type = LookupFileType(root, extension);
     if (!type.isEmpty())
@@ -50,4 +50,4 @@ void CreateFirstRunMarker()
     marker.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
-}  // namespace registerU
+}  // namespace FileManagerVerb

@@ -5,15 +5,15 @@
 
 class ClassesRoot;
 
-namespace registerU {
+namespace FileManagerVerb {
 
 // The file type an extension is registered to; empty when it has none. Leaves the extension's key behind.
 QString LookupFileType(ClassesRoot& root, const QString& extension);
 // Writes the verb and its command ("<program>" "%1") under the extension's file type; an extension without a file
 // type is skipped. Throws ERegistryException when a value cannot be written.
-void AddExplorerVerb(ClassesRoot& root, const QString& extension, const QString& program);
+void AddVerb(ClassesRoot& root, const QString& extension, const QString& program);
 // Deletes the verb with its command key; nothing is reported.
-void RemoveExplorerVerb(ClassesRoot& root, const QString& extension);
+void RemoveVerb(ClassesRoot& root, const QString& extension);
 
 // The extensions the verb is offered for, in order.
 inline const QString Extensions[] = {QStringLiteral(".mp3"), QStringLiteral(".m3u"), QStringLiteral(".pls")};
@@ -24,4 +24,4 @@ QString FirstRunMarker();
 bool FirstRunMarkerExists();
 void CreateFirstRunMarker();
 
-}  // namespace registerU
+}  // namespace FileManagerVerb

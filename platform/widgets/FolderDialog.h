@@ -5,9 +5,9 @@
 
 class QWidget;
 
-class TBUSelectDirectory {
+class FolderDialog {
 public:
-    explicit TBUSelectDirectory(QWidget* owner) : owner_(owner) {}
+    explicit FolderDialog(QWidget* owner) : owner_(owner) {}
     bool Execute();
     QString Directory() const { return directory_; }
 

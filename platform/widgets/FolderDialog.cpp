@@ -1,10 +1,10 @@
-#include "platform/widgets/SelectDirectory.h"
+#include "platform/widgets/FolderDialog.h"
 
 #include "platform/core/NativePath.h"
 
 #include <QFileDialog>
 
-bool TBUSelectDirectory::Execute()
+bool FolderDialog::Execute()
 {
     // The dialog puts U+FFFD for bytes of a name that are not UTF-8: the folder on disk is found by its bytes.
     directory_ = NativePath::Resolve(QFileDialog::getExistingDirectory(owner_, QString(), QString(), QFileDialog::ShowDirsOnly));

@@ -1,5 +1,5 @@
 // Loading ".pls" playlists: entry numbering, path resolution, error answers, and what is appended.
-#include "mpeg/MPEGAudioList.h"
+#include "mpeg/PlsPlaylist.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ QByteArray Stream()
 
 }  // namespace
 
-class MPEGAudioListTest : public QObject {
+class PlsPlaylistTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -40,7 +40,7 @@ private:
     QStringList asked_;
 };
 
-void MPEGAudioListTest::initTestCase()
+void PlsPlaylistTest::initTestCase()
 {
     QVERIFY(QDir(dir_.path()).mkpath("music/sub"));
     QVERIFY(QDir(dir_.path()).mkpath("other"));
@@ -52,12 +52,12 @@ void MPEGAudioListTest::initTestCase()
     Fixtures::WriteFile(dir_.filePath("music/tiny.mp3"), "12345");
 }
 
-void MPEGAudioListTest::init()
+void PlsPlaylistTest::init()
 {
     asked_.clear();
 }
 
-void MPEGAudioListTest::entryNumbering_data()
+void PlsPlaylistTest::entryNumbering_data()
 {
     QTest::addColumn<QByteArray>("playlist");
     QTest::addColumn<QStringList>("loaded");
@@ -99,12 +99,12 @@ void MPEGAudioListTest::entryNumbering_data()
         << QByteArray("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=missing.mp3\n") << QStringList{"a.mp3"} << -1;
 }
 
-void MPEGAudioListTest::entryNumbering()
+void PlsPlaylistTest::entryNumbering()
 {
     QFETCH(QByteArray, playlist);
     QFETCH(QStringList, loaded);
     QFETCH(int, result);
-    TMPEGAudioList list;
+    PlsPlaylist list;
     list.OnReadError = nullptr;
     QCOMPARE(list.LoadPlaylist(Playlist(playlist)), result);
     QStringList names;
@@ -113,7 +113,7 @@ void MPEGAudioListTest::entryNumbering()
     QCOMPARE(names, loaded);
 }
 
-void MPEGAudioListTest::entryPaths_data()
+void PlsPlaylistTest::entryPaths_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("resolved");  // relative to the temporary folder; empty when not loaded
@@ -125,15 +125,15 @@ void MPEGAudioListTest::entryPaths_data()
     QTest::newRow("web address") << "http://example.invalid/a.mp3" << "";
 }
 
-void MPEGAudioListTest::entryPaths()
+void PlsPlaylistTest::entryPaths()
 {
     QFETCH(QString, entry);
     QFETCH(QString, resolved);
     entry.replace(u'@', dir_.path());
-    TMPEGAudioList list;
-    list.OnReadError = [this](const TAudioData& data) {
+    PlsPlaylist list;
+    list.OnReadError = [this](const AudioData& data) {
         asked_ << data.FileName;
-        return quint16(TMPEGAudio::AnswerCancel);
+        return quint16(MpegAudioFile::AnswerCancel);
     };
     const int result = list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
     if (resolved.isEmpty()) {
@@ -148,12 +148,12 @@ void MPEGAudioListTest::entryPaths()
     }
 }
 
-void MPEGAudioListTest::cancelStopsTheLoad()
+void PlsPlaylistTest::cancelStopsTheLoad()
 {
-    TMPEGAudioList list;
-    list.OnReadError = [this](const TAudioData& data) {
+    PlsPlaylist list;
+    list.OnReadError = [this](const AudioData& data) {
         asked_ << data.FileName;
-        return quint16(TMPEGAudio::AnswerCancel);
+        return quint16(MpegAudioFile::AnswerCancel);
     };
     const QString path = Playlist("[playlist]\nNumberOfEntries=4\nFile1=a.mp3\nFile2=b.mp3\nFile3=gone.mp3\nFile4=d.mp3\n");
     QCOMPARE(list.LoadPlaylist(path), -2);
@@ -161,18 +161,18 @@ void MPEGAudioListTest::cancelStopsTheLoad()
     QCOMPARE(asked_, QStringList{dir_.filePath("music/gone.mp3")});
 }
 
-void MPEGAudioListTest::withoutCallbackUnreadableEntriesAreSkipped()
+void PlsPlaylistTest::withoutCallbackUnreadableEntriesAreSkipped()
 {
-    TMPEGAudioList list;
+    PlsPlaylist list;
     list.OnReadError = nullptr;
     QCOMPARE(list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=gone.mp3\nFile3=c.mp3\n")), 1);
     QCOMPARE(list.Count(), 2);
     QCOMPARE(list.AddFile(dir_.filePath("music/gone.mp3")), -1);
 }
 
-void MPEGAudioListTest::itemsTakeTheListsSettings()
+void PlsPlaylistTest::itemsTakeTheListsSettings()
 {
-    TMPEGAudioList list;
+    PlsPlaylist list;
     list.OnReadError = nullptr;
     QCOMPARE(list.AddFile(dir_.filePath("music/a.mp3")), 0);
     // Empty fall-back texts: an untagged file's title is its name.
@@ -185,9 +185,9 @@ void MPEGAudioListTest::itemsTakeTheListsSettings()
     QCOMPARE(list.Items(1).Title(), QStringLiteral("Nameless"));
 }
 
-void MPEGAudioListTest::loadingTwiceAppendsTwice()
+void PlsPlaylistTest::loadingTwiceAppendsTwice()
 {
-    TMPEGAudioList list;
+    PlsPlaylist list;
     const QString path = Playlist("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=b.mp3\n");
     list.LoadPlaylist(path);
     QCOMPARE(list.LoadPlaylist(path), 3);
@@ -195,36 +195,36 @@ void MPEGAudioListTest::loadingTwiceAppendsTwice()
     QCOMPARE(list.Items(2).FileName(), list.Items(0).FileName());
 }
 
-void MPEGAudioListTest::missingPlaylist()
+void PlsPlaylistTest::missingPlaylist()
 {
-    TMPEGAudioList list;
-    list.OnListError = [this](const QString& path) { asked_ << path; return quint16(TMPEGAudio::AnswerCancel); };
+    PlsPlaylist list;
+    list.OnListError = [this](const QString& path) { asked_ << path; return quint16(MpegAudioFile::AnswerCancel); };
     QCOMPARE(list.LoadPlaylist(dir_.filePath("none.pls")), 0);
     QCOMPARE(list.Count(), 0);
     QVERIFY(asked_.isEmpty());
 }
 
-void MPEGAudioListTest::unreadablePlaylistAsksTheListError_data()
+void PlsPlaylistTest::unreadablePlaylistAsksTheListError_data()
 {
     QTest::addColumn<QList<int>>("answers");
     QTest::addColumn<int>("result");
-    QTest::newRow("Cancel") << QList<int>{TMPEGAudio::AnswerCancel} << -2;
-    QTest::newRow("Ignore") << QList<int>{TMPEGAudioList::AnswerIgnore} << -1;
-    QTest::newRow("Retry, then Cancel") << QList<int>{TMPEGAudio::AnswerRetry, TMPEGAudio::AnswerCancel} << -2;
+    QTest::newRow("Cancel") << QList<int>{MpegAudioFile::AnswerCancel} << -2;
+    QTest::newRow("Ignore") << QList<int>{PlsPlaylist::AnswerIgnore} << -1;
+    QTest::newRow("Retry, then Cancel") << QList<int>{MpegAudioFile::AnswerRetry, MpegAudioFile::AnswerCancel} << -2;
     QTest::newRow("0 goes on without entries") << QList<int>{0} << 0;
 }
 
 // A file that opens but fails to read: the process's own memory file fails its first read.
-void MPEGAudioListTest::unreadablePlaylistAsksTheListError()
+void PlsPlaylistTest::unreadablePlaylistAsksTheListError()
 {
     QFETCH(QList<int>, answers);
     QFETCH(int, result);
     const QString path = QStringLiteral("/proc/self/mem");
     const int expectedAsks = int(answers.size());
-    TMPEGAudioList list;
+    PlsPlaylist list;
     list.OnListError = [&](const QString& playlist) {
         asked_ << playlist;
-        return quint16(answers.isEmpty() ? TMPEGAudio::AnswerCancel : answers.takeFirst());
+        return quint16(answers.isEmpty() ? MpegAudioFile::AnswerCancel : answers.takeFirst());
     };
     QCOMPARE(list.LoadPlaylist(path), result);
     QCOMPARE(asked_.size(), expectedAsks);
@@ -232,12 +232,12 @@ void MPEGAudioListTest::unreadablePlaylistAsksTheListError()
     QCOMPARE(list.Count(), 0);
 }
 
-void MPEGAudioListTest::itemsOutOfRange()
+void PlsPlaylistTest::itemsOutOfRange()
 {
-    TMPEGAudioList list;
+    PlsPlaylist list;
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items(0));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items(-1));
 }
 
-QTEST_GUILESS_MAIN(MPEGAudioListTest)
-#include "tst_mpegaudiolist.moc"
+QTEST_GUILESS_MAIN(PlsPlaylistTest)
+#include "tst_plsplaylist.moc"

@@ -1,4 +1,4 @@
-#include "mpeg/MPEGAudio.h"
+#include "mpeg/MpegAudioFile.h"
 
 #include "mpeg/BinaryFile.h"
 #include "mpeg/FrameTables.h"
@@ -19,9 +19,9 @@ namespace {
 constexpr qint64 PumpInterval = 300;  // bytes of header search between two pumps
 constexpr qint64 TagSize = 128;
 
-TMPEGAudio::ReadErrorHandler& DefaultReadErrorHandler()
+MpegAudioFile::ReadErrorHandler& DefaultReadErrorHandler()
 {
-    static TMPEGAudio::ReadErrorHandler handler;
+    static MpegAudioFile::ReadErrorHandler handler;
     return handler;
 }
 
@@ -121,45 +121,45 @@ qint32 IoFailure(BinaryFile& file)
 
 }  // namespace
 
-void TMPEGAudio::SetDefaultOnReadError(ReadErrorHandler handler)
+void MpegAudioFile::SetDefaultOnReadError(ReadErrorHandler handler)
 {
     DefaultReadErrorHandler() = std::move(handler);
 }
 
-TMPEGAudio::ReadErrorHandler TMPEGAudio::DefaultOnReadError()
+MpegAudioFile::ReadErrorHandler MpegAudioFile::DefaultOnReadError()
 {
     return DefaultReadErrorHandler();
 }
 
-TMPEGAudio::TMPEGAudio() : OnReadError(DefaultReadErrorHandler()) {}
+MpegAudioFile::MpegAudioFile() : OnReadError(DefaultReadErrorHandler()) {}
 
-void TMPEGAudio::SetFileName(const QString& fileName)
+void MpegAudioFile::SetFileName(const QString& fileName)
 {
     data_.FileName = fileName;
     if (autoLoad_)
         ReadData();
 }
 
-void TMPEGAudio::SetUnknownArtist(const QString& text)
+void MpegAudioFile::SetUnknownArtist(const QString& text)
 {
     unknownArtist_ = Fit(text, AudioDataWidth::Text);
 }
 
-void TMPEGAudio::SetUnknownTitle(const QString& text)
+void MpegAudioFile::SetUnknownTitle(const QString& text)
 {
     unknownTitle_ = Fit(text, AudioDataWidth::Text);
 }
 
-void TMPEGAudio::ResetData()
+void MpegAudioFile::ResetData()
 {
-    data_ = TAudioData{};
+    data_ = AudioData{};
     data_.TagId = QStringLiteral("BAD");
     data_.Title = data_.Artist = data_.Album = data_.Comment = QStringLiteral("[notag]");
     data_.Year = QStringLiteral("    ");
     data_.GenreNr = 255;
 }
 
-void TMPEGAudio::Reject(const FileFacts& facts)
+void MpegAudioFile::Reject(const FileFacts& facts)
 {
     ResetData();
     data_.FileName = facts.fileName;
@@ -167,7 +167,7 @@ void TMPEGAudio::Reject(const FileFacts& facts)
     data_.Length = facts.length;
 }
 
-qint32 TMPEGAudio::ReadData()
+qint32 MpegAudioFile::ReadData()
 {
     const QString rememberedName = data_.FileName;
     ResetData();
@@ -184,7 +184,7 @@ qint32 TMPEGAudio::ReadData()
     }
 }
 
-qint32 TMPEGAudio::ReadAttempt(const QString& rememberedName)
+qint32 MpegAudioFile::ReadAttempt(const QString& rememberedName)
 {
     if (!IsRegularFile(data_.FileName)) {
         data_.Title = Fit(QStringLiteral("[not found: ") + NativePath::Readable(Paths::FileNamePart(rememberedName)) + u']',
@@ -201,7 +201,7 @@ qint32 TMPEGAudio::ReadAttempt(const QString& rememberedName)
     return SearchHeader(file, FileFacts{data_.FileName, data_.FileDate, data_.Length});
 }
 
-qint32 TMPEGAudio::SearchHeader(BinaryFile& file, const FileFacts& facts)
+qint32 MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
 {
     const qint64 length = facts.length;
     unsigned char word[4];
@@ -252,7 +252,7 @@ qint32 TMPEGAudio::SearchHeader(BinaryFile& file, const FileFacts& facts)
     }
 }
 
-qint64 TMPEGAudio::NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const
+qint64 MpegAudioFile::NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const
 {
     const qint64 length = data_.Length;
     qint64 start = pos - 3;  // first byte of the window that ends one byte behind pos
@@ -273,7 +273,7 @@ qint64 TMPEGAudio::NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const
     return length;
 }
 
-bool TMPEGAudio::DecodeHeader(quint32 header)
+bool MpegAudioFile::DecodeHeader(quint32 header)
 {
     data_.Version = data_.LayerNr = data_.Mode = 0;
     data_.SampleRate = data_.BitRate = 0;
@@ -301,13 +301,13 @@ bool TMPEGAudio::DecodeHeader(quint32 header)
     return IsValid();
 }
 
-bool TMPEGAudio::IsValid() const
+bool MpegAudioFile::IsValid() const
 {
     return data_.Length > 5 && data_.Version > 0 && data_.LayerNr > 0 && data_.FileDate != 0 && data_.BitRate != 0
         && data_.BitRate >= -1 && data_.SampleRate > 0;
 }
 
-bool TMPEGAudio::ReadXingHeader(BinaryFile& file, qint64 frameStart)
+bool MpegAudioFile::ReadXingHeader(BinaryFile& file, qint64 frameStart)
 {
     const bool singleChannel = data_.Mode == 3;
     const qint64 offset = data_.Version == 1 ? (singleChannel ? 21 : 36) : (singleChannel ? 13 : 21);
@@ -330,7 +330,7 @@ bool TMPEGAudio::ReadXingHeader(BinaryFile& file, qint64 frameStart)
     return true;
 }
 
-bool TMPEGAudio::ReadId3v1Tag(BinaryFile& file)
+bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
 {
     if (data_.Length <= TagSize)
         return true;
@@ -352,69 +352,69 @@ bool TMPEGAudio::ReadId3v1Tag(BinaryFile& file)
     return true;
 }
 
-QString TMPEGAudio::Title() const
+QString MpegAudioFile::Title() const
 {
     return IsTagged() || unknownTitle_.isEmpty() ? data_.Title : unknownTitle_;
 }
 
-QString TMPEGAudio::Artist() const
+QString MpegAudioFile::Artist() const
 {
     return IsTagged() || unknownArtist_.isEmpty() ? data_.Artist : unknownArtist_;
 }
 
-QTime TMPEGAudio::DurationTime() const
+QTime MpegAudioFile::DurationTime() const
 {
     const int hours = data_.Duration / 3600;
     const int minutes = (data_.Duration - hours * 3600) / 60;
     return QTime(hours, minutes, data_.Duration % 60);
 }
 
-QString TMPEGAudio::ModeText() const
+QString MpegAudioFile::ModeText() const
 {
     return QString::fromLatin1(ModeNames[data_.Mode & 3]);
 }
 
-QString TMPEGAudio::VersionText() const
+QString MpegAudioFile::VersionText() const
 {
     return data_.Version == 3 ? QStringLiteral("2.5") : QString::number(data_.Version);
 }
 
-QString TMPEGAudio::BitRateText(QStringView unit) const
+QString MpegAudioFile::BitRateText(QStringView unit) const
 {
     return data_.BitRate == -1 ? QStringLiteral("VBR") : QString::number(data_.BitRate) + unit.toString();
 }
 
-bool TMPEGAudio::IsTagged() const
+bool MpegAudioFile::IsTagged() const
 {
     return data_.TagId == QLatin1StringView("TAG");
 }
 
-void TMPEGAudio::SetTitle(const QString& text)
+void MpegAudioFile::SetTitle(const QString& text)
 {
     data_.Title = Fit(text, AudioDataWidth::Text);
 }
 
-void TMPEGAudio::SetArtist(const QString& text)
+void MpegAudioFile::SetArtist(const QString& text)
 {
     data_.Artist = Fit(text, AudioDataWidth::Text);
 }
 
-void TMPEGAudio::SetAlbum(const QString& text)
+void MpegAudioFile::SetAlbum(const QString& text)
 {
     data_.Album = Fit(text, AudioDataWidth::Text);
 }
 
-void TMPEGAudio::SetComment(const QString& text)
+void MpegAudioFile::SetComment(const QString& text)
 {
     data_.Comment = Fit(text, AudioDataWidth::Text);
 }
 
-void TMPEGAudio::SetYear(const QString& text)
+void MpegAudioFile::SetYear(const QString& text)
 {
     data_.Year = Fit(text, AudioDataWidth::Year);
 }
 
-QString TMPEGAudio::TrimTagText(const QString& text)
+QString MpegAudioFile::TrimTagText(const QString& text)
 {
     QString trimmed = text.left(text.indexOf(QChar(0)));
     qsizetype end = trimmed.size();
@@ -424,7 +424,7 @@ QString TMPEGAudio::TrimTagText(const QString& text)
     return trimmed;
 }
 
-qint32 TMPEGAudio::WriteTag()
+qint32 MpegAudioFile::WriteTag()
 {
     if (!IsRegularFile(data_.FileName))
         return -1;
@@ -449,7 +449,7 @@ qint32 TMPEGAudio::WriteTag()
 // Puts the tag in place of the file's last tag, or behind its audio when it has none: the same bytes as cutting
 // the old tag off and appending the new one, in one open. Whatever fails after the open, the file is given back
 // its old bytes and length, so a failed save never leaves a half-written tag or lost audio.
-qint32 TMPEGAudio::StoreTag(const QByteArray& tag)
+qint32 MpegAudioFile::StoreTag(const QByteArray& tag)
 {
     BinaryFile file;
     if (const qint32 error = file.Open(data_.FileName, BinaryFile::Access::ReadWrite))
@@ -475,7 +475,7 @@ qint32 TMPEGAudio::StoreTag(const QByteArray& tag)
     return error;
 }
 
-qint32 TMPEGAudio::RemoveTag()
+qint32 MpegAudioFile::RemoveTag()
 {
     if (!IsRegularFile(data_.FileName))
         return -1;

@@ -1,6 +1,6 @@
 // The audio engine component: WAV files equal to libmpg123's own decode, notifications on the owning thread,
 // pause, seek, stop and destruction mid-song, failing inputs and outputs, and the start-up failures.
-#include "engine/XaudioPlayer.h"
+#include "engine/EnginePlayer.h"
 #include "tests/support/Fixtures.h"
 
 #include <mpg123.h>
@@ -18,23 +18,23 @@ namespace {
 // What a player reported, in order.
 class Recorder : public QObject {
 public:
-    explicit Recorder(TXaudioPlayer& player)
+    explicit Recorder(EnginePlayer& player)
     {
-        connect(&player, &TXaudioPlayer::OnNotifyPlayerState, this, [this](TXaudioPlayer*, int state) {
+        connect(&player, &EnginePlayer::OnNotifyPlayerState, this, [this](EnginePlayer*, int state) {
             onOwningThread = onOwningThread && QThread::currentThread() == thread();
             states << state;
         });
-        connect(&player, &TXaudioPlayer::OnNotifyInputPosition, this, [this](TXaudioPlayer*, quint32 offset, quint32 range) {
+        connect(&player, &EnginePlayer::OnNotifyInputPosition, this, [this](EnginePlayer*, quint32 offset, quint32 range) {
             positions << offset;
             ranges << range;
         });
-        connect(&player, &TXaudioPlayer::OnNotifyInputPositionRange, this, [this](TXaudioPlayer*, quint32 range) {
+        connect(&player, &EnginePlayer::OnNotifyInputPositionRange, this, [this](EnginePlayer*, quint32 range) {
             ranges << range;
         });
-        connect(&player, &TXaudioPlayer::OnNotifyInputError, this, [this](TXaudioPlayer*, const QString& reason) {
+        connect(&player, &EnginePlayer::OnNotifyInputError, this, [this](EnginePlayer*, const QString& reason) {
             inputErrors << reason;
         });
-        connect(&player, &TXaudioPlayer::OnNotifyOutputError, this, [this](TXaudioPlayer*, const QString& reason) {
+        connect(&player, &EnginePlayer::OnNotifyOutputError, this, [this](EnginePlayer*, const QString& reason) {
             outputErrors << reason;
         });
     }
@@ -105,7 +105,7 @@ int LargestDifference(const QByteArray& a, const QByteArray& b)
 
 }  // namespace
 
-class XaudioPlayerTest : public QObject {
+class EnginePlayerTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -133,7 +133,7 @@ private:
     QTemporaryDir songs_;
 };
 
-void XaudioPlayerTest::initTestCase()
+void EnginePlayerTest::initTestCase()
 {
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
     const struct {
@@ -159,7 +159,7 @@ void XaudioPlayerTest::initTestCase()
         QVERIFY(Fixtures::Encode(Song(song.name), song.encoder, song.rate, song.channels, song.seconds));
 }
 
-void XaudioPlayerTest::wavEqualsLibmpg123_data()
+void EnginePlayerTest::wavEqualsLibmpg123_data()
 {
     QTest::addColumn<QString>("song");
     QTest::newRow("MPEG-1 layer III CBR") << "cbr.mp3";
@@ -175,17 +175,17 @@ void XaudioPlayerTest::wavEqualsLibmpg123_data()
     QTest::newRow("MPEG-2 layer III, long (decoded by one thread)") << "long-mpeg2.mp3";
 }
 
-void XaudioPlayerTest::wavEqualsLibmpg123()
+void EnginePlayerTest::wavEqualsLibmpg123()
 {
     QFETCH(QString, song);
     QTemporaryDir out;
     const QString wavPath = out.filePath(QStringLiteral("song.wav"));
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(Song(song));
     player.OutputOpen(QStringLiteral("wav:") + wavPath);
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     // Until the output is closed the file has no final name.
     QVERIFY(!QFileInfo::exists(wavPath));
     player.OutputClose();
@@ -201,7 +201,7 @@ void XaudioPlayerTest::wavEqualsLibmpg123()
     QCOMPARE(wav.data.size(), expected.bytes.size());
     QVERIFY(wav.data == expected.bytes);
 
-    QCOMPARE(recorder.states, (QList<int>{TXaudioPlayer::Playing, TXaudioPlayer::EndOfStream}));
+    QCOMPARE(recorder.states, (QList<int>{EnginePlayer::Playing, EnginePlayer::EndOfStream}));
     QVERIFY(recorder.ranges.contains(400));
     QCOMPARE(recorder.positions.last(), 400u);
     QVERIFY(std::is_sorted(recorder.positions.begin(), recorder.positions.end()));
@@ -209,10 +209,10 @@ void XaudioPlayerTest::wavEqualsLibmpg123()
     QVERIFY(recorder.inputErrors.isEmpty() && recorder.outputErrors.isEmpty());
 }
 
-void XaudioPlayerTest::oneComponentDecodesSongAfterSong()
+void EnginePlayerTest::oneComponentDecodesSongAfterSong()
 {
     QTemporaryDir out;
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     const QStringList songs = {"cbr.mp3", "layer2.mp3", "mpeg25.mp3"};
     for (const QString& song : songs) {
@@ -220,36 +220,36 @@ void XaudioPlayerTest::oneComponentDecodesSongAfterSong()
         player.SetInputName(Song(song));
         player.OutputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")));
         player.Play();
-        QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+        QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
         player.OutputClose();
         QVERIFY(Fixtures::ReadWav(out.filePath(song + QStringLiteral(".wav"))).data == DecodeWithLibmpg123(Song(song)).bytes);
     }
     QCOMPARE(FilesIn(out).size(), 3);
 }
 
-void XaudioPlayerTest::pauseAndResumeLoseNothing()
+void EnginePlayerTest::pauseAndResumeLoseNothing()
 {
     QTemporaryDir out;
     const QString wavPath = out.filePath(QStringLiteral("long.wav"));
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(Song("long-mpeg1.mp3"));
     player.OutputOpen(QStringLiteral("wav:") + wavPath);
     player.Play();
     player.Pause();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::Paused));
+    QVERIFY(recorder.WaitForState(EnginePlayer::Paused));
     const qsizetype positionsWhenPaused = recorder.positions.size();
     QTest::qWait(100);
     QCOMPARE(recorder.positions.size(), positionsWhenPaused);
-    QVERIFY(!recorder.states.contains(TXaudioPlayer::EndOfStream));
+    QVERIFY(!recorder.states.contains(EnginePlayer::EndOfStream));
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     QCOMPARE(recorder.states, (QList<int>{1, 2, 1, 3}));
     player.OutputClose();
     QVERIFY(Fixtures::ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long-mpeg1.mp3")).bytes);
 }
 
-void XaudioPlayerTest::seekIsExact_data()
+void EnginePlayerTest::seekIsExact_data()
 {
     QTest::addColumn<QString>("song");
     QTest::addColumn<quint32>("offset");
@@ -262,19 +262,19 @@ void XaudioPlayerTest::seekIsExact_data()
 // A seek before Play: the WAV holds the samples from offset/range of the song on, sample-exact. The decoder's
 // filter banks start in another phase after a seek, so a sample may differ in its last bit from a decode from
 // the start; a sample off by one position would differ by far more on these tones.
-void XaudioPlayerTest::seekIsExact()
+void EnginePlayerTest::seekIsExact()
 {
     QFETCH(QString, song);
     QFETCH(quint32, offset);
     QTemporaryDir out;
     const QString wavPath = out.filePath(QStringLiteral("seek.wav"));
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.InputOpen(Song(song));
     player.OutputOpen(QStringLiteral("wav:") + wavPath);
     player.InputSeek(offset, 400);
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     player.OutputClose();
 
     const Pcm whole = DecodeWithLibmpg123(Song(song));
@@ -287,25 +287,25 @@ void XaudioPlayerTest::seekIsExact()
     QCOMPARE(recorder.positions.at(1), offset);
 }
 
-void XaudioPlayerTest::stopMidSongLeavesNoFile()
+void EnginePlayerTest::stopMidSongLeavesNoFile()
 {
     QTemporaryDir out;
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(Song("long-mpeg1.mp3"));
     player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
     player.Play();
     player.Stop();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::Stopped));
+    QVERIFY(recorder.WaitForState(EnginePlayer::Stopped));
     QCOMPARE(recorder.positions.last(), 0u);
     player.OutputClose();
     QVERIFY(FilesIn(out).isEmpty());
 }
 
-void XaudioPlayerTest::destroyMidSongLeavesNoFile()
+void EnginePlayerTest::destroyMidSongLeavesNoFile()
 {
     QTemporaryDir out;
-    auto player = std::make_unique<TXaudioPlayer>();
+    auto player = std::make_unique<EnginePlayer>();
     Recorder recorder(*player);
     player->SetInputName(Song("long-mpeg1.mp3"));
     player->OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
@@ -316,7 +316,7 @@ void XaudioPlayerTest::destroyMidSongLeavesNoFile()
     QTest::qWait(20);  // notifications queued before the end are dropped with the component
 }
 
-void XaudioPlayerTest::failingSongsEndWithAReason_data()
+void EnginePlayerTest::failingSongsEndWithAReason_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("output");
@@ -328,7 +328,7 @@ void XaudioPlayerTest::failingSongsEndWithAReason_data()
     QTest::newRow("output name is a folder") << "@/cbr.mp3" << "existing-folder" << false << "Is a directory";
 }
 
-void XaudioPlayerTest::failingSongsEndWithAReason()
+void EnginePlayerTest::failingSongsEndWithAReason()
 {
     QFETCH(QString, input);
     QFETCH(QString, output);
@@ -337,12 +337,12 @@ void XaudioPlayerTest::failingSongsEndWithAReason()
     Fixtures::WriteFile(Song("text.mp3"), QByteArray("This is not MPEG audio.\n").repeated(400));
     QTemporaryDir out;
     QDir(out.path()).mkdir(QStringLiteral("existing-folder"));
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(input.replace(u'@', songs_.path()));
     player.OutputOpen(QStringLiteral("wav:") + out.filePath(output));
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     player.OutputClose();
     const QStringList& errors = inputFails ? recorder.inputErrors : recorder.outputErrors;
     QCOMPARE(errors.size(), 1);
@@ -355,41 +355,41 @@ void XaudioPlayerTest::failingSongsEndWithAReason()
     player.SetInputName(Song("mpeg25.mp3"));
     player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")));
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     player.OutputClose();
     QCOMPARE(FilesIn(out), QStringList{"next.wav"});
 }
 
-void XaudioPlayerTest::playsOnTheSoundOutput()
+void EnginePlayerTest::playsOnTheSoundOutput()
 {
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.InputOpen(Song("mpeg25.mp3"));
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     QVERIFY2(recorder.outputErrors.isEmpty(), qPrintable(recorder.outputErrors.join(";")));
     QCOMPARE(recorder.positions.last(), 400u);
     // Play after the end starts the song again.
     recorder.states.clear();
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
 }
 
-void XaudioPlayerTest::missingSoundOutputIsAnError()
+void EnginePlayerTest::missingSoundOutputIsAnError()
 {
     qputenv("TUNMILL_AUDIO_OUTPUT", "no-such-driver");
-    TXaudioPlayer player;
+    EnginePlayer player;
     Recorder recorder(player);
     player.InputOpen(Song("cbr.mp3"));
     player.Play();
-    const bool ended = recorder.WaitForState(TXaudioPlayer::EndOfStream);
+    const bool ended = recorder.WaitForState(EnginePlayer::EndOfStream);
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
     QVERIFY(ended);
     QCOMPARE(recorder.outputErrors.size(), 1);
     QVERIFY2(recorder.outputErrors.first().contains("no sound output"), qPrintable(recorder.outputErrors.first()));
 }
 
-void XaudioPlayerTest::startupFailures_data()
+void EnginePlayerTest::startupFailures_data()
 {
     QTest::addColumn<QString>("library");
     QTest::addColumn<QString>("message");
@@ -399,11 +399,11 @@ void XaudioPlayerTest::startupFailures_data()
     QTest::newRow("player cannot start") << STUB_CANNOT_START << "Cannot Start Xaudio Player";
 }
 
-void XaudioPlayerTest::startupFailures()
+void EnginePlayerTest::startupFailures()
 {
     QFETCH(QString, library);
     QFETCH(QString, message);
-    TXaudioPlayer player;
+    EnginePlayer player;
     player.SetXaudioPath(library);
     for (int attempt = 0; attempt < 2; ++attempt) {  // every command tries to start the engine again
         try {
@@ -412,7 +412,7 @@ void XaudioPlayerTest::startupFailures()
             else
                 player.Play();
             QFAIL("no exception");
-        } catch (const EXaudioException& error) {
+        } catch (const EngineError& error) {
             QCOMPARE(error.Message(), message);
         }
     }
@@ -422,10 +422,10 @@ void XaudioPlayerTest::startupFailures()
     player.InputOpen(Song("mpeg25.mp3"));
     player.Init();  // started already: nothing happens
     player.Play();
-    QVERIFY(recorder.WaitForState(TXaudioPlayer::EndOfStream));
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
 }
 
-void XaudioPlayerTest::libraryFileName_data()
+void EnginePlayerTest::libraryFileName_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("file");
@@ -435,12 +435,12 @@ void XaudioPlayerTest::libraryFileName_data()
     QTest::newRow("Linux file") << "/opt/x/libother.so" << "/opt/x/libother.so";
 }
 
-void XaudioPlayerTest::libraryFileName()
+void EnginePlayerTest::libraryFileName()
 {
     QFETCH(QString, path);
     QFETCH(QString, file);
-    QCOMPARE(TXaudioPlayer::LibraryFile(path), file);
+    QCOMPARE(EnginePlayer::LibraryFile(path), file);
 }
 
-QTEST_GUILESS_MAIN(XaudioPlayerTest)
-#include "tst_xaudioplayer.moc"
+QTEST_GUILESS_MAIN(EnginePlayerTest)
+#include "tst_engineplayer.moc"

@@ -1,4 +1,4 @@
-#include "platform/core/FindFile.h"
+#include "platform/core/FileFinder.h"
 
 #include "platform/core/NativePath.h"
 
@@ -7,14 +7,14 @@
 
 #include <algorithm>
 
-void TFindFile::SetLocation(const QString& location)
+void FileFinder::SetLocation(const QString& location)
 {
     if (location.contains(u'*') || location.contains(u'?'))
-        throw EFindFileError(QStringLiteral("Invalid folder: %1").arg(location).toStdString());
+        throw FileFinderError(QStringLiteral("Invalid folder: %1").arg(location).toStdString());
     location_ = location;
 }
 
-void TFindFile::Execute()
+void FileFinder::Execute()
 {
     if (busy_)
         return;
@@ -31,7 +31,7 @@ void TFindFile::Execute()
 }
 
 // The folder's entries in name order (letters in any case).
-TFindFile::Listing TFindFile::List(const QString& folder) const
+FileFinder::Listing FileFinder::List(const QString& folder) const
 {
     Listing listing;
     const QRegularExpression pattern = QRegularExpression::fromWildcard(filename_, Qt::CaseInsensitive);
@@ -50,7 +50,7 @@ TFindFile::Listing TFindFile::List(const QString& folder) const
     return listing;
 }
 
-void TFindFile::Search(const QString& folder)
+void FileFinder::Search(const QString& folder)
 {
     const QString cleaned = QDir::cleanPath(folder);
     const Listing listing = List(cleaned);

@@ -10,27 +10,27 @@
 
 #include <stdexcept>
 
-class EXaudioException : public std::runtime_error {
+class EngineError : public std::runtime_error {
 public:
-    explicit EXaudioException(const QString& message);
+    explicit EngineError(const QString& message);
     QString Message() const { return message_; }
 
 private:
     QString message_;
 };
 
-class TXaudioPlayer : public QObject {
+class EnginePlayer : public QObject {
     Q_OBJECT
 
 public:
     // The player states of OnNotifyPlayerState.
     enum State { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
 
-    explicit TXaudioPlayer(QObject* parent = nullptr);
+    explicit EnginePlayer(QObject* parent = nullptr);
     // Stops the player and joins its thread; an unfinished WAV file is dropped.
-    ~TXaudioPlayer() override;
+    ~EnginePlayer() override;
 
-    // Loads the library and starts the player; does nothing once started. Throws EXaudioException. Every command
+    // Loads the library and starts the player; does nothing once started. Throws EngineError. Every command
     // starts the engine likewise, so after a failure the next command tries again.
     void Init();
 
@@ -59,14 +59,14 @@ public:
     static QString LibraryFile(const QString& xaudioPath);
 
 signals:
-    void OnNotifyPlayerState(TXaudioPlayer* sender, int state);
-    void OnNotifyInputPosition(TXaudioPlayer* sender, quint32 offset, quint32 range);
-    void OnNotifyInputPositionRange(TXaudioPlayer* sender, quint32 range);
+    void OnNotifyPlayerState(EnginePlayer* sender, int state);
+    void OnNotifyInputPosition(EnginePlayer* sender, quint32 offset, quint32 range);
+    void OnNotifyInputPositionRange(EnginePlayer* sender, quint32 range);
     // The input cannot be decoded, or the output cannot be written; the song then ends (state 3).
-    void OnNotifyInputError(TXaudioPlayer* sender, const QString& reason);
-    void OnNotifyOutputError(TXaudioPlayer* sender, const QString& reason);
+    void OnNotifyInputError(EnginePlayer* sender, const QString& reason);
+    void OnNotifyOutputError(EnginePlayer* sender, const QString& reason);
     // The stream is damaged; the song was decoded as far as it could be, and goes on or ends as usual.
-    void OnNotifyInputDamage(TXaudioPlayer* sender, const QString& damage);
+    void OnNotifyInputDamage(EnginePlayer* sender, const QString& damage);
 
 private:
     static void Notify(void* context, int notification, uint32_t a, uint32_t b, const char* text);

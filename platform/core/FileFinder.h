@@ -9,15 +9,15 @@
 #include <functional>
 #include <stdexcept>
 
-class EFindFileError : public std::runtime_error {
+class FileFinderError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TFindFile {
+class FileFinder {
 public:
     QString Location() const { return location_; }
-    // Throws EFindFileError for a location with a wildcard.
+    // Throws FileFinderError for a location with a wildcard.
     void SetLocation(const QString& location);
     void SetFilename(const QString& pattern) { filename_ = pattern; }
     void SetSubfolders(bool subfolders) { subfolders_ = subfolders; }

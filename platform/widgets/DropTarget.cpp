@@ -1,4 +1,4 @@
-#include "platform/widgets/DropFileTarget.h"
+#include "platform/widgets/DropTarget.h"
 
 #include "platform/core/NativePath.h"
 
@@ -29,7 +29,7 @@ QStringList LocalFiles(const QMimeData* data)
 
 }  // namespace
 
-void TDropFileTarget::Register(QWidget* target)
+void DropTarget::Register(QWidget* target)
 {
     if (target == nullptr || target_ != nullptr)
         throw EDropTargetError("Failed to Register " + (target ? target->objectName().toStdString() : std::string()));
@@ -38,7 +38,7 @@ void TDropFileTarget::Register(QWidget* target)
     DropSurface(target)->installEventFilter(this);
 }
 
-void TDropFileTarget::Unregister(QWidget* target)
+void DropTarget::Unregister(QWidget* target)
 {
     if (target == nullptr || target_ != target)
         throw EDropTargetError("Failed to Unregister " + (target ? target->objectName().toStdString() : std::string()));
@@ -47,7 +47,7 @@ void TDropFileTarget::Unregister(QWidget* target)
     target_ = nullptr;
 }
 
-bool TDropFileTarget::eventFilter(QObject* watched, QEvent* event)
+bool DropTarget::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::DragEnter:

@@ -1,4 +1,4 @@
-#include "mpeg/MPEGAudioList.h"
+#include "mpeg/PlsPlaylist.h"
 
 #include "mpeg/PumpMessages.h"
 #include "platform/core/IniProfile.h"
@@ -15,9 +15,9 @@ namespace {
 const QString PlaylistSection = QStringLiteral("playlist");
 constexpr int PumpEveryEntries = 30;
 
-TMPEGAudioList::ListErrorHandler& DefaultListErrorHandler()
+PlsPlaylist::ListErrorHandler& DefaultListErrorHandler()
 {
-    static TMPEGAudioList::ListErrorHandler handler;
+    static PlsPlaylist::ListErrorHandler handler;
     return handler;
 }
 
@@ -41,34 +41,34 @@ std::vector<int> EntryNumbers(IniProfile& profile, int last)
 
 }  // namespace
 
-void TMPEGAudioList::SetDefaultOnListError(ListErrorHandler handler)
+void PlsPlaylist::SetDefaultOnListError(ListErrorHandler handler)
 {
     DefaultListErrorHandler() = std::move(handler);
 }
 
-TMPEGAudioList::TMPEGAudioList()
-    : OnListError(DefaultListErrorHandler()), OnReadError(TMPEGAudio::DefaultOnReadError())
+PlsPlaylist::PlsPlaylist()
+    : OnListError(DefaultListErrorHandler()), OnReadError(MpegAudioFile::DefaultOnReadError())
 {
 }
 
-void TMPEGAudioList::SetUnknownArtist(const QString& text)
+void PlsPlaylist::SetUnknownArtist(const QString& text)
 {
     unknownArtist_ = text.left(AudioDataWidth::Text);
 }
 
-void TMPEGAudioList::SetUnknownTitle(const QString& text)
+void PlsPlaylist::SetUnknownTitle(const QString& text)
 {
     unknownTitle_ = text.left(AudioDataWidth::Text);
 }
 
-TMPEGAudio& TMPEGAudioList::Items(int index) const
+MpegAudioFile& PlsPlaylist::Items(int index) const
 {
     if (index < 0 || index >= Count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     return *items_[size_t(index)];
 }
 
-int TMPEGAudioList::LoadPlaylist(const QString& path)
+int PlsPlaylist::LoadPlaylist(const QString& path)
 {
     IniProfile profile(path);
     int entryCount = 0;
@@ -78,11 +78,11 @@ int TMPEGAudioList::LoadPlaylist(const QString& path)
             break;
         } catch (const EIniError&) {
             const int answer = OnListError ? OnListError(path) : -1;
-            if (answer == TMPEGAudio::AnswerRetry)
+            if (answer == MpegAudioFile::AnswerRetry)
                 continue;
             if (answer == 0)
                 break;
-            return answer == TMPEGAudio::AnswerCancel ? -2 : -1;
+            return answer == MpegAudioFile::AnswerCancel ? -2 : -1;
         }
     }
 
@@ -106,9 +106,9 @@ int TMPEGAudioList::LoadPlaylist(const QString& path)
     return result;
 }
 
-int TMPEGAudioList::AddFile(const QString& path)
+int PlsPlaylist::AddFile(const QString& path)
 {
-    auto item = std::make_unique<TMPEGAudio>();
+    auto item = std::make_unique<MpegAudioFile>();
     item->OnReadError = OnReadError;
     item->SetUnknownArtist(unknownArtist_);
     item->SetUnknownTitle(unknownTitle_);
@@ -116,7 +116,7 @@ int TMPEGAudioList::AddFile(const QString& path)
     item->SetFileName(path);
     const qint32 result = item->ReadData();
     if (result != 0)
-        return result == TMPEGAudio::AnswerCancel ? -2 : -1;
+        return result == MpegAudioFile::AnswerCancel ? -2 : -1;
     items_.push_back(std::move(item));
     return Count() - 1;
 }

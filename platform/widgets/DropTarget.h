@@ -15,11 +15,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class TDropFileTarget : public QObject {
+class DropTarget : public QObject {
     Q_OBJECT
 
 public:
-    explicit TDropFileTarget(QObject* parent = nullptr) : QObject(parent) {}
+    explicit DropTarget(QObject* parent = nullptr) : QObject(parent) {}
 
     // Throws EDropTargetError "Failed to Register " + the widget's name when it is missing or taken.
     void Register(QWidget* target);

@@ -1,0 +1,51 @@
+#include "app/FolderScanWindow.h"
+
+#include "platform/widgets/AccessKeyLabel.h"
+#include "platform/widgets/SearchAnimation.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+FolderScanWindow::FolderScanWindow(std::function<void(const QString&)> addSong, QWidget* parent)
+    : QDialog(parent), addSong_(std::move(addSong))
+{
+    setObjectName(QStringLiteral("folderScanWindow"));
+    setWindowTitle(QStringLiteral("Scanning Directory..."));
+    setFixedWidth(399);
+    auto* layout = new QVBoxLayout(this);
+    animation = new SearchAnimation(this);
+    animation->setObjectName(QStringLiteral("animation"));
+    layout->addWidget(animation, 0, Qt::AlignHCenter);
+    auto* label = NewAccessKeyLabel(QStringLiteral("&Please wait one moment while Tunmill scans the selected directory..."), this);
+    label->setObjectName(QStringLiteral("waitLabel"));
+    label->setWordWrap(true);  // whole at any desktop font
+    label->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(label);
+    setFixedHeight(std::max(92, layout->totalHeightForWidth(399)));
+    finder.SetFilename(QStringLiteral("*.mp3"));
+    finder.SetSubfolders(false);
+    finder.OnFound = [this](const QString& folder, const QString& fileName) { songFound(folder, fileName); };
+    finder.OnComplete = [this] { scanFinished(); };
+}
+
+void FolderScanWindow::scanFolder(const QString& folder)
+{
+    animation->SetActive(true);
+    finder.SetLocation(folder);
+    finder.Execute();
+}
+
+void FolderScanWindow::songFound(const QString& folder, const QString& fileName)
+{
+    addSong_(QDir(folder).filePath(fileName));
+}
+
+void FolderScanWindow::scanFinished()
+{
+    animation->SetActive(false);
+    hide();
+}
