@@ -82,7 +82,7 @@ QString FailureDetails(const QList<DecodeBatch::Outcome>& failures)
 
 }  // namespace
 
-MainWindow::MainWindow(QStringList arguments, const QString& xaudioPath) : folderDialog(this), arguments_(std::move(arguments))
+MainWindow::MainWindow(QStringList arguments) : folderDialog(this), arguments_(std::move(arguments))
 {
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
@@ -95,13 +95,12 @@ MainWindow::MainWindow(QStringList arguments, const QString& xaudioPath) : folde
     makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
     aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
     wavWriter.setObjectName(QStringLiteral("wavWriter"));
-    wavWriter.SetXaudioPath(xaudioPath);
-    connect(&wavWriter, &EnginePlayer::OnNotifyPlayerState, this,
-            [this](EnginePlayer*, int state) { Guarded([&] { wavWriterStateChanged(state); }); });
-    connect(&wavWriter, &EnginePlayer::OnNotifyInputPositionRange, this,
-            [this](EnginePlayer*, quint32 range) { Guarded([&] { wavWriterRangeChanged(range); }); });
-    connect(&wavWriter, &EnginePlayer::OnNotifyInputPosition, this,
-            [this](EnginePlayer*, quint32 offset, quint32 range) { Guarded([&] { wavWriterPositionChanged(offset, range); }); });
+    connect(&wavWriter, &EnginePlayer::stateChanged, this,
+            [this](int state) { Guarded([&] { wavWriterStateChanged(state); }); });
+    connect(&wavWriter, &EnginePlayer::rangeChanged, this,
+            [this](quint32 range) { Guarded([&] { wavWriterRangeChanged(range); }); });
+    connect(&wavWriter, &EnginePlayer::positionChanged, this,
+            [this](quint32 offset, quint32 range) { Guarded([&] { wavWriterPositionChanged(offset, range); }); });
     connect(&batch_, &DecodeBatch::SongFinished, this, [this] { Guarded([this] { songDecoded(); }); });
     connect(&batch_, &DecodeBatch::Finished, this, [this] { Guarded([this] { finishBatch(); }); });
     dropTarget.setObjectName(QStringLiteral("dropTarget"));

@@ -43,8 +43,7 @@ public:
         TagEditorDialog* props = nullptr;
     };
 
-    // `xaudioPath`: the engine library of wavWriter.
-    explicit MainWindow(QStringList arguments, const QString& xaudioPath = QStringLiteral("xaudio.dll"));
+    explicit MainWindow(QStringList arguments);
     ~MainWindow() override;
     void setWindows(const Windows& windows);
 

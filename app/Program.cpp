@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
-Program::Program(const QStringList& arguments, const QString& xaudioPath)
-    : mainWindow(arguments, xaudioPath),
+Program::Program(const QStringList& arguments)
+    : mainWindow(arguments),
       folderScanWindow([this](const QString& path) { mainWindow.addSong(path); }, &mainWindow),
       aboutDialog(mainWindow.makerSiteAddress, mainWindow.aboutLinkAddress, &mainWindow),
       previewWindow(&mainWindow),

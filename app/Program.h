@@ -11,8 +11,8 @@
 
 class Program {
 public:
-    // `arguments`: the command line without the program's name; `xaudioPath`: the main window's engine library.
-    explicit Program(const QStringList& arguments, const QString& xaudioPath = QStringLiteral("xaudio.dll"));
+    // `arguments`: the command line without the program's name.
+    explicit Program(const QStringList& arguments);
 
     MainWindow mainWindow;
     FolderScanWindow folderScanWindow;

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/corpus.sh"
 source "$root/bench/decoding.sh"
 rounds=${1:-5}
-prepare_decoding bench_batch_decode tunmill-decode xaudio
+prepare_decoding bench_batch_decode tunmill-decode
 
 echo "${#songs[@]} files of $corpus, $rounds paired rounds"
 mkdir -p "$scratch/ours"

@@ -49,8 +49,8 @@ double Median(std::vector<double> values)
 void WaitForState(EnginePlayer& player, int state)
 {
     bool reached = false;
-    const auto connection = QObject::connect(&player, &EnginePlayer::OnNotifyPlayerState,
-                                             [&](EnginePlayer*, int reported) { reached = reached || reported == state; });
+    const auto connection = QObject::connect(&player, &EnginePlayer::stateChanged,
+                                             [&](int reported) { reached = reached || reported == state; });
     QElapsedTimer waited;
     waited.start();
     while (!reached && waited.elapsed() < 10000)

@@ -11,7 +11,7 @@ source "$root/bench/decoding.sh"
 rounds=${1:-5}
 which=${2:-full}
 [ "$which" = small ] && corpus=$(small_corpus_folder)
-prepare_decoding tunmill-decode xaudio
+prepare_decoding tunmill-decode
 
 ffmpeg_each() { local f; for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" "$scratch/$(basename "${f%.*}").wav"; done; }
 

@@ -5,5 +5,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/bench/corpus.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DTUNMILL_BENCH=ON >/dev/null
-cmake --build "$root/build" --target bench_folder_scan xaudio >/dev/null
+cmake --build "$root/build" --target bench_folder_scan >/dev/null
 "$root/build/bin/bench_folder_scan" "$(small_corpus_folder)"

@@ -6,5 +6,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTUNMILL_BENCH=ON >/dev/null
-cmake --build "$root/build" --parallel "$(nproc)" --target bench_preview_latency xaudio >/dev/null
+cmake --build "$root/build" --parallel "$(nproc)" --target bench_preview_latency >/dev/null
 "$root/build/bin/bench_preview_latency" "${1:-5}"

@@ -223,8 +223,8 @@ int main(int argc, char* argv[])
         job.player.SetSongThreads(jobCount > 1 ? 1 : 2);
         QObject::connect(&job.batch, &DecodeBatch::SongStarted,
                          [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });
-        QObject::connect(&job.player, &EnginePlayer::OnNotifyInputPosition,
-                         [&progress, j](EnginePlayer*, quint32 offset, quint32 range) { progress.Position(j, offset, range); });
+        QObject::connect(&job.player, &EnginePlayer::positionChanged,
+                         [&progress, j](quint32 offset, quint32 range) { progress.Position(j, offset, range); });
         QObject::connect(&job.batch, &DecodeBatch::SongFinished, [&progress, &outcomes, &job, j](const DecodeBatch::Outcome& outcome) {
             outcomes[job.song] = outcome;
             progress.SongFinished(j, outcome);
@@ -234,7 +234,7 @@ int main(int argc, char* argv[])
             if (std::all_of(jobs.begin(), jobs.end(), [](const std::unique_ptr<Job>& each) { return each->done; }))
                 QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
         });
-        QObject::connect(&job.player, &EnginePlayer::OnNotifyPlayerState, [&job](EnginePlayer*, int state) { job.batch.PlayerState(state); });
+        QObject::connect(&job.player, &EnginePlayer::stateChanged, [&job](int state) { job.batch.PlayerState(state); });
     }
     const StopOnSignals stopOnSignals;
     try {

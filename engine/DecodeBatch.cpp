@@ -1,12 +1,12 @@
 #include "engine/DecodeBatch.h"
 
-#include "engine/EnginePlayer.h"
+#include "engine/AudioEngine.h"
 
 #include <QScopeGuard>
 
 #include <utility>
 
-DecodeBatch::DecodeBatch(EnginePlayer& player) : export_(player) {}
+DecodeBatch::DecodeBatch(AudioEngine& player) : export_(player) {}
 
 void DecodeBatch::Start(NextSong next)
 {
@@ -33,7 +33,7 @@ void DecodeBatch::StartNext()
 
 void DecodeBatch::PlayerState(int state)
 {
-    if (state != EnginePlayer::EndOfStream || !running_ || !export_.Busy())
+    if (state != AudioEngine::EndOfStream || !running_ || !export_.Busy())
         return;
     const Outcome outcome = export_.Finish();
     if (!outcome.error.isEmpty())

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class EnginePlayer;
+class AudioEngine;
 
 class DecodeBatch : public QObject {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     using Outcome = WavExport::Outcome;
     using NextSong = std::function<std::optional<Song>()>;
 
-    explicit DecodeBatch(EnginePlayer& player);
+    explicit DecodeBatch(AudioEngine& player);
 
     // Starts the first song `next` gives. Throws EngineError when the engine cannot be started; the batch
     // has then ended.

@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-WavExport::WavExport(EnginePlayer& player) : player_(player)
+WavExport::WavExport(AudioEngine& player) : player_(player)
 {
-    connect(&player_, &EnginePlayer::OnNotifyInputError, this, [this](EnginePlayer*, const QString& reason) { Failed(reason); });
-    connect(&player_, &EnginePlayer::OnNotifyOutputError, this, [this](EnginePlayer*, const QString& reason) { Failed(reason); });
-    connect(&player_, &EnginePlayer::OnNotifyInputDamage, this, [this](EnginePlayer*, const QString& damage) {
+    connect(&player_, &AudioEngine::inputFailed, this, [this](const QString& reason) { Failed(reason); });
+    connect(&player_, &AudioEngine::outputFailed, this, [this](const QString& reason) { Failed(reason); });
+    connect(&player_, &AudioEngine::damageFound, this, [this](const QString& damage) {
         if (busy_)
             current_.damage = damage;
     });

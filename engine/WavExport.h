@@ -2,7 +2,7 @@
 // One song decoded into a WAV file by an engine player: starts the engine on the song, keeps the first error the
 // engine reports for it, and at the end of its stream closes the output and tells how it went. The caller drives
 // it from the player's end-of-stream notification.
-#include "engine/EnginePlayer.h"
+#include "engine/AudioEngine.h"
 
 #include <QObject>
 #include <QString>
@@ -18,7 +18,7 @@ public:
         QString damage;  // where the stream was damaged, when the WAV file holds the sound around it
     };
 
-    explicit WavExport(EnginePlayer& player);
+    explicit WavExport(AudioEngine& player);
 
     // Input name, "wav:" output and Play; may throw EngineError when the engine cannot be started.
     void Start(const QString& song, const QString& outputPath);
@@ -30,7 +30,7 @@ public:
 private:
     void Failed(const QString& reason);
 
-    EnginePlayer& player_;
+    AudioEngine& player_;
     Outcome current_;
     bool busy_ = false;
 };

@@ -33,10 +33,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     setFixedSize(331, 138);
     player.setObjectName(QStringLiteral("player"));
     player.SetPriority(3);
-    connect(&player, &EnginePlayer::OnNotifyPlayerState, this,
-            [this](EnginePlayer*, int state) { Guarded([&] { playerStateChanged(state); }); });
-    connect(&player, &EnginePlayer::OnNotifyInputPosition, this,
-            [this](EnginePlayer*, quint32 offset, quint32) { Guarded([&] { showPosition(offset); }); });
+    connect(&player, &EnginePlayer::stateChanged, this,
+            [this](int state) { Guarded([&] { playerStateChanged(state); }); });
+    connect(&player, &EnginePlayer::positionChanged, this,
+            [this](quint32 offset, quint32) { Guarded([&] { showPosition(offset); }); });
 
     fileNameEdit = FixedLayout::NewEdit(this, "fileNameEdit", 88, 12, 225);
     informationEdit = FixedLayout::NewEdit(this, "informationEdit", 88, 36, 225);

@@ -27,7 +27,7 @@ remove() {
 trap remove EXIT
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 
-# The installed converter finds its engine and writes what mpg123 writes.
+# The installed converter writes what mpg123 writes.
 sox -n -r 44100 -c 2 "$work/tone.wav" synth 3 sine 440
 lame --quiet -b 128 "$work/tone.wav" "$work/song.mp3"
 mkdir "$work/out"

@@ -43,12 +43,11 @@ private slots:
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
     void closingDuringABatchLeavesNoPartialWav();
-    void engineThatCannotStartEndsTheBatch();
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
 
 private:
-    void Start(const QString& xaudioPath = QStringLiteral("xaudio.dll"));
+    void Start();
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
     // "Yes", "No", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
     // the song's number from 1; the labels shown then are returned.
@@ -98,9 +97,9 @@ void BatchDecodeTest::cleanup()
     answerer_.reset();
 }
 
-void BatchDecodeTest::Start(const QString& xaudioPath)
+void BatchDecodeTest::Start()
 {
-    program_ = std::make_unique<Program>(QStringList{}, xaudioPath);
+    program_ = std::make_unique<Program>(QStringList{});
     Form().show();
     QVERIFY(QTest::qWaitForWindowExposed(&Form()));
 }
@@ -112,7 +111,7 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
         Form().addSong(song);
     QStringList labels;
     // The range is the first report of each song, once its label is set.
-    const QMetaObject::Connection connection = connect(&Form().wavWriter, &EnginePlayer::OnNotifyInputPositionRange, this, [&] {
+    const QMetaObject::Connection connection = connect(&Form().wavWriter, &EnginePlayer::rangeChanged, this, [&] {
         labels << Form().currentSongLabel->text();
         if (atSongStart)
             atSongStart(int(labels.size()));
@@ -429,7 +428,7 @@ void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
     for (const char* song : {"long.mp3", "b.mp3"})
         Form().addSong(Song(song));
     bool closed = false;
-    connect(&Form().wavWriter, &EnginePlayer::OnNotifyInputPosition, this, [&] {
+    connect(&Form().wavWriter, &EnginePlayer::positionChanged, this, [&] {
         if (!closed)
             closed = Form().close();
     });
@@ -444,23 +443,6 @@ void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
         QVERIFY(Fixtures::ReadWav(out.filePath(file)).valid);
 }
 
-void BatchDecodeTest::engineThatCannotStartEndsTheBatch()
-{
-    answerer_->Click(QMessageBox::Ok);
-    Start(QStringLiteral("/nonexistent/libxaudio.so"));
-    Form().addSong(Song("a.mp3"));
-    QTemporaryDir out;
-    answerer_->Choose({out.path()});
-    answerer_->Click(QMessageBox::Ok);
-    Form().findChild<QAction*>("decodeButton")->trigger();
-    QCOMPARE(answerer_->Texts(), (QStringList{"Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)",
-                                              "Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"}));
-    QVERIFY(!Form().isDecoding());
-    QVERIFY(!Form().progressPanel->isVisible());
-    QCOMPARE(ListView::Rows(Form().songView), 1);
-    QVERIFY(Files(out.path()).isEmpty());
-}
-
 // The preview plays with its own engine player: a song previewed while the batch decodes it, and another, leave
 // the batch's WAV files as they would be without.
 void BatchDecodeTest::previewDuringABatch()
@@ -468,8 +450,8 @@ void BatchDecodeTest::previewDuringABatch()
     Start();
     QTemporaryDir out;
     QList<int> previewStates;
-    connect(&program_->previewWindow.player, &EnginePlayer::OnNotifyPlayerState, this,
-            [&](EnginePlayer*, int state) { previewStates << state; });
+    connect(&program_->previewWindow.player, &EnginePlayer::stateChanged, this,
+            [&](int state) { previewStates << state; });
     RunBatch({Song("minute.mp3"), Song("b.mp3")}, out.path(), [&](int song) {
         QTreeView* list = Form().songView;
         ListView::Select(list, song == 1 ? 0 : ListView::Rows(list) - 1);

@@ -20,21 +20,21 @@ class Recorder : public QObject {
 public:
     explicit Recorder(EnginePlayer& player)
     {
-        connect(&player, &EnginePlayer::OnNotifyPlayerState, this, [this](EnginePlayer*, int state) {
+        connect(&player, &EnginePlayer::stateChanged, this, [this](int state) {
             onOwningThread = onOwningThread && QThread::currentThread() == thread();
             states << state;
         });
-        connect(&player, &EnginePlayer::OnNotifyInputPosition, this, [this](EnginePlayer*, quint32 offset, quint32 range) {
+        connect(&player, &EnginePlayer::positionChanged, this, [this](quint32 offset, quint32 range) {
             positions << offset;
             ranges << range;
         });
-        connect(&player, &EnginePlayer::OnNotifyInputPositionRange, this, [this](EnginePlayer*, quint32 range) {
+        connect(&player, &EnginePlayer::rangeChanged, this, [this](quint32 range) {
             ranges << range;
         });
-        connect(&player, &EnginePlayer::OnNotifyInputError, this, [this](EnginePlayer*, const QString& reason) {
+        connect(&player, &EnginePlayer::inputFailed, this, [this](const QString& reason) {
             inputErrors << reason;
         });
-        connect(&player, &EnginePlayer::OnNotifyOutputError, this, [this](EnginePlayer*, const QString& reason) {
+        connect(&player, &EnginePlayer::outputFailed, this, [this](const QString& reason) {
             outputErrors << reason;
         });
     }
@@ -122,10 +122,6 @@ private slots:
     void failingSongsEndWithAReason();
     void playsOnTheSoundOutput();
     void missingSoundOutputIsAnError();
-    void startupFailures_data();
-    void startupFailures();
-    void libraryFileName_data();
-    void libraryFileName();
 
 private:
     QString Song(const QString& name) const { return songs_.filePath(name); }
@@ -387,59 +383,6 @@ void EnginePlayerTest::missingSoundOutputIsAnError()
     QVERIFY(ended);
     QCOMPARE(recorder.outputErrors.size(), 1);
     QVERIFY2(recorder.outputErrors.first().contains("no sound output"), qPrintable(recorder.outputErrors.first()));
-}
-
-void EnginePlayerTest::startupFailures_data()
-{
-    QTest::addColumn<QString>("library");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("library missing") << "/nonexistent/libxaudio.so" << "Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)";
-    QTest::newRow("symbol missing") << STUB_WITHOUT_COMMAND << "Cannot Find Symbol xaudio_player_command in Xaudio DLL";
-    QTest::newRow("other interface version") << STUB_OTHER_VERSION << "Xaudio DLL API Mismatch\rExpected 3.8, Got 2.5";
-    QTest::newRow("player cannot start") << STUB_CANNOT_START << "Cannot Start Xaudio Player";
-}
-
-void EnginePlayerTest::startupFailures()
-{
-    QFETCH(QString, library);
-    QFETCH(QString, message);
-    EnginePlayer player;
-    player.SetXaudioPath(library);
-    for (int attempt = 0; attempt < 2; ++attempt) {  // every command tries to start the engine again
-        try {
-            if (attempt == 0)
-                player.Init();
-            else
-                player.Play();
-            QFAIL("no exception");
-        } catch (const EngineError& error) {
-            QCOMPARE(error.Message(), message);
-        }
-    }
-    // With the right library the next command starts the engine.
-    Recorder recorder(player);
-    player.SetXaudioPath(QStringLiteral("xaudio.dll"));
-    player.InputOpen(Song("mpeg25.mp3"));
-    player.Init();  // started already: nothing happens
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-}
-
-void EnginePlayerTest::libraryFileName_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("file");
-    const QString here = QCoreApplication::applicationDirPath();
-    QTest::newRow("the settings' name next to the program") << "xaudio.dll" << here + "/libxaudio.so";
-    QTest::newRow("the settings' name in a folder") << "/opt/x/Xaudio.DLL" << "/opt/x/libxaudio.so";
-    QTest::newRow("Linux file") << "/opt/x/libother.so" << "/opt/x/libother.so";
-}
-
-void EnginePlayerTest::libraryFileName()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, file);
-    QCOMPARE(EnginePlayer::LibraryFile(path), file);
 }
 
 QTEST_GUILESS_MAIN(EnginePlayerTest)

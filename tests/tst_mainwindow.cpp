@@ -76,7 +76,6 @@ private slots:
     void webAddressWithoutABrowser();
     void firstRunQuestion();
     void fileManagerVerbCommands();
-    void engineThatCannotLoadIsReported();
 
 private:
     void Start(const QStringList& arguments = {});
@@ -596,20 +595,6 @@ void MainWindowTest::fileManagerVerbCommands()
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("Failed to set data for ''"));
     QCOMPARE(answerer_->Boxes().last().icon, QMessageBox::Critical);
     QVERIFY(QDir().rmdir(ClassesRoot::DefaultStoreFile()));
-}
-
-// An error while the main window is created is shown, the rest of its creation skipped, and the window works.
-void MainWindowTest::engineThatCannotLoadIsReported()
-{
-    answerer_->Click(QMessageBox::Ok);
-    program_ = std::make_unique<Program>(QStringList{}, QStringLiteral("/nonexistent/libxaudio.so"));
-    QCOMPARE(answerer_->Texts(), QStringList{"Cannot Load Xaudio DLL (/nonexistent/libxaudio.so)"});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Critical);
-    QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
-    program_->mainWindow.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
-    program_->mainWindow.addSong(Song("a.mp3"));
-    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -26,12 +26,12 @@ public:
     explicit Reports(PreviewWindow& preview)
     {
         // Connected after the window's own handlers, so the flags seen are those the window has just set.
-        connect(&preview.player, &EnginePlayer::OnNotifyPlayerState, this, [this, &preview](EnginePlayer*, int state) {
+        connect(&preview.player, &EnginePlayer::stateChanged, this, [this, &preview](int state) {
             states << state;
             flags << QPair<bool, bool>(preview.isPlaying, preview.isPaused);
         });
-        connect(&preview.player, &EnginePlayer::OnNotifyInputPosition, this,
-                [this](EnginePlayer*, quint32 offset, quint32) { positions << offset; });
+        connect(&preview.player, &EnginePlayer::positionChanged, this,
+                [this](quint32 offset, quint32) { positions << offset; });
     }
 
     bool WaitFor(int state, int timeoutMs = 20000)
@@ -71,7 +71,6 @@ private slots:
     void endOfSongKeepsPlaying();
     void secondRequestOnlyRaisesTheWindow();
     void closeStopsAndReopeningPlaysFromTheStart();
-    void engineThatCannotStart();
 
 private:
     QString Song(const QString& name) const { return dir_.filePath(name); }
@@ -265,31 +264,6 @@ void PreviewTest::closeStopsAndReopeningPlaysFromTheStart()
     QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     QCOMPARE(reports_->positions.first(), 0u);
     Window().stopButton->click();
-}
-
-// The error box shows at the opening and at every command; the window is shown and closes all the same.
-void PreviewTest::engineThatCannotStart()
-{
-    Window().player.SetXaudioPath(dir_.filePath("missing/xaudio.dll"));
-    answerer_->Click(QMessageBox::Ok);
-    Preview({Song("short.mp3")});
-    QVERIFY(Window().isVisible());
-    QCOMPARE(Window().fileNameEdit->text(), QString());
-    QCOMPARE(Window().informationEdit->text(), QString());
-    answerer_->Click(QMessageBox::Ok);
-    Window().playButton->click();
-    answerer_->Click(QMessageBox::Ok);
-    Window().close();
-    QVERIFY(Window().isHidden());
-    QCOMPARE(answerer_->Texts().size(), 3);
-    for (const QString& text : answerer_->Texts())
-        QVERIFY2(text.startsWith("Cannot Load Xaudio DLL ("), qPrintable(text));
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Critical);
-    // The main window goes on working.
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.songView->clearSelection();
-    program_->mainWindow.previewMenuAction->trigger();
-    QCOMPARE(answerer_->Texts().last(), QStringLiteral("No currently selected file to preview!"));
 }
 
 QTEST_MAIN(PreviewTest)

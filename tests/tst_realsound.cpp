@@ -57,10 +57,10 @@ void RealSoundTest::previewIsHeardInRealTime()
     QElapsedTimer clock;
     qint64 atQuarter = -1;
     qint64 atThreeQuarters = -1;
-    connect(&preview.player, &EnginePlayer::OnNotifyOutputError, this,
-            [&](EnginePlayer*, const QString& reason) { outputErrors << reason; });
-    connect(&preview.player, &EnginePlayer::OnNotifyPlayerState, this, [&](EnginePlayer*, int state) { states << state; });
-    connect(&preview.player, &EnginePlayer::OnNotifyInputPosition, this, [&](EnginePlayer*, quint32 offset, quint32) {
+    connect(&preview.player, &EnginePlayer::outputFailed, this,
+            [&](const QString& reason) { outputErrors << reason; });
+    connect(&preview.player, &EnginePlayer::stateChanged, this, [&](int state) { states << state; });
+    connect(&preview.player, &EnginePlayer::positionChanged, this, [&](quint32 offset, quint32) {
         if (atQuarter < 0 && offset >= 100)
             atQuarter = clock.elapsed();
         if (atThreeQuarters < 0 && offset >= 300)

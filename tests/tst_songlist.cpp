@@ -148,12 +148,12 @@ void SongListTest::errorBoxText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("a letter gets a period") << "Cannot Start Xaudio Player" << "Cannot Start Xaudio Player.";
+    QTest::newRow("a letter gets a period") << "Cannot start the audio engine" << "Cannot start the audio engine.";
     QTest::newRow("a closing parenthesis sorts before the period")
-        << "Cannot Load Xaudio DLL (/x/libxaudio.so)" << "Cannot Load Xaudio DLL (/x/libxaudio.so)";
+        << "Cannot open the store (/x/keys)" << "Cannot open the store (/x/keys)";
     QTest::newRow("a period stays single") << "Done." << "Done.";
-    QTest::newRow("a carriage return breaks the line") << "Xaudio DLL API Mismatch\rExpected 3.8, Got 2.5"
-                                                       << "Xaudio DLL API Mismatch\nExpected 3.8, Got 2.5.";
+    QTest::newRow("a carriage return breaks the line") << "Interface mismatch\rExpected 3.8, Got 2.5"
+                                                       << "Interface mismatch\nExpected 3.8, Got 2.5.";
 }
 
 void SongListTest::errorBoxText()

@@ -22,7 +22,7 @@ std::string DeviceDrivers()
 
 }  // namespace
 
-Player::Player(XaNotifyFunction notify, void* context) : notify_(notify), context_(context) {}
+Player::Player(EngineNotify notify) : notify_(std::move(notify)) {}
 
 Player::~Player()
 {
@@ -91,48 +91,48 @@ void Player::Guarded(Work work)
     try {
         work();
     } catch (const std::exception& error) {
-        FailSong(XA_NOTIFY_INPUT_ERROR, error.what());
+        FailSong(NOTIFY_INPUT_ERROR, error.what());
     } catch (...) {
-        FailSong(XA_NOTIFY_INPUT_ERROR, "unexpected failure in the engine");
+        FailSong(NOTIFY_INPUT_ERROR, "unexpected failure in the engine");
     }
 }
 
 void Player::Execute(const Queued& command)
 {
     switch (command.command) {
-    case XA_INPUT_OPEN:
+    case CMD_INPUT_OPEN:
         song_.inputPending = false;
         OpenInput(command.text);
         break;
-    case XA_SET_INPUT_NAME:
+    case CMD_SET_INPUT_NAME:
         song_.pendingInput = command.text;
         song_.inputPending = true;
         break;
-    case XA_OUTPUT_OPEN:
+    case CMD_OUTPUT_OPEN:
         OpenOutput(command.text);
         break;
-    case XA_OUTPUT_CLOSE:
+    case CMD_OUTPUT_CLOSE:
         CloseOutput();
         break;
-    case XA_PLAY:
+    case CMD_PLAY:
         Play();
         break;
-    case XA_PAUSE:
+    case CMD_PAUSE:
         if (state_ == Playing) {
             output_.Pause();
             SetState(Paused);
         }
         break;
-    case XA_STOP:
+    case CMD_STOP:
         Stop();
         break;
-    case XA_INPUT_SEEK:
+    case CMD_INPUT_SEEK:
         Seek(command.a, command.b);
         break;
-    case XA_SET_SONG_THREADS:
+    case CMD_SET_SONG_THREADS:
         songThreads_ = command.a;
         break;
-    case XA_SET_PRIORITY:
+    case CMD_SET_PRIORITY:
         if (command.a != UntouchedPriority)  // a step is 5 niceness units; raising needs the right to
             setpriority(PRIO_PROCESS, ::gettid(), (int(UntouchedPriority) - int(command.a)) * -5);
         break;
@@ -152,10 +152,10 @@ void Player::OpenInput(const std::string& path)
     state_ = Stopped;
     if (!song_.inputError.empty()) {
         song_.inputError = "cannot open " + path + ": " + song_.inputError;
-        Notify(XA_NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
+        Notify(NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
         return;
     }
-    Notify(XA_NOTIFY_INPUT_RANGE, XaPositionRange);
+    Notify(NOTIFY_INPUT_RANGE, EnginePositionRange);
     ReportPosition(true);
 }
 
@@ -170,7 +170,7 @@ void Player::OpenOutput(const std::string& output)
         ? output_.OpenFile(output.substr(prefix.size()))
         : "unknown output " + output;
     if (!song_.outputError.empty())
-        Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
+        Notify(NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
 }
 
 void Player::CloseOutput()
@@ -180,7 +180,7 @@ void Player::CloseOutput()
     format_ = {};
     song_.outputError.clear();
     if (!error.empty())
-        Notify(XA_NOTIFY_OUTPUT_ERROR, 0, 0, error);
+        Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
 }
 
 void Player::Play()
@@ -194,7 +194,7 @@ void Player::Play()
         }
     }
     if (!decoder_.IsOpen())
-        return FailSong(XA_NOTIFY_INPUT_ERROR, song_.inputError.empty() ? "no input" : song_.inputError);
+        return FailSong(NOTIFY_INPUT_ERROR, song_.inputError.empty() ? "no input" : song_.inputError);
     if (!song_.outputError.empty()) {  // already reported when the output was opened
         song_.outcome = Song::Outcome::Failed;
         return EndSong();
@@ -202,7 +202,7 @@ void Player::Play()
     if (!output_.IsOpen()) {
         const std::string error = output_.OpenDevice(DeviceDrivers());
         if (!error.empty())
-            return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+            return FailSong(NOTIFY_OUTPUT_ERROR, error);
     }
     if (state_ == Playing)
         return;
@@ -253,12 +253,12 @@ bool Player::StartOutput(const PcmFormat& format)
     if (output_.IsStarted() && format == format_)
         return true;
     if (output_.IsStarted() && output_.IsFile()) {
-        FailSong(XA_NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
+        FailSong(NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
         return false;
     }
     const std::string error = output_.Start(format.rate, format.channels, format.encoding, decoder_.Length());
     if (!error.empty()) {
-        FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+        FailSong(NOTIFY_OUTPUT_ERROR, error);
         return false;
     }
     format_ = format;
@@ -283,17 +283,17 @@ void Player::DecodeStep()
     if (segmented_ && irregular)
         return DecodeAgainFromStart();
     if (step == PcmSource::Step::Error)
-        return FailSong(XA_NOTIFY_INPUT_ERROR, reason);
+        return FailSong(NOTIFY_INPUT_ERROR, reason);
     if (!buffer_.empty()) {
         if (!StartOutput(source.CurrentFormat()))
             return;
         if (const std::string error = output_.Play(buffer_.data(), buffer_.size()); !error.empty())
-            return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+            return FailSong(NOTIFY_OUTPUT_ERROR, error);
     }
     ReportPosition(source.Position(), false);
     if (step == PcmSource::Step::Done) {
         if (!segmented_ && !decoder_.Notes().empty())
-            Notify(XA_NOTIFY_INPUT_DAMAGE, 0, 0, decoder_.Notes());
+            Notify(NOTIFY_INPUT_DAMAGE, 0, 0, decoder_.Notes());
         song_.outcome = Song::Outcome::Complete;
         EndSong();
     }
@@ -304,14 +304,14 @@ void Player::DecodeAgainFromStart()
     segmented_.reset();
     if (output_.IsStarted())
         if (const std::string error = output_.Rewind(); !error.empty())
-            return FailSong(XA_NOTIFY_OUTPUT_ERROR, error);
+            return FailSong(NOTIFY_OUTPUT_ERROR, error);
     decoder_.Seek(0);
 }
 
 void Player::SetState(State state)
 {
     state_ = state;
-    Notify(XA_NOTIFY_PLAYER_STATE, state);
+    Notify(NOTIFY_PLAYER_STATE, state);
 }
 
 // The last sound reaches the output before the end is reported, so that closing the output then leaves a
@@ -340,20 +340,20 @@ void Player::ReportPosition(int64_t position, bool always)
     const int64_t length = decoder_.Length();
     // Rounded to the nearest step, so that a seek to offset/range reports that offset again.
     const uint32_t offset = length > 0
-        ? uint32_t(std::min<int64_t>((position * XaPositionRange + length / 2) / length, XaPositionRange))
+        ? uint32_t(std::min<int64_t>((position * EnginePositionRange + length / 2) / length, EnginePositionRange))
         : 0;
     // A song decoded into a file passes all 400 steps in a fraction of a second; reporting each would keep the
     // receiving window busy painting. At most one report per display frame, and always the end.
     constexpr auto MinReportInterval = std::chrono::milliseconds(15);
     const auto now = std::chrono::steady_clock::now();
-    if (!always && (offset == lastPosition_ || (offset != XaPositionRange && now - lastReport_ < MinReportInterval)))
+    if (!always && (offset == lastPosition_ || (offset != EnginePositionRange && now - lastReport_ < MinReportInterval)))
         return;
     lastPosition_ = offset;
     lastReport_ = now;
-    Notify(XA_NOTIFY_INPUT_POSITION, offset, XaPositionRange);
+    Notify(NOTIFY_INPUT_POSITION, offset, EnginePositionRange);
 }
 
 void Player::Notify(int notification, uint32_t a, uint32_t b, const std::string& text)
 {
-    notify_(context_, notification, a, b, text.c_str());
+    notify_(notification, a, b, text);
 }

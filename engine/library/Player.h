@@ -4,7 +4,7 @@
 #include "engine/library/Decoder.h"
 #include "engine/library/Output.h"
 #include "engine/library/SegmentedDecoder.h"
-#include "engine/XaudioApi.h"
+#include "engine/library/EngineCommands.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +18,7 @@
 
 class Player {
 public:
-    Player(XaNotifyFunction notify, void* context);
+    explicit Player(EngineNotify notify);
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
     // Stops decoding, drops an unfinished WAV file and joins the thread.
@@ -60,8 +60,7 @@ private:
     void ReportPosition(int64_t position, bool always);
     void Notify(int notification, uint32_t a = 0, uint32_t b = 0, const std::string& text = {});
 
-    XaNotifyFunction notify_;
-    void* context_;
+    EngineNotify notify_;
 
     std::mutex mutex_;
     std::condition_variable wake_;

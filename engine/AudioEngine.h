@@ -1,0 +1,46 @@
+#pragma once
+// What the program asks of an audio engine: commands that return at once and take effect in order, and
+// notifications delivered as queued events on the thread that owns the engine. EnginePlayer is the real one;
+// the seam lets a test put an engine in its place that fails as it is told.
+#include <QObject>
+#include <QString>
+
+#include <stdexcept>
+
+// An engine that cannot be started.
+class EngineError : public std::runtime_error {
+public:
+    explicit EngineError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
+    QString Message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+class AudioEngine : public QObject {
+    Q_OBJECT
+
+public:
+    // The player states of stateChanged.
+    enum State { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
+
+    using QObject::QObject;
+
+    // Every command starts the engine first when it is not running; that may throw EngineError.
+    virtual void SetInputName(const QString& path) = 0;
+    // "wav:" + path writes a WAV file; with no output open, Play sends the sound to the sound device.
+    virtual void OutputOpen(const QString& output) = 0;
+    // Returns once the WAV file is complete under its final name.
+    virtual void OutputClose() = 0;
+    virtual void Play() = 0;
+
+signals:
+    void stateChanged(int state);
+    void positionChanged(quint32 offset, quint32 range);
+    void rangeChanged(quint32 range);
+    // The input cannot be decoded, or the output cannot be written; the song then ends (state 3).
+    void inputFailed(const QString& reason);
+    void outputFailed(const QString& reason);
+    // The stream is damaged; the song was decoded as far as it could be, and goes on or ends as usual.
+    void damageFound(const QString& damage);
+};

@@ -1,0 +1,34 @@
+#pragma once
+// What the program and the engine's thread say to each other: commands, queued and carried out in order on the
+// engine's thread, and the notifications that thread sends back.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum EngineCommand : int {
+    CMD_INPUT_OPEN = 1,        // text: path; becomes the input now
+    CMD_SET_INPUT_NAME = 2,    // text: path; the next play decodes it from its start
+    CMD_OUTPUT_OPEN = 3,       // text: "wav:" + path; sound goes to a new WAV file there
+    CMD_OUTPUT_CLOSE = 4,      // the WAV file is completed under its final name (or dropped when incomplete)
+    CMD_PLAY = 5,
+    CMD_PAUSE = 6,
+    CMD_STOP = 7,
+    CMD_INPUT_SEEK = 8,        // a: offset, b: range
+    CMD_SET_PRIORITY = 9,      // a: priority 0..6, 3 leaves the engine thread's priority untouched
+    CMD_SET_SONG_THREADS = 10, // a: threads a whole song going into a WAV file may use (1, or 2 by default)
+};
+
+enum EngineNotification : int {
+    NOTIFY_PLAYER_STATE = 1,    // a: 0 stopped, 1 playing, 2 paused, 3 end of stream
+    NOTIFY_INPUT_POSITION = 2,  // a: offset, b: range
+    NOTIFY_INPUT_RANGE = 3,     // a: range
+    NOTIFY_INPUT_ERROR = 4,     // text: why the input cannot be decoded; the song then ends
+    NOTIFY_OUTPUT_ERROR = 5,    // text: why the output cannot be written; the song then ends
+    NOTIFY_INPUT_DAMAGE = 6,    // text: where the stream breaks off or changes its format; the sound is kept
+};
+
+// Called on the engine's thread.
+using EngineNotify = std::function<void(int notification, uint32_t a, uint32_t b, const std::string& text)>;
+
+// Positions are reported in steps of the song's length.
+inline constexpr uint32_t EnginePositionRange = 400;
