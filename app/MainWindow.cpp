@@ -1,12 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
-#include "mpeg/M3uPlaylist.h"
+#include "app/BatchProgressPanel.h"
 #include "app/FolderScanWindow.h"
-#include "mpeg/MpegAudioFile.h"
-#include "mpeg/PlsPlaylist.h"
-#include "mpeg/PumpMessages.h"
-#include "platform/core/ClassesRoot.h"
+#include "app/ReadErrorBoxes.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -14,22 +11,20 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/Shell.h"
 #include "preview/PreviewWindow.h"
+#include "session/PlaylistImport.h"
+#include "session/SongIntake.h"
 #include "shell/FileManagerVerb.h"
-#include "songlist/SongList.h"
 #include "songlist/SongTotals.h"
 #include "tags/TagEditorDialog.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -44,45 +39,24 @@ namespace {
 
 const QString AddVerbQuestion = QStringLiteral("Would you like Tunmill to add options to your file manager for you to decode MP3s?");
 
-// "Decode with Tunmill" for the three file types, in order; a value that cannot be written ends the sequence.
-void AddVerbs()
-{
-    ClassesRoot root;
-    for (const QString& extension : FileManagerVerb::Extensions)
-        FileManagerVerb::AddVerb(root, extension, QCoreApplication::applicationFilePath());
-}
-
-// The warning before the completion message: the songs of the batch that gave no WAV file, and why. The box
-// names the first few; its details hold them all.
+// The warning before the completion message names the first few songs that gave no WAV file; its details hold
+// them all.
 constexpr int FailuresShown = 10;
 
-QString FailureLine(const DecodeBatch::Outcome& failure)
+QString FailureReport(const BatchReport& report)
 {
-    return Paths::FileNamePart(failure.song) + QStringLiteral(": ") + failure.error;
-}
-
-QString FailureReport(const QList<DecodeBatch::Outcome>& failures)
-{
+    const QStringList failures = report.FailureLines(Paths::FileNamePart);
     QStringList lines{QStringLiteral("%1 song(s) could not be decoded; no WAV file was written for them:").arg(failures.size()),
                       QString()};
-    for (qsizetype i = 0; i < std::min<qsizetype>(failures.size(), FailuresShown); ++i)
-        lines << FailureLine(failures[i]);
+    lines << failures.mid(0, FailuresShown);
     if (failures.size() > FailuresShown)
         lines << QStringLiteral("... and %1 more.").arg(failures.size() - FailuresShown);
     return lines.join(u'\n');
 }
 
-QString FailureDetails(const QList<DecodeBatch::Outcome>& failures)
-{
-    QStringList lines;
-    for (const DecodeBatch::Outcome& failure : failures)
-        lines << failure.song + QStringLiteral(": ") + failure.error;
-    return lines.join(u'\n');
-}
-
 }  // namespace
 
-MainWindow::MainWindow(QStringList arguments) : folderDialog(this), arguments_(std::move(arguments))
+MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments)), folderDialog_(this)
 {
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
@@ -95,15 +69,14 @@ MainWindow::MainWindow(QStringList arguments) : folderDialog(this), arguments_(s
     makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
     aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
     wavWriter.setObjectName(QStringLiteral("wavWriter"));
-    connect(&wavWriter, &EnginePlayer::stateChanged, this,
-            [this](int state) { Guarded([&] { wavWriterStateChanged(state); }); });
-    connect(&wavWriter, &EnginePlayer::rangeChanged, this,
-            [this](quint32 range) { Guarded([&] { wavWriterRangeChanged(range); }); });
-    connect(&wavWriter, &EnginePlayer::positionChanged, this,
-            [this](quint32 offset, quint32 range) { Guarded([&] { wavWriterPositionChanged(offset, range); }); });
-    connect(&batch_, &DecodeBatch::SongFinished, this, [this] { Guarded([this] { songDecoded(); }); });
-    connect(&batch_, &DecodeBatch::Finished, this, [this] { Guarded([this] { finishBatch(); }); });
-    dropTarget.setObjectName(QStringLiteral("dropTarget"));
+    connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
+    connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
+        progressPanel->hide();
+        Guarded([&] { throw EngineError(message); });
+    });
+    connect(&songs, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) { keepSelectionOnRemoval(first, last); });
+    connect(&songs, &SongList::rowsRemoved, this, [this] { restoreSelectionAfterRemoval(); });
+    dropTarget_.setObjectName(QStringLiteral("dropTarget"));
     createActions();
     createLayout();
     Guarded([this] { startUp(); });
@@ -120,8 +93,7 @@ QAction* MainWindow::newAction(const char* name, const QString& text, void (Main
     action->setObjectName(QLatin1StringView(name));
     action->setShortcut(shortcut);
     // Every command sees every song found so far, also in the middle of a scan.
-    if (handler != nullptr)
-        connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { Songs.Flush(); (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { Guarded([this, handler] { songs.Flush(); (this->*handler)(); }); });
     return action;
 }
 
@@ -165,76 +137,63 @@ void MainWindow::createLayout()
 {
     QMenuBar* menus = menuBar();
     menus->setObjectName(QStringLiteral("menuBar"));
-    fileMenu = menus->addMenu(QStringLiteral("&File"));
-    fileMenu->setObjectName(QStringLiteral("fileMenu"));
-    fileMenu->addAction(addSongsAction);
-    fileMenu->addSeparator();
-    fileMenu->addAction(addDirectoryAction);
-    fileMenu->addAction(importPlaylistAction);
-    fileMenu->addSeparator();
-    fileMenu->addAction(removeSongAction);
-    fileMenu->addAction(clearAllSongsAction);
-    fileMenu->addSeparator();
-    fileMenu->addAction(exitAction);
-    toolsMenu = menus->addMenu(QStringLiteral("&Tools"));
-    toolsMenu->setObjectName(QStringLiteral("toolsMenu"));
-    toolsMenu->addAction(previewMenuAction);
-    toolsMenu->addAction(editTagsMenuAction);
-    toolsMenu->addSeparator();
-    toolsMenu->addAction(addVerbAction);
-    toolsMenu->addAction(removeVerbAction);
-    helpMenu = menus->addMenu(QStringLiteral("&Help"));
-    helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    helpMenu->addAction(helpContentsAction);
-    webMenu = helpMenu->addMenu(QStringLiteral("&On The Web"));
-    webMenu->setObjectName(QStringLiteral("webMenu"));
-    webMenu->addAction(findMusicAction);
-    webMenu->addAction(otherSoftwareAction);
-    helpMenu->addSeparator();
-    helpMenu->addAction(aboutAction);
+    const auto menu = [](auto* parent, const char* name, const QString& title, const QList<QAction*>& actions) {
+        QMenu* added = parent->addMenu(title);
+        added->setObjectName(QLatin1StringView(name));
+        for (QAction* action : actions) {
+            if (action != nullptr)
+                added->addAction(action);
+            else
+                added->addSeparator();
+        }
+        return added;
+    };
+    menu(menus, "fileMenu", QStringLiteral("&File"), {addSongsAction, nullptr, addDirectoryAction, importPlaylistAction, nullptr,
+                                                      removeSongAction, clearAllSongsAction, nullptr, exitAction});
+    menu(menus, "toolsMenu", QStringLiteral("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, addVerbAction, removeVerbAction});
+    QMenu* help = menu(menus, "helpMenu", QStringLiteral("&Help"), {helpContentsAction});
+    menu(help, "webMenu", QStringLiteral("&On The Web"), {findMusicAction, otherSoftwareAction});
+    help->addSeparator();
+    help->addAction(aboutAction);
 
-    mainToolBar = addToolBar(QStringLiteral("Main Toolbar"));
-    mainToolBar->setObjectName(QStringLiteral("mainToolBar"));
-    mainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    mainToolBar->setIconSize(QSize(16, 16));
-    mainToolBar->setMovable(false);
-    for (QAction* button : {addFileButton, addDirectoryButton, removeFileButton, clearAllButton, decodeButton})
-        mainToolBar->addAction(button);
-    importProgressBar = new QProgressBar(mainToolBar);
+    mainToolBar_ = addToolBar(QStringLiteral("Main Toolbar"));
+    mainToolBar_->setObjectName(QStringLiteral("mainToolBar"));
+    mainToolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    mainToolBar_->setIconSize(QSize(16, 16));
+    mainToolBar_->setMovable(false);
+    const QList<QAction*> buttons{addFileButton, addDirectoryButton, removeFileButton, clearAllButton, decodeButton};
+    mainToolBar_->addActions(buttons);
+    importProgressBar = new QProgressBar(mainToolBar_);
     importProgressBar->setObjectName(QStringLiteral("importProgressBar"));
     importProgressBar->setRange(0, 100);
     importProgressBar->setValue(0);
     importProgressBar->setTextVisible(false);
     importProgressBar->setMaximumWidth(200);
     // Shown while a playlist is imported; an idle bar would look like an empty text field.
-    progressBarSlot_ = mainToolBar->addWidget(importProgressBar);
-    progressBarSlot_->setVisible(false);
+    importProgressSlot_ = mainToolBar_->addWidget(importProgressBar);
+    importProgressSlot_->setVisible(false);
 
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralPanel"));
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* strip = new QLabel(QStringLiteral("  &Files"), central);
-    strip->setObjectName(QStringLiteral("listCaption"));
-    strip->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* caption = new QLabel(QStringLiteral("  &Files"), central);
+    caption->setObjectName(QStringLiteral("listCaption"));
+    caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // A dark strip with light text in the desktop's own colours, light or dark theme alike.
-    strip->setAutoFillBackground(true);
-    strip->setBackgroundRole(QPalette::Dark);
-    strip->setForegroundRole(QPalette::BrightText);
-    strip->setMargin(2);
-    QFont bold = strip->font();
+    caption->setAutoFillBackground(true);
+    caption->setBackgroundRole(QPalette::Dark);
+    caption->setForegroundRole(QPalette::BrightText);
+    caption->setMargin(2);
+    QFont bold = caption->font();
     bold.setBold(true);
-    strip->setFont(bold);
-    layout->addWidget(strip);
+    caption->setFont(bold);
+    layout->addWidget(caption);
 
-    auto* panel3 = new QWidget(central);
-    panel3->setObjectName(QStringLiteral("listPanel"));
-    auto* panel3Layout = new QVBoxLayout(panel3);
-    panel3Layout->setContentsMargins(0, 0, 0, 0);
-    songView = new QTreeView(panel3);
+    songView = new QTreeView(central);
     songView->setObjectName(QStringLiteral("songView"));
-    songView->setModel(&Songs);
+    songView->setModel(&songs);
     for (const auto& [column, width] : {std::pair{0, 325}, {1, 175}, {2, 75}, {3, 75}})
         songView->setColumnWidth(column, width);
     songView->setRootIsDecorated(false);
@@ -244,13 +203,12 @@ void MainWindow::createLayout()
     songView->header()->setSectionsClickable(false);
     songView->header()->setSectionsMovable(false);
     songView->setContextMenuPolicy(Qt::CustomContextMenu);
-    strip->setBuddy(songView);
-    songContextMenu = new QMenu(this);
-    songContextMenu->setObjectName(QStringLiteral("songContextMenu"));
-    songContextMenu->addAction(previewAction);
-    songContextMenu->addAction(editTagsAction);
+    caption->setBuddy(songView);
+    songContextMenu_ = new QMenu(this);
+    songContextMenu_->setObjectName(QStringLiteral("songContextMenu"));
+    songContextMenu_->addActions({previewAction, editTagsAction});
     connect(songView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        songContextMenu->popup(songView->viewport()->mapToGlobal(at));
+        songContextMenu_->popup(songView->viewport()->mapToGlobal(at));
     });
     // Both the row that loses the selection and the row that gains it are reported, in that order.
     connect(songView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -261,32 +219,10 @@ void MainWindow::createLayout()
                             Guarded([&] { showSelectionEstimate(index.row()); });
             });
     connect(songView, &QTreeView::clicked, this, [this] { Guarded([this] { songViewClicked(); }); });
-    panel3Layout->addWidget(songView, 1);
-
-    progressPanel = new QGroupBox(QStringLiteral("&Progress"), panel3);
-    progressPanel->setObjectName(QStringLiteral("progressPanel"));
-    auto* progress = new QVBoxLayout(progressPanel);
-    currentSongLabel = new QLabel(QStringLiteral("&Current File:"), progressPanel);
-    currentSongLabel->setObjectName(QStringLiteral("currentSongLabel"));
-    songProgressBar = new QProgressBar(progressPanel);
-    songProgressBar->setObjectName(QStringLiteral("songProgressBar"));
-    auto* totalLabel = new QLabel(QStringLiteral("&Total:"), progressPanel);
-    totalProgressBar = new QProgressBar(progressPanel);
-    totalProgressBar->setObjectName(QStringLiteral("totalProgressBar"));
-    for (QProgressBar* bar : {songProgressBar, totalProgressBar}) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-    }
-    currentSongLabel->setBuddy(songProgressBar);
-    totalLabel->setBuddy(totalProgressBar);
-    progress->addWidget(currentSongLabel);
-    progress->addWidget(songProgressBar);
-    progress->addWidget(totalLabel);
-    progress->addWidget(totalProgressBar);
-    progressPanel->hide();
-    panel3Layout->addWidget(progressPanel);
-    layout->addWidget(panel3, 1);
+    layout->addWidget(songView, 1);
+    progressPanel = new BatchProgressPanel(central);
+    progressPanel->Follow(batch_);
+    layout->addWidget(progressPanel);
     setCentralWidget(central);
 
     QStatusBar* status = statusBar();
@@ -296,23 +232,22 @@ void MainWindow::createLayout()
     const QString texts[] = {SongTotals::SongCountText(0), SongTotals::NoSelectionText,
                              QStringLiteral("Total Space Needed: [n/a]"), QStringLiteral("0 minute(s) or 0 hour(s)")};
     for (int panel = 0; panel < 4; ++panel) {
-        statusPanels[panel] = new QLabel(texts[panel], status);
-        statusPanels[panel]->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
-        statusPanels[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusPanels[panel]->setMinimumWidth(widths[panel]);
+        statusPanels_[panel] = new QLabel(texts[panel], status);
+        statusPanels_[panel]->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
+        statusPanels_[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // The last panel takes what is left, so its text is never cut.
-        status->addWidget(statusPanels[panel], panel == 3 ? 1 : 0);
+        status->addWidget(statusPanels_[panel], panel == 3 ? 1 : 0);
         if (panel < 3)
-            statusPanels[panel]->setFixedWidth(widths[panel]);
+            statusPanels_[panel]->setFixedWidth(widths[panel]);
     }
     // 675 by 362, wide enough for the last panel's text in the desktop's font; never so narrow that the panels
     // overlap or a toolbar button goes into the overflow menu.
     const int lastPanel = fontMetrics().horizontalAdvance(QStringLiteral("000:00 minute(s) or 0.00 hour(s)")) + 24;
     const int panelsWidth = widths[0] + widths[1] + widths[2] + lastPanel + 24;
-    statusPanels[3]->setMinimumWidth(lastPanel);
-    int buttonsWidth = 2 * mainToolBar->contentsMargins().left() + 16;
-    for (QAction* button : {addFileButton, addDirectoryButton, removeFileButton, clearAllButton, decodeButton})
-        buttonsWidth += mainToolBar->widgetForAction(button)->sizeHint().width() + mainToolBar->layout()->spacing();
+    statusPanels_[3]->setMinimumWidth(lastPanel);
+    int buttonsWidth = 2 * mainToolBar_->contentsMargins().left() + 16;
+    for (QAction* button : buttons)
+        buttonsWidth += mainToolBar_->widgetForAction(button)->sizeHint().width() + mainToolBar_->layout()->spacing();
     setMinimumWidth(std::max(panelsWidth, buttonsWidth + 100));
     resize(std::max(675, panelsWidth), 362);
 }
@@ -327,12 +262,12 @@ void MainWindow::setWindows(const Windows& windows)
 
 void MainWindow::startUp()
 {
-    help_ = new HelpViewer(helpTopics, this);
-    dropTarget.OnDrop = [this] { Guarded([this] { addDroppedFiles(); }); };
-    dropTarget.Register(songView);
+    help_ = new HelpViewer(this);
+    dropTarget_.OnDrop = [this] { Guarded([this] { addPaths(dropTarget_.Files()); }); };
+    dropTarget_.Register(songView);
     wavWriter.Init();
     if (!FileManagerVerb::FirstRunMarkerExists() && confirm(AddVerbQuestion))
-        AddVerbs();
+        FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -342,45 +277,40 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     // The command line is handled once the window is on the screen.
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { takeCommandLine(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { addPaths(arguments_); }); }, Qt::QueuedConnection);
 }
 
-void MainWindow::takeCommandLine()
+void MainWindow::addPaths(const QStringList& paths)
 {
     QStringList others;
-    for (const QString& argument : std::as_const(arguments_)) {
-        if (isPlaylist(argument))
-            importPlaylistFile(argument);
-        else if (Paths::HasExtension(argument, QLatin1StringView(".mp3")))
-            addSong(argument);
-        else if (Paths::Extension(argument).isEmpty())
-            scanFolder(argument);
-        else
-            others << argument;
+    for (const QString& path : paths) {
+        switch (SongIntake::KindOf(path)) {
+        case SongIntake::Kind::Song:
+            addSong(path);
+            break;
+        case SongIntake::Kind::Playlist:
+            importPlaylistFile(path);
+            break;
+        case SongIntake::Kind::Folder:
+            scanFolder(path);
+            break;
+        case SongIntake::Kind::Neither:
+            others << path;
+            break;
+        }
     }
-    warnNotTaken(others);
-}
-
-bool MainWindow::isPlaylist(const QString& path)
-{
-    return Paths::HasExtension(path, QLatin1StringView(".m3u")) || Paths::HasExtension(path, QLatin1StringView(".pls"));
-}
-
-// Files given that are neither songs nor playlists are named together, once.
-void MainWindow::warnNotTaken(const QStringList& paths)
-{
-    if (paths.isEmpty())
+    if (others.isEmpty())
         return;
     QStringList names;
-    for (const QString& path : paths)
+    for (const QString& path : std::as_const(others))
         names << Paths::FileNamePart(path);
     MessageBoxes::Show(QMessageBox::Warning, QStringLiteral("Not an MP3 file or playlist: ") + names.join(QStringLiteral(", ")),
-                       QMessageBox::Ok, QMessageBox::Ok, paths.join(u'\n'));
+                       QMessageBox::Ok, QMessageBox::Ok, others.join(u'\n'));
 }
 
 void MainWindow::shutDown()
 {
-    dropTarget.Unregister(songView);
+    dropTarget_.Unregister(songView);
     if (!FileManagerVerb::FirstRunMarkerExists())
         FileManagerVerb::CreateFirstRunMarker();
 }
@@ -394,26 +324,23 @@ bool MainWindow::confirm(const QString& question)
 void MainWindow::addFileManagerVerb()
 {
     if (confirm(AddVerbQuestion))
-        AddVerbs();
+        FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
 }
 
 void MainWindow::removeFileManagerVerb()
 {
-    if (!confirm(QStringLiteral("Would you like Tunmill to remove the context menu items from your file manager?")))
-        return;
-    ClassesRoot root;
-    for (const QString& extension : FileManagerVerb::Extensions)
-        FileManagerVerb::RemoveVerb(root, extension);
+    if (confirm(QStringLiteral("Would you like Tunmill to remove the context menu items from your file manager?")))
+        FileManagerVerb::RemoveVerbs();
 }
 
 QString MainWindow::panelText(int panel) const
 {
-    return statusPanels[panel]->text();
+    return statusPanels_[panel]->text();
 }
 
 void MainWindow::setPanelText(int panel, const QString& text)
 {
-    statusPanels[panel]->setText(text);
+    statusPanels_[panel]->setText(text);
 }
 
 void MainWindow::warning(const QString& text)
@@ -423,7 +350,7 @@ void MainWindow::warning(const QString& text)
 
 void MainWindow::addSong(const QString& path)
 {
-    switch (Songs.AddFile(path)) {
+    switch (songs.AddFile(path)) {
     case SongList::Added::Missing:
         warning(Paths::FileNamePart(path) + QStringLiteral(" does not exist."));
         return;
@@ -438,31 +365,31 @@ void MainWindow::addSong(const QString& path)
 
 void MainWindow::showProgressOfRows()
 {
-    if (!Songs.Holding() || lastRepaint_.elapsed() >= RepaintInterval) {
-        Songs.Flush();
+    if (!songs.Holding() || lastRepaint_.elapsed() >= RepaintInterval) {
+        songs.Flush();
         updateTotals();
         lastRepaint_.restart();
     }
 }
 
-void MainWindow::holdRows(bool batching)
+void MainWindow::holdRows(bool holding)
 {
-    Songs.Hold(batching);
+    songs.Hold(holding);
     lastRepaint_.start();
-    if (!batching)
+    if (!holding)
         updateTotals();
 }
 
 void MainWindow::updateTotals()
 {
-    setPanelText(0, SongTotals::SongCountText(Songs.rowCount()));
-    setPanelText(2, SongTotals::TotalSpaceText(Songs.TotalBytes()));
-    setPanelText(3, SongTotals::TotalTimeText(Songs.TotalSeconds()));
+    setPanelText(0, SongTotals::SongCountText(songs.rowCount()));
+    setPanelText(2, SongTotals::TotalSpaceText(songs.TotalBytes()));
+    setPanelText(3, SongTotals::TotalTimeText(songs.TotalSeconds()));
 }
 
 void MainWindow::showSelectionEstimate(int row)
 {
-    setPanelText(1, SongTotals::SelectionEstimateText(SongTotals::QueryFileSize(Songs.Path(row))));
+    setPanelText(1, SongTotals::SelectionEstimateText(SongTotals::QueryFileSize(songs.Path(row))));
 }
 
 std::optional<int> MainWindow::selectedRow() const
@@ -471,10 +398,42 @@ std::optional<int> MainWindow::selectedRow() const
     return selected.isEmpty() ? std::nullopt : std::optional(selected.first().row());
 }
 
+std::optional<int> MainWindow::selectedRow(const QString& message)
+{
+    const std::optional<int> row = selectedRow();
+    if (!row)
+        MessageBoxes::Show(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
+    return row;
+}
+
 void MainWindow::songViewClicked()
 {
     if (!selectedRow())
         setPanelText(1, SongTotals::NoSelectionText);
+}
+
+void MainWindow::keepSelectionOnRemoval(int first, int last)
+{
+    const std::optional<int> selected = selectedRow();
+    const bool kept = selected && (*selected < first || *selected > last);
+    keptSelection_ = kept ? QPersistentModelIndex(songs.index(*selected, 0)) : QPersistentModelIndex();
+    selectionRemoved_ = selected && !kept;
+}
+
+// The view would select the row that takes the removed one's place; the selection stays with its song instead.
+void MainWindow::restoreSelectionAfterRemoval()
+{
+    {
+        const QSignalBlocker quiet(songView->selectionModel());
+        songView->clearSelection();
+        if (keptSelection_.isValid())
+            songView->selectionModel()->select(keptSelection_, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    songView->viewport()->update();
+    if (selectionRemoved_)
+        setPanelText(1, SongTotals::NoSelectionText);
+    keptSelection_ = QPersistentModelIndex();
+    selectionRemoved_ = false;
 }
 
 void MainWindow::addFiles()
@@ -486,9 +445,8 @@ void MainWindow::addFiles()
 
 void MainWindow::addDirectory()
 {
-    if (!folderDialog.Execute())
-        return;
-    scanFolder(folderDialog.Directory());
+    if (folderDialog_.Execute())
+        scanFolder(folderDialog_.Directory());
 }
 
 void MainWindow::scanFolder(const QString& folder)
@@ -501,50 +459,24 @@ void MainWindow::scanFolder(const QString& folder)
     search->scanFolder(folder);
 }
 
-std::optional<int> MainWindow::selectedRow(const QString& message)
-{
-    const std::optional<int> row = selectedRow();
-    if (!row)
-        MessageBoxes::Show(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
-    return row;
-}
-
 void MainWindow::removeSelectedSong()
 {
     const std::optional<int> row = selectedRow(QStringLiteral("Please select a file to remove!"));
     if (!row)
         return;
-    Songs.RemoveSong(*row);
-    // The list moves its current row by itself; the row that followed, now in the removed one's place, or none,
-    // is the one selected.
-    songView->clearSelection();
-    songView->setCurrentIndex(Songs.index(*row, 0));
+    songs.RemoveSong(*row);
+    // The row that followed, now in the removed one's place, or none, is the one selected.
+    songView->setCurrentIndex(songs.index(*row, 0));
     updateTotals();
-    if (!selectedRow())
-        setPanelText(1, SongTotals::NoSelectionText);
 }
 
 void MainWindow::clearAllSongs()
 {
     if (!confirm(QStringLiteral("Are you sure you would like to clear all files?")))
         return;
-    Songs.Clear();
+    songs.Clear();
     updateTotals();
     setPanelText(1, SongTotals::NoSelectionText);
-}
-
-void MainWindow::addDroppedFiles()
-{
-    QStringList others;
-    for (const QString& path : dropTarget.Files()) {
-        if (Paths::HasExtension(path, QLatin1StringView(".mp3")))
-            addSong(path);
-        else if (isPlaylist(path))
-            importPlaylistFile(path);
-        else
-            others << path;
-    }
-    warnNotTaken(others);
 }
 
 void MainWindow::previewSelectedSong()
@@ -553,7 +485,7 @@ void MainWindow::previewSelectedSong()
     if (!row)
         return;
     // An open preview goes on with its song; it only comes to the front.
-    windows_.preview->songFile = Songs.Path(*row);
+    windows_.preview->songFile = songs.Path(*row);
     windows_.preview->show();
     windows_.preview->raise();
     windows_.preview->activateWindow();
@@ -564,8 +496,8 @@ void MainWindow::editSelectedSongTags()
     const std::optional<int> row = selectedRow(QStringLiteral("No currently selected file to edit!"));
     if (!row)
         return;
-    windows_.props->songFile = Songs.Path(*row);
-    editedRow_ = QPersistentModelIndex(Songs.index(*row, 0));
+    windows_.props->songFile = songs.Path(*row);
+    editedRow_ = QPersistentModelIndex(songs.index(*row, 0));
     windows_.props->exec();
     editedRow_ = QPersistentModelIndex();
 }
@@ -576,7 +508,7 @@ void MainWindow::songTagSaved(const MpegAudioFile& before, const MpegAudioFile& 
     if (!editedRow_.isValid())
         return;
     const int row = editedRow_.row();
-    Songs.ReplaceSong(row, before, after);
+    songs.ReplaceSong(row, before, after);
     updateTotals();
     if (selectedRow() == row)
         showSelectionEstimate(row);
@@ -584,74 +516,32 @@ void MainWindow::songTagSaved(const MpegAudioFile& before, const MpegAudioFile& 
 
 void MainWindow::importPlaylist()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Winamp Playlists (*.m3u)"));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Playlists (*.m3u *.m3u8 *.pls)"));
     if (!path.isEmpty())
         importPlaylistFile(path);
 }
 
 // The list is replaced only once the playlist could be read; otherwise it stays as it was.
-void MainWindow::importPlaylistFile(const QString& given)
+void MainWindow::importPlaylistFile(const QString& path)
 {
-    const QString path = NativePath::Resolve(given);
-    if (!NativePath::Stat(path).isFile)
-        return;
-    progressBarSlot_->setVisible(true);
-    const auto idle = qScopeGuard([this] {
-        importProgressBar->setValue(0);
-        progressBarSlot_->setVisible(false);
-    });
-    if (Paths::HasExtension(path, QLatin1StringView(".pls")))
-        importPlsPlaylist(path);
-    else if (Paths::HasExtension(path, QLatin1StringView(".m3u")))
-        importM3uPlaylist(path);
-}
-
-void MainWindow::replaceSongs()
-{
-    Songs.Clear();
-    setPanelText(1, SongTotals::NoSelectionText);
-}
-
-void MainWindow::importPlsPlaylist(const QString& path)
-{
-    // The loader reads a file it cannot open as an empty playlist; the user is told instead.
-    QFile file;
-    if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason).toStdString());
-    PlsPlaylist list;
-    bool unreadable = false;
-    list.OnListError = [&unreadable, ask = list.OnListError](const QString& playlist) -> quint16 {
-        const quint16 answer = ask ? ask(playlist) : MpegAudioFile::AnswerCancel;
-        unreadable = answer != MpegAudioFile::AnswerRetry && answer != 0;
-        return answer;
-    };
-    list.LoadPlaylist(path);
-    if (unreadable)
-        return;
-    replaceSongs();
-    importProgressBar->setMaximum(list.Count());
-    for (int i = 0; i < list.Count(); ++i) {
-        const MpegAudioFile& song = list.Items(i);
-        Songs.Append(song, song.FileName(), SongTotals::QueryFileSize(song.FileName()));
-        importProgressBar->setValue(i);
-    }
-    updateTotals();
-}
-
-void MainWindow::importM3uPlaylist(const QString& path)
-{
-    const QStringList songs = M3uPlaylist::Songs(path);
-    replaceSongs();
+    importProgressSlot_->setVisible(true);
     holdRows(true);
-    const auto done = qScopeGuard([this] { holdRows(false); });
-    importProgressBar->setMaximum(int(songs.size()));
-    for (int i = 0; i < songs.size(); ++i) {
-        MpegAudioFile song;
-        song.SetFileName(songs[i]);
-        Songs.Append(song, song.FileName(), SongTotals::QueryFileSize(songs[i]));
-        importProgressBar->setValue(i);
+    const auto idle = qScopeGuard([this] {
+        holdRows(false);
+        importProgressBar->setValue(0);
+        importProgressSlot_->setVisible(false);
+    });
+    const auto begin = [this](int count) {
+        songs.Clear();
+        setPanelText(1, SongTotals::NoSelectionText);
+        importProgressBar->setMaximum(count);
+    };
+    const auto add = [this](const MpegAudioFile& song, int index) {
+        songs.Append(song, song.FileName(), SongTotals::QueryFileSize(song.FileName()));
+        importProgressBar->setValue(index);
         showProgressOfRows();
-    }
+    };
+    PlaylistImport::Load(path, {ShowReadError, ShowListError}, begin, add);
 }
 
 void MainWindow::decodeAll()
@@ -659,77 +549,30 @@ void MainWindow::decodeAll()
     // One batch at a time: songs added meanwhile join the running one.
     if (batch_.Running())
         return;
-    if (Songs.rowCount() == 0) {
+    if (songs.rowCount() == 0) {
         warning(QStringLiteral("No files available to decode."));
         return;
     }
-    if (!folderDialog.Execute())
+    if (!folderDialog_.Execute())
         return;
-    WavNames::RemoveStaleParts(folderDialog.Directory());
-    const std::optional<WavNames::ExistingFiles> existing = askAboutExistingFiles(folderDialog.Directory());
-    if (!existing)
-        return;
-    existingFiles_ = *existing;
-    names_.reset();
-    renames_.clear();
-    progressPanel->show();
-    totalProgressBar->setRange(0, Songs.rowCount());
-    totalProgressBar->setValue(0);
-    outputFolder.clear();
+    progressPanel->Begin(songs.rowCount());
     // An engine that cannot start ends the batch; the guard shows why.
     auto abandon = qScopeGuard([this] { progressPanel->hide(); });
-    batch_.Start([this] { return nextSongToDecode(); });
-    abandon.dismiss();
-}
-
-// The song the batch decodes next: always the first row, or none when the list is empty.
-std::optional<DecodeBatch::Song> MainWindow::nextSongToDecode()
-{
-    Songs.Flush();
-    if (Songs.rowCount() == 0)
-        return std::nullopt;
-    // A folder chosen through "Add Directory" meanwhile takes over; a cancelled one (no folder) leaves the
-    // batch's folder as it is rather than sending the songs to the root folder.
-    if (!folderDialog.Directory().isEmpty())
-        outputFolder = folderDialog.Directory();
-    currentInput = Songs.Path(0);
-    if (!names_ || names_->Folder() != outputFolder) {
-        if (names_)
-            renames_ << names_->Renames();
-        names_.emplace(outputFolder, existingFiles_);
-    }
-    const QString output = names_->For(currentInput);
-    currentOutputName = Paths::FileNamePart(output);
-    decodingRow_ = QPersistentModelIndex(Songs.index(0, 0));
-    PumpMessages();
-    // A song removed while the window repainted is not started.
-    if (!decodingRow_.isValid())
-        return nextSongToDecode();
-    // Songs finished plus the rows still listed, this one among them: right also when the list changes.
-    totalProgressBar->setMaximum(totalProgressBar->value() + Songs.rowCount());
-    currentSongLabel->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(totalProgressBar->value() + 1).arg(totalProgressBar->maximum()));
-    return DecodeBatch::Song{currentInput, output};
+    const auto ask = [this](const QString& folder, const QStringList& names) { return askAboutExistingFiles(folder, names); };
+    if (batch_.Start(folderDialog_.Directory(), ask))
+        abandon.dismiss();
 }
 
 // Before a batch, when WAV files of its songs stand in `folder` already: replace them, keep both (the new files
 // get numbered names), or no batch.
-std::optional<WavNames::ExistingFiles> MainWindow::askAboutExistingFiles(const QString& folder)
+std::optional<WavNames::ExistingFiles> MainWindow::askAboutExistingFiles(const QString& folder, const QStringList& wavNames)
 {
-    QStringList songs;
-    for (int row = 0; row < Songs.rowCount(); ++row)
-        songs << Songs.Path(row);
-    const QStringList existing = WavNames::Existing(folder, songs);
-    if (existing.isEmpty())
-        return WavNames::ExistingFiles::Replace;
-    QStringList names;
-    for (const QString& song : existing)
-        names << Paths::WavFileName(song);
     const QString text = QStringLiteral("%1 of the WAV files to be written already exist in %2.\n\n"
                                         "Overwrite them, or keep both (the new files get numbered names)?")
-                             .arg(existing.size())
+                             .arg(wavNames.size())
                              .arg(folder);
     switch (MessageBoxes::Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                               QMessageBox::Cancel, names.join(u'\n'),
+                               QMessageBox::Cancel, wavNames.join(u'\n'),
                                {{QMessageBox::Yes, QStringLiteral("&Overwrite")}, {QMessageBox::No, QStringLiteral("&Keep Both")}})) {
     case QMessageBox::Yes:
         return WavNames::ExistingFiles::Replace;
@@ -742,84 +585,27 @@ std::optional<WavNames::ExistingFiles> MainWindow::askAboutExistingFiles(const Q
 
 void MainWindow::finishBatch()
 {
-    if (names_)
-        renames_ << names_->Renames();
-    names_.reset();
-    if (!renames_.isEmpty()) {
-        QStringList lines;
-        for (const WavNames::Renamed& renamed : std::as_const(renames_))
-            lines << Paths::FileNamePart(renamed.song) + QStringLiteral(" → ") + Paths::FileNamePart(renamed.output);
+    const BatchReport& report = batch_.Report();
+    if (const QStringList renames = report.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")); !renames.isEmpty())
         MessageBoxes::Show(QMessageBox::Information,
                            QStringLiteral("%1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n%2")
-                               .arg(renames_.size())
-                               .arg(lines.join(u'\n')),
+                               .arg(renames.size())
+                               .arg(renames.join(u'\n')),
                            QMessageBox::Ok, QMessageBox::Ok);
-    }
-    if (const QList<DecodeBatch::Outcome>& damaged = batch_.Damaged(); !damaged.isEmpty()) {
-        QStringList lines;
-        for (const DecodeBatch::Outcome& song : damaged)
-            lines << Paths::FileNamePart(song.song) + QStringLiteral(": ") + song.damage;
+    if (const QStringList damaged = report.DamageLines(Paths::FileNamePart); !damaged.isEmpty())
         MessageBoxes::Show(QMessageBox::Warning,
                            QStringLiteral("%1 song(s) have an irregular stream (damage, or a change of format); their WAV files "
                                           "hold all the sound that could be decoded:\n\n%2")
                                .arg(damaged.size())
-                               .arg(lines.join(u'\n')),
+                               .arg(damaged.join(u'\n')),
                            QMessageBox::Ok, QMessageBox::Ok);
-    }
-    const QList<DecodeBatch::Outcome>& failures = batch_.Failures();
-    if (!failures.isEmpty())
-        MessageBoxes::Show(QMessageBox::Warning, FailureReport(failures), QMessageBox::Ok, QMessageBox::Ok, FailureDetails(failures));
+    if (!report.Failures().isEmpty())
+        MessageBoxes::Show(QMessageBox::Warning, FailureReport(report), QMessageBox::Ok, QMessageBox::Ok,
+                           report.FailureLines([](const QString& path) { return path; }).join(u'\n'));
     MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Completed Decoding Process!"), QMessageBox::Ok, QMessageBox::Ok);
     progressPanel->hide();
-    Songs.ClearTotals();
     updateTotals();
     setPanelText(1, SongTotals::NoSelectionText);
-}
-
-void MainWindow::wavWriterStateChanged(int state)
-{
-    auto abandon = qScopeGuard([this] { progressPanel->hide(); });  // the next song's engine cannot start
-    batch_.PlayerState(state);
-    abandon.dismiss();
-}
-
-// The row of the song that ended, if the user has not removed it meanwhile; the user's selection stays as it was
-// (the list would select the row that follows).
-void MainWindow::songDecoded()
-{
-    if (decodingRow_.isValid()) {
-        const int finished = decodingRow_.row();
-        const std::optional<int> selected = selectedRow();
-        const bool keepSelection = selected && *selected != finished;
-        const QPersistentModelIndex kept = keepSelection ? QPersistentModelIndex(Songs.index(*selected, 0)) : QPersistentModelIndex();
-        {
-            const QSignalBlocker quiet(songView->selectionModel());
-            Songs.RemoveRow(finished);
-            songView->clearSelection();
-            if (keepSelection)
-                songView->selectionModel()->select(kept, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        }
-        songView->viewport()->update();
-        if (!keepSelection && selected)
-            setPanelText(1, SongTotals::NoSelectionText);
-    }
-    totalProgressBar->setValue(totalProgressBar->value() + 1);
-}
-
-void MainWindow::wavWriterRangeChanged(quint32 range)
-{
-    songProgressBar->setMaximum(int(range));
-}
-
-void MainWindow::wavWriterPositionChanged(quint32 offset, quint32)
-{
-    songProgressBar->setValue(int(offset));
-    // Reports queued behind this one are handled by this pump, not each inside the one before: the nesting
-    // stays flat however far the engine is ahead.
-    if (pumpingPosition_)
-        return;
-    const QScopedValueRollback pumping(pumpingPosition_, true);
-    PumpMessages();
 }
 
 void MainWindow::exitProgram()

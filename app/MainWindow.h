@@ -1,13 +1,11 @@
 #pragma once
-// The main window: menus, toolbar, the view of the song list with its totals in the status bar, playlist import,
-// the folder scan's entry, the command line, the batch decode to WAV files, and the Help commands. The list and
-// the batch are units of their own; the window shows them and routes the commands. Every handler runs inside the
-// error guard.
-#include "engine/DecodeBatch.h"
-#include "engine/WavNames.h"
+// The main window: menus, toolbar, the view of the song list with its totals in the status bar, and the progress
+// of a batch. It shows the song list and the batch session, asks the user and words the results; every handler
+// runs inside the error guard.
 #include "engine/EnginePlayer.h"
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
+#include "session/BatchSession.h"
 #include "songlist/SongList.h"
 
 #include <QElapsedTimer>
@@ -17,19 +15,19 @@
 
 #include <optional>
 
+class AboutDialog;
+class BatchProgressPanel;
+class FolderScanWindow;
 class HelpViewer;
+class MpegAudioFile;
+class PreviewWindow;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QToolBar;
 class QTreeView;
-class MpegAudioFile;
-class AboutDialog;
-class PreviewWindow;
 class TagEditorDialog;
-class FolderScanWindow;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -47,27 +45,23 @@ public:
     ~MainWindow() override;
     void setWindows(const Windows& windows);
 
+    // Songs, playlists and folders by name, as the command line gives them; what is none of these is named in
+    // one warning.
+    void addPaths(const QStringList& paths);
     // A song by name, or a warning why it is not added.
     void addSong(const QString& path);
-    void updateTotals();
     void importPlaylistFile(const QString& path);
-
-    // The batch: the folder the WAV files go to, the song being decoded and its WAV file's name.
-    QString outputFolder;
-    QString currentInput;
-    QString currentOutputName;
     bool isDecoding() const { return batch_.Running(); }
 
     QString panelText(int panel) const;
-    qint64 TotalBytes() const { return Songs.TotalBytes(); }
-    qint32 TotalSeconds() const { return Songs.TotalSeconds(); }
+    qint64 TotalBytes() const { return songs.TotalBytes(); }
+    qint32 TotalSeconds() const { return songs.TotalSeconds(); }
 
     // The web addresses of the Help menu and the About box: settings ("Web/FindMusic", "Web/MakerSite",
     // "Web/AboutLink"); the music search has a default, the maker's pages are empty until set.
     QString findMusicAddress;
     QString makerSiteAddress;
     QString aboutLinkAddress;
-    static inline const QString helpTopics = QStringLiteral("Tunmill.hlp");
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,7 +70,6 @@ private:
     void createActions();
     void createLayout();
     void startUp();
-    void takeCommandLine();
     void shutDown();
 
     void addFiles();
@@ -91,7 +84,6 @@ private:
     void showAbout();
     void showSelectionEstimate(int row);
     void songViewClicked();
-    void addDroppedFiles();
     void addFileManagerVerb();
     void removeFileManagerVerb();
     bool confirm(const QString& question);
@@ -101,44 +93,28 @@ private:
     void songTagSaved(const MpegAudioFile& before, const MpegAudioFile& after);
 
     void decodeAll();
-    std::optional<DecodeBatch::Song> nextSongToDecode();
-    void songDecoded();
     void finishBatch();
-    std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& folder);
-    void wavWriterStateChanged(int state);
-    void wavWriterRangeChanged(quint32 range);
-    void wavWriterPositionChanged(quint32 offset, quint32 range);
+    std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& folder, const QStringList& wavNames);
+    // Rows taken out of the list (a decoded song, a removed one) leave the user's selection on the same song.
+    void keepSelectionOnRemoval(int first, int last);
+    void restoreSelectionAfterRemoval();
 
     void scanFolder(const QString& folder);
     // While a folder is scanned or an .m3u playlist imported, new rows wait and go into the list together every
     // RepaintInterval milliseconds, with the totals.
-    void holdRows(bool batching);
+    void holdRows(bool holding);
     void showProgressOfRows();
-    static bool isPlaylist(const QString& path);
-    void warnNotTaken(const QStringList& paths);
-    void replaceSongs();
-    void importPlsPlaylist(const QString& path);
-    void importM3uPlaylist(const QString& path);
+    void updateTotals();
     std::optional<int> selectedRow() const;
     // The selected row, or none after an information box with `message`.
     std::optional<int> selectedRow(const QString& message);
     void setPanelText(int panel, const QString& text);
     void warning(const QString& text);
 
-    QAction* newAction(const char* name, const QString& text, void (MainWindow::*handler)(),
-                       const QKeySequence& shortcut = {});
-    QAction* newAction(const char* name, const QString& text, void (MainWindow::*handler)(), QKeySequence::StandardKey shortcut)
-    {
-        return newAction(name, text, handler, QKeySequence(shortcut));
-    }
+    QAction* newAction(const char* name, const QString& text, void (MainWindow::*handler)(), const QKeySequence& shortcut = {});
 
 public:
     // Components, named as their objectName.
-    QMenu* fileMenu = nullptr;
-    QMenu* toolsMenu = nullptr;
-    QMenu* helpMenu = nullptr;
-    QMenu* webMenu = nullptr;
-    QMenu* songContextMenu = nullptr;
     QAction* addSongsAction = nullptr;
     QAction* addDirectoryAction = nullptr;
     QAction* importPlaylistAction = nullptr;
@@ -155,40 +131,33 @@ public:
     QAction* aboutAction = nullptr;
     QAction* previewAction = nullptr;
     QAction* editTagsAction = nullptr;
-    QToolBar* mainToolBar = nullptr;
     QAction* addFileButton = nullptr;
     QAction* addDirectoryButton = nullptr;
     QAction* removeFileButton = nullptr;
     QAction* clearAllButton = nullptr;
     QAction* decodeButton = nullptr;
     QProgressBar* importProgressBar = nullptr;
-    SongList Songs;
     QTreeView* songView = nullptr;
-    QGroupBox* progressPanel = nullptr;
-    QLabel* currentSongLabel = nullptr;
-    QProgressBar* songProgressBar = nullptr;
-    QProgressBar* totalProgressBar = nullptr;
-    QLabel* statusPanels[4] = {};
-    FolderDialog folderDialog;
-    DropTarget dropTarget;
+    BatchProgressPanel* progressPanel = nullptr;
     EnginePlayer wavWriter;
 
 private:
     QStringList arguments_;
     Windows windows_;
+    SongList songs;
+    QLabel* statusPanels_[4] = {};
+    QMenu* songContextMenu_ = nullptr;
+    QToolBar* mainToolBar_ = nullptr;
+    QAction* importProgressSlot_ = nullptr;
+    FolderDialog folderDialog_;
+    DropTarget dropTarget_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
-    QAction* progressBarSlot_ = nullptr;
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 250;
 
-    // The batch: running from the chosen folder to the completion message. The row being decoded is followed
-    // through changes of the list, so that its end removes that row and no other.
-    DecodeBatch batch_{wavWriter};
-    QPersistentModelIndex decodingRow_;
-    WavNames::ExistingFiles existingFiles_ = WavNames::ExistingFiles::Replace;
-    std::optional<WavNames> names_;  // for the batch's folder
-    QList<WavNames::Renamed> renames_;
+    BatchSession batch_{songs, wavWriter};
     QPersistentModelIndex editedRow_;
-    bool pumpingPosition_ = false;
+    QPersistentModelIndex keptSelection_;
+    bool selectionRemoved_ = false;
 };

@@ -11,8 +11,6 @@ DecodeBatch::DecodeBatch(AudioEngine& player) : export_(player) {}
 void DecodeBatch::Start(NextSong next)
 {
     next_ = std::move(next);
-    failures_.clear();
-    damaged_.clear();
     running_ = true;
     StartNext();
 }
@@ -36,10 +34,6 @@ void DecodeBatch::PlayerState(int state)
     if (state != AudioEngine::EndOfStream || !running_ || !export_.Busy())
         return;
     const Outcome outcome = export_.Finish();
-    if (!outcome.error.isEmpty())
-        failures_ << outcome;
-    else if (!outcome.damage.isEmpty())
-        damaged_ << outcome;
     emit SongFinished(outcome);
     StartNext();
 }

@@ -2,11 +2,9 @@
 // Songs decoded into WAV files one after another with one engine player: the batch of "Decode Files", for the
 // window and for tunmill-decode alike. Before each song it asks its caller for the next one (the window's list
 // may change while a batch runs), and it is driven from the player's state notifications, which the caller
-// hands on. It reports each song's start and outcome, keeps the failures with their reasons and the songs
-// written around damage, and ends when no song is left.
+// hands on. It reports each song's start and outcome, and ends when no song is left.
 #include "engine/WavExport.h"
 
-#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -35,9 +33,6 @@ public:
     void PlayerState(int state);
     // From Start until the handlers of Finished have returned.
     bool Running() const { return running_; }
-    const QList<Outcome>& Failures() const { return failures_; }
-    // Songs written with the sound around damage in their stream.
-    const QList<Outcome>& Damaged() const { return damaged_; }
 
 signals:
     void SongStarted(const DecodeBatch::Song& song);
@@ -49,7 +44,5 @@ private:
 
     WavExport export_;
     NextSong next_;
-    QList<Outcome> failures_;
-    QList<Outcome> damaged_;
     bool running_ = false;
 };

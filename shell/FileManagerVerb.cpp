@@ -50,4 +50,18 @@ void CreateFirstRunMarker()
     marker.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
+void AddVerbs(const QString& program)
+{
+    ClassesRoot root;
+    for (const QString& extension : Extensions)
+        AddVerb(root, extension, program);
+}
+
+void RemoveVerbs()
+{
+    ClassesRoot root;
+    for (const QString& extension : Extensions)
+        RemoveVerb(root, extension);
+}
+
 }  // namespace FileManagerVerb

@@ -15,6 +15,10 @@ void AddVerb(ClassesRoot& root, const QString& extension, const QString& program
 // Deletes the verb with its command key; nothing is reported.
 void RemoveVerb(ClassesRoot& root, const QString& extension);
 
+// The verb for every extension below, in order; a value that cannot be written ends the sequence (it throws).
+void AddVerbs(const QString& program);
+void RemoveVerbs();
+
 // The extensions the verb is offered for, in order.
 inline const QString Extensions[] = {QStringLiteral(".mp3"), QStringLiteral(".m3u"), QStringLiteral(".pls")};
 

@@ -1,6 +1,7 @@
 // The batch decode of the main window: real songs decoded into WAV files in a chosen folder, one after another,
 // with the progress texts, the end of the batch, failing songs, and changes of the list while a batch runs.
 // Real windows on the offscreen platform; dialogs are answered as a user would.
+#include "app/BatchProgressPanel.h"
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
 #include "platform/core/NativePath.h"
@@ -112,7 +113,7 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
     QStringList labels;
     // The range is the first report of each song, once its label is set.
     const QMetaObject::Connection connection = connect(&Form().wavWriter, &EnginePlayer::rangeChanged, this, [&] {
-        labels << Form().currentSongLabel->text();
+        labels << Form().progressPanel->currentSongLabel->text();
         if (atSongStart)
             atSongStart(int(labels.size()));
     });
@@ -170,8 +171,8 @@ void BatchDecodeTest::threeSongsInTurn()
     QCOMPARE(Form().panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
     QCOMPARE(Form().panelText(2), QStringLiteral("Total Space Needed: 0 kb"));
     QCOMPARE(Form().panelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
-    QCOMPARE(Form().totalProgressBar->value(), 3);
-    QCOMPARE(Form().totalProgressBar->maximum(), 3);
+    QCOMPARE(Form().progressPanel->totalProgressBar->value(), 3);
+    QCOMPARE(Form().progressPanel->totalProgressBar->maximum(), 3);
 
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     for (const char* name : {"a", "b", "c"}) {
@@ -203,7 +204,7 @@ void BatchDecodeTest::cancelledFolderDialog()
     QVERIFY(!Form().progressPanel->isVisible());
     QCOMPARE(ListView::Rows(Form().songView), 1);
     QCOMPARE((QStringList{Form().panelText(0), Form().panelText(1), Form().panelText(2), Form().panelText(3)}), panels);
-    QCOMPARE(Form().currentSongLabel->text(), QStringLiteral("&Current File:"));
+    QCOMPARE(Form().progressPanel->currentSongLabel->text(), QStringLiteral("&Current File:"));
 }
 
 void BatchDecodeTest::outputNames()

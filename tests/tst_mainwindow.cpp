@@ -1,6 +1,7 @@
 // The main window as a user meets it: the command line, adding, removing and clearing songs with the totals in
 // the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
 // platform; dialogs are answered as a user would.
+#include "app/BatchProgressPanel.h"
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
 #include "platform/core/ClassesRoot.h"
@@ -189,8 +190,9 @@ void MainWindowTest::commandLine_data()
                                              << QStringList{Song("Song.MP3"), Song("a.mp3")};
     Fixtures::WriteFile(Song("CAPS.M3U"), "b.mp3\n");
     QTest::newRow("CAPS.M3U is a playlist") << QStringList{Song("a.mp3"), Song("CAPS.M3U")} << QStringList{Song("b.mp3")};
-    QTest::newRow("other files and a folder with a dot are named in one warning")
-        << QStringList{Song("music/notes.txt"), Song("a.mp3"), Song("My.Music")} << QStringList{Song("a.mp3")};
+    QTest::newRow("a folder with a dot is scanned; other files are named in one warning")
+        << QStringList{Song("music/notes.txt"), Song("a.mp3"), Song("My.Music")}
+        << QStringList{Song("a.mp3"), Song("My.Music/dotted.mp3")};
 }
 
 void MainWindowTest::commandLine()
@@ -208,7 +210,7 @@ void MainWindowTest::commandLine()
     QTRY_COMPARE(Captions(), rows);
     QVERIFY(program_->folderScanWindow.isHidden());
     if (others) {
-        QCOMPARE(answerer_->Texts(), QStringList{"Not an MP3 file or playlist: notes.txt, My.Music"});
+        QCOMPARE(answerer_->Texts(), QStringList{"Not an MP3 file or playlist: notes.txt"});
         QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
     }
 }
@@ -424,9 +426,10 @@ void MainWindowTest::drops_data()
     QTest::newRow("Song.MP3 is added") << QStringList{Song("Song.MP3")} << QStringList{Song("a.mp3"), Song("Song.MP3")} << "";
     Fixtures::WriteFile(Song("DROP.M3U"), "b.mp3\n");
     QTest::newRow("DROP.M3U replaces the list") << QStringList{Song("DROP.M3U")} << QStringList{Song("b.mp3")} << "";
-    QTest::newRow("other files and folders change nothing and are named once")
-        << QStringList{Song("music/notes.txt"), Song("music"), Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")}
-        << "Not an MP3 file or playlist: notes.txt, music";
+    QTest::newRow("a folder is scanned as on the command line; other files are named once")
+        << QStringList{Song("music/notes.txt"), Song("music"), Song("b.mp3")}
+        << QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("music/Two.MP3"), Song("b.mp3")}
+        << "Not an MP3 file or playlist: notes.txt";
 }
 
 void MainWindowTest::Drop(const QList<QUrl>& urls)
@@ -449,6 +452,10 @@ void MainWindowTest::drops()
     QFETCH(QStringList, rows);
     QFETCH(QString, warning);
     Start({Song("a.mp3")});
+    if (dropped.contains(Song("music"))) {  // music/x.mp3 holds no MPEG audio
+        answerer_->Click(QMessageBox::Cancel);
+        answerer_->Click(QMessageBox::Ok);
+    }
     if (!warning.isEmpty())
         answerer_->Click(QMessageBox::Ok);
     QTRY_COMPARE(ListView::Rows(List()), 1);
@@ -457,7 +464,7 @@ void MainWindowTest::drops()
         urls << QUrl::fromLocalFile(path);
     Drop(urls);
     QTRY_COMPARE(Captions(), rows);
-    QTRY_COMPARE(answerer_->Texts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+    QTRY_COMPARE(answerer_->Texts().filter("Not an MP3"), warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 void MainWindowTest::folderScan()

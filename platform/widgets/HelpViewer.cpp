@@ -5,14 +5,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-HelpViewer::HelpViewer(const QString& helpFile, QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
+HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Tunmill Help"));
     resize(560, 480);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true);
-    browser_->setSearchPaths({QStringLiteral(":/help/") + QFileInfo(helpFile).completeBaseName()});
+    browser_->setSearchPaths({QStringLiteral(":/help/Tunmill")});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);

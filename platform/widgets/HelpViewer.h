@@ -8,9 +8,8 @@ class HelpViewer : public QDialog {
     Q_OBJECT
 
 public:
-    // `helpFile` names the help as the program calls it ("Tunmill.hlp"); the pages come from the program's
-    // resources.
-    HelpViewer(const QString& helpFile, QWidget* parent = nullptr);
+    // The pages come from the program's resources.
+    explicit HelpViewer(QWidget* parent = nullptr);
     // Shows the window at the topic with that jump identifier ("Welcome").
     void ShowTopic(const QString& topic);
     QString CurrentTopic() const;

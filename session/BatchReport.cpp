@@ -1,0 +1,41 @@
+#include "session/BatchReport.h"
+
+#include "platform/core/Paths.h"
+
+void BatchReport::Add(const Outcome& outcome)
+{
+    ++finished_;
+    if (!outcome.error.isEmpty())
+        failures_ << outcome;
+    else if (!outcome.damage.isEmpty())
+        damaged_ << outcome;
+}
+
+void BatchReport::AddRenames(const QList<WavNames::Renamed>& renames)
+{
+    renames_ << renames;
+}
+
+QStringList BatchReport::FailureLines(const NameOf& name) const
+{
+    QStringList lines;
+    for (const Outcome& failure : failures_)
+        lines << name(failure.song) + QStringLiteral(": ") + failure.error;
+    return lines;
+}
+
+QStringList BatchReport::DamageLines(const NameOf& name) const
+{
+    QStringList lines;
+    for (const Outcome& song : damaged_)
+        lines << name(song.song) + QStringLiteral(": ") + song.damage;
+    return lines;
+}
+
+QStringList BatchReport::RenameLines(const NameOf& name, const QString& arrow) const
+{
+    QStringList lines;
+    for (const WavNames::Renamed& renamed : renames_)
+        lines << name(renamed.song) + arrow + Paths::FileNamePart(renamed.output);
+    return lines;
+}
