@@ -3,6 +3,7 @@
 #include "engine/DecodeBatch.h"
 #include "engine/WavNames.h"
 #include "engine/EnginePlayer.h"
+#include "session/BatchReport.h"
 #include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
@@ -121,8 +122,6 @@ public:
         if (terminal_)
             Draw();
     }
-
-    int Finished() const { return finished_; }
 
 private:
     void Draw()
@@ -253,35 +252,27 @@ int main(int argc, char* argv[])
     }
     const int status = app.exec();
 
-    QList<DecodeBatch::Outcome> failures, damaged;
-    for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes) {
-        if (outcome && !outcome->error.isEmpty())
-            failures << *outcome;
-        else if (outcome && !outcome->damage.isEmpty())
-            damaged << *outcome;
-    }
-    std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(progress.Finished() - failures.size()), qlonglong(songs.size()));
+    BatchReport report;
+    for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
+        if (outcome)
+            report.Add(*outcome);
+    report.AddRenames(names.Renames());
+    std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.Written()), qlonglong(songs.size()));
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
         return status;
     }
-    if (!names.Renames().isEmpty()) {
-        std::fprintf(stderr, "Written under a numbered name (the name was taken):\n");
-        for (const WavNames::Renamed& renamed : names.Renames())
-            std::fprintf(stderr, "  %s -> %s\n", Native(renamed.song).constData(), Native(Paths::FileNamePart(renamed.output)).constData());
-    }
-    if (!damaged.isEmpty()) {
-        std::fprintf(stderr, "Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n");
-        for (const DecodeBatch::Outcome& song : damaged)
-            std::fprintf(stderr, "  %s: %s\n", Native(song.song).constData(), Native(song.damage).constData());
-    }
-    if (!failures.isEmpty() || !problems.isEmpty()) {
-        std::fprintf(stderr, "Failed:\n");
-        for (const QString& problem : problems)
-            std::fprintf(stderr, "  %s\n", Native(problem).constData());
-        for (const DecodeBatch::Outcome& failure : failures)
-            std::fprintf(stderr, "  %s: %s\n", Native(failure.song).constData(), Native(failure.error).constData());
-        return 1;
-    }
-    return 0;
+    const auto section = [](const char* heading, const QStringList& lines) {
+        if (lines.isEmpty())
+            return;
+        std::fputs(heading, stderr);
+        for (const QString& line : lines)
+            std::fprintf(stderr, "  %s\n", Native(line).constData());
+    };
+    const auto path = [](const QString& song) { return song; };
+    section("Written under a numbered name (the name was taken):\n", report.RenameLines(path, QStringLiteral(" -> ")));
+    section("Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n",
+            report.DamageLines(path));
+    section("Failed:\n", problems + report.FailureLines(path));
+    return problems.isEmpty() && report.Failures().isEmpty() ? 0 : 1;
 }

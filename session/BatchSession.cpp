@@ -40,6 +40,7 @@ bool BatchSession::Start(const QString& folder, const ExistingFilesQuestion& ask
         QStringList names;
         for (const QString& song : taken)
             names << Paths::WavFileName(song);
+        names.removeDuplicates();  // songs of one name share one existing file
         const std::optional<WavNames::ExistingFiles> answer = askAboutExistingFiles(folder, names);
         if (!answer)
             return false;
