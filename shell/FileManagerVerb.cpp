@@ -1,6 +1,6 @@
 #include "shell/FileManagerVerb.h"
 
-#include "platform/core/ClassesRoot.h"
+#include "shell/FileTypeKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,28 +9,28 @@
 
 namespace FileManagerVerb {
 
-QString LookupFileType(ClassesRoot& root, const QString& extension)
+QString LookupFileType(FileTypeKeys& root, const QString& extension)
 {
     root.CreateKey(extension);
     return root.DefaultValue(extension);
 }
 
-void AddVerb(ClassesRoot& root, const QString& extension, const QString& program)
+void AddVerb(FileTypeKeys& root, const QString& extension, const QString& program)
 {
     const QString type = LookupFileType(root, extension);
     if (type.isEmpty())
         return;  // no file type to put the verb under
-    root.CreateKey(type + ClassesRoot::VerbKey);
-    root.SetDefaultValue(type + ClassesRoot::VerbKey, QStringLiteral("&Decode with Tunmill"));
-    root.CreateKey(type + ClassesRoot::CommandKey);
-    root.SetDefaultValue(type + ClassesRoot::CommandKey, QStringLiteral("\"%1\" \"%2\"").arg(program, QStringLiteral("%1")));
+    root.CreateKey(type + FileTypeKeys::VerbKey);
+    root.SetDefaultValue(type + FileTypeKeys::VerbKey, QStringLiteral("&Decode with Tunmill"));
+    root.CreateKey(type + FileTypeKeys::CommandKey);
+    root.SetDefaultValue(type + FileTypeKeys::CommandKey, QStringLiteral("\"%1\" \"%2\"").arg(program, QStringLiteral("%1")));
 }
 
-void RemoveVerb(ClassesRoot& root, const QString& extension)
+void RemoveVerb(FileTypeKeys& root, const QString& extension)
 {
     const QString type = LookupFileType(root, extension);
     if (!type.isEmpty())
-        root.DeleteTree(type + ClassesRoot::VerbKey);
+        root.DeleteTree(type + FileTypeKeys::VerbKey);
 }
 
 QString FirstRunMarker()
@@ -52,14 +52,14 @@ void CreateFirstRunMarker()
 
 void AddVerbs(const QString& program)
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     for (const QString& extension : Extensions)
         AddVerb(root, extension, program);
 }
 
 void RemoveVerbs()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     for (const QString& extension : Extensions)
         RemoveVerb(root, extension);
 }

@@ -3,17 +3,17 @@
 // removed in the file-type keys, and the first-run marker that remembers that the program offered to add it.
 #include <QString>
 
-class ClassesRoot;
+class FileTypeKeys;
 
 namespace FileManagerVerb {
 
 // The file type an extension is registered to; empty when it has none. Leaves the extension's key behind.
-QString LookupFileType(ClassesRoot& root, const QString& extension);
+QString LookupFileType(FileTypeKeys& root, const QString& extension);
 // Writes the verb and its command ("<program>" "%1") under the extension's file type; an extension without a file
-// type is skipped. Throws ERegistryException when a value cannot be written.
-void AddVerb(ClassesRoot& root, const QString& extension, const QString& program);
+// type is skipped. Throws FileTypeKeysError when a value cannot be written.
+void AddVerb(FileTypeKeys& root, const QString& extension, const QString& program);
 // Deletes the verb with its command key; nothing is reported.
-void RemoveVerb(ClassesRoot& root, const QString& extension);
+void RemoveVerb(FileTypeKeys& root, const QString& extension);
 
 // The verb for every extension below, in order; a value that cannot be written ends the sequence (it throws).
 void AddVerbs(const QString& program);

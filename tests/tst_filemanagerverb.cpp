@@ -1,8 +1,8 @@
 // The "Decode with Tunmill" verb: the file-type keys written and removed for ".mp3", ".m3u" and ".pls", their store,
 // and the desktop's files that follow them, checked with the desktop's own tools (gio, desktop-file-validate).
 // Every test has configuration and data folders of its own.
-#include "platform/core/ClassesRoot.h"
-#include "platform/core/DesktopVerbs.h"
+#include "shell/FileTypeKeys.h"
+#include "shell/DesktopVerbs.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/Fixtures.h"
 
@@ -57,8 +57,8 @@ private slots:
     void chosenFilesReachOneProgram();
 
 private:
-    QString Store() const { return ClassesRoot::DefaultStoreFile(); }
-    void AddAll(ClassesRoot& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
+    QString Store() const { return FileTypeKeys::DefaultStoreFile(); }
+    void AddAll(FileTypeKeys& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
 
     std::unique_ptr<QTemporaryDir> home_;
 };
@@ -70,7 +70,7 @@ void FileManagerVerbTest::init()
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
 }
 
-void FileManagerVerbTest::AddAll(ClassesRoot& root, const QString& program)
+void FileManagerVerbTest::AddAll(FileTypeKeys& root, const QString& program)
 {
     for (const QString& extension : FileManagerVerb::Extensions)
         FileManagerVerb::AddVerb(root, extension, program);
@@ -78,7 +78,7 @@ void FileManagerVerbTest::AddAll(ClassesRoot& root, const QString& program)
 
 void FileManagerVerbTest::addWritesTheVerbUnderTheFileType()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     QCOMPARE(FileManagerVerb::LookupFileType(root, ".mp3"), QStringLiteral("audio/mpeg"));
     FileManagerVerb::AddVerb(root, ".mp3", "/opt/Tunmill/tunmill");
     QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
@@ -96,7 +96,7 @@ void FileManagerVerbTest::addWritesTheVerbUnderTheFileType()
 
 void FileManagerVerbTest::addTwiceIsAddOnce()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     AddAll(root);
     const QByteArray once = Fixtures::ReadFile(Store());
     AddAll(root);
@@ -105,7 +105,7 @@ void FileManagerVerbTest::addTwiceIsAddOnce()
 
 void FileManagerVerbTest::removeWithoutAddChangesNothing()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     for (const QString& extension : FileManagerVerb::Extensions)
         FileManagerVerb::RemoveVerb(root, extension);
     // Only the extension keys the lookups leave behind; no desktop file.
@@ -116,7 +116,7 @@ void FileManagerVerbTest::removeWithoutAddChangesNothing()
 
 void FileManagerVerbTest::twoExtensionsOfOneType()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     for (const char* extension : {".m3u", ".pls"}) {
         QVERIFY(root.CreateKey(extension));
         root.SetDefaultValue(extension, "playlistfile");
@@ -133,7 +133,7 @@ void FileManagerVerbTest::twoExtensionsOfOneType()
 // No file type to put the verb under: nothing is written for that extension, not even under the root.
 void FileManagerVerbTest::extensionWithoutAFileTypeIsSkipped()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     QCOMPARE(FileManagerVerb::LookupFileType(root, ".tunmill-unknown"), QString());
     FileManagerVerb::AddVerb(root, ".tunmill-unknown", "/usr/bin/tunmill");
     FileManagerVerb::RemoveVerb(root, ".tunmill-unknown");
@@ -143,11 +143,11 @@ void FileManagerVerbTest::extensionWithoutAFileTypeIsSkipped()
 void FileManagerVerbTest::unwritableStoreStopsTheSequence()
 {
     QVERIFY(QDir().mkpath(Store()));  // a folder where the store's file belongs: nothing can be written
-    ClassesRoot root;
+    FileTypeKeys root;
     QString error;
     try {
         AddAll(root);
-    } catch (const ERegistryException& failure) {
+    } catch (const FileTypeKeysError& failure) {
         error = QString::fromUtf8(failure.what());
     }
     QCOMPARE(error, QStringLiteral("Failed to set data for ''"));
@@ -158,7 +158,7 @@ void FileManagerVerbTest::unwritableStoreStopsTheSequence()
 // After Add the desktop lists our entry for the three types and accepts it; after Remove nothing of ours is left.
 void FileManagerVerbTest::desktopToolsSeeTheVerb()
 {
-    ClassesRoot root;
+    FileTypeKeys root;
     AddAll(root, "/bin/true");  // the desktop lists entries whose program exists
     const QString entry = DesktopVerbs::Files().first();
     const Tool validate = Run("desktop-file-validate", {entry});
@@ -190,7 +190,7 @@ void FileManagerVerbTest::chosenFilesReachOneProgram()
                                                 "#!/bin/sh\nfor f in \"$@\"; do echo \"$f\" >> '" + record.toUtf8() + "'; done\necho end >> '"
                                                     + record.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ClassesRoot root;
+    FileTypeKeys root;
     AddAll(root, program);
     const QStringList files{home_->filePath("a.mp3"), home_->filePath("b c.mp3"), home_->filePath("it's.m3u")};
     for (const QString& file : files)

@@ -4,7 +4,7 @@
 #include "app/BatchProgressPanel.h"
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
-#include "platform/core/ClassesRoot.h"
+#include "shell/FileTypeKeys.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/SearchAnimation.h"
@@ -577,7 +577,7 @@ void MainWindowTest::firstRunQuestion()
     QVERIFY(FileManagerVerb::FirstRunMarkerExists());
     Start();
     QCOMPARE(answerer_->Texts().size(), 1);
-    QVERIFY(!QFile::exists(ClassesRoot::DefaultStoreFile()));
+    QVERIFY(!QFile::exists(FileTypeKeys::DefaultStoreFile()));
 }
 
 void MainWindowTest::fileManagerVerbCommands()
@@ -585,7 +585,7 @@ void MainWindowTest::fileManagerVerbCommands()
     Start();
     answerer_->Click(QMessageBox::Yes);
     program_->mainWindow.addVerbAction->trigger();
-    ClassesRoot root;
+    FileTypeKeys root;
     QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"),
              "\"" + QCoreApplication::applicationFilePath() + "\" \"%1\"");
     answerer_->Click(QMessageBox::Yes);
@@ -594,14 +594,14 @@ void MainWindowTest::fileManagerVerbCommands()
     QCOMPARE(answerer_->Texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
                                               "Would you like Tunmill to remove the context menu items from your file manager?"}));
     // A store that cannot be written: the error box, and nothing else happens.
-    QFile::remove(ClassesRoot::DefaultStoreFile());
-    QVERIFY(QDir().mkpath(ClassesRoot::DefaultStoreFile()));
+    QFile::remove(FileTypeKeys::DefaultStoreFile());
+    QVERIFY(QDir().mkpath(FileTypeKeys::DefaultStoreFile()));
     answerer_->Click(QMessageBox::Yes);
     answerer_->Click(QMessageBox::Ok);
     program_->mainWindow.addVerbAction->trigger();
     QCOMPARE(answerer_->Texts().last(), QStringLiteral("Failed to set data for ''"));
     QCOMPARE(answerer_->Boxes().last().icon, QMessageBox::Critical);
-    QVERIFY(QDir().rmdir(ClassesRoot::DefaultStoreFile()));
+    QVERIFY(QDir().rmdir(FileTypeKeys::DefaultStoreFile()));
 }
 
 QTEST_MAIN(MainWindowTest)

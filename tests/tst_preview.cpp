@@ -1,6 +1,6 @@
 // The preview window as a user meets it: opened for the selected song from the main window, Play, Pause
-// (and resuming from the seek bar), Stop, the seek bar, the end of the song, closing and opening again, and an
-// engine that cannot start. Real windows on the offscreen platform, sound to the "dummy" output.
+// (and resuming from the seek bar), Stop, the seek bar, the end of the song, closing and opening again. Real
+// windows on the offscreen platform, sound to the "dummy" output.
 #include "app/Program.h"
 #include "app/ReadErrorBoxes.h"
 #include "preview/SeekBar.h"

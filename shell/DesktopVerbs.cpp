@@ -1,4 +1,4 @@
-#include "platform/core/DesktopVerbs.h"
+#include "shell/DesktopVerbs.h"
 
 #include <QDir>
 #include <QFile>

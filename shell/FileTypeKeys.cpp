@@ -1,6 +1,6 @@
-#include "platform/core/ClassesRoot.h"
+#include "shell/FileTypeKeys.h"
 
-#include "platform/core/DesktopVerbs.h"
+#include "shell/DesktopVerbs.h"
 
 
 #include <QDir>
@@ -22,22 +22,22 @@ QString Tidy(const QString& key)
 
 }  // namespace
 
-ClassesRoot::ClassesRoot(QString storeFile, VerbTypesHandler onVerbTypesChanged)
+FileTypeKeys::FileTypeKeys(QString storeFile, VerbTypesHandler onVerbTypesChanged)
     : storeFile_(std::move(storeFile)), onVerbTypesChanged_(std::move(onVerbTypesChanged))
 {
 }
 
-QString ClassesRoot::DefaultStoreFile()
+QString FileTypeKeys::DefaultStoreFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tunmill/file-types.json");
 }
 
-void ClassesRoot::FollowOnDesktop(const QStringList& types, const QString& program)
+void FileTypeKeys::FollowOnDesktop(const QStringList& types, const QString& program)
 {
     DesktopVerbs::Update(types, program);
 }
 
-ClassesRoot::Keys ClassesRoot::Load() const
+FileTypeKeys::Keys FileTypeKeys::Load() const
 {
     Keys keys;
     QFile file(storeFile_);
@@ -49,7 +49,7 @@ ClassesRoot::Keys ClassesRoot::Load() const
     return keys;
 }
 
-bool ClassesRoot::Save(const Keys& before, const Keys& after)
+bool FileTypeKeys::Save(const Keys& before, const Keys& after)
 {
     QJsonObject stored;
     for (const Key& key : after)
@@ -65,7 +65,7 @@ bool ClassesRoot::Save(const Keys& before, const Keys& after)
 }
 
 // The program of a verb's command, "<program>" "%1" (a path may hold quotes itself).
-QString ClassesRoot::VerbProgram(const Keys& keys, const QString& type)
+QString FileTypeKeys::VerbProgram(const Keys& keys, const QString& type)
 {
     const QString command = keys.value((type + CommandKey).toLower()).value;
     const QString argument = QStringLiteral("\" \"%1\"");
@@ -74,7 +74,7 @@ QString ClassesRoot::VerbProgram(const Keys& keys, const QString& type)
     return command.section(u' ', 0, 0);
 }
 
-QStringList ClassesRoot::VerbTypes(const Keys& keys)
+QStringList FileTypeKeys::VerbTypes(const Keys& keys)
 {
     const QString suffix = Tidy(CommandKey).toLower();
     QStringList types;
@@ -84,7 +84,7 @@ QStringList ClassesRoot::VerbTypes(const Keys& keys)
     return types;
 }
 
-bool ClassesRoot::CreateKey(const QString& key)
+bool FileTypeKeys::CreateKey(const QString& key)
 {
     if (Tidy(key).isEmpty())
         return false;
@@ -99,7 +99,7 @@ bool ClassesRoot::CreateKey(const QString& key)
     return after.size() == before.size() || Save(before, after);
 }
 
-QString ClassesRoot::DefaultValue(const QString& key) const
+QString FileTypeKeys::DefaultValue(const QString& key) const
 {
     const QString value = Load().value(Tidy(key).toLower()).value;
     const bool extension = key.startsWith(u'.') && !key.contains(u'\\');
@@ -109,19 +109,19 @@ QString ClassesRoot::DefaultValue(const QString& key) const
     return type.isDefault() ? QString() : type.name();
 }
 
-void ClassesRoot::SetDefaultValue(const QString& key, const QString& value)
+void FileTypeKeys::SetDefaultValue(const QString& key, const QString& value)
 {
     const Keys before = Load();
     Keys after = before;
     const auto found = after.find(Tidy(key).toLower());
     if (found == after.end())
-        throw ERegistryException("Failed to set data for ''");
+        throw FileTypeKeysError("Failed to set data for ''");
     found->value = value;
     if (!Save(before, after))
-        throw ERegistryException("Failed to set data for ''");
+        throw FileTypeKeysError("Failed to set data for ''");
 }
 
-bool ClassesRoot::DeleteTree(const QString& key)
+bool FileTypeKeys::DeleteTree(const QString& key)
 {
     const QString root = Tidy(key).toLower();
     const Keys before = Load();

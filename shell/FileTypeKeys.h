@@ -1,5 +1,5 @@
 #pragma once
-// Our stand-in for the registry root of file types: keys named by paths ("mp3file\Shell\Decode with Tunmill"),
+// The file types' keys of the program's verb: keys named by paths ("mp3file\Shell\Decode with Tunmill"),
 // each with a default value, kept in one file under the user's configuration folder and written whole through a
 // temporary file and a rename, so that a crash never leaves it half-written. An extension key (".mp3") without a
 // default value of its own answers with the file's MIME type from the shared MIME database ("audio/mpeg").
@@ -13,17 +13,17 @@
 #include <functional>
 #include <stdexcept>
 
-class ERegistryException : public std::runtime_error {
+class FileTypeKeysError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class ClassesRoot {
+class FileTypeKeys {
 public:
     // `storeFile`: the file that keeps the keys; `onVerbTypesChanged` is told the file types whose verb key holds
     // a command after every change of that set, with the program those commands start (empty for none).
     using VerbTypesHandler = std::function<void(const QStringList& types, const QString& program)>;
-    explicit ClassesRoot(QString storeFile = DefaultStoreFile(), VerbTypesHandler onVerbTypesChanged = FollowOnDesktop);
+    explicit FileTypeKeys(QString storeFile = DefaultStoreFile(), VerbTypesHandler onVerbTypesChanged = FollowOnDesktop);
     static QString DefaultStoreFile();
     // Brings the desktop's files for the verb in line with the types.
     static void FollowOnDesktop(const QStringList& types, const QString& program);
@@ -36,7 +36,7 @@ public:
     bool CreateKey(const QString& key);
     // The key's default value; empty when it has none (an extension key then asks the MIME database).
     QString DefaultValue(const QString& key) const;
-    // Writes the default value of an existing key. Throws ERegistryException "Failed to set data for ''" when
+    // Writes the default value of an existing key. Throws FileTypeKeysError "Failed to set data for ''" when
     // the key is missing or the store cannot be written.
     void SetDefaultValue(const QString& key, const QString& value);
     // Deletes the key and every key below it; a missing key is no error. False when the store cannot be written.
