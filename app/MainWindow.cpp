@@ -69,10 +69,11 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
     makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
     aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
     wavWriter.setObjectName(QStringLiteral("wavWriter"));
+    songs.SetReadHooks(WindowReadHooks());
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
         progressPanel->hide();
-        Guarded([&] { throw EngineError(message); });
+        ShowErrorBox(message);
     });
     connect(&songs, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) { keepSelectionOnRemoval(first, last); });
     connect(&songs, &SongList::rowsRemoved, this, [this] { restoreSelectionAfterRemoval(); });
@@ -541,7 +542,9 @@ void MainWindow::importPlaylistFile(const QString& path)
         importProgressBar->setValue(index);
         showProgressOfRows();
     };
-    PlaylistImport::Load(path, {ShowReadError, ShowListError}, begin, add);
+    const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
+    if (!result.error.isEmpty())
+        ShowErrorBox(result.error);
 }
 
 void MainWindow::decodeAll()

@@ -1,11 +1,13 @@
 #include "app/Program.h"
 
+#include "app/ReadErrorBoxes.h"
+
 Program::Program(const QStringList& arguments)
     : mainWindow(arguments),
       folderScanWindow([this](const QString& path) { mainWindow.addSong(path); }, &mainWindow),
       aboutDialog(mainWindow.makerSiteAddress, mainWindow.aboutLinkAddress, &mainWindow),
-      previewWindow(&mainWindow),
-      tagEditor(&mainWindow)
+      previewWindow(WindowReadHooks(), &mainWindow),
+      tagEditor(WindowReadHooks(), &mainWindow)
 {
     mainWindow.setWindows({&folderScanWindow, &aboutDialog, &previewWindow, &tagEditor});
 }

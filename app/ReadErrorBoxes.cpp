@@ -1,8 +1,8 @@
 #include "app/ReadErrorBoxes.h"
 
-#include "mpeg/MpegAudioFile.h"
-#include "mpeg/PlsPlaylist.h"
 #include "platform/widgets/MessageBoxes.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -10,30 +10,29 @@ const QString ErrorOpeningFile = QStringLiteral("Error opening file: ");
 
 }  // namespace
 
-quint16 ShowReadError(const AudioData& data)
+ReadAnswer AskAfterReadError(const AudioData& data)
 {
     const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile + data.FileName,
                                            QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel);
-    return chosen == QMessageBox::Retry ? MpegAudioFile::AnswerRetry : MpegAudioFile::AnswerCancel;
+    return chosen == QMessageBox::Retry ? ReadAnswer::Retry : ReadAnswer::Cancel;
 }
 
-quint16 ShowListError(const QString& playlistPath)
+ReadAnswer AskAfterListError(const QString& playlistPath)
 {
     const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile + playlistPath,
                                            QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore,
                                            QMessageBox::Cancel);
     switch (chosen) {
     case QMessageBox::Retry:
-        return MpegAudioFile::AnswerRetry;
+        return ReadAnswer::Retry;
     case QMessageBox::Ignore:
-        return PlsPlaylist::AnswerIgnore;
+        return ReadAnswer::Ignore;
     default:
-        return MpegAudioFile::AnswerCancel;
+        return ReadAnswer::Cancel;
     }
 }
 
-void InstallReadErrorBoxes()
+MpegAudioFile::ReadHooks WindowReadHooks()
 {
-    MpegAudioFile::SetDefaultOnReadError(ShowReadError);
-    PlsPlaylist::SetDefaultOnListError(ShowListError);
+    return {AskAfterReadError, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
 }

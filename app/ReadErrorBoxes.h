@@ -1,12 +1,14 @@
 #pragma once
-// The boxes that ask what to do when the MPEG reader or the playlist loader cannot read a file.
-#include "mpeg/AudioData.h"
+// What the windows answer when a file cannot be read: boxes that ask the user, and the window kept painted
+// during a long header search.
+#include "mpeg/MpegAudioFile.h"
 
 #include <QString>
 
-// "Error opening file: " and the file's path, with Cancel and Retry: 2 for Cancel (also when closed), 4 for Retry.
-quint16 ShowReadError(const AudioData& data);
-// "Error opening file: " and the playlist's path, with Cancel, Retry and Ignore: 2, 4 or 5.
-quint16 ShowListError(const QString& playlistPath);
-// Makes the two boxes above the defaults of every new MpegAudioFile and PlsPlaylist.
-void InstallReadErrorBoxes();
+// "Error opening file: " and the file's path, with Cancel and Retry (closing the box cancels).
+ReadAnswer AskAfterReadError(const AudioData& data);
+// "Error opening file: " and the playlist's path, with Cancel, Retry and Ignore.
+ReadAnswer AskAfterListError(const QString& playlistPath);
+// The hooks of every read the windows make: the box above, and repaints (no user input, so no command runs in
+// the middle of a read).
+MpegAudioFile::ReadHooks WindowReadHooks();

@@ -1,6 +1,5 @@
 // Tunmill: converts MP3 files into WAV files in batches.
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
 #include "platform/core/NativePath.h"
 
 #include <QApplication>
@@ -13,7 +12,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral("1.1"));
     // Matches the windows with the desktop entry and its icon (Wayland uses it for the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
-    InstallReadErrorBoxes();
 
     Program program(NativePath::Arguments(argc, argv));
     program.mainWindow.show();

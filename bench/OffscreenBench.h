@@ -1,8 +1,6 @@
 #pragma once
 // What the benchmarks that drive the program's windows share: an application on the offscreen platform with
-// Qt's own dialogs (so that a DialogAnswerer can answer them) and no read-error boxes (nobody would answer
-// them), and a watch that notes when a window is shown.
-#include "mpeg/MpegAudioFile.h"
+// Qt's own dialogs (so that a DialogAnswerer can answer them), and a watch that notes when a window is shown.
 #include "shell/FileManagerVerb.h"
 #include "tests/support/Fixtures.h"
 
@@ -17,7 +15,6 @@ public:
     OffscreenApplication(int& argc, char** argv) : QApplication(Offscreen(argc), argv)
     {
         setAttribute(Qt::AA_DontUseNativeDialogs);
-        MpegAudioFile::SetDefaultOnReadError(nullptr);
         // Nobody would answer the first-run question, and nothing is to be written into the user's folders.
         Fixtures::PrivateDesktopFolders();
         FileManagerVerb::CreateFirstRunMarker();

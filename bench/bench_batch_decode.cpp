@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +26,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     for (int i = 2; i < argc; ++i)
         program.mainWindow.addSong(QString::fromLocal8Bit(argv[i]));
-    const int songs = program.mainWindow.Songs.rowCount();
+    const int songs = program.mainWindow.songView->model()->rowCount();
 
     DialogAnswerer answerer;
     answerer.Choose({QString::fromLocal8Bit(argv[1])});

@@ -2,12 +2,14 @@
 // and how much of that is spent outside the MPEG reader (list rows, totals, status bar). Scans of growing
 // folders show whether the cost per song grows with the number of rows.
 #include "app/Program.h"
+#include "app/ReadErrorBoxes.h"
 #include "bench/OffscreenBench.h"
 #include "tests/support/DialogAnswerer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -30,7 +32,7 @@ double ReadAll(const QStringList& files)
     QElapsedTimer timer;
     timer.start();
     for (const QString& file : files) {
-        MpegAudioFile audio;
+        MpegAudioFile audio(WindowReadHooks());
         audio.SetFileName(file);
     }
     return timer.nsecsElapsed() / 1e9;
@@ -73,7 +75,7 @@ int main(int argc, char* argv[])
         Program program({});
         program.mainWindow.show();
         QApplication::processEvents();
-        // The reader pumps events as it searches: the reference reads the same files with the same windows open.
+        // The reader repaints as it searches: the reference reads the same files with the same windows open.
         program.folderScanWindow.show();
         ReadAll(songs);  // warm the cache
         const double reading = ReadAll(songs);
@@ -87,8 +89,8 @@ int main(int argc, char* argv[])
         ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] { timer.start(); });
         program.mainWindow.addDirectoryButton->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
-        if (!answerer.Unexpected().isEmpty() || program.mainWindow.Songs.rowCount() != count) {
-            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.mainWindow.Songs.rowCount(), count);
+        if (!answerer.Unexpected().isEmpty() || program.mainWindow.songView->model()->rowCount() != count) {
+            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.mainWindow.songView->model()->rowCount(), count);
             return 1;
         }
         std::printf("%8d %12.3f %14.0f %16.3f %13.1f%%\n", count, scan, count / scan, reading,

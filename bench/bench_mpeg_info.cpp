@@ -1,6 +1,7 @@
 // Files per second: MpegAudioFile reading playing time, bit rate and title, beside TagLib reading the same files'
 // audio properties and ID3v1 title. Paired rounds over the same warm files; prints medians and the ratio, and
-// the reader's rate again inside an application object, where its header search pumps events.
+// the reader's rate again inside an application object with the windows' read hooks, whose progress hook repaints
+// during a header search.
 #include "mpeg/MpegAudioFile.h"
 
 #include <taglib/id3v1tag.h>
@@ -26,12 +27,11 @@ struct Checksum {
     long long titleCharacters = 0;
 };
 
-Checksum ReadWithTunmill(const QStringList& files)
+Checksum ReadWithTunmill(const QStringList& files, const MpegAudioFile::ReadHooks& hooks = {})
 {
     Checksum sum;
     for (const QString& path : files) {
-        MpegAudioFile audio;
-        audio.OnReadError = nullptr;
+        MpegAudioFile audio(hooks);
         audio.SetFileName(path);
         sum.seconds += audio.Duration() + audio.BitRate();
         sum.titleCharacters += audio.Title().size();
@@ -105,13 +105,14 @@ int main(int argc, char* argv[])
     std::printf("MpegAudioFile: %.0f files/s\nTagLib:     %.0f files/s\nratio (Tunmill / TagLib): %.2f\n", ourRate,
                 theirRate, ourRate / theirRate);
 
-    // Inside the program an application object exists, and the header search lets it handle its events
-    // every 300 bytes; data in front of the audio (large ID3v2 pictures) then costs one pump per 300 bytes.
+    // Inside the program an application object exists, and the windows' progress hook lets it repaint every
+    // 300 bytes of header search; data in front of the audio that is not skipped then costs one repaint each.
     QCoreApplication app(argc, argv);
-    std::vector<double> pumping;
+    const MpegAudioFile::ReadHooks windows{{}, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
+    std::vector<double> repainting;
     for (int pair = 0; pair < pairs; ++pair)
-        pumping.push_back(FilesPerSecond([&] { ReadWithTunmill(files); }, rounds, int(files.size())));
-    std::printf("MpegAudioFile with an application object (event pump every 300 bytes searched): %.0f files/s, "
-                "ratio to TagLib %.2f\n", Median(pumping), Median(pumping) / theirRate);
+        repainting.push_back(FilesPerSecond([&] { ReadWithTunmill(files, windows); }, rounds, int(files.size())));
+    std::printf("MpegAudioFile with an application object (repaint hook every 300 bytes searched): %.0f files/s, "
+                "ratio to TagLib %.2f\n", Median(repainting), Median(repainting) / theirRate);
     return 0;
 }

@@ -71,7 +71,20 @@ private:
     QString line_;
 };
 
-QString Describe(MpegAudioFile& audio, qint32 result)
+// The read's result as a number: 0 read, -1 no file or no MPEG audio, else the system's error code.
+qint64 ResultCode(const FileStatus& result)
+{
+    switch (result.Type()) {
+    case FileStatus::Kind::Done:
+        return 0;
+    case FileStatus::Kind::SystemError:
+        return result.SystemCode();
+    default:
+        return -1;
+    }
+}
+
+QString Describe(MpegAudioFile& audio, const FileStatus& result)
 {
     const AudioData& d = audio.Data();
     return JsonLine()
@@ -82,7 +95,7 @@ QString Describe(MpegAudioFile& audio, qint32 result)
         .Add("SampleRate", qint64(d.SampleRate)).Add("BitRate", qint64(d.BitRate)).Add("Mode", qint64(d.Mode))
         .Add("Copyright", d.Copyright).Add("Original", d.Original).Add("ErrorProt", d.ErrorProt)
         .Add("Padding", d.Padding).Add("FrameLength", qint64(d.FrameLength)).Add("FileName", d.FileName)
-        .Add("FileDate", qint64(d.FileDate)).Add("Result", qint64(result)).Add("IsValid", audio.IsValid())
+        .Add("FileDate", qint64(d.FileDate)).Add("Result", ResultCode(result)).Add("IsValid", audio.IsValid())
         .Text();
 }
 
@@ -100,10 +113,9 @@ int main(int argc, char* argv[])
     bool allValid = true;
     for (const QString& path : arguments) {
         MpegAudioFile audio;
-        audio.OnReadError = nullptr;
         audio.SetAutoLoad(false);
         audio.SetFileName(path);
-        const qint32 result = audio.ReadData();
+        const FileStatus result = audio.ReadData();
         allValid = allValid && audio.IsValid();
         std::puts(Describe(audio, result).toUtf8().constData());
     }

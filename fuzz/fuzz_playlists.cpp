@@ -8,17 +8,12 @@
 
 #include <cstdlib>
 
-#include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    PlsPlaylist list;
-    list.OnListError = [](const QString&) -> quint16 { return MpegAudioFile::AnswerCancel; };
+    PlsPlaylist list({}, [](const QString&) { return ReadAnswer::Cancel; });
     list.LoadPlaylist(FuzzInput::Write(data, size, ".pls"));
-    try {
-        (void)M3uPlaylist::Songs(FuzzInput::Write(data, size, ".m3u"));
-    } catch (const std::runtime_error&) {
-    }
+    (void)M3uPlaylist::Songs(FuzzInput::Write(data, size, ".m3u"));
     const QByteArray name(reinterpret_cast<const char*>(data), qsizetype(size));
     if (NativePath::ToNative(NativePath::FromNative(name)) != name)
         std::abort();

@@ -5,18 +5,16 @@
 
 #include <QFile>
 
-#include <stdexcept>
-
 namespace M3uPlaylist {
 
-QStringList Songs(const QString& path)
+Contents Songs(const QString& path)
 {
     QFile file;
     if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason).toStdString());
+        return {{}, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason)};
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString()).toStdString());
+        return {{}, QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString())};
     content.replace("\r\n", "\n").replace('\r', '\n');
     if (content.endsWith('\n'))  // a final line end adds no empty line
         content.chop(1);
@@ -30,7 +28,7 @@ QStringList Songs(const QString& path)
         if (Paths::HasExtension(resolved, QLatin1StringView(".mp3")))
             songs << resolved;
     }
-    return songs;
+    return {songs, {}};
 }
 
 }  // namespace M3uPlaylist

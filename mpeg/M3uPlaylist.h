@@ -5,7 +5,11 @@
 
 namespace M3uPlaylist {
 
-// Throws std::runtime_error naming the playlist when it cannot be read.
-QStringList Songs(const QString& path);
+struct Contents {
+    QStringList songs;
+    QString error;  // why the playlist could not be read, naming it; empty when it was read
+};
+
+Contents Songs(const QString& path);
 
 }  // namespace M3uPlaylist

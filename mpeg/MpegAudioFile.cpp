@@ -1,14 +1,14 @@
 #include "mpeg/MpegAudioFile.h"
 
 #include "mpeg/BinaryFile.h"
+#include "mpeg/FrameHeader.h"
 #include "mpeg/FrameTables.h"
-#include "mpeg/PumpMessages.h"
+#include "mpeg/Id3v1Tag.h"
+#include "mpeg/XingHeader.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -16,14 +16,7 @@
 
 namespace {
 
-constexpr qint64 PumpInterval = 300;  // bytes of header search between two pumps
-constexpr qint64 TagSize = 128;
-
-MpegAudioFile::ReadErrorHandler& DefaultReadErrorHandler()
-{
-    static MpegAudioFile::ReadErrorHandler handler;
-    return handler;
-}
+constexpr qint64 ProgressInterval = 300;  // bytes of header search between two progress reports
 
 QString Fit(const QString& text, int width)
 {
@@ -33,11 +26,6 @@ QString Fit(const QString& text, int width)
 quint32 BigEndian32(const unsigned char* bytes)
 {
     return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
-}
-
-bool HasFrameSync(quint32 header)
-{
-    return (header & 0xFFE00000u) == 0xFFE00000u;
 }
 
 quint16 Clamp16(double value)
@@ -60,43 +48,11 @@ qint32 PackDosDateTime(std::time_t stamp)
     return qint32(date << 16 | time);
 }
 
-// Samples one frame carries: 384 in layer I, 1152 in layer II, 1152 in MPEG-1 layer III and 576 in MPEG-2 and
-// MPEG-2.5 layer III.
-int SamplesPerFrame(int version, int layer)
-{
-    if (layer == 1)
-        return 384;
-    return layer == 3 && version != 1 ? 576 : 1152;
-}
-
-// Bytes of one frame: layer I counts in 4-byte slots, layers II and III in bytes; a padded frame has one slot
-// more.
-quint16 FrameLengthOf(int version, int layer, int bitRate, int sampleRate, bool padding)
-{
-    if (sampleRate <= 0)
-        return 0;
-    const int slotBytes = layer == 1 ? 4 : 1;
-    const int bytesPerKbit = SamplesPerFrame(version, layer) * 1000 / 8 / slotBytes;
-    return quint16(std::trunc(double(bitRate * bytesPerKbit) / sampleRate + (padding ? 1 : 0)) * slotBytes);
-}
-
 bool IsRegularFile(const QString& path)
 {
     return NativePath::Stat(path).isFile;
 }
 
-QString Latin1(const unsigned char* bytes, int count)
-{
-    return QString::fromLatin1(reinterpret_cast<const char*>(bytes), count);
-}
-
-void PutLatin1(QByteArray& block, int offset, const QString& text, int width)
-{
-    const QByteArray bytes = text.toLatin1().left(width);
-    std::memcpy(block.data() + offset, bytes.constData(), size_t(bytes.size()));
-}
-
-// The error code of a failed operation on an open file; a read that ran past the end has none of its own.
 // Where the audio starts behind a leading ID3v2 tag ("ID3", version, revision, flags, a 28-bit size in four
 // 7-bit bytes that counts the bytes behind the 10-byte header; flag 0x10 adds a 10-byte footer). 0 when the
 // file starts with no such tag, or with one that claims more bytes than the file has: its own search decides.
@@ -112,26 +68,7 @@ qint64 Id3v2TagEnd(BinaryFile& file, qint64 length)
     return end < length ? end : 0;
 }
 
-qint32 IoFailure(BinaryFile& file)
-{
-    const int code = file.Error() != 0 ? file.Error() : EIO;
-    file.Close();
-    return code;
-}
-
 }  // namespace
-
-void MpegAudioFile::SetDefaultOnReadError(ReadErrorHandler handler)
-{
-    DefaultReadErrorHandler() = std::move(handler);
-}
-
-MpegAudioFile::ReadErrorHandler MpegAudioFile::DefaultOnReadError()
-{
-    return DefaultReadErrorHandler();
-}
-
-MpegAudioFile::MpegAudioFile() : OnReadError(DefaultReadErrorHandler()) {}
 
 void MpegAudioFile::SetFileName(const QString& fileName)
 {
@@ -167,41 +104,39 @@ void MpegAudioFile::Reject(const FileFacts& facts)
     data_.Length = facts.length;
 }
 
-qint32 MpegAudioFile::ReadData()
+FileStatus MpegAudioFile::ReadData()
 {
     const QString rememberedName = data_.FileName;
     ResetData();
     audioStart_ = 0;
     data_.FileName = Paths::FullPath(rememberedName);
     for (;;) {
-        qint32 result = ReadAttempt(rememberedName);
-        if (OnReadError && result != 0) {
-            result = OnReadError(data_);
-            if (result == AnswerRetry)
-                continue;
-        }
-        return result;
+        const FileStatus result = ReadAttempt(rememberedName);
+        if (result.Ok() || !hooks_.onError)
+            return result;
+        if (hooks_.onError(data_) != ReadAnswer::Retry)
+            return FileStatus::Cancelled();
     }
 }
 
-qint32 MpegAudioFile::ReadAttempt(const QString& rememberedName)
+FileStatus MpegAudioFile::ReadAttempt(const QString& rememberedName)
 {
     if (!IsRegularFile(data_.FileName)) {
         data_.Title = Fit(QStringLiteral("[not found: ") + NativePath::Readable(Paths::FileNamePart(rememberedName)) + u']',
                           AudioDataWidth::Text);
-        return -1;
+        return FileStatus::NotMpeg();
     }
     BinaryFile file;
     if (const int error = file.Open(data_.FileName, BinaryFile::Access::ReadOnly))
-        return error;
+        return FileStatus::SystemError(error);
     if (file.Size() <= 5)
-        return 0;
+        return {};
     data_.FileDate = PackDosDateTime(file.ModificationTime());
     data_.Length = file.Size();
     return SearchHeader(file, FileFacts{data_.FileName, data_.FileDate, data_.Length});
 }
 
-qint32 MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
+FileStatus MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
 {
     const qint64 length = facts.length;
     unsigned char word[4];
@@ -211,24 +146,24 @@ qint32 MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
     qint64 pos = audioStart_;
     for (;;) {
         if (!file.ReadAt(pos, word, 4))
-            return -1;
+            return FileStatus::NotMpeg();
         pos += 4;
         quint32 header = BigEndian32(word);
 
         // Slide a 4-byte window over the file until a header is accepted. Only windows that start with the
-        // frame sync can be accepted, so the scan jumps from one such window to the next, pumping at every
-        // multiple of the pump interval that it passes.
-        while (!(HasFrameSync(header) && DecodeHeader(header))) {
+        // frame sync can be accepted, so the scan jumps from one such window to the next, reporting progress at
+        // every multiple of the progress interval that it passes.
+        while (!(FrameHeader::HasSync(header) && DecodeHeader(header))) {
             if (pos >= length) {
                 DecodeHeader(header);
                 break;
             }
             const qint64 next = NextSyncCandidateEnd(file, pos);
-            for (qint64 mark = (pos / PumpInterval + 1) * PumpInterval; mark <= next; mark += PumpInterval)
-                PumpMessages();
+            if (hooks_.onProgress && next / ProgressInterval > pos / ProgressInterval)
+                hooks_.onProgress();
             pos = next;
             if (!file.ReadAt(pos - 4, word, 4))
-                return -1;
+                return FileStatus::NotMpeg();
             header = BigEndian32(word);
         }
 
@@ -238,17 +173,17 @@ qint32 MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
             Reject(facts);  // the search goes on behind the candidate's four bytes
         } else {
             if (!file.ReadAt(frameStart + data_.FrameLength, word, 4))
-                return -1;
+                return FileStatus::NotMpeg();
             if (DecodeHeader(BigEndian32(word))) {
                 if (!ReadXingHeader(file, frameStart) || !ReadId3v1Tag(file))
-                    return -1;
-                return 0;
+                    return FileStatus::NotMpeg();
+                return {};
             }
             Reject(facts);
             pos = frameStart + 1;  // the search goes on at the byte after the candidate's first byte
         }
         if (pos >= length)
-            return -1;
+            return FileStatus::NotMpeg();
     }
 }
 
@@ -273,31 +208,22 @@ qint64 MpegAudioFile::NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const
     return length;
 }
 
-bool MpegAudioFile::DecodeHeader(quint32 header)
+bool MpegAudioFile::DecodeHeader(quint32 word)
 {
-    data_.Version = data_.LayerNr = data_.Mode = 0;
-    data_.SampleRate = data_.BitRate = 0;
-    data_.Copyright = data_.Original = data_.ErrorProt = data_.Padding = false;
-    data_.FrameLength = 0;
-    if (!HasFrameSync(header))
-        return false;
-
-    static constexpr quint8 VersionCodes[4] = {3, 0, 2, 1};
-    data_.Version = VersionCodes[(header >> 19) & 3];
-    if (data_.Version == 0)
-        return IsValid();
-    const quint32 layerBits = (header >> 17) & 3;
-    data_.LayerNr = layerBits == 0 ? 0 : quint8(4 - layerBits);
-    data_.SampleRate = SampleRateTable[data_.Version - 1][(header >> 10) & 3];
-    data_.ErrorProt = (header & 0x10000u) == 0;
-    data_.Copyright = (header & 0x8u) != 0;
-    data_.Original = (header & 0x4u) != 0;
-    data_.Mode = quint8((header >> 6) & 3);
-    data_.Padding = (header & 0x200u) != 0;
-    if (data_.LayerNr != 0)
-        data_.BitRate = BitRateTable[data_.Version - 1][data_.LayerNr - 1][(header >> 12) & 15];
-    data_.Duration = data_.BitRate == 0 ? 0 : Clamp16(double((data_.Length - audioStart_) * 8 / (data_.BitRate * 1000)));
-    data_.FrameLength = FrameLengthOf(data_.Version, data_.LayerNr, data_.BitRate, data_.SampleRate, data_.Padding);
+    header_ = FrameHeader::Decode(word);
+    const FrameHeader& header = header_;
+    data_.Version = header.Version();
+    data_.LayerNr = header.Layer();
+    data_.SampleRate = header.SampleRate();
+    data_.BitRate = header.BitRate();
+    data_.Mode = header.Mode();
+    data_.Copyright = header.Copyright();
+    data_.Original = header.Original();
+    data_.ErrorProt = header.ErrorProtection();
+    data_.Padding = header.Padding();
+    data_.FrameLength = header.Version() == 0 ? 0 : header.FrameLength();
+    if (header.Version() != 0)
+        data_.Duration = data_.BitRate == 0 ? 0 : Clamp16(double((data_.Length - audioStart_) * 8 / (data_.BitRate * 1000)));
     return IsValid();
 }
 
@@ -309,46 +235,40 @@ bool MpegAudioFile::IsValid() const
 
 bool MpegAudioFile::ReadXingHeader(BinaryFile& file, qint64 frameStart)
 {
-    const bool singleChannel = data_.Mode == 3;
-    const qint64 offset = data_.Version == 1 ? (singleChannel ? 21 : 36) : (singleChannel ? 13 : 21);
-    unsigned char id[4];
-    if (!file.ReadAt(frameStart + offset, id, 4))
+    // The header that confirmed the frame is the one decoded last.
+    XingHeader xing;
+    const bool read = xing.Read(file, frameStart, header_);
+    if (xing.Found())
+        data_.BitRate = -1;
+    if (!read || !xing.Found())
+        return read;
+    data_.Duration = Clamp16(std::nearbyint(double(header_.SamplesPerFrame()) / data_.SampleRate * xing.Frames()));
+    if (xing.Frames() == 0)
         return false;
-    if (std::memcmp(id, "Xing", 4) != 0)
-        return true;
-    data_.BitRate = -1;
-
-    unsigned char block[116];
-    if (!file.ReadAt(frameStart + offset + 4, block, sizeof block))
-        return false;
-    const quint32 flags = BigEndian32(block);
-    const quint32 frames = (flags & 1) ? BigEndian32(block + 4) : 0;  // byte count, table, quality: unused
-    data_.Duration = Clamp16(std::nearbyint(double(SamplesPerFrame(data_.Version, data_.LayerNr)) / data_.SampleRate * frames));
-    if (frames == 0)
-        return false;
-    data_.FrameLength = quint16(data_.Length / frames);
+    data_.FrameLength = quint16(data_.Length / xing.Frames());
     return true;
 }
 
 bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
 {
-    if (data_.Length <= TagSize)
+    if (data_.Length <= Id3v1Tag::Size)
         return true;
-    unsigned char tag[TagSize];
-    if (!file.ReadAt(data_.Length - TagSize, tag, TagSize))
+    unsigned char bytes[Id3v1Tag::Size];
+    if (!file.ReadAt(data_.Length - Id3v1Tag::Size, bytes, Id3v1Tag::Size))
         return false;
-    if (std::memcmp(tag, "TAG", 3) != 0) {
+    const std::optional<Id3v1Tag> tag = Id3v1Tag::Parse(bytes);
+    if (!tag) {
         data_.Title = Fit(NativePath::Readable(Paths::FileNamePart(data_.FileName)), AudioDataWidth::Text);
         return true;
     }
-    data_.TagId = TrimTagText(Latin1(tag, 3));
-    data_.Title = TrimTagText(Latin1(tag + 3, 30));
-    data_.Artist = TrimTagText(Latin1(tag + 33, 30));
-    data_.Album = TrimTagText(Latin1(tag + 63, 30));
-    data_.Year = Latin1(tag + 93, 4);
-    data_.Comment = TrimTagText(Latin1(tag + 97, 30));
-    data_.Track = tag[126];
-    data_.GenreNr = tag[127];
+    data_.TagId = QStringLiteral("TAG");
+    data_.Title = tag->title;
+    data_.Artist = tag->artist;
+    data_.Album = tag->album;
+    data_.Year = tag->year;
+    data_.Comment = tag->comment;
+    data_.Track = tag->track;
+    data_.GenreNr = tag->genre;
     return true;
 }
 
@@ -414,84 +334,31 @@ void MpegAudioFile::SetYear(const QString& text)
     data_.Year = Fit(text, AudioDataWidth::Year);
 }
 
-QString MpegAudioFile::TrimTagText(const QString& text)
-{
-    QString trimmed = text.left(text.indexOf(QChar(0)));
-    qsizetype end = trimmed.size();
-    while (end > 0 && (trimmed[end - 1] == u' ' || trimmed[end - 1] == QChar(0)))
-        --end;
-    trimmed.truncate(end);
-    return trimmed;
-}
-
-qint32 MpegAudioFile::WriteTag()
+FileStatus MpegAudioFile::WriteTag()
 {
     if (!IsRegularFile(data_.FileName))
-        return -1;
-    QByteArray tag(TagSize, '\0');
-    std::memcpy(tag.data(), "TAG", 3);
-    PutLatin1(tag, 3, data_.Title, 30);
-    PutLatin1(tag, 33, data_.Artist, 30);
-    PutLatin1(tag, 63, data_.Album, 30);
-    PutLatin1(tag, 93, data_.Year, 4);
-    PutLatin1(tag, 97, data_.Comment, 30);
-    tag[126] = char(data_.Track);
-    tag[127] = char(data_.GenreNr);
-
-    const qint32 result = StoreTag(tag);
+        return FileStatus::NotMpeg();
+    Id3v1Tag tag;
+    tag.title = data_.Title;
+    tag.artist = data_.Artist;
+    tag.album = data_.Album;
+    tag.year = data_.Year;
+    tag.comment = data_.Comment;
+    tag.track = data_.Track;
+    tag.genre = data_.GenreNr;
+    const FileStatus result = tag.WriteTo(data_.FileName);
     // The object then describes the file on disk. A save asks nobody anything halfway: no retry box here.
-    const ReadErrorHandler handler = std::exchange(OnReadError, nullptr);
+    const ReadErrorHandler ask = std::exchange(hooks_.onError, nullptr);
     ReadData();
-    OnReadError = handler;
+    hooks_.onError = ask;
     return result;
 }
 
-// Puts the tag in place of the file's last tag, or behind its audio when it has none: the same bytes as cutting
-// the old tag off and appending the new one, in one open. Whatever fails after the open, the file is given back
-// its old bytes and length, so a failed save never leaves a half-written tag or lost audio.
-qint32 MpegAudioFile::StoreTag(const QByteArray& tag)
-{
-    BinaryFile file;
-    if (const qint32 error = file.Open(data_.FileName, BinaryFile::Access::ReadWrite))
-        return error;
-    const qint64 size = file.Size();
-    qint64 at = size;
-    char old[TagSize];
-    if (size > TagSize) {
-        if (!file.ReadAt(size - TagSize, old, TagSize))
-            return IoFailure(file);
-        if (std::memcmp(old, "TAG", 3) == 0)
-            at = size - TagSize;
-    }
-    if (file.WriteAt(at, tag.constData(), TagSize) && file.Sync())
-        return file.Close();
-    const qint32 error = file.Error() != 0 ? file.Error() : EIO;
-    if (at < size)
-        file.WriteAt(at, old, TagSize);
-    else
-        file.Truncate(size);
-    file.Sync();
-    file.Close();
-    return error;
-}
-
-qint32 MpegAudioFile::RemoveTag()
+FileStatus MpegAudioFile::RemoveTag()
 {
     if (!IsRegularFile(data_.FileName))
-        return -1;
-    BinaryFile file;
-    qint32 result = file.Open(data_.FileName, BinaryFile::Access::ReadWrite);
-    if (result == 0) {
-        if (file.Size() > TagSize) {
-            char last[TagSize];
-            if (!file.ReadAt(file.Size() - TagSize, last, TagSize))
-                return IoFailure(file);
-            if (std::memcmp(last, "TAG", 3) == 0 && !file.Truncate(file.Size() - TagSize))
-                return IoFailure(file);
-        }
-        if ((result = file.Close()) != 0)
-            return result;
-    }
+        return FileStatus::NotMpeg();
+    const FileStatus result = Id3v1Tag::RemoveFrom(data_.FileName);
     ReadData();
     return result;
 }

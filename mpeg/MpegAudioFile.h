@@ -1,35 +1,38 @@
 #pragma once
 // What the program knows about one MPEG audio file: the first usable frame header (found by a byte-wise search
 // and confirmed by the header one frame later), the playing time (from the bit rate, or from a Xing header),
-// the file's size and last-write stamp, and its ID3v1 tag, which it can also write back and cut off.
-// Reads report result codes: 0 success, -1 failure, the system's error code when the file cannot be opened.
+// the file's size and last-write stamp, and its ID3v1 tag, which it can also write back and cut off. It
+// coordinates the readers of the structures on disk (FrameHeader, XingHeader, Id3v1Tag).
 #include "mpeg/AudioData.h"
+#include "mpeg/FileStatus.h"
+#include "mpeg/FrameHeader.h"
 
 #include <QString>
 #include <QTime>
 
 #include <functional>
+#include <utility>
 
 class BinaryFile;
 
 class MpegAudioFile {
 public:
-    // Asked after every failed read with the record as the read left it; 4 (Retry) repeats the read, any
-    // other answer becomes the read's result.
-    using ReadErrorHandler = std::function<quint16(const AudioData&)>;
-    static constexpr quint16 AnswerCancel = 2;
-    static constexpr quint16 AnswerRetry = 4;
+    // What the owner of a read is asked and told. `onError`: after every failed read, with the record as the
+    // read left it; Retry repeats the read, any other answer gives the read up (Cancelled). `onProgress`: now and
+    // then during a long header search, so that the owner can keep its window painted. Both may be empty.
+    using ReadErrorHandler = std::function<ReadAnswer(const AudioData&)>;
+    struct ReadHooks {
+        ReadErrorHandler onError;
+        std::function<void()> onProgress;
+    };
 
-    // The handler new objects start with; the program installs its message box at start-up.
-    static void SetDefaultOnReadError(ReadErrorHandler handler);
-    static ReadErrorHandler DefaultOnReadError();
-
-    MpegAudioFile();
+    MpegAudioFile() = default;
+    explicit MpegAudioFile(ReadHooks hooks) : hooks_(std::move(hooks)) {}
 
     QString FileName() const { return data_.FileName; }
     // Stores the path; reads the file when AutoLoad is set (the result is dropped: judge by IsValid).
     void SetFileName(const QString& fileName);
-    qint32 ReadData();
+    FileStatus ReadData();
 
     // Decodes a 32-bit frame header into the header fields; true when the record is then valid.
     bool DecodeHeader(quint32 header);
@@ -52,12 +55,10 @@ public:
     void SetComment(const QString& text);
     void SetYear(const QString& text);
     void SetGenreNr(quint8 genre) { data_.GenreNr = genre; }
-    // Both end with a fresh read of the file (WriteTag's without OnReadError). 0, -1 when there is no file, or
-    // the system's error code; a failed WriteTag leaves the file as it was.
-    qint32 WriteTag();
-    qint32 RemoveTag();
-    // Cuts a fixed-width tag text at its first NUL and drops trailing blanks and NULs.
-    static QString TrimTagText(const QString& text);
+    // Both end with a fresh read of the file (WriteTag's asks nobody anything). NotMpeg when there is no file;
+    // a failed WriteTag leaves the file as it was.
+    FileStatus WriteTag();
+    FileStatus RemoveTag();
 
     const AudioData& Data() const { return data_; }
     quint16 Duration() const { return data_.Duration; }
@@ -86,7 +87,8 @@ public:
     bool AutoLoad() const { return autoLoad_; }
     void SetAutoLoad(bool autoLoad) { autoLoad_ = autoLoad; }
 
-    ReadErrorHandler OnReadError;
+    const ReadHooks& Hooks() const { return hooks_; }
+    void SetHooks(const ReadHooks& hooks) { hooks_ = hooks; }
 
 private:
     struct FileFacts {
@@ -97,16 +99,17 @@ private:
 
     void ResetData();
     void Reject(const FileFacts& facts);
-    qint32 ReadAttempt(const QString& rememberedName);
-    qint32 SearchHeader(BinaryFile& file, const FileFacts& facts);
+    FileStatus ReadAttempt(const QString& rememberedName);
+    FileStatus SearchHeader(BinaryFile& file, const FileFacts& facts);
     qint64 NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const;
     bool ReadXingHeader(BinaryFile& file, qint64 frameStart);
     bool ReadId3v1Tag(BinaryFile& file);
-    qint32 StoreTag(const QByteArray& tag);
 
     AudioData data_;
+    FrameHeader header_;  // the header decoded last
     qint64 audioStart_ = 0;  // behind a leading ID3v2 tag: the bytes that count in a playing time
     QString unknownArtist_ = QStringLiteral("Unknown Artist");
     QString unknownTitle_ = QStringLiteral("Unknown Title");
     bool autoLoad_ = true;
+    ReadHooks hooks_;
 };

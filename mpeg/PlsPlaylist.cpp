@@ -1,6 +1,5 @@
 #include "mpeg/PlsPlaylist.h"
 
-#include "mpeg/PumpMessages.h"
 #include "platform/core/IniProfile.h"
 #include "platform/core/Paths.h"
 
@@ -13,13 +12,7 @@
 namespace {
 
 const QString PlaylistSection = QStringLiteral("playlist");
-constexpr int PumpEveryEntries = 30;
-
-PlsPlaylist::ListErrorHandler& DefaultListErrorHandler()
-{
-    static PlsPlaylist::ListErrorHandler handler;
-    return handler;
-}
+constexpr int ProgressEveryEntries = 30;
 
 // The numbers k of the playlist's "File<k>" keys (k in decimal without leading zeros) up to `last`, in rising
 // order: the loader walks the entries that exist, so a huge or sparse entry count costs nothing.
@@ -41,13 +34,8 @@ std::vector<int> EntryNumbers(IniProfile& profile, int last)
 
 }  // namespace
 
-void PlsPlaylist::SetDefaultOnListError(ListErrorHandler handler)
-{
-    DefaultListErrorHandler() = std::move(handler);
-}
-
-PlsPlaylist::PlsPlaylist()
-    : OnListError(DefaultListErrorHandler()), OnReadError(MpegAudioFile::DefaultOnReadError())
+PlsPlaylist::PlsPlaylist(MpegAudioFile::ReadHooks songHooks, ListErrorHandler onListError)
+    : songHooks_(std::move(songHooks)), onListError_(std::move(onListError))
 {
 }
 
@@ -68,7 +56,7 @@ MpegAudioFile& PlsPlaylist::Items(int index) const
     return *items_[size_t(index)];
 }
 
-int PlsPlaylist::LoadPlaylist(const QString& path)
+PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
 {
     IniProfile profile(path);
     int entryCount = 0;
@@ -77,46 +65,38 @@ int PlsPlaylist::LoadPlaylist(const QString& path)
             entryCount = profile.ReadInteger(PlaylistSection, QStringLiteral("NumberOfEntries"), 0);
             break;
         } catch (const EIniError&) {
-            const int answer = OnListError ? OnListError(path) : -1;
-            if (answer == MpegAudioFile::AnswerRetry)
-                continue;
-            if (answer == 0)
-                break;
-            return answer == MpegAudioFile::AnswerCancel ? -2 : -1;
+            if (!onListError_ || onListError_(path) != ReadAnswer::Retry)
+                return Loaded::Unreadable;
         }
     }
 
-    int result = 0;
     std::vector<int> entries;
     try {
         entries = EntryNumbers(profile, entryCount);
     } catch (const EIniError&) {
-        return result;  // told to go on, but the profile still cannot be read: there is no entry to read
+        return Loaded::Unreadable;
     }
     for (const int k : entries) {
         const QString entry = profile.ReadString(PlaylistSection, QStringLiteral("File%1").arg(k), QString());
         if (entry.isEmpty())
             continue;
-        result = AddFile(Paths::ResolvePlaylistEntry(path, entry));
-        if (result == -2)
-            break;
-        if (k % PumpEveryEntries == 0)
-            PumpMessages();
+        if (AddFile(Paths::ResolvePlaylistEntry(path, entry)).Type() == FileStatus::Kind::Cancelled)
+            return Loaded::Stopped;
+        if (k % ProgressEveryEntries == 0 && songHooks_.onProgress)
+            songHooks_.onProgress();
     }
-    return result;
+    return Loaded::Whole;
 }
 
-int PlsPlaylist::AddFile(const QString& path)
+FileStatus PlsPlaylist::AddFile(const QString& path)
 {
-    auto item = std::make_unique<MpegAudioFile>();
-    item->OnReadError = OnReadError;
+    auto item = std::make_unique<MpegAudioFile>(songHooks_);
     item->SetUnknownArtist(unknownArtist_);
     item->SetUnknownTitle(unknownTitle_);
     item->SetAutoLoad(false);
     item->SetFileName(path);
-    const qint32 result = item->ReadData();
-    if (result != 0)
-        return result == MpegAudioFile::AnswerCancel ? -2 : -1;
-    items_.push_back(std::move(item));
-    return Count() - 1;
+    const FileStatus result = item->ReadData();
+    if (result.Ok())
+        items_.push_back(std::move(item));
+    return result;
 }

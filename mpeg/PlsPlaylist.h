@@ -11,34 +11,32 @@
 
 class PlsPlaylist {
 public:
-    // Asked when the playlist's entry count cannot be read: 4 (Retry) reads it again, 0 goes on with no entry
-    // count, 2 (Cancel) and anything else end the load.
-    using ListErrorHandler = std::function<quint16(const QString& playlistPath)>;
-    static constexpr quint16 AnswerIgnore = 5;
+    // Asked when the playlist's entry count cannot be read: Retry reads it again; any other answer ends the load.
+    using ListErrorHandler = std::function<ReadAnswer(const QString& playlistPath)>;
+    // How a load ended: every entry processed (those that could not be read are skipped); stopped at a song
+    // whose read was given up (the songs before it stay); or the playlist could not be read (nothing added).
+    enum class Loaded { Whole, Stopped, Unreadable };
 
-    // The handler new lists start with; the program installs its message box at start-up.
-    static void SetDefaultOnListError(ListErrorHandler handler);
+    // `songHooks` are every song's read hooks; the playlist reports its progress through their onProgress too.
+    explicit PlsPlaylist(MpegAudioFile::ReadHooks songHooks = {}, ListErrorHandler onListError = {});
 
-    PlsPlaylist();
-
-    // Appends the playlist's songs. The index of the item appended last, -1 when the last entry processed was
-    // skipped, -2 when the load was stopped, 0 when no entry was processed.
-    int LoadPlaylist(const QString& path);
-    // Reads one file and appends it: its index, -1 (not taken, a load goes on) or -2 (not taken, stop).
-    int AddFile(const QString& path);
+    // Appends the playlist's songs.
+    Loaded LoadPlaylist(const QString& path);
+    // Reads one file and appends it when it holds MPEG audio.
+    FileStatus AddFile(const QString& path);
 
     int Count() const { return int(items_.size()); }
     // Throws std::out_of_range for an index outside 0 .. Count() - 1.
     MpegAudioFile& Items(int index) const;
 
-    ListErrorHandler OnListError;
-    MpegAudioFile::ReadErrorHandler OnReadError;
     QString UnknownArtist() const { return unknownArtist_; }
     void SetUnknownArtist(const QString& text);
     QString UnknownTitle() const { return unknownTitle_; }
     void SetUnknownTitle(const QString& text);
 
 private:
+    MpegAudioFile::ReadHooks songHooks_;
+    ListErrorHandler onListError_;
     std::vector<std::unique_ptr<MpegAudioFile>> items_;
     QString unknownArtist_;
     QString unknownTitle_;

@@ -26,7 +26,8 @@ QString InformationLine(const MpegAudioFile& song)
 
 }  // namespace
 
-PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
+PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent)
+    : QDialog(parent), readHooks_(std::move(readHooks))
 {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("MP3 Preview..."));
@@ -89,7 +90,7 @@ void PreviewWindow::showEvent(QShowEvent* event)
 
 void PreviewWindow::startPlaying()
 {
-    MpegAudioFile song;
+    MpegAudioFile song(readHooks_);
     song.SetFileName(songFile);
     player.Init();
     // Both show their beginning when the text is wider than the edit.

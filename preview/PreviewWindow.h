@@ -2,6 +2,7 @@
 // The preview window: plays one song of the list on the sound device with Play, Pause, Stop and a seek bar.
 // It owns the program's second engine player, so a preview can play while a batch decodes.
 #include "engine/EnginePlayer.h"
+#include "mpeg/MpegAudioFile.h"
 
 #include <QDialog>
 
@@ -13,7 +14,8 @@ class PreviewWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PreviewWindow(QWidget* parent = nullptr);
+    // `readHooks`: how the song's read asks and keeps the window painted.
+    explicit PreviewWindow(MpegAudioFile::ReadHooks readHooks = {}, QWidget* parent = nullptr);
 
     QString songFile;
     // The last state reported was playing; paused was reported and stopped not since.
@@ -46,4 +48,5 @@ private:
 
     // While the seek bar is held the user's drag decides its position, not the engine's reports.
     bool seeking_ = false;
+    MpegAudioFile::ReadHooks readHooks_;
 };

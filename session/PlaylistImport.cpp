@@ -6,48 +6,41 @@
 
 #include <QFile>
 
-#include <stdexcept>
-
 namespace PlaylistImport {
 
 namespace {
 
-bool LoadPls(const QString& path, const ErrorAnswers& answers, const std::function<void(int)>& begin,
-             const std::function<void(const MpegAudioFile&, int)>& song)
+using Begin = std::function<void(int)>;
+using Song = std::function<void(const MpegAudioFile&, int)>;
+
+Result LoadPls(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
+               const Begin& begin, const Song& song)
 {
     // The loader reads a file it cannot open as an empty playlist; the user is told instead.
     QFile file;
     if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason).toStdString());
-    PlsPlaylist list;
-    list.OnReadError = answers.song;
-    bool unreadable = false;
-    list.OnListError = [&unreadable, ask = answers.playlist](const QString& playlist) -> quint16 {
-        const quint16 answer = ask ? ask(playlist) : MpegAudioFile::AnswerCancel;
-        unreadable = answer != MpegAudioFile::AnswerRetry && answer != 0;
-        return answer;
-    };
-    list.LoadPlaylist(path);
-    if (unreadable)
-        return false;
+        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason)};
+    PlsPlaylist list(songHooks, onListError);
+    if (list.LoadPlaylist(path) == PlsPlaylist::Loaded::Unreadable)
+        return {};
     begin(list.Count());
     for (int i = 0; i < list.Count(); ++i)
         song(list.Items(i), i);
-    return true;
+    return {true, {}};
 }
 
-bool LoadM3u(const QString& path, const ErrorAnswers& answers, const std::function<void(int)>& begin,
-             const std::function<void(const MpegAudioFile&, int)>& song)
+Result LoadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const Begin& begin, const Song& song)
 {
-    const QStringList songs = M3uPlaylist::Songs(path);
-    begin(int(songs.size()));
-    for (int i = 0; i < songs.size(); ++i) {
-        MpegAudioFile file;
-        file.OnReadError = answers.song;
-        file.SetFileName(songs[i]);
+    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(path);
+    if (!contents.error.isEmpty())
+        return {false, contents.error};
+    begin(int(contents.songs.size()));
+    for (int i = 0; i < contents.songs.size(); ++i) {
+        MpegAudioFile file(songHooks);
+        file.SetFileName(contents.songs[i]);
         song(file, i);
     }
-    return true;
+    return {true, {}};
 }
 
 }  // namespace
@@ -57,17 +50,17 @@ bool IsPlaylist(const QString& path)
     return Paths::HasExtension(path, QLatin1StringView(".m3u")) || Paths::HasExtension(path, QLatin1StringView(".pls"));
 }
 
-bool Load(const QString& given, const ErrorAnswers& answers, const std::function<void(int count)>& begin,
-          const std::function<void(const MpegAudioFile& song, int index)>& song)
+Result Load(const QString& given, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
+            const Begin& begin, const Song& song)
 {
     const QString path = NativePath::Resolve(given);
     if (!NativePath::Stat(path).isFile)
-        return false;
+        return {};
     if (Paths::HasExtension(path, QLatin1StringView(".pls")))
-        return LoadPls(path, answers, begin, song);
+        return LoadPls(path, songHooks, onListError, begin, song);
     if (Paths::HasExtension(path, QLatin1StringView(".m3u")))
-        return LoadM3u(path, answers, begin, song);
-    return false;
+        return LoadM3u(path, songHooks, begin, song);
+    return {};
 }
 
 }  // namespace PlaylistImport

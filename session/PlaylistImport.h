@@ -12,16 +12,15 @@ namespace PlaylistImport {
 
 bool IsPlaylist(const QString& path);
 
-// The owner's answers when a song or the playlist's entry count cannot be read.
-struct ErrorAnswers {
-    MpegAudioFile::ReadErrorHandler song;
-    PlsPlaylist::ListErrorHandler playlist;
+struct Result {
+    bool read = false;  // the songs were handed over
+    QString error;      // why the playlist could not be opened, naming it; empty otherwise
 };
 
 // Reads the playlist: when it can be read, `begin` is told the number of songs, then `song` receives each one
-// with its index. False when it cannot be read: nothing was handed over. Throws std::runtime_error naming the
-// playlist when it cannot be opened.
-bool Load(const QString& path, const ErrorAnswers& answers, const std::function<void(int count)>& begin,
-          const std::function<void(const MpegAudioFile& song, int index)>& song);
+// with its index. Otherwise nothing is handed over. `songHooks` are the reads' hooks; `onListError` is asked
+// when a .pls playlist's entry count cannot be read.
+Result Load(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
+            const std::function<void(int count)>& begin, const std::function<void(const MpegAudioFile& song, int index)>& song);
 
 }  // namespace PlaylistImport

@@ -49,7 +49,7 @@ SongList::Added SongList::AddFile(const QString& given)
     const QString path = NativePath::Resolve(given);
     if (!NativePath::Stat(path).isFile)
         return Added::Missing;
-    MpegAudioFile song;
+    MpegAudioFile song(readHooks_);
     song.SetFileName(path);
     if (!song.IsValid())
         return Added::NotMp3;
@@ -94,7 +94,7 @@ void SongList::RemoveRow(int row)
 
 void SongList::RemoveSong(int row)
 {
-    MpegAudioFile song;
+    MpegAudioFile song;  // a file that cannot be read now counts with nothing; nobody is asked
     song.SetFileName(rows_[row].path);
     totalSeconds_ -= song.Duration();
     totalBytes_ -= SongTotals::QueryFileSize(song.FileName());

@@ -2,11 +2,11 @@
 // The song list without its window: one row per song (the path as listed, title, playing time, quality) and the
 // running totals of playing time and file sizes shown in the status bar. A table model, so that any view can
 // show it; the main window is one.
+#include "mpeg/MpegAudioFile.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QString>
-
-class MpegAudioFile;
 
 class SongList : public QAbstractTableModel {
     Q_OBJECT
@@ -24,6 +24,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The hooks of the reads of files added by name.
+    void SetReadHooks(const MpegAudioFile::ReadHooks& hooks) { readHooks_ = hooks; }
     // A file by name: added when it exists and is an MP3, its size taken with its header. A name that came with
     // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk.
     Added AddFile(const QString& given);
@@ -60,6 +62,7 @@ private:
     };
     static Row RowOf(const MpegAudioFile& song, const QString& caption);
 
+    MpegAudioFile::ReadHooks readHooks_;
     QList<Row> rows_;
     QList<Row> waiting_;
     bool holding_ = false;

@@ -52,16 +52,18 @@ QString InformationLines(const MpegAudioFile& audio)
     }.join(u'\n');
 }
 
-QString SaveFailureText(const QString& path, qint32 result)
+QString SaveFailureText(const QString& path, const FileStatus& result)
 {
-    const QString reason = result == -1 ? QStringLiteral("the file no longer exists") : qt_error_string(result);
+    const QString reason = result.Type() == FileStatus::Kind::SystemError ? qt_error_string(result.SystemCode())
+                                                                         : QStringLiteral("the file no longer exists");
     return QStringLiteral("The tag could not be saved to %1: %2.\n\nNothing was written.")
         .arg(Paths::FileNamePart(path), reason);
 }
 
 }  // namespace
 
-TagEditorDialog::TagEditorDialog(QWidget* parent) : QDialog(parent)
+TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* parent)
+    : QDialog(parent), readHooks_(std::move(readHooks))
 {
     setObjectName(QStringLiteral("tagEditor"));
     setWindowTitle(QStringLiteral("File Information"));
@@ -186,7 +188,7 @@ void TagEditorDialog::showSong()
     tabs->setCurrentWidget(standardPage);
     informationView->clear();
     fileNameView->clear();
-    song = std::make_unique<MpegAudioFile>();
+    song = std::make_unique<MpegAudioFile>(readHooks_);
     song->SetFileName(songFile);
     const MpegAudioFile& audio = *song;
     artistEdit->setText(audio.Artist());
@@ -213,8 +215,8 @@ void TagEditorDialog::save()
     audio->SetAlbum(latin1Text(albumEdit->text()));
     if (genreCombo->currentIndex() >= 0)
         audio->SetGenreNr(quint8(genreCombo->currentData().toInt()));
-    const qint32 result = audio->WriteTag();
-    if (result != 0) {
+    const FileStatus result = audio->WriteTag();
+    if (!result.Ok()) {
         MessageBoxes::Show(QMessageBox::Warning, SaveFailureText(audio->FileName(), result), QMessageBox::Ok,
                            QMessageBox::Ok);
         return;

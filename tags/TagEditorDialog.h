@@ -2,6 +2,8 @@
 // The "File Information" dialog: one song's ID3v1 tag for editing on the Standard tab, its MPEG header data on
 // the Information tab. It reads the song when shown and writes the tag on Save; a save that fails is reported
 // and leaves the file as it was.
+#include "mpeg/MpegAudioFile.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -11,13 +13,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class MpegAudioFile;
 
 class TagEditorDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TagEditorDialog(QWidget* parent = nullptr);
+    // `readHooks`: how the song's read asks and keeps the window painted.
+    explicit TagEditorDialog(MpegAudioFile::ReadHooks readHooks = {}, QWidget* parent = nullptr);
     ~TagEditorDialog() override;
 
     // The index in genreCombo of the first item carrying the genre code, -1 when none does.
@@ -54,4 +56,6 @@ private:
     void fillGenres();
     void showSong();
     void save();
+
+    MpegAudioFile::ReadHooks readHooks_;
 };

@@ -3,7 +3,6 @@
 // Real windows on the offscreen platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
 #include "platform/core/NativePath.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
@@ -72,7 +71,6 @@ void BatchDecodeTest::initTestCase()
     FileManagerVerb::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    InstallReadErrorBoxes();
     QVERIFY(QDir(songs_.path()).mkpath("A"));
     QVERIFY(QDir(songs_.path()).mkpath("B"));
     QVERIFY(Fixtures::Encode(Song("a.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));

@@ -119,7 +119,6 @@ void FrameHeaderTest::reservedValuesAreNeverValid()
 
     QTemporaryDir dir;
     MpegAudioFile audio;
-    audio.OnReadError = nullptr;
     audio.SetFileName(Fixtures::WriteFile(dir.filePath("reserved.mp3"), Fixtures::Frames(header, 417, 20)));
     QVERIFY(!audio.IsValid());
     QCOMPARE(audio.BitRate(), 0);

@@ -1,6 +1,7 @@
 // ID3v1 tags: reading the last 128 bytes, cleaning the texts, the setters, writing and removing tags, and the
 // genre names.
 #include "mpeg/GenreNames.h"
+#include "mpeg/Id3v1Tag.h"
 #include "mpeg/MpegAudioFile.h"
 #include "tests/support/Fixtures.h"
 
@@ -31,7 +32,6 @@ class Id3v1Test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void readsTag_data();
     void readsTag();
     void untaggedFile();
@@ -53,11 +53,6 @@ private:
     QString Write(const QString& name, const QByteArray& bytes) { return Fixtures::WriteFile(dir_.filePath(name), bytes); }
     QTemporaryDir dir_;
 };
-
-void Id3v1Test::initTestCase()
-{
-    MpegAudioFile::SetDefaultOnReadError(nullptr);
-}
 
 void Id3v1Test::readsTag_data()
 {
@@ -138,7 +133,7 @@ void Id3v1Test::trimTagText()
 {
     QFETCH(QString, text);
     QFETCH(QString, trimmed);
-    QCOMPARE(MpegAudioFile::TrimTagText(text), trimmed);
+    QCOMPARE(Id3v1Tag::TrimText(text), trimmed);
 }
 
 void Id3v1Test::settersKeepTheFieldWidths()
@@ -187,7 +182,7 @@ void Id3v1Test::writeTagLayout()
     audio.SetYear(QStringLiteral("2024"));
     audio.SetComment(comment);
     audio.SetGenreNr(12);
-    QCOMPARE(audio.WriteTag(), 0);
+    QVERIFY(audio.WriteTag().Ok());
     QCOMPARE(Fixtures::ReadFile(path), Stream() + expected);
     // The object describes the file as written.
     QCOMPARE(audio.Title(), QStringLiteral("New title"));
@@ -201,7 +196,7 @@ void Id3v1Test::writeTagWithoutEditsKeepsTheBytes()
     MpegAudioFile audio;
     audio.SetFileName(path);
     QCOMPARE(audio.Year(), QString(4, QChar(0)));
-    QCOMPARE(audio.WriteTag(), 0);
+    QVERIFY(audio.WriteTag().Ok());
     QCOMPARE(Fixtures::ReadFile(path), Stream() + tag);
 }
 
@@ -226,9 +221,9 @@ void Id3v1Test::writeAndRemoveChangeTheLength()
     const QString path = Write("length.mp3", content);
     MpegAudioFile audio;
     audio.SetFileName(path);
-    QCOMPARE(audio.WriteTag(), 0);
+    QVERIFY(audio.WriteTag().Ok());
     QCOMPARE(QFileInfo(path).size(), afterWrite);
-    QCOMPARE(audio.RemoveTag(), 0);
+    QVERIFY(audio.RemoveTag().Ok());
     QCOMPARE(QFileInfo(path).size(), afterRemove);
     QCOMPARE(audio.Length(), afterRemove);
 }
@@ -239,8 +234,8 @@ void Id3v1Test::missingFileIsLeftAlone()
     audio.SetAutoLoad(false);
     audio.SetFileName(dir_.filePath("missing.mp3"));
     audio.SetTitle(QStringLiteral("Kept"));
-    QCOMPARE(audio.WriteTag(), -1);
-    QCOMPARE(audio.RemoveTag(), -1);
+    QCOMPARE(audio.WriteTag(), FileStatus::NotMpeg());
+    QCOMPARE(audio.RemoveTag(), FileStatus::NotMpeg());
     QCOMPARE(audio.Data().Title, QStringLiteral("Kept"));
     QVERIFY(!QFileInfo::exists(dir_.filePath("missing.mp3")));
 }
@@ -255,9 +250,9 @@ void Id3v1Test::readOnlyFileIsNotWritten()
         MpegAudioFile audio;
         audio.SetFileName(path);
         audio.SetTitle(QStringLiteral("Edited"));
-        const int code = audio.WriteTag();
+        const FileStatus status = audio.WriteTag();
         // The edit is gone: the object was read again from the unchanged file.
-        return audio.Title() == QStringLiteral("Original") ? code : -1000;
+        return audio.Title() == QStringLiteral("Original") ? status.SystemCode() : -1000;
     });
     QCOMPARE(result, EACCES);
     QCOMPARE(Fixtures::ReadFile(path), content);
@@ -276,7 +271,7 @@ void Id3v1Test::failedAppendLeavesTheFileAsItWas()
         MpegAudioFile audio;
         audio.SetFileName(path);
         audio.SetTitle(QStringLiteral("Edited"));
-        return audio.WriteTag();
+        return audio.WriteTag().SystemCode();
     });
     QCOMPARE(result, EFBIG);
     QCOMPARE(Fixtures::ReadFile(path), content);
@@ -289,14 +284,15 @@ void Id3v1Test::writeTagAsksNothing()
     int asked = 0;
     MpegAudioFile audio;
     audio.SetAutoLoad(false);
-    audio.OnReadError = [&asked](const AudioData&) {
-        ++asked;
-        return MpegAudioFile::AnswerCancel;
-    };
+    audio.SetHooks({[&asked](const AudioData&) {
+                        ++asked;
+                        return ReadAnswer::Cancel;
+                    },
+                    {}});
     audio.SetFileName(path);
-    QCOMPARE(audio.WriteTag(), 0);
+    QVERIFY(audio.WriteTag().Ok());
     QCOMPARE(asked, 0);
-    QVERIFY(audio.OnReadError);
+    QVERIFY(audio.Hooks().onError);
     QCOMPARE(Fixtures::ReadFile(path).size(), 300 + 128);
 }
 

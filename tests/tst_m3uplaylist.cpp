@@ -14,7 +14,7 @@ class M3uPlaylistTest : public QObject {
 private slots:
     void songs_data();
     void songs();
-    void missingPlaylistThrows();
+    void missingPlaylistIsNamed();
 
 private:
     QTemporaryDir dir_;
@@ -45,12 +45,17 @@ void M3uPlaylistTest::songs()
     QStringList expected;
     for (const QString& song : songs)
         expected << (song.startsWith('/') ? song : dir_.filePath(song));
-    QCOMPARE(M3uPlaylist::Songs(playlist), expected);
+    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(playlist);
+    QCOMPARE(contents.songs, expected);
+    QVERIFY(contents.error.isEmpty());
 }
 
-void M3uPlaylistTest::missingPlaylistThrows()
+void M3uPlaylistTest::missingPlaylistIsNamed()
 {
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, M3uPlaylist::Songs(dir_.filePath("none.m3u")));
+    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(dir_.filePath("none.m3u"));
+    QVERIFY(contents.songs.isEmpty());
+    QVERIFY2(contents.error.startsWith(QStringLiteral("Cannot open file \"%1\".").arg(dir_.filePath("none.m3u"))),
+             qPrintable(contents.error));
 }
 
 QTEST_GUILESS_MAIN(M3uPlaylistTest)

@@ -3,7 +3,6 @@
 // platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
 #include "shell/FileTypeKeys.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
@@ -97,7 +96,6 @@ void MainWindowTest::initTestCase()
     FileManagerVerb::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    InstallReadErrorBoxes();
     QVERIFY(QDir(dir_.path()).mkpath("music/sub"));
     QVERIFY(QDir(dir_.path()).mkpath("My.Music"));
     QVERIFY(QDir(dir_.path()).mkpath("empty"));

@@ -3,7 +3,6 @@
 #include "mpeg/MpegAudioFile.h"
 #include "tests/support/Fixtures.h"
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -27,7 +26,6 @@ class MpegAudioFileTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void initTestCase();
 
     void acceptsConfirmedHeaderAtStart();
@@ -45,8 +43,8 @@ private slots:
     void missingFile();
     void retryRepeatsTheRead();
     void unopenableFileGivesSystemError();
-    void pumpsEvery300Bytes_data();
-    void pumpsEvery300Bytes();
+    void reportsProgressEvery300Bytes_data();
+    void reportsProgressEvery300Bytes();
     void fileFacts();
     void largeFilesUse64BitSizes_data();
     void largeFilesUse64BitSizes();
@@ -67,18 +65,13 @@ void MpegAudioFileTest::initTestCase()
     QVERIFY(dir_.isValid());
 }
 
-void MpegAudioFileTest::init()
-{
-    MpegAudioFile::SetDefaultOnReadError(nullptr);
-}
-
 void MpegAudioFileTest::acceptsConfirmedHeaderAtStart()
 {
     const QString path = Write("stream.mp3", Frames(Layer3At128, 417, 400));
     MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), 0);
+    QVERIFY(audio.ReadData().Ok());
     QVERIFY(audio.IsValid());
     QCOMPARE(audio.Version(), 1);
     QCOMPARE(audio.LayerNr(), 3);
@@ -139,7 +132,7 @@ void MpegAudioFileTest::searchPositions()
     MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("search.mp3", bytes));
-    QCOMPARE(audio.ReadData(), result);
+    QCOMPARE(audio.ReadData(), result == 0 ? FileStatus() : FileStatus::NotMpeg());
     QCOMPARE(audio.IsValid(), result == 0);
     QCOMPARE(audio.BitRate(), bitRate);
     QCOMPARE(audio.Length(), bytes.size());
@@ -169,7 +162,7 @@ void MpegAudioFileTest::loneHeaderNearEnd()
     MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("lone.mp3", bytes));
-    QCOMPARE(audio.ReadData(), -1);
+    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
     QCOMPARE(audio.IsValid(), valid);
     QCOMPARE(audio.BitRate(), valid ? 128 : 0);
 }
@@ -201,7 +194,7 @@ void MpegAudioFileTest::xingHeader()
     MpegAudioFile audio;
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("xing.mp3", bytes));
-    QCOMPARE(audio.ReadData(), 0);
+    QVERIFY(audio.ReadData().Ok());
     QVERIFY(audio.IsValid());
     QCOMPARE(audio.BitRate(), -1);
     QCOMPARE(audio.Duration(), duration);
@@ -213,10 +206,10 @@ void MpegAudioFileTest::xingWithoutFrameCount()
     const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
     int asked = 0;
     MpegAudioFile audio;
-    audio.OnReadError = [&asked](const AudioData&) { ++asked; return quint16(MpegAudioFile::AnswerCancel); };
+    audio.SetHooks({[&asked](const AudioData&) { ++asked; return ReadAnswer::Cancel; }, {}});
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("xing-no-count.mp3", bytes));
-    QCOMPARE(audio.ReadData(), int(MpegAudioFile::AnswerCancel));
+    QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
     QCOMPARE(asked, 1);
     QCOMPARE(audio.Duration(), 0);
     QCOMPARE(audio.BitRate(), -1);
@@ -239,11 +232,11 @@ void MpegAudioFileTest::tinyFiles()
     QFETCH(int, result);
     int asked = 0;
     MpegAudioFile audio;
-    audio.OnReadError = [&asked](const AudioData&) { ++asked; return quint16(7); };
+    audio.SetHooks({[&asked](const AudioData&) { ++asked; return ReadAnswer::Ignore; }, {}});
     audio.SetAutoLoad(false);
     const QString path = Write("tiny.mp3", bytes);
     audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), result == 0 ? 0 : 7);
+    QCOMPARE(audio.ReadData(), result == 0 ? FileStatus() : FileStatus::Cancelled());
     QCOMPARE(asked, result == 0 ? 0 : 1);
     QVERIFY(!audio.IsValid());
     QCOMPARE(audio.FileName(), path);
@@ -280,18 +273,18 @@ void MpegAudioFileTest::missingFile()
     QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3"));
     QList<AudioData> asked;
     MpegAudioFile audio;
-    audio.OnReadError = [&asked](const AudioData& data) { asked.append(data); return quint16(MpegAudioFile::AnswerCancel); };
+    audio.SetHooks({[&asked](const AudioData& data) { asked.append(data); return ReadAnswer::Cancel; }, {}});
     audio.SetAutoLoad(false);
     audio.SetFileName(dir_.filePath(name));
-    QCOMPARE(audio.ReadData(), int(MpegAudioFile::AnswerCancel));
+    QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Title, title);
     QCOMPARE(asked[0].FileName, dir_.filePath(name));
     QCOMPARE(audio.Data().TagId, QStringLiteral("BAD"));
     QVERIFY(!audio.IsValid());
 
-    audio.OnReadError = nullptr;
-    QCOMPARE(audio.ReadData(), -1);
+    audio.SetHooks({});
+    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
 }
 
 void MpegAudioFileTest::retryRepeatsTheRead()
@@ -300,11 +293,12 @@ void MpegAudioFileTest::retryRepeatsTheRead()
     QFile::remove(path);
     int asked = 0;
     MpegAudioFile audio;
-    audio.OnReadError = [&](const AudioData&) {
-        if (++asked == 2)
-            Fixtures::WriteFile(path, Frames(Layer3At128, 417, 10));
-        return quint16(MpegAudioFile::AnswerRetry);
-    };
+    audio.SetHooks({[&](const AudioData&) {
+                        if (++asked == 2)
+                            Fixtures::WriteFile(path, Frames(Layer3At128, 417, 10));
+                        return ReadAnswer::Retry;
+                    },
+                    {}});
     audio.SetFileName(path);
     QCOMPARE(asked, 2);
     QVERIFY(audio.IsValid());
@@ -318,38 +312,38 @@ void MpegAudioFileTest::unopenableFileGivesSystemError()
     QFile::setPermissions(path, QFileDevice::Permissions());
     const int result = Fixtures::RunUnprivileged([&path] {
         MpegAudioFile audio;
-        audio.OnReadError = nullptr;
         audio.SetAutoLoad(false);
         audio.SetFileName(path);
-        const int code = audio.ReadData();
-        return audio.FileName() == path && !audio.IsValid() ? code : -1000;
+        const FileStatus status = audio.ReadData();
+        const bool systemError = status.Type() == FileStatus::Kind::SystemError;
+        return audio.FileName() == path && !audio.IsValid() && systemError ? status.SystemCode() : -1000;
     });
     QCOMPARE(result, EACCES);
 }
 
-void MpegAudioFileTest::pumpsEvery300Bytes_data()
+// A long header search tells its owner now and then, so that a window stays painted: at every 300 bytes passed
+// one step at a time, once for a long step over bytes that hold no frame sync.
+void MpegAudioFileTest::reportsProgressEvery300Bytes_data()
 {
-    QTest::addColumn<int>("streamStart");
-    QTest::addColumn<int>("pumps");
-    QTest::newRow("stream at 0") << 0 << 0;
-    QTest::newRow("stream at 296: the search ends at 300") << 296 << 1;
-    QTest::newRow("stream at 1000") << 1000 << 3;
-    QTest::newRow("stream at 100000") << 100000 << 333;
+    QTest::addColumn<QByteArray>("front");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("stream at 0") << QByteArray() << 0;
+    QTest::newRow("stream at 296: the search ends at 300") << QByteArray(296, '\xFF') << 1;
+    QTest::newRow("stream at 1000") << QByteArray(1000, '\xFF') << 3;
+    QTest::newRow("stream at 100000") << QByteArray(100000, '\xFF') << 333;
+    QTest::newRow("100000 bytes without a frame sync: one step") << QByteArray(100000, '\0') << 1;
 }
 
-void MpegAudioFileTest::pumpsEvery300Bytes()
+void MpegAudioFileTest::reportsProgressEvery300Bytes()
 {
-    QFETCH(int, streamStart);
-    QFETCH(int, pumps);
-    const QString path = Write("pump.mp3", QByteArray(streamStart, '\xFF') + Frames(Layer3At128, 417, 10));
-    int awakenings = 0;
-    const auto connection = connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
-                                    this, [&awakenings] { ++awakenings; });
-    MpegAudioFile audio;
+    QFETCH(QByteArray, front);
+    QFETCH(int, reports);
+    const QString path = Write("progress.mp3", front + Frames(Layer3At128, 417, 10));
+    int told = 0;
+    MpegAudioFile audio({{}, [&told] { ++told; }});
     audio.SetFileName(path);
-    disconnect(connection);
     QVERIFY(audio.IsValid());
-    QCOMPARE(awakenings, pumps);
+    QCOMPARE(told, reports);
 }
 
 void MpegAudioFileTest::fileFacts()
@@ -517,14 +511,14 @@ void MpegAudioFileTest::randomFilesKeepTheInvariants()
         MpegAudioFile audio;
         audio.SetAutoLoad(false);
         audio.SetFileName(Write("random.mp3", bytes));
-        const qint32 result = audio.ReadData();
-        QVERIFY(result == 0 || result == -1);
+        const FileStatus result = audio.ReadData();
+        QVERIFY(result.Ok() || result == FileStatus::NotMpeg());
         QCOMPARE(audio.Length(), bytes.size() > 5 ? bytes.size() : 0);
         if (audio.IsValid()) {
             QVERIFY(audio.Version() >= 1 && audio.Version() <= 3);
             QVERIFY(audio.LayerNr() >= 1 && audio.LayerNr() <= 3);
             QVERIFY(audio.SampleRate() >= 8000);
-        } else if (result == 0) {
+        } else if (result.Ok()) {
             QVERIFY(bytes.size() <= 5);
         }
     }

@@ -61,20 +61,19 @@ void PlsPlaylistTest::entryNumbering_data()
 {
     QTest::addColumn<QByteArray>("playlist");
     QTest::addColumn<QStringList>("loaded");
-    QTest::addColumn<int>("result");
 
     QTest::newRow("numbered 1 to 3") << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=b.mp3\nFile3=c.mp3\n")
-                                     << QStringList{"a.mp3", "b.mp3", "c.mp3"} << 2;
+                                     << QStringList{"a.mp3", "b.mp3", "c.mp3"};
     QTest::newRow("numbered 0 to 2") << QByteArray("[playlist]\nNumberOfEntries=3\nFile0=a.mp3\nFile1=b.mp3\nFile2=c.mp3\n")
-                                     << QStringList{"a.mp3", "b.mp3", "c.mp3"} << 2;
+                                     << QStringList{"a.mp3", "b.mp3", "c.mp3"};
     QTest::newRow("an entry above the count is not read")
-        << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile4=d.mp3\n") << QStringList{"a.mp3"} << 0;
+        << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile4=d.mp3\n") << QStringList{"a.mp3"};
     QTest::newRow("count missing: only entry 0")
-        << QByteArray("[playlist]\nFile0=a.mp3\nFile1=b.mp3\n") << QStringList{"a.mp3"} << 0;
+        << QByteArray("[playlist]\nFile0=a.mp3\nFile1=b.mp3\n") << QStringList{"a.mp3"};
     QTest::newRow("count not a number: only entry 0")
-        << QByteArray("[playlist]\nNumberOfEntries=three\nFile0=a.mp3\nFile1=b.mp3\n") << QStringList{"a.mp3"} << 0;
+        << QByteArray("[playlist]\nNumberOfEntries=three\nFile0=a.mp3\nFile1=b.mp3\n") << QStringList{"a.mp3"};
     QTest::newRow("negative count: nothing") << QByteArray("[playlist]\nNumberOfEntries=-1\nFile0=a.mp3\n")
-                                              << QStringList{} << 0;
+                                              << QStringList{};
     QByteArray hex = "[playlist]\nNumberOfEntries=0x10\n";
     QStringList sixteen;
     for (int k = 0; k <= 17; ++k) {
@@ -82,31 +81,29 @@ void PlsPlaylistTest::entryNumbering_data()
         if (k <= 16)
             sixteen << QStringLiteral("n%1.mp3").arg(k);
     }
-    QTest::newRow("hexadecimal count 0x10 reads entries 0 to 16") << hex << sixteen << 16;
+    QTest::newRow("hexadecimal count 0x10 reads entries 0 to 16") << hex << sixteen;
     QTest::newRow("names without regard to case, Windows line ends")
         << QByteArray("[PlayList]\r\nnumberofentries = 2\r\nfile1 =  a.mp3 \r\nFILE2=b.mp3\r\n")
-        << QStringList{"a.mp3", "b.mp3"} << 1;
+        << QStringList{"a.mp3", "b.mp3"};
     QTest::newRow("other sections and keys are ignored")
         << QByteArray("[other]\nFile1=c.mp3\n[playlist]\nTitle1=x\nNumberOfEntries=$2\nFile1=a.mp3\n")
-        << QStringList{"a.mp3"} << 0;
+        << QStringList{"a.mp3"};
     QTest::newRow("a file read without a header is still appended")
-        << QByteArray("[playlist]\nNumberOfEntries=1\nFile1=tiny.mp3\n") << QStringList{"tiny.mp3"} << 0;
+        << QByteArray("[playlist]\nNumberOfEntries=1\nFile1=tiny.mp3\n") << QStringList{"tiny.mp3"};
     QTest::newRow("the highest possible entry number is read, and only the keys that exist")
-        << QByteArray("[playlist]\nNumberOfEntries=2147483647\nFile2147483647=a.mp3\n") << QStringList{"a.mp3"} << 0;
+        << QByteArray("[playlist]\nNumberOfEntries=2147483647\nFile2147483647=a.mp3\n") << QStringList{"a.mp3"};
     QTest::newRow("entries far apart") << QByteArray("[playlist]\nNumberOfEntries=99999999\nFile10000000=b.mp3\nFile1=a.mp3\n")
-                                       << QStringList{"a.mp3", "b.mp3"} << 1;
-    QTest::newRow("the last entry skipped gives -1")
-        << QByteArray("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=missing.mp3\n") << QStringList{"a.mp3"} << -1;
+                                       << QStringList{"a.mp3", "b.mp3"};
+    QTest::newRow("a last entry that cannot be read is skipped")
+        << QByteArray("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=missing.mp3\n") << QStringList{"a.mp3"};
 }
 
 void PlsPlaylistTest::entryNumbering()
 {
     QFETCH(QByteArray, playlist);
     QFETCH(QStringList, loaded);
-    QFETCH(int, result);
     PlsPlaylist list;
-    list.OnReadError = nullptr;
-    QCOMPARE(list.LoadPlaylist(Playlist(playlist)), result);
+    QCOMPARE(list.LoadPlaylist(Playlist(playlist)), PlsPlaylist::Loaded::Whole);
     QStringList names;
     for (int i = 0; i < list.Count(); ++i)
         names << list.Items(i).FileName().mid(dir_.path().size() + 7);
@@ -130,18 +127,18 @@ void PlsPlaylistTest::entryPaths()
     QFETCH(QString, entry);
     QFETCH(QString, resolved);
     entry.replace(u'@', dir_.path());
-    PlsPlaylist list;
-    list.OnReadError = [this](const AudioData& data) {
-        asked_ << data.FileName;
-        return quint16(MpegAudioFile::AnswerCancel);
-    };
-    const int result = list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
+    PlsPlaylist list({[this](const AudioData& data) {
+                          asked_ << data.FileName;
+                          return ReadAnswer::Cancel;
+                      },
+                      {}});
+    const PlsPlaylist::Loaded result = list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
     if (resolved.isEmpty()) {
-        QCOMPARE(result, -2);
+        QCOMPARE(result, PlsPlaylist::Loaded::Stopped);
         QCOMPARE(list.Count(), 0);
         QCOMPARE(asked_.size(), 1);
     } else {
-        QCOMPARE(result, 0);
+        QCOMPARE(result, PlsPlaylist::Loaded::Whole);
         QCOMPARE(list.Count(), 1);
         QCOMPARE(list.Items(0).FileName(), dir_.filePath(resolved));
         QVERIFY(asked_.isEmpty());
@@ -150,13 +147,13 @@ void PlsPlaylistTest::entryPaths()
 
 void PlsPlaylistTest::cancelStopsTheLoad()
 {
-    PlsPlaylist list;
-    list.OnReadError = [this](const AudioData& data) {
-        asked_ << data.FileName;
-        return quint16(MpegAudioFile::AnswerCancel);
-    };
+    PlsPlaylist list({[this](const AudioData& data) {
+                          asked_ << data.FileName;
+                          return ReadAnswer::Cancel;
+                      },
+                      {}});
     const QString path = Playlist("[playlist]\nNumberOfEntries=4\nFile1=a.mp3\nFile2=b.mp3\nFile3=gone.mp3\nFile4=d.mp3\n");
-    QCOMPARE(list.LoadPlaylist(path), -2);
+    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Stopped);
     QCOMPARE(list.Count(), 2);
     QCOMPARE(asked_, QStringList{dir_.filePath("music/gone.mp3")});
 }
@@ -164,24 +161,24 @@ void PlsPlaylistTest::cancelStopsTheLoad()
 void PlsPlaylistTest::withoutCallbackUnreadableEntriesAreSkipped()
 {
     PlsPlaylist list;
-    list.OnReadError = nullptr;
-    QCOMPARE(list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=gone.mp3\nFile3=c.mp3\n")), 1);
+    QCOMPARE(list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=gone.mp3\nFile3=c.mp3\n")),
+             PlsPlaylist::Loaded::Whole);
     QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.AddFile(dir_.filePath("music/gone.mp3")), -1);
+    QCOMPARE(list.AddFile(dir_.filePath("music/gone.mp3")), FileStatus::NotMpeg());
 }
 
 void PlsPlaylistTest::itemsTakeTheListsSettings()
 {
     PlsPlaylist list;
-    list.OnReadError = nullptr;
-    QCOMPARE(list.AddFile(dir_.filePath("music/a.mp3")), 0);
+    QVERIFY(list.AddFile(dir_.filePath("music/a.mp3")).Ok());
     // Empty fall-back texts: an untagged file's title is its name.
     QCOMPARE(list.Items(0).Title(), QStringLiteral("a.mp3"));
     QCOMPARE(list.Items(0).Artist(), QStringLiteral("[notag]"));
     QVERIFY(!list.Items(0).AutoLoad());
 
     list.SetUnknownTitle(QStringLiteral("Nameless"));
-    QCOMPARE(list.AddFile(dir_.filePath("music/b.mp3")), 1);
+    QVERIFY(list.AddFile(dir_.filePath("music/b.mp3")).Ok());
+    QCOMPARE(list.Count(), 2);
     QCOMPARE(list.Items(1).Title(), QStringLiteral("Nameless"));
 }
 
@@ -190,43 +187,38 @@ void PlsPlaylistTest::loadingTwiceAppendsTwice()
     PlsPlaylist list;
     const QString path = Playlist("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=b.mp3\n");
     list.LoadPlaylist(path);
-    QCOMPARE(list.LoadPlaylist(path), 3);
+    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Whole);
     QCOMPARE(list.Count(), 4);
     QCOMPARE(list.Items(2).FileName(), list.Items(0).FileName());
 }
 
 void PlsPlaylistTest::missingPlaylist()
 {
-    PlsPlaylist list;
-    list.OnListError = [this](const QString& path) { asked_ << path; return quint16(MpegAudioFile::AnswerCancel); };
-    QCOMPARE(list.LoadPlaylist(dir_.filePath("none.pls")), 0);
+    PlsPlaylist list({}, [this](const QString& path) { asked_ << path; return ReadAnswer::Cancel; });
+    QCOMPARE(list.LoadPlaylist(dir_.filePath("none.pls")), PlsPlaylist::Loaded::Whole);
     QCOMPARE(list.Count(), 0);
     QVERIFY(asked_.isEmpty());
 }
 
 void PlsPlaylistTest::unreadablePlaylistAsksTheListError_data()
 {
-    QTest::addColumn<QList<int>>("answers");
-    QTest::addColumn<int>("result");
-    QTest::newRow("Cancel") << QList<int>{MpegAudioFile::AnswerCancel} << -2;
-    QTest::newRow("Ignore") << QList<int>{PlsPlaylist::AnswerIgnore} << -1;
-    QTest::newRow("Retry, then Cancel") << QList<int>{MpegAudioFile::AnswerRetry, MpegAudioFile::AnswerCancel} << -2;
-    QTest::newRow("0 goes on without entries") << QList<int>{0} << 0;
+    QTest::addColumn<QList<ReadAnswer>>("answers");
+    QTest::newRow("Cancel") << QList<ReadAnswer>{ReadAnswer::Cancel};
+    QTest::newRow("Ignore") << QList<ReadAnswer>{ReadAnswer::Ignore};
+    QTest::newRow("Retry, then Cancel") << QList<ReadAnswer>{ReadAnswer::Retry, ReadAnswer::Cancel};
 }
 
 // A file that opens but fails to read: the process's own memory file fails its first read.
 void PlsPlaylistTest::unreadablePlaylistAsksTheListError()
 {
-    QFETCH(QList<int>, answers);
-    QFETCH(int, result);
+    QFETCH(QList<ReadAnswer>, answers);
     const QString path = QStringLiteral("/proc/self/mem");
     const int expectedAsks = int(answers.size());
-    PlsPlaylist list;
-    list.OnListError = [&](const QString& playlist) {
+    PlsPlaylist list({}, [&](const QString& playlist) {
         asked_ << playlist;
-        return quint16(answers.isEmpty() ? MpegAudioFile::AnswerCancel : answers.takeFirst());
-    };
-    QCOMPARE(list.LoadPlaylist(path), result);
+        return answers.isEmpty() ? ReadAnswer::Cancel : answers.takeFirst();
+    });
+    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Unreadable);
     QCOMPARE(asked_.size(), expectedAsks);
     QCOMPARE(asked_.first(), path);
     QCOMPARE(list.Count(), 0);

@@ -2,7 +2,6 @@
 // (and resuming from the seek bar), Stop, the seek bar, the end of the song, closing and opening again. Real
 // windows on the offscreen platform, sound to the "dummy" output.
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
 #include "preview/SeekBar.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
@@ -90,7 +89,6 @@ void PreviewTest::initTestCase()
     FileManagerVerb::CreateFirstRunMarker();  // asked already
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    InstallReadErrorBoxes();
     QVERIFY(Fixtures::Encode(Song("short.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
     QVERIFY(Fixtures::Encode(Song("mpeg25.mp3"), {"lame", "-b", "16", "-m", "m"}, 8000, 1, 1.0));
     QVERIFY(Fixtures::Encode(Song("vbr.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.0));

@@ -1,4 +1,4 @@
-// The read-error message boxes as the defaults of the MPEG reader and the playlist loader.
+// The read-error message boxes as the windows give them to the MPEG reader and the playlist loader.
 #include "app/ReadErrorBoxes.h"
 #include "mpeg/MpegAudioFile.h"
 #include "mpeg/PlsPlaylist.h"
@@ -11,17 +11,11 @@ class ReadErrorBoxesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void readErrorBox_data();
     void readErrorBox();
     void listErrorBox_data();
     void listErrorBox();
 };
-
-void ReadErrorBoxesTest::initTestCase()
-{
-    InstallReadErrorBoxes();
-}
 
 void ReadErrorBoxesTest::readErrorBox_data()
 {
@@ -46,10 +40,10 @@ void ReadErrorBoxesTest::readErrorBox()
     else
         answerer.Click(QMessageBox::Cancel);
 
-    MpegAudioFile audio;
+    MpegAudioFile audio(WindowReadHooks());
     audio.SetAutoLoad(false);
     audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), int(MpegAudioFile::AnswerCancel));
+    QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
     QCOMPARE(answerer.Unanswered(), 0);
     QVERIFY(answerer.Unexpected().isEmpty());
     QCOMPARE(answerer.Boxes().size(), retries + 1);
@@ -63,21 +57,21 @@ void ReadErrorBoxesTest::readErrorBox()
 void ReadErrorBoxesTest::listErrorBox_data()
 {
     QTest::addColumn<int>("button");
-    QTest::addColumn<int>("result");
-    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << -2;
-    QTest::newRow("Ignore") << int(QMessageBox::Ignore) << -1;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel);
+    QTest::newRow("Ignore") << int(QMessageBox::Ignore);
 }
 
 // A playlist that opens but cannot be read (the process's own memory file fails its first read).
 void ReadErrorBoxesTest::listErrorBox()
 {
     QFETCH(int, button);
-    QFETCH(int, result);
     DialogAnswerer answerer;
     answerer.Click(QMessageBox::Retry);
     answerer.Click(QMessageBox::StandardButton(button));
-    PlsPlaylist list;
-    QCOMPARE(list.LoadPlaylist(QStringLiteral("/proc/self/mem")), result);
+    QList<ReadAnswer> answers;
+    PlsPlaylist list({}, [&answers](const QString& playlist) { return answers.emplace_back(AskAfterListError(playlist)); });
+    QCOMPARE(list.LoadPlaylist(QStringLiteral("/proc/self/mem")), PlsPlaylist::Loaded::Unreadable);
+    QCOMPARE(answers, (QList<ReadAnswer>{ReadAnswer::Retry, button == QMessageBox::Cancel ? ReadAnswer::Cancel : ReadAnswer::Ignore}));
     QCOMPARE(answerer.Boxes().size(), 2);
     QVERIFY(answerer.Unexpected().isEmpty());
     QCOMPARE(answerer.Boxes().first().text, QStringLiteral("Error opening file: /proc/self/mem"));

@@ -1,7 +1,6 @@
 // The preview on a real sound server: a private PulseAudio server with a null sink takes the engine's sound
 // through its normal list of outputs, and what reaches the sink is recorded and compared with the song.
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
@@ -34,7 +33,6 @@ void RealSoundTest::initTestCase()
     FileManagerVerb::CreateFirstRunMarker();  // asked already
     qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    InstallReadErrorBoxes();
     QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
     QVERIFY(Fixtures::Encode(dir_.filePath("tone.mp3"), {"lame", "-b", "128"}, 44100, 2, 8.0));
 }

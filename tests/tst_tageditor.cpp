@@ -2,7 +2,7 @@
 // Standard and Information tabs, Save and Cancel, failed saves, and the song's row after a save. Real windows on
 // the offscreen platform; the dialog is answered as a user would.
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
+#include "mpeg/Id3v1Tag.h"
 #include "mpeg/MpegAudioFile.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/DialogAnswerer.h"
@@ -88,7 +88,6 @@ void TagEditorTest::initTestCase()
     FileManagerVerb::CreateFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    InstallReadErrorBoxes();
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
 }
 
@@ -211,7 +210,7 @@ void TagEditorTest::save()
     const TagLib::ID3v1::Tag* written = file.ID3v1Tag();
     QVERIFY(written != nullptr);
     QCOMPARE(QString::fromStdWString(written->title().toWString()),
-             MpegAudioFile::TrimTagText(QString::fromLatin1(saved.mid(3, 30))));
+             Id3v1Tag::TrimText(QString::fromLatin1(saved.mid(3, 30))));
     QCOMPARE(int(written->genreNumber()), int(quint8(saved[127])));
 }
 

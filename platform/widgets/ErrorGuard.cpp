@@ -10,8 +10,12 @@ QString ErrorBoxText(const QString& message)
     return text.replace(u'\r', u'\n');
 }
 
+void ShowErrorBox(const QString& message)
+{
+    MessageBoxes::Show(QMessageBox::Critical, ErrorBoxText(message), QMessageBox::Ok, QMessageBox::Ok);
+}
+
 void HandleException(const std::exception& error)
 {
-    MessageBoxes::Show(QMessageBox::Critical, ErrorBoxText(QString::fromUtf8(error.what())), QMessageBox::Ok,
-                       QMessageBox::Ok);
+    ShowErrorBox(QString::fromUtf8(error.what()));
 }

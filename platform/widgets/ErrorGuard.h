@@ -9,6 +9,8 @@
 
 // The text the error box shows for a message.
 QString ErrorBoxText(const QString& message);
+// The error box for a failure that came as a result, not raised.
+void ShowErrorBox(const QString& message);
 void HandleException(const std::exception& error);
 
 template <typename Body>

@@ -1,9 +1,0 @@
-#include "mpeg/PumpMessages.h"
-
-#include <QCoreApplication>
-
-void PumpMessages()
-{
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::processEvents();
-}
