@@ -52,6 +52,7 @@ public:
     void addSong(const QString& path);
     void importPlaylistFile(const QString& path);
     bool isDecoding() const { return batch_.Running(); }
+    const BatchSession& batch() const { return batch_; }
 
     QString panelText(int panel) const;
     qint64 TotalBytes() const { return songs.TotalBytes(); }
@@ -113,7 +114,6 @@ private:
 
     QAction* newAction(const char* name, const QString& text, void (MainWindow::*handler)(), const QKeySequence& shortcut = {});
 
-public:
     // Components, named as their objectName.
     QAction* addSongsAction = nullptr;
     QAction* addDirectoryAction = nullptr;
@@ -141,7 +141,6 @@ public:
     BatchProgressPanel* progressPanel = nullptr;
     EnginePlayer wavWriter;
 
-private:
     QStringList arguments_;
     Windows windows_;
     SongList songs;

@@ -6,6 +6,7 @@
 #include "bench/OffscreenBench.h"
 #include "tests/support/DialogAnswerer.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
@@ -26,7 +27,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     for (int i = 2; i < argc; ++i)
         program.mainWindow.addSong(QString::fromLocal8Bit(argv[i]));
-    const int songs = program.mainWindow.songView->model()->rowCount();
+    const int songs = program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount();
 
     DialogAnswerer answerer;
     answerer.Choose({QString::fromLocal8Bit(argv[1])});
@@ -52,7 +53,7 @@ int main(int argc, char* argv[])
     });
     turns.start(5);
     clock.start();
-    program.mainWindow.decodeButton->trigger();  // returns at the file dialog's end; the batch runs on events
+    program.mainWindow.findChild<QAction*>("decodeButton")->trigger();  // returns at the file dialog's end; the batch runs on events
     while (program.mainWindow.isDecoding())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!answerer.Unexpected().isEmpty() || answerer.Texts() != QStringList{"Completed Decoding Process!"}) {

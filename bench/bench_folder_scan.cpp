@@ -6,6 +6,7 @@
 #include "bench/OffscreenBench.h"
 #include "tests/support/DialogAnswerer.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -87,10 +88,10 @@ int main(int argc, char* argv[])
         answerer.Choose({folder.path()});
         QElapsedTimer timer;
         ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] { timer.start(); });
-        program.mainWindow.addDirectoryButton->trigger();
+        program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger();
         const double scan = timer.nsecsElapsed() / 1e9;
-        if (!answerer.Unexpected().isEmpty() || program.mainWindow.songView->model()->rowCount() != count) {
-            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.mainWindow.songView->model()->rowCount(), count);
+        if (!answerer.Unexpected().isEmpty() || program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount() != count) {
+            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount(), count);
             return 1;
         }
         std::printf("%8d %12.3f %14.0f %16.3f %13.1f%%\n", count, scan, count / scan, reading,

@@ -7,16 +7,16 @@
 #include "preview/SeekBar.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ListView.h"
 #include "tests/support/PrivatePulse.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
-#include "tests/support/ListView.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +111,7 @@ int main(int argc, char* argv[])
     program.mainWindow.addSong(tone);
     program.mainWindow.addSong(long60);
     PreviewWindow& preview = program.previewWindow;
-    QTreeView* list = program.mainWindow.songView;
+    QTreeView* list = program.mainWindow.findChild<QTreeView*>("songView");
     std::vector<double> play, seek, mpg123Play, mpg123Seek;
     int seekValue = 0;
     // A fresh server takes most of a second to pass the first sound of all to the monitor, whoever plays it: one
@@ -120,14 +120,14 @@ int main(int argc, char* argv[])
     for (int round = 0; round < rounds; ++round) {
         ListView::Select(list, 0);
         Clock::time_point start = Clock::now();
-        program.mainWindow.previewAction->trigger();
+        program.mainWindow.findChild<QAction*>("previewAction")->trigger();
         play.push_back(MsToSound(recorder, start));
         preview.close();
         WaitForState(preview.player, EnginePlayer::Stopped);
         QTest::qWait(300);
 
         ListView::Select(list, 1);
-        program.mainWindow.previewAction->trigger();
+        program.mainWindow.findChild<QAction*>("previewAction")->trigger();
         WaitForState(preview.player, EnginePlayer::Playing);
         QTest::qWait(300);
         SeekBar* bar = preview.seekSlider;

@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "platform/core/NativePath.h"
 #include "shell/FileManagerVerb.h"
-#include "tests/support/DialogAnswerer.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
@@ -47,7 +47,6 @@ private slots:
     void selectionStaysAsTheUserLeftIt();
 
 private:
-    void Start();
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
     // "Yes", "No", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
     // the song's number from 1; the labels shown then are returned.
@@ -55,22 +54,17 @@ private:
                          const std::function<void(int song)>& atSongStart = {},
                          const QStringList& answers = {QStringLiteral("Ok")});
     QString Song(const QString& name) const { return songs_.filePath(name); }
-    MainWindow& Form() const { return program_->mainWindow; }
     static QStringList Files(const QString& folder);
     // The samples of mpg123's own decode of `song`, and of our WAV file.
     static QByteArray ReferenceSamples(const QString& song);
 
     QTemporaryDir songs_;
-    std::unique_ptr<Program> program_;
-    std::unique_ptr<DialogAnswerer> answerer_;
+    ProgramFixture app_;
 };
 
 void BatchDecodeTest::initTestCase()
 {
-    Fixtures::PrivateDesktopFolders();
-    FileManagerVerb::CreateFirstRunMarker();  // asked already
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ProgramFixture::SetUpProcess();
     QVERIFY(QDir(songs_.path()).mkpath("A"));
     QVERIFY(QDir(songs_.path()).mkpath("B"));
     QVERIFY(Fixtures::Encode(Song("a.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
@@ -86,44 +80,40 @@ void BatchDecodeTest::initTestCase()
 
 void BatchDecodeTest::init()
 {
-    answerer_ = std::make_unique<DialogAnswerer>();
+    app_.Init();
 }
 
 void BatchDecodeTest::cleanup()
 {
-    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
-    program_.reset();
-    answerer_.reset();
-}
-
-void BatchDecodeTest::Start()
-{
-    program_ = std::make_unique<Program>(QStringList{});
-    Form().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&Form()));
+    const QString problems = app_.Finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& folder,
                                       const std::function<void(int song)>& atSongStart, const QStringList& answers)
 {
     for (const QString& song : songs)
-        Form().addSong(song);
+        app_.window().addSong(song);
     QStringList labels;
     // The range is the first report of each song, once its label is set.
-    const QMetaObject::Connection connection = connect(&Form().wavWriter, &EnginePlayer::rangeChanged, this, [&] {
-        labels << Form().progressPanel->currentSongLabel->text();
+    const QMetaObject::Connection connection = connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
+        labels << app_.Find<QLabel>("currentSongLabel")->text();
         if (atSongStart)
             atSongStart(int(labels.size()));
     });
-    answerer_->Choose({folder});
+    app_.answerer().Choose({folder});
     for (const QString& answer : answers) {
         if (answer == "Cancel")
-            answerer_->Cancel();
+            app_.answerer().Cancel();
         else
-            answerer_->Click(answer == "Yes" ? QMessageBox::Yes : answer == "No" ? QMessageBox::No : QMessageBox::Ok);
+            app_.answerer().Click(answer == "Yes" ? QMessageBox::Yes : answer == "No" ? QMessageBox::No : QMessageBox::Ok);
     }
-    Form().findChild<QAction*>("decodeButton")->trigger();
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!Form().isDecoding(), 30000); }();
+    if (!app_.Trigger("decodeButton")) {
+        disconnect(connection);
+        QTest::qFail("no \"Decode Files\" to press", __FILE__, __LINE__);
+        return labels;
+    }
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding(), 30000); }();
     disconnect(connection);
     return labels;
 }
@@ -144,33 +134,33 @@ QByteArray BatchDecodeTest::ReferenceSamples(const QString& song)
 
 void BatchDecodeTest::threeSongsInTurn()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out;
     QStringList rowsAtStart;
     const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
-        rowsAtStart << QString::number(ListView::Rows(Form().songView));
-        QVERIFY(Form().progressPanel->isVisible());
+        rowsAtStart << QString::number(ListView::Rows(app_.SongView()));
+        QVERIFY(app_.Find<QWidget>("progressPanel")->isVisible());
         // Removing the finished rows selects nothing the user did not select.
-        QVERIFY(ListView::NoneSelected(Form().songView));
-        QCOMPARE(Form().panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+        QVERIFY(ListView::NoneSelected(app_.SongView()));
+        QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
         // The status bar keeps its texts until the batch ends.
-        QCOMPARE(Form().panelText(0), QStringLiteral("3 song(s)"));
+        QCOMPARE(app_.PanelText(0), QStringLiteral("3 song(s)"));
     });
     QCOMPARE(labels, (QStringList{"&Exporting: " + out.filePath("a.wav") + " (File 1 of 3)",
                                   "&Exporting: " + out.filePath("b.wav") + " (File 2 of 3)",
                                   "&Exporting: " + out.filePath("c.wav") + " (File 3 of 3)"}));
     QCOMPARE(rowsAtStart, (QStringList{"3", "2", "1"}));
-    QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
 
-    QVERIFY(!Form().progressPanel->isVisible());
-    QCOMPARE(ListView::Rows(Form().songView), 0);
-    QCOMPARE(Form().panelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(Form().panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(Form().panelText(2), QStringLiteral("Total Space Needed: 0 kb"));
-    QCOMPARE(Form().panelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
-    QCOMPARE(Form().progressPanel->totalProgressBar->value(), 3);
-    QCOMPARE(Form().progressPanel->totalProgressBar->maximum(), 3);
+    QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
+    QCOMPARE(ListView::Rows(app_.SongView()), 0);
+    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(app_.Find<QProgressBar>("totalProgressBar")->value(), 3);
+    QCOMPARE(app_.Find<QProgressBar>("totalProgressBar")->maximum(), 3);
 
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     for (const char* name : {"a", "b", "c"}) {
@@ -182,32 +172,32 @@ void BatchDecodeTest::threeSongsInTurn()
 
 void BatchDecodeTest::emptyList()
 {
-    Start();
-    answerer_->Click(QMessageBox::Ok);
-    Form().findChild<QAction*>("decodeButton")->trigger();
-    QCOMPARE(answerer_->Texts(), QStringList{"No files available to decode."});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
-    QVERIFY(!Form().isDecoding());
-    QVERIFY(!Form().progressPanel->isVisible());
+    app_.Start();
+    app_.answerer().Click(QMessageBox::Ok);
+    QVERIFY(app_.Trigger("decodeButton"));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"No files available to decode."});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY(!app_.window().isDecoding());
+    QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
 }
 
 void BatchDecodeTest::cancelledFolderDialog()
 {
-    Start();
-    Form().addSong(Song("a.mp3"));
-    const QStringList panels{Form().panelText(0), Form().panelText(1), Form().panelText(2), Form().panelText(3)};
-    answerer_->Cancel();
-    Form().findChild<QAction*>("decodeButton")->trigger();
-    QVERIFY(!Form().isDecoding());
-    QVERIFY(!Form().progressPanel->isVisible());
-    QCOMPARE(ListView::Rows(Form().songView), 1);
-    QCOMPARE((QStringList{Form().panelText(0), Form().panelText(1), Form().panelText(2), Form().panelText(3)}), panels);
-    QCOMPARE(Form().progressPanel->currentSongLabel->text(), QStringLiteral("&Current File:"));
+    app_.Start();
+    app_.window().addSong(Song("a.mp3"));
+    const QStringList panels{app_.PanelText(0), app_.PanelText(1), app_.PanelText(2), app_.PanelText(3)};
+    app_.answerer().Cancel();
+    QVERIFY(app_.Trigger("decodeButton"));
+    QVERIFY(!app_.window().isDecoding());
+    QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
+    QCOMPARE(ListView::Rows(app_.SongView()), 1);
+    QCOMPARE((QStringList{app_.PanelText(0), app_.PanelText(1), app_.PanelText(2), app_.PanelText(3)}), panels);
+    QCOMPARE(app_.Find<QLabel>("currentSongLabel")->text(), QStringLiteral("&Current File:"));
 }
 
 void BatchDecodeTest::outputNames()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out;
     const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path(), {},
                                         {"Ok", "Ok"});
@@ -220,7 +210,7 @@ void BatchDecodeTest::outputNames()
     QCOMPARE(Files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x (2).wav", "x.wav"}));
     QCOMPARE(Fixtures::ReadWav(out.filePath("x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
     QCOMPARE(Fixtures::ReadWav(out.filePath("x (2).wav")).data, ReferenceSamples(Song("B/x.mp3")));
-    QCOMPARE(answerer_->Texts(), (QStringList{"1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n"
+    QCOMPARE(app_.answerer().Texts(), (QStringList{"1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n"
                                               "x.mp3 → x (2).wav",
                                               "Completed Decoding Process!"}));
 }
@@ -244,7 +234,7 @@ void BatchDecodeTest::existingFiles()
     QFETCH(QStringList, files);
     QFETCH(QString, oldA);
     const QString answer = answers.first();
-    Start();
+    app_.Start();
     QTemporaryDir out;
     Fixtures::WriteFile(out.filePath("a.wav"), "old a");
     Fixtures::WriteFile(out.filePath("b.wav"), "old b");
@@ -255,15 +245,15 @@ void BatchDecodeTest::existingFiles()
     Fixtures::WriteFile(out.filePath(running), "being written");
     files << running;
     RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), {}, answers);
-    const QString question = answerer_->Texts().value(0);
+    const QString question = app_.answerer().Texts().value(0);
     QVERIFY2(question.startsWith("2 of the WAV files to be written already exist in " + out.path()), qPrintable(question));
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
     if (answer == "Cancel") {
-        QCOMPARE(answerer_->Texts().size(), 1);
-        QCOMPARE(ListView::Rows(Form().songView), 3);
+        QCOMPARE(app_.answerer().Texts().size(), 1);
+        QCOMPARE(ListView::Rows(app_.SongView()), 3);
     } else {
         files << "c.wav";
-        QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
+        QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
     }
     files.sort();
     QCOMPARE(Files(out.path()), files);
@@ -274,7 +264,7 @@ void BatchDecodeTest::existingFiles()
 
 void BatchDecodeTest::failingSongsAreReportedAndSkipped()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out, scratch;
     // Listed while valid, spoilt before the batch: no MPEG audio any more, and gone.
     const QString spoilt = scratch.filePath("spoilt.mp3");
@@ -284,21 +274,21 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     // c.wav cannot be written: a folder has its name.
     QVERIFY(QDir(out.path()).mkdir("c.wav"));
     for (const QString& song : {spoilt, gone})
-        Form().addSong(song);
+        app_.window().addSong(song);
     Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
     QVERIFY(QFile::remove(gone));
 
     // The failures come before the completion message.
     const QStringList labels = RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path(), {}, {"Ok", "Ok"});
-    QCOMPARE(answerer_->Texts().size(), 2);
-    const QString report = answerer_->Texts().first();
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().Texts().size(), 2);
+    const QString report = app_.answerer().Texts().first();
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QVERIFY2(report.startsWith("3 song(s) could not be decoded; no WAV file was written for them:"), qPrintable(report));
     QVERIFY2(report.contains("\nspoilt.mp3: no MPEG audio"), qPrintable(report));
     QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
     QVERIFY2(report.contains("\nc.mp3: cannot create " + out.filePath("c.wav")), qPrintable(report));
-    QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
-    QCOMPARE(ListView::Rows(Form().songView), 0);
+    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
+    QCOMPARE(ListView::Rows(app_.SongView()), 0);
     // Nothing partial: the two good songs, and the folder that was in the way.
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
@@ -308,7 +298,7 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
 // Damage and a change of format: the WAV files hold the sound, and one box before the completion names both.
 void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out, scratch;
     QByteArray damaged = Fixtures::ReadFile(Song("minute.mp3"));  // long enough to decode in segments
     damaged.replace(damaged.size() / 2, 4000, QByteArray(4000, '\0'));
@@ -316,16 +306,16 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
     const QString spliced = Fixtures::WriteFile(scratch.filePath("spliced.mp3"), Fixtures::ReadFile(Song("a.mp3")) + Fixtures::ReadFile(Song("c.mp3")));
 
     RunBatch({damagedSong, spliced, Song("b.mp3")}, out.path(), {}, {"Ok", "Ok"});
-    QCOMPARE(answerer_->Texts().size(), 2);
-    const QString report = answerer_->Texts().first();
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().Texts().size(), 2);
+    const QString report = app_.answerer().Texts().first();
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QVERIFY2(report.startsWith("2 song(s) have an irregular stream (damage, or a change of format); their WAV files hold all the sound "
                                "that could be decoded:"),
              qPrintable(report));
     const QRegularExpressionMatch damage = QRegularExpression("\ndamaged\\.mp3: (1\\d) damaged frames skipped at 0:29\n").match(report);
     QVERIFY2(damage.hasMatch(), qPrintable(report));
     QVERIFY2(report.contains("\nspliced.mp3: the stream changes to 16000 Hz mono at 0:01 (converted to 44100 Hz stereo)"), qPrintable(report));
-    QCOMPARE(answerer_->Texts().last(), QStringLiteral("Completed Decoding Process!"));
+    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
     QCOMPARE(Files(out.path()), (QStringList{"b.wav", "damaged.wav", "spliced.wav"}));
     const QByteArray ours = Fixtures::ReadWav(out.filePath("damaged.wav")).data;
     QVERIFY(ours.startsWith(ReferenceSamples(damagedSong)));
@@ -337,13 +327,13 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
 // A song whose name is Latin-1 on disk: its WAV file's name has the same bytes.
 void BatchDecodeTest::nameThatIsNotUtf8()
 {
-    Start();
+    app_.Start();
     Fixtures::ByteNamedDir out, scratch;
     const QByteArray raw = Fixtures::WriteFileNamed(scratch.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("b.mp3")));
 
     const QStringList labels = RunBatch({NativePath::FromNative(raw)}, out.path(), {}, {"Ok"});
     QCOMPARE(labels, QStringList{"&Exporting: " + out.path() + "/caf\uFFFD.wav (File 1 of 1)"});
-    QCOMPARE(answerer_->Texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
     QFile wav;
     QCOMPARE(NativePath::OpenToRead(&wav, NativePath::FromNative(QFile::encodeName(out.path()) + "/caf\xE9.wav")), QString());
     QVERIFY(wav.readAll().endsWith(ReferenceSamples(Song("b.mp3"))));
@@ -387,14 +377,14 @@ void BatchDecodeTest::listChangesDuringABatch()
     QFETCH(QStringList, wavs);
     QFETCH(QStringList, answers);
     QFETCH(QStringList, boxes);
-    Start();
+    app_.Start();
     QTemporaryDir out;
     const auto select = [this](const QString& song) {
-        const int row = ListView::Find(Form().songView, song);
+        const int row = ListView::Find(app_.SongView(), song);
         QVERIFY(row >= 0);
-        ListView::Select(Form().songView, row);
+        ListView::Select(app_.SongView(), row);
     };
-    const auto trigger = [this](const char* action) { Form().findChild<QAction*>(action)->trigger(); };
+    const auto trigger = [this](const char* action) { QVERIFY(app_.Trigger(action)); };
     const QStringList labels = RunBatch({Song(first + ".mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
         if (song != 1)
             return;
@@ -404,7 +394,7 @@ void BatchDecodeTest::listChangesDuringABatch()
         } else if (change == "clear") {
             trigger("clearAllSongsAction");
         } else if (change == "add") {
-            Form().addSong(Song("Track"));
+            app_.window().addSong(Song("Track"));
         } else if (change == "decode") {
             trigger("decodeButton");
         } else if (change == "cancel directory") {
@@ -416,25 +406,25 @@ void BatchDecodeTest::listChangesDuringABatch()
         QVERIFY2(labels[i].endsWith(counts[i]), qPrintable(labels[i]));
     QVERIFY2(labels.first().contains(out.filePath(first + ".wav")), qPrintable(labels.first()));
     QCOMPARE(Files(out.path()), wavs);
-    QCOMPARE(answerer_->Texts(), boxes);
-    QCOMPARE(ListView::Rows(Form().songView), 0);
+    QCOMPARE(app_.answerer().Texts(), boxes);
+    QCOMPARE(ListView::Rows(app_.SongView()), 0);
 }
 
 void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out;
     for (const char* song : {"long.mp3", "b.mp3"})
-        Form().addSong(Song(song));
+        app_.window().addSong(Song(song));
     bool closed = false;
-    connect(&Form().wavWriter, &EnginePlayer::positionChanged, this, [&] {
+    connect(&app_.window().batch(), &BatchSession::songProgress, this, [&] {
         if (!closed)
-            closed = Form().close();
+            closed = app_.window().close();
     });
-    answerer_->Choose({out.path()});
-    Form().findChild<QAction*>("decodeButton")->trigger();
+    app_.answerer().Choose({out.path()});
+    QVERIFY(app_.Trigger("decodeButton"));
     QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
-    program_.reset();
+    app_.Stop();
     // What is there is complete: at most the first song, never a part of one.
     const QStringList files = Files(out.path());
     QVERIFY2(files.isEmpty() || files == QStringList{"long.wav"}, qPrintable(files.join(", ")));
@@ -446,19 +436,19 @@ void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
 // the batch's WAV files as they would be without.
 void BatchDecodeTest::previewDuringABatch()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out;
     QList<int> previewStates;
-    connect(&program_->previewWindow.player, &EnginePlayer::stateChanged, this,
+    connect(&app_.program().previewWindow.player, &EnginePlayer::stateChanged, this,
             [&](int state) { previewStates << state; });
     RunBatch({Song("minute.mp3"), Song("b.mp3")}, out.path(), [&](int song) {
-        QTreeView* list = Form().songView;
+        QTreeView* list = app_.SongView();
         ListView::Select(list, song == 1 ? 0 : ListView::Rows(list) - 1);
-        Form().previewAction->trigger();
+        QVERIFY(app_.Trigger("previewAction"));
         if (song == 1) {
-            Form().addSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
+            app_.window().addSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
         } else {
-            program_->previewWindow.close();
+            app_.program().previewWindow.close();
         }
     });
     QVERIFY(previewStates.contains(EnginePlayer::Playing));
@@ -469,11 +459,11 @@ void BatchDecodeTest::previewDuringABatch()
 
 void BatchDecodeTest::selectionStaysAsTheUserLeftIt()
 {
-    Start();
+    app_.Start();
     QTemporaryDir out;
     QStringList selected;
     RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
-        QTreeView* list = Form().songView;
+        QTreeView* list = app_.SongView();
         if (song == 1)
             list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QModelIndexList rows = list->selectionModel()->selectedRows();

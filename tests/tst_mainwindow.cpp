@@ -8,7 +8,7 @@
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/SearchAnimation.h"
 #include "shell/FileManagerVerb.h"
-#include "tests/support/DialogAnswerer.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
@@ -78,24 +78,19 @@ private slots:
     void fileManagerVerbCommands();
 
 private:
-    void Start(const QStringList& arguments = {});
     QStringList Captions() const;
     QStringList Column(int column) const;
     void Drop(const QList<QUrl>& urls);
     QString Song(const QString& name) const { return dir_.filePath(name); }
-    QTreeView* List() const { return program_->mainWindow.songView; }
+    QTreeView* List() const { return app_.SongView(); }
 
     QTemporaryDir dir_;
-    std::unique_ptr<Program> program_;
-    std::unique_ptr<DialogAnswerer> answerer_;
+    ProgramFixture app_;
 };
 
 void MainWindowTest::initTestCase()
 {
-    Fixtures::PrivateDesktopFolders();
-    FileManagerVerb::CreateFirstRunMarker();  // asked already
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ProgramFixture::SetUpProcess();
     QVERIFY(QDir(dir_.path()).mkpath("music/sub"));
     QVERIFY(QDir(dir_.path()).mkpath("My.Music"));
     QVERIFY(QDir(dir_.path()).mkpath("empty"));
@@ -113,22 +108,13 @@ void MainWindowTest::initTestCase()
 
 void MainWindowTest::init()
 {
-    answerer_ = std::make_unique<DialogAnswerer>();
+    app_.Init();
 }
 
 void MainWindowTest::cleanup()
 {
-    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
-    program_.reset();
-    answerer_.reset();
-}
-
-void MainWindowTest::Start(const QStringList& arguments)
-{
-    program_ = std::make_unique<Program>(arguments);
-    program_->mainWindow.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
-    QTest::qWait(20);  // the command line is handled once the window is shown
+    const QString problems = app_.Finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QStringList MainWindowTest::Column(int column) const
@@ -146,32 +132,25 @@ QStringList MainWindowTest::Captions() const
 
 void MainWindowTest::startsWithTheInitialTexts()
 {
-    Start();
-    MainWindow& form = program_->mainWindow;
-    QCOMPARE(form.windowTitle(), QStringLiteral("Tunmill v1.1"));
-    QCOMPARE(form.panelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(form.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(form.panelText(2), QStringLiteral("Total Space Needed: [n/a]"));
-    QCOMPARE(form.panelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
-    QVERIFY(form.progressPanel->isHidden());
+    app_.Start();
+
+    QCOMPARE(app_.window().windowTitle(), QStringLiteral("Tunmill v1.1"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
+    QVERIFY(app_.Find<QWidget>("progressPanel")->isHidden());
     QCOMPARE(ListView::Rows(List()), 0);
     QCOMPARE(Column(0), QStringList());
     QStringList headers;
     for (int column = 0; column < List()->model()->columnCount(); ++column)
         headers << List()->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality"}));
-    // Every command is there under its name.
-    for (const char* name : {"addSongsAction", "addDirectoryAction", "importPlaylistAction", "removeSongAction", "clearAllSongsAction",
-                             "exitAction", "previewMenuAction", "editTagsMenuAction", "addVerbAction",
-                             "removeVerbAction", "helpContentsAction", "findMusicAction", "otherSoftwareAction", "aboutAction",
-                             "previewAction", "editTagsAction", "removeFileButton", "addDirectoryButton", "addFileButton",
-                             "clearAllButton", "decodeButton"})
-        QVERIFY2(form.findChild<QAction*>(name) != nullptr, name);
-    QCOMPARE(form.importPlaylistAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QCOMPARE(form.addSongsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QCOMPARE(form.removeSongAction->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(form.helpContentsAction->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(form.exitAction->shortcut(), QKeySequence(QKeySequence::Quit));
+    QCOMPARE(app_.Find<QAction>("importPlaylistAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(app_.Find<QAction>("addSongsAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(app_.Find<QAction>("removeSongAction")->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(app_.Find<QAction>("helpContentsAction")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(app_.Find<QAction>("exitAction")->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 void MainWindowTest::commandLine_data()
@@ -198,28 +177,28 @@ void MainWindowTest::commandLine()
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, rows);
     if (arguments.contains(Song("music"))) {  // music/x.mp3 holds no MPEG audio
-        answerer_->Click(QMessageBox::Cancel);
-        answerer_->Click(QMessageBox::Ok);
+        app_.answerer().Click(QMessageBox::Cancel);
+        app_.answerer().Click(QMessageBox::Ok);
     }
     const bool others = arguments.contains(Song("music/notes.txt"));
     if (others)
-        answerer_->Click(QMessageBox::Ok);
-    Start(arguments);
+        app_.answerer().Click(QMessageBox::Ok);
+    app_.Start(arguments);
     QTRY_COMPARE(Captions(), rows);
-    QVERIFY(program_->folderScanWindow.isHidden());
+    QVERIFY(app_.program().folderScanWindow.isHidden());
     if (others) {
-        QCOMPARE(answerer_->Texts(), QStringList{"Not an MP3 file or playlist: notes.txt"});
-        QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+        QCOMPARE(app_.answerer().Texts(), QStringList{"Not an MP3 file or playlist: notes.txt"});
+        QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     }
 }
 
 void MainWindowTest::sameFileTwiceCountsTwice()
 {
-    Start({Song("hour.mp3"), Song("hour.mp3")});
+    app_.Start({Song("hour.mp3"), Song("hour.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 2);
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("2 song(s)"));
-    QCOMPARE(program_->mainWindow.TotalSeconds(), 7200);
-    QCOMPARE(program_->mainWindow.TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
+    QCOMPARE(app_.PanelText(0), QStringLiteral("2 song(s)"));
+    QCOMPARE(app_.window().TotalSeconds(), 7200);
+    QCOMPARE(app_.window().TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
 }
 
 void MainWindowTest::selectionEstimate_data()
@@ -239,124 +218,124 @@ void MainWindowTest::selectionEstimate()
                                          : Fixtures::Frames(0xFFF314C4, 24, 42) + QByteArray(15, '\0');
     QCOMPARE(bytes.size(), size);
     const QString path = Fixtures::WriteFile(Song("sized.mp3"), bytes);
-    Start({path});
+    app_.Start({path});
     QTRY_COMPARE(ListView::Rows(List()), 1);
     ListView::Select(List(), 0);
-    QCOMPARE(program_->mainWindow.panelText(1), text);
-    QCOMPARE(program_->mainWindow.panelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
+    QCOMPARE(app_.PanelText(1), text);
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
 }
 
 void MainWindowTest::totalTime()
 {
-    Start({Song("hour.mp3"), Song("half-hour.mp3"), Song("long.mp3")});
+    app_.Start({Song("hour.mp3"), Song("half-hour.mp3"), Song("long.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 3);
     // Minutes go past 59, from 100 minutes on with hours; a Xing header makes the bit rate "VBR".
     QCOMPARE(Column(2), (QStringList{"60:00", "30:00", "75:00"}));
     QCOMPARE(Column(3), (QStringList{"VBR", "VBR", "VBR"}));
-    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
     ListView::Select(List(), 2);
-    program_->mainWindow.removeSongAction->trigger();
-    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    QVERIFY(app_.Trigger("removeSongAction"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
 }
 
 void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
 {
-    Start();
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.addSong(Song("missing.mp3"));
-    answerer_->Click(QMessageBox::Retry);
-    answerer_->Click(QMessageBox::Cancel);
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.addSong(Song("music/x.mp3"));
-    QCOMPARE(answerer_->Texts(), (QStringList{"missing.mp3 does not exist.", "Error opening file: " + Song("music/x.mp3"),
+    app_.Start();
+    app_.answerer().Click(QMessageBox::Ok);
+    app_.window().addSong(Song("missing.mp3"));
+    app_.answerer().Click(QMessageBox::Retry);
+    app_.answerer().Click(QMessageBox::Cancel);
+    app_.answerer().Click(QMessageBox::Ok);
+    app_.window().addSong(Song("music/x.mp3"));
+    QCOMPARE(app_.answerer().Texts(), (QStringList{"missing.mp3 does not exist.", "Error opening file: " + Song("music/x.mp3"),
                                               "Error opening file: " + Song("music/x.mp3"), "x.mp3 is not a valid MP3."}));
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
-    QCOMPARE(answerer_->Boxes().first().title, QStringLiteral("Tunmill"));
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().Boxes().first().title, QStringLiteral("Tunmill"));
     QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
 }
 
 void MainWindowTest::addFileDialog()
 {
-    Start();
-    answerer_->Choose({Song("tagged.mp3")});
-    program_->mainWindow.addFileButton->trigger();
-    answerer_->Cancel();
-    program_->mainWindow.addSongsAction->trigger();
+    app_.Start();
+    app_.answerer().Choose({Song("tagged.mp3")});
+    QVERIFY(app_.Trigger("addFileButton"));
+    app_.answerer().Cancel();
+    QVERIFY(app_.Trigger("addSongsAction"));
     QCOMPARE(Captions(), QStringList{Song("tagged.mp3")});
     QCOMPARE(Column(1), QStringList{"Tagged Title"});
     QCOMPARE(Column(3), QStringList{"128 kbit"});
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::removeRows()
 {
     const QString big = Fixtures::WriteFile(Song("big.mp3"), SongOfSize(1048576));
-    Start({Song("a.mp3"), big, Song("b.mp3")});
+    app_.Start({Song("a.mp3"), big, Song("b.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 3);
-    MainWindow& form = program_->mainWindow;
 
-    answerer_->Click(QMessageBox::Ok);
-    form.removeFileButton->trigger();
-    QCOMPARE(answerer_->Texts(), QStringList{"Please select a file to remove!"});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+
+    app_.answerer().Click(QMessageBox::Ok);
+    QVERIFY(app_.Trigger("removeFileButton"));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Please select a file to remove!"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
 
     // A middle row: the following row is selected and its estimate shown.
     ListView::Select(List(), 0);
-    form.removeSongAction->trigger();
+    QVERIFY(app_.Trigger("removeSongAction"));
     QCOMPARE(Captions(), (QStringList{big, Song("b.mp3")}));
     QVERIFY(ListView::IsSelected(List(), 0));
-    QCOMPARE(form.panelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
     // The last row: nothing is selected afterwards.
     ListView::Select(List(), 1);
-    form.removeSongAction->trigger();
+    QVERIFY(app_.Trigger("removeSongAction"));
     QCOMPARE(Captions(), QStringList{big});
     QVERIFY(ListView::NoneSelected(List()));
-    QCOMPARE(form.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(form.panelText(0), QStringLiteral("1 song(s)"));
-    QCOMPARE(form.TotalBytes(), 1048576);
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.window().TotalBytes(), 1048576);
 }
 
 void MainWindowTest::clearAsks()
 {
-    Start({Song("hour.mp3")});
+    app_.Start({Song("hour.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 1);
-    answerer_->Click(QMessageBox::No);
-    program_->mainWindow.clearAllButton->trigger();
+    app_.answerer().Click(QMessageBox::No);
+    QVERIFY(app_.Trigger("clearAllButton"));
     QCOMPARE(ListView::Rows(List()), 1);
-    answerer_->Click(QMessageBox::Yes);
-    program_->mainWindow.clearAllSongsAction->trigger();
-    QCOMPARE(answerer_->Texts(), QStringList(2, "Are you sure you would like to clear all files?"));
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
+    app_.answerer().Click(QMessageBox::Yes);
+    QVERIFY(app_.Trigger("clearAllSongsAction"));
+    QCOMPARE(app_.answerer().Texts(), QStringList(2, "Are you sure you would like to clear all files?"));
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
     QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(program_->mainWindow.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(program_->mainWindow.panelText(2), QStringLiteral("Total Space Needed: 0 kb"));
-    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
 }
 
 void MainWindowTest::importM3u()
 {
     const QString playlist = Fixtures::WriteFile(Song("music/list.m3u"),
         "#EXTM3U\r\none.mp3\r\n\r\n..\\a.mp3\r\n" + Song("b.mp3").toUtf8() + "\r\nnotes.txt\r\nTwo.MP3\r\nsub/deep.mp3");
-    Start();
-    answerer_->Choose({playlist});
-    program_->mainWindow.importPlaylistAction->trigger();
+    app_.Start();
+    app_.answerer().Choose({playlist});
+    QVERIFY(app_.Trigger("importPlaylistAction"));
     QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3"), Song("music/Two.MP3"),
                                       Song("music/sub/deep.mp3")}));
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("5 song(s)"));
-    QCOMPARE(program_->mainWindow.importProgressBar->value(), 0);
-    QCOMPARE(program_->mainWindow.importProgressBar->maximum(), 5);
-    QVERIFY(program_->mainWindow.importProgressBar->isHidden());  // shown only while a playlist is imported
+    QCOMPARE(app_.PanelText(0), QStringLiteral("5 song(s)"));
+    QCOMPARE(app_.Find<QProgressBar>("importProgressBar")->value(), 0);
+    QCOMPARE(app_.Find<QProgressBar>("importProgressBar")->maximum(), 5);
+    QVERIFY(app_.Find<QProgressBar>("importProgressBar")->isHidden());  // shown only while a playlist is imported
 }
 
 void MainWindowTest::importM3uWithAMissingEntry()
 {
     const QString playlist = Fixtures::WriteFile(Song("missing.m3u"), "gone.mp3\n");
-    Start();
-    answerer_->Click(QMessageBox::Cancel);
-    program_->mainWindow.importPlaylistFile(playlist);
-    QCOMPARE(answerer_->Texts(), QStringList{"Error opening file: " + Song("gone.mp3")});
+    app_.Start();
+    app_.answerer().Click(QMessageBox::Cancel);
+    app_.window().importPlaylistFile(playlist);
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Error opening file: " + Song("gone.mp3")});
     QCOMPARE(Captions(), QStringList{Song("gone.mp3")});
     QCOMPARE(Column(1), QStringList{"Unknown Title"});
     QCOMPARE(Column(2), QStringList{"00:00"});
@@ -367,7 +346,7 @@ void MainWindowTest::importPls()
 {
     const QString playlist = Fixtures::WriteFile(Song("list.pls"),
         "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=music\\one.mp3\nFile3=tagged.mp3\n");
-    Start({playlist});
+    app_.Start({playlist});
     QTRY_COMPARE(Captions(), (QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("tagged.mp3")}));
     // The loader's items have no fall-back titles: an untagged song shows its file name.
     QCOMPARE(Column(1), (QStringList{"a.mp3", "one.mp3", "Tagged Title"}));
@@ -376,16 +355,16 @@ void MainWindowTest::importPls()
 void MainWindowTest::importReplacesTheList()
 {
     const QString playlist = Fixtures::WriteFile(Song("one.m3u"), "hour.mp3\n");
-    Start({Song("half-hour.mp3"), Song("a.mp3"), playlist});
+    app_.Start({Song("half-hour.mp3"), Song("a.mp3"), playlist});
     QTRY_COMPARE(Captions(), QStringList{Song("hour.mp3")});
-    QCOMPARE(program_->mainWindow.TotalSeconds(), 3600);
-    QCOMPARE(program_->mainWindow.panelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
+    QCOMPARE(app_.window().TotalSeconds(), 3600);
+    QCOMPARE(app_.PanelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
     // A playlist written in capitals is a playlist too.
-    program_->mainWindow.importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
+    app_.window().importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
     // A playlist that does not exist changes nothing.
-    program_->mainWindow.importPlaylistFile(Song("none.m3u"));
+    app_.window().importPlaylistFile(Song("none.m3u"));
     QCOMPARE(ListView::Rows(List()), 1);
 }
 
@@ -403,16 +382,16 @@ void MainWindowTest::unreadablePlaylistKeepsTheList()
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
     const QString playlist = Fixtures::WriteFile(Song(name), "[playlist]\nNumberOfEntries=1\nFile1=b.mp3\nb.mp3\n");
     QFile::setPermissions(playlist, QFileDevice::Permissions{});
-    Start({Song("a.mp3")});
+    app_.Start({Song("a.mp3")});
     QTRY_COMPARE(ListView::Rows(List()), 1);
-    answerer_->Click(QMessageBox::Ok);
+    app_.answerer().Click(QMessageBox::Ok);
     {
         const Fixtures::Unprivileged rights;
-        Guarded([&] { program_->mainWindow.importPlaylistFile(playlist); });
+        Guarded([&] { app_.window().importPlaylistFile(playlist); });
     }
-    QCOMPARE(answerer_->Texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
+    QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::drops_data()
@@ -449,49 +428,49 @@ void MainWindowTest::drops()
     QFETCH(QStringList, dropped);
     QFETCH(QStringList, rows);
     QFETCH(QString, warning);
-    Start({Song("a.mp3")});
+    app_.Start({Song("a.mp3")});
     if (dropped.contains(Song("music"))) {  // music/x.mp3 holds no MPEG audio
-        answerer_->Click(QMessageBox::Cancel);
-        answerer_->Click(QMessageBox::Ok);
+        app_.answerer().Click(QMessageBox::Cancel);
+        app_.answerer().Click(QMessageBox::Ok);
     }
     if (!warning.isEmpty())
-        answerer_->Click(QMessageBox::Ok);
+        app_.answerer().Click(QMessageBox::Ok);
     QTRY_COMPARE(ListView::Rows(List()), 1);
     QList<QUrl> urls;
     for (const QString& path : dropped)
         urls << QUrl::fromLocalFile(path);
     Drop(urls);
     QTRY_COMPARE(Captions(), rows);
-    QTRY_COMPARE(answerer_->Texts().filter("Not an MP3"), warning.isEmpty() ? QStringList() : QStringList{warning});
+    QTRY_COMPARE(app_.answerer().Texts().filter("Not an MP3"), warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 void MainWindowTest::folderScan()
 {
-    Start();
-    answerer_->Choose({Song("music")});
-    answerer_->Click(QMessageBox::Cancel);  // x.mp3: the reader's box
-    answerer_->Click(QMessageBox::Ok);      // then "x.mp3 is not a valid MP3."
-    program_->mainWindow.addDirectoryButton->trigger();
+    app_.Start();
+    app_.answerer().Choose({Song("music")});
+    app_.answerer().Click(QMessageBox::Cancel);  // x.mp3: the reader's box
+    app_.answerer().Click(QMessageBox::Ok);      // then "x.mp3 is not a valid MP3."
+    QVERIFY(app_.Trigger("addDirectoryButton"));
     QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("music/Two.MP3")}));
-    QCOMPARE(answerer_->Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
-    QCOMPARE(program_->mainWindow.panelText(0), QStringLiteral("2 song(s)"));
-    QVERIFY(program_->mainWindow.panelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("2 song(s)"));
+    QVERIFY(app_.PanelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
     QVERIFY(List()->isVisible());
-    QVERIFY(program_->folderScanWindow.isHidden());
-    QVERIFY(!program_->folderScanWindow.animation->Active());
+    QVERIFY(app_.program().folderScanWindow.isHidden());
+    QVERIFY(!app_.program().folderScanWindow.animation->Active());
     // A cancelled folder dialog shows no scan window.
-    answerer_->Cancel();
-    program_->mainWindow.addDirectoryAction->trigger();
-    QVERIFY(program_->folderScanWindow.isHidden());
+    app_.answerer().Cancel();
+    QVERIFY(app_.Trigger("addDirectoryAction"));
+    QVERIFY(app_.program().folderScanWindow.isHidden());
     QCOMPARE(ListView::Rows(List()), 2);
 }
 
 void MainWindowTest::folderScanThatFindsNothing()
 {
-    Start();
-    answerer_->Choose({Song("empty")});
-    program_->mainWindow.addDirectoryButton->trigger();
-    QVERIFY(program_->folderScanWindow.isHidden());
+    app_.Start();
+    app_.answerer().Choose({Song("empty")});
+    QVERIFY(app_.Trigger("addDirectoryButton"));
+    QVERIFY(app_.program().folderScanWindow.isHidden());
     QCOMPARE(ListView::Rows(List()), 0);
 }
 
@@ -501,9 +480,9 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
     Fixtures::ByteNamedDir folder;
     const QByteArray raw = Fixtures::WriteFileNamed(folder.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("a.mp3")));
     QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
-    Start();
-    answerer_->Choose({folder.path()});
-    program_->mainWindow.addDirectoryButton->trigger();
+    app_.Start();
+    app_.answerer().Choose({folder.path()});
+    QVERIFY(app_.Trigger("addDirectoryButton"));
     QCOMPARE(Column(0), (QStringList{folder.path() + "/caf\uFFFD.mp3", folder.filePath("good.mp3")}));
     QCOMPARE(Column(2).first(), Column(2).last());  // read: the same playing time as its copy
     QCOMPARE(Column(3).first(), Column(3).last());
@@ -515,18 +494,18 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
 
 void MainWindowTest::helpAndAbout()
 {
-    Start();
-    program_->mainWindow.helpContentsAction->trigger();
-    auto* help = program_->mainWindow.findChild<HelpViewer*>();
+    app_.Start();
+    QVERIFY(app_.Trigger("helpContentsAction"));
+    auto* help = app_.window().findChild<HelpViewer*>();
     QVERIFY(help != nullptr && help->isVisible());
     QCOMPARE(help->CurrentTopic(), QStringLiteral("Welcome"));
     help->close();
-    answerer_->Cancel();
-    program_->mainWindow.aboutAction->trigger();
-    QCOMPARE(program_->aboutDialog.windowTitle(), QStringLiteral("About Tunmill..."));
-    QVERIFY(program_->aboutDialog.isHidden());
+    app_.answerer().Cancel();
+    QVERIFY(app_.Trigger("aboutAction"));
+    QCOMPARE(app_.program().aboutDialog.windowTitle(), QStringLiteral("About Tunmill..."));
+    QVERIFY(app_.program().aboutDialog.isHidden());
     // A label marks its access key by underlining it; no "&" shows.
-    for (QWidget* window : std::initializer_list<QWidget*>{&program_->aboutDialog, &program_->folderScanWindow}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{&app_.program().aboutDialog, &app_.program().folderScanWindow}) {
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             const QString shown = label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
                                                                        : label->text();
@@ -534,17 +513,17 @@ void MainWindowTest::helpAndAbout()
         }
     }
     // The maker's pages are named by the settings only; without them the menu item and the link wait.
-    QVERIFY(!program_->mainWindow.otherSoftwareAction->isEnabled());
-    QVERIFY(!program_->aboutDialog.linkLabel->isVisibleTo(&program_->aboutDialog));
+    QVERIFY(!app_.Find<QAction>("otherSoftwareAction")->isEnabled());
+    QVERIFY(!app_.program().aboutDialog.linkLabel->isVisibleTo(&app_.program().aboutDialog));
     QSettings settings;
     settings.setValue("Web/MakerSite", "https://example.org/software");
     settings.setValue("Web/AboutLink", "https://example.org/");
     settings.sync();
-    program_.reset();
-    Start();
-    QVERIFY(program_->mainWindow.otherSoftwareAction->isEnabled());
-    QVERIFY(program_->aboutDialog.linkLabel->isVisibleTo(&program_->aboutDialog));
-    QVERIFY(program_->aboutDialog.linkLabel->text().contains("https://example.org/software"));
+    app_.Stop();
+    app_.Start();
+    QVERIFY(app_.Find<QAction>("otherSoftwareAction")->isEnabled());
+    QVERIFY(app_.program().aboutDialog.linkLabel->isVisibleTo(&app_.program().aboutDialog));
+    QVERIFY(app_.program().aboutDialog.linkLabel->text().contains("https://example.org/software"));
     settings.remove("Web");
 }
 
@@ -553,52 +532,52 @@ void MainWindowTest::webAddressWithoutABrowser()
 {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    Start();
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.findMusicAction->trigger();
+    app_.Start();
+    app_.answerer().Click(QMessageBox::Ok);
+    QVERIFY(app_.Trigger("findMusicAction"));
     qputenv("PATH", path);
-    QCOMPARE(answerer_->Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
-                                             + program_->mainWindow.findMusicAddress});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
+                                             + app_.window().findMusicAddress});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
 }
 
 // Asked at the start until the program has once been closed, whatever the answer.
 void MainWindowTest::firstRunQuestion()
 {
     QFile::remove(FileManagerVerb::FirstRunMarker());
-    answerer_->Click(QMessageBox::No);
-    Start();
-    QCOMPARE(answerer_->Texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Question);
+    app_.answerer().Click(QMessageBox::No);
+    app_.Start();
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
     QVERIFY(!FileManagerVerb::FirstRunMarkerExists());
-    program_.reset();
+    app_.Stop();
     QVERIFY(FileManagerVerb::FirstRunMarkerExists());
-    Start();
-    QCOMPARE(answerer_->Texts().size(), 1);
+    app_.Start();
+    QCOMPARE(app_.answerer().Texts().size(), 1);
     QVERIFY(!QFile::exists(FileTypeKeys::DefaultStoreFile()));
 }
 
 void MainWindowTest::fileManagerVerbCommands()
 {
-    Start();
-    answerer_->Click(QMessageBox::Yes);
-    program_->mainWindow.addVerbAction->trigger();
+    app_.Start();
+    app_.answerer().Click(QMessageBox::Yes);
+    QVERIFY(app_.Trigger("addVerbAction"));
     FileTypeKeys root;
     QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"),
              "\"" + QCoreApplication::applicationFilePath() + "\" \"%1\"");
-    answerer_->Click(QMessageBox::Yes);
-    program_->mainWindow.removeVerbAction->trigger();
+    app_.answerer().Click(QMessageBox::Yes);
+    QVERIFY(app_.Trigger("removeVerbAction"));
     QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"), QString());
-    QCOMPARE(answerer_->Texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
+    QCOMPARE(app_.answerer().Texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
                                               "Would you like Tunmill to remove the context menu items from your file manager?"}));
     // A store that cannot be written: the error box, and nothing else happens.
     QFile::remove(FileTypeKeys::DefaultStoreFile());
     QVERIFY(QDir().mkpath(FileTypeKeys::DefaultStoreFile()));
-    answerer_->Click(QMessageBox::Yes);
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.addVerbAction->trigger();
-    QCOMPARE(answerer_->Texts().last(), QStringLiteral("Failed to set data for ''"));
-    QCOMPARE(answerer_->Boxes().last().icon, QMessageBox::Critical);
+    app_.answerer().Click(QMessageBox::Yes);
+    app_.answerer().Click(QMessageBox::Ok);
+    QVERIFY(app_.Trigger("addVerbAction"));
+    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Failed to set data for ''"));
+    QCOMPARE(app_.answerer().Boxes().last().icon, QMessageBox::Critical);
     QVERIFY(QDir().rmdir(FileTypeKeys::DefaultStoreFile()));
 }
 

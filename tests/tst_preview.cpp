@@ -4,7 +4,7 @@
 #include "app/Program.h"
 #include "preview/SeekBar.h"
 #include "shell/FileManagerVerb.h"
-#include "tests/support/DialogAnswerer.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
@@ -75,20 +75,17 @@ private:
     QString Song(const QString& name) const { return dir_.filePath(name); }
     // Lists the songs, selects the one at `row` and asks for its preview.
     void Preview(const QStringList& songs, int row = 0);
-    PreviewWindow& Window() { return program_->previewWindow; }
+    PreviewWindow& Window() { return app_.program().previewWindow; }
 
     QTemporaryDir dir_;
-    std::unique_ptr<Program> program_;
-    std::unique_ptr<DialogAnswerer> answerer_;
+    ProgramFixture app_;
     std::unique_ptr<Reports> reports_;
 };
 
 void PreviewTest::initTestCase()
 {
-    Fixtures::PrivateDesktopFolders();
-    FileManagerVerb::CreateFirstRunMarker();  // asked already
+    ProgramFixture::SetUpProcess();
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY(Fixtures::Encode(Song("short.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
     QVERIFY(Fixtures::Encode(Song("mpeg25.mp3"), {"lame", "-b", "16", "-m", "m"}, 8000, 1, 1.0));
     QVERIFY(Fixtures::Encode(Song("vbr.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.0));
@@ -100,35 +97,32 @@ void PreviewTest::initTestCase()
 
 void PreviewTest::init()
 {
-    answerer_ = std::make_unique<DialogAnswerer>();
-    program_ = std::make_unique<Program>(QStringList{});
+    app_.Init();
+    app_.Start();
     reports_ = std::make_unique<Reports>(Window());
-    program_->mainWindow.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
 }
 
 void PreviewTest::cleanup()
 {
-    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
     reports_.reset();
-    program_.reset();
-    answerer_.reset();
+    const QString problems = app_.Finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void PreviewTest::Preview(const QStringList& songs, int row)
 {
     for (const QString& song : songs)
-        program_->mainWindow.addSong(song);
-    ListView::Select(program_->mainWindow.songView, row);
-    program_->mainWindow.previewAction->trigger();
+        app_.window().addSong(song);
+    ListView::Select(app_.SongView(), row);
+    QVERIFY(app_.Trigger("previewAction"));
 }
 
 void PreviewTest::noSelection()
 {
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.previewMenuAction->trigger();
-    QCOMPARE(answerer_->Texts(), QStringList{"No currently selected file to preview!"});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+    app_.answerer().Click(QMessageBox::Ok);
+    QVERIFY(app_.Trigger("previewMenuAction"));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"No currently selected file to preview!"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
     QVERIFY(Window().isHidden());
     QVERIFY(reports_->states.isEmpty());
 }
@@ -237,8 +231,8 @@ void PreviewTest::secondRequestOnlyRaisesTheWindow()
     Preview({Song("long.mp3"), Song("short.mp3")});
     QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     reports_->Clear();
-    ListView::Select(program_->mainWindow.songView, 1);
-    program_->mainWindow.previewMenuAction->trigger();
+    ListView::Select(app_.SongView(), 1);
+    QVERIFY(app_.Trigger("previewMenuAction"));
     QTest::qWait(100);
     QCOMPARE(Window().fileNameEdit->text(), QStringLiteral("long.mp3"));
     QVERIFY(reports_->states.isEmpty());
@@ -257,7 +251,7 @@ void PreviewTest::closeStopsAndReopeningPlaysFromTheStart()
     QVERIFY(reports_->WaitFor(EnginePlayer::Stopped));
     QVERIFY(!Window().isPlaying);
     reports_->Clear();
-    program_->mainWindow.previewAction->trigger();
+    QVERIFY(app_.Trigger("previewAction"));
     QVERIFY(Window().isVisible());
     QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
     QCOMPARE(reports_->positions.first(), 0u);

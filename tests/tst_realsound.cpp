@@ -2,7 +2,7 @@
 // through its normal list of outputs, and what reaches the sink is recorded and compared with the song.
 #include "app/Program.h"
 #include "shell/FileManagerVerb.h"
-#include "tests/support/DialogAnswerer.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/PrivatePulse.h"
 
@@ -29,10 +29,8 @@ private:
 
 void RealSoundTest::initTestCase()
 {
-    Fixtures::PrivateDesktopFolders();
-    FileManagerVerb::CreateFirstRunMarker();  // asked already
+    ProgramFixture::SetUpProcess();
     qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
     QVERIFY(Fixtures::Encode(dir_.filePath("tone.mp3"), {"lame", "-b", "128"}, 44100, 2, 8.0));
 }
@@ -45,11 +43,10 @@ void RealSoundTest::previewIsHeardInRealTime()
     QString error;
     QVERIFY2(recorder.Start(&error), qPrintable(error));
 
-    DialogAnswerer answerer;
-    Program program({});
-    program.mainWindow.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow));
-    PreviewWindow& preview = program.previewWindow;
+    ProgramFixture app;
+    app.Init();
+    app.Start();
+    PreviewWindow& preview = app.program().previewWindow;
     QStringList outputErrors;
     QList<int> states;
     QElapsedTimer clock;
@@ -65,10 +62,10 @@ void RealSoundTest::previewIsHeardInRealTime()
             atThreeQuarters = clock.elapsed();
     });
 
-    program.mainWindow.addSong(dir_.filePath("tone.mp3"));
-    ListView::Select(program.mainWindow.songView, 0);
+    app.window().addSong(dir_.filePath("tone.mp3"));
+    ListView::Select(app.SongView(), 0);
     clock.start();
-    program.mainWindow.previewAction->trigger();
+    QVERIFY(app.Trigger("previewAction"));
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::EndOfStream), 30000);
     const qint64 playedMs = clock.elapsed();
     QTest::qWait(300);
@@ -102,7 +99,8 @@ void RealSoundTest::previewIsHeardInRealTime()
     const double hertz = crossings / 2.0 / seconds;
     QVERIFY2(hertz > 430 && hertz < 450, qPrintable(QString::number(hertz)));
     qInfo("played for %lld ms, half the song in %lld ms, %.3f s of sound at %.1f Hz", playedMs, halfSongMs, seconds, hertz);
-    QVERIFY2(answerer.Problems().isEmpty(), qPrintable(answerer.Problems()));
+    const QString problems = app.Finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 QTEST_MAIN(RealSoundTest)

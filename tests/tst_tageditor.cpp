@@ -5,7 +5,7 @@
 #include "mpeg/Id3v1Tag.h"
 #include "mpeg/MpegAudioFile.h"
 #include "shell/FileManagerVerb.h"
-#include "tests/support/DialogAnswerer.h"
+#include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
@@ -74,44 +74,37 @@ private:
     // ("saveButton", "cancelButton" or "" for Escape). Returns what the dialog showed.
     Shown Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit = {},
                const QString& close = QStringLiteral("saveButton"));
-    TagEditorDialog& Props() { return program_->tagEditor; }
-    QTreeView* List() { return program_->mainWindow.songView; }
+    TagEditorDialog& Props() { return app_.program().tagEditor; }
+    QTreeView* List() { return app_.SongView(); }
 
     QTemporaryDir dir_;
-    std::unique_ptr<Program> program_;
-    std::unique_ptr<DialogAnswerer> answerer_;
+    ProgramFixture app_;
 };
 
 void TagEditorTest::initTestCase()
 {
-    Fixtures::PrivateDesktopFolders();
-    FileManagerVerb::CreateFirstRunMarker();  // asked already
-    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ProgramFixture::SetUpProcess();
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
 }
 
 void TagEditorTest::init()
 {
-    answerer_ = std::make_unique<DialogAnswerer>();
-    program_ = std::make_unique<Program>(QStringList{});
-    program_->mainWindow.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&program_->mainWindow));
+    app_.Init();
+    app_.Start();
 }
 
 void TagEditorTest::cleanup()
 {
-    QVERIFY2(answerer_->Problems().isEmpty(), qPrintable(answerer_->Problems()));
-    program_.reset();
-    answerer_.reset();
+    const QString problems = app_.Finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 Shown TagEditorTest::Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit, const QString& close)
 {
-    program_->mainWindow.addSong(path);
+    app_.window().addSong(path);
     ListView::Select(List(), ListView::Rows(List()) - 1);
     Shown shown;
-    answerer_->Answer([&](QDialog* dialog) {
+    app_.answerer().Answer([&](QDialog* dialog) {
         auto* props = qobject_cast<TagEditorDialog*>(dialog);
         if (props == nullptr)
             return false;
@@ -127,16 +120,17 @@ Shown TagEditorTest::Edit(const QString& path, const std::function<void(TagEdito
             QMetaObject::invokeMethod(props->findChild<QPushButton*>(close), &QAbstractButton::click, Qt::QueuedConnection);
         return true;
     });
-    program_->mainWindow.editTagsAction->trigger();
+    if (!app_.Trigger("editTagsAction"))
+        QTest::qFail("no \"Edit ID3 Tags\" to choose", __FILE__, __LINE__);
     return shown;
 }
 
 void TagEditorTest::noSelection()
 {
-    answerer_->Click(QMessageBox::Ok);
-    program_->mainWindow.editTagsMenuAction->trigger();
-    QCOMPARE(answerer_->Texts(), QStringList{"No currently selected file to edit!"});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Information);
+    app_.answerer().Click(QMessageBox::Ok);
+    QVERIFY(app_.Trigger("editTagsMenuAction"));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"No currently selected file to edit!"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
     QVERIFY(Props().isHidden());
 }
 
@@ -294,15 +288,15 @@ void TagEditorTest::failedSave()
         if (!vanish)
             rights.emplace();
         Edit(path, [&](TagEditorDialog& props) {
-            answerer_->Click(QMessageBox::Ok);  // the warning
+            app_.answerer().Click(QMessageBox::Ok);  // the warning
             props.titleEdit->setText(QStringLiteral("Edited"));
             if (vanish)
                 QFile::remove(path);
         });
     }
-    QCOMPARE(answerer_->Texts(), QStringList{QStringLiteral("The tag could not be saved to failing.mp3: %1.\n\n"
+    QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("The tag could not be saved to failing.mp3: %1.\n\n"
                                                             "Nothing was written.").arg(reason)});
-    QCOMPARE(answerer_->Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QVERIFY(Props().isHidden());
     QVERIFY(!Props().song);
     if (vanish)
@@ -320,13 +314,13 @@ void TagEditorTest::rowShowsTheSavedTag()
     const QString tagged = Fixtures::WriteFile(Song("tagged.mp3"), Audio() + Fixtures::Id3v1("Old"));
     const QString plain = Fixtures::WriteFile(Song("untagged.mp3"), Audio());
     Edit(tagged, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("New")); });
-    const qint64 bytesBefore = program_->mainWindow.TotalBytes();
+    const qint64 bytesBefore = app_.window().TotalBytes();
     Edit(plain, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("Named")); });
     QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("New"));
     QCOMPARE(ListView::Text(List(), 1, 1), QStringLiteral("Named"));
-    QCOMPARE(program_->mainWindow.TotalBytes(), bytesBefore + QFileInfo(plain).size());
+    QCOMPARE(app_.window().TotalBytes(), bytesBefore + QFileInfo(plain).size());
     QCOMPARE(QFileInfo(plain).size(), Audio().size() + 128);
-    QCOMPARE(program_->mainWindow.panelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));
 }
 
 QTEST_MAIN(TagEditorTest)
