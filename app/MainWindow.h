@@ -13,20 +13,20 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class AboutDialog;
 class BatchProgressPanel;
 class FolderScanWindow;
 class HelpViewer;
+class MainToolBar;
 class MpegAudioFile;
 class PreviewWindow;
 class QAction;
-class QLabel;
 class QMenu;
-class QProgressBar;
-class QToolBar;
-class QTreeView;
+class SongStatusBar;
+class SongView;
 class TagEditorDialog;
 
 class MainWindow : public QMainWindow {
@@ -54,7 +54,6 @@ public:
     bool isDecoding() const { return batch_.Running(); }
     const BatchSession& batch() const { return batch_; }
 
-    QString panelText(int panel) const;
     qint64 TotalBytes() const { return songs.TotalBytes(); }
     qint32 TotalSeconds() const { return songs.TotalSeconds(); }
 
@@ -78,11 +77,6 @@ private:
     void importPlaylist();
     void removeSelectedSong();
     void clearAllSongs();
-    void exitProgram();
-    void showHelpContents();
-    void openFindMusic();
-    void openMakerSite();
-    void showAbout();
     void showSelectionEstimate(int row);
     void songViewClicked();
     void addFileManagerVerb();
@@ -95,10 +89,6 @@ private:
 
     void decodeAll();
     void finishBatch();
-    std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& folder, const QStringList& wavNames);
-    // Rows taken out of the list (a decoded song, a removed one) leave the user's selection on the same song.
-    void keepSelectionOnRemoval(int first, int last);
-    void restoreSelectionAfterRemoval();
 
     void scanFolder(const QString& folder);
     // While a folder is scanned or an .m3u playlist imported, new rows wait and go into the list together every
@@ -106,13 +96,11 @@ private:
     void holdRows(bool holding);
     void showProgressOfRows();
     void updateTotals();
-    std::optional<int> selectedRow() const;
     // The selected row, or none after an information box with `message`.
     std::optional<int> selectedRow(const QString& message);
-    void setPanelText(int panel, const QString& text);
     void warning(const QString& text);
 
-    QAction* newAction(const char* name, const QString& text, void (MainWindow::*handler)(), const QKeySequence& shortcut = {});
+    QAction* newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut = {});
 
     // Components, named as their objectName.
     QAction* addSongsAction = nullptr;
@@ -136,18 +124,15 @@ private:
     QAction* removeFileButton = nullptr;
     QAction* clearAllButton = nullptr;
     QAction* decodeButton = nullptr;
-    QProgressBar* importProgressBar = nullptr;
-    QTreeView* songView = nullptr;
+    SongView* songView = nullptr;
     BatchProgressPanel* progressPanel = nullptr;
     EnginePlayer wavWriter;
 
     QStringList arguments_;
     Windows windows_;
     SongList songs;
-    QLabel* statusPanels_[4] = {};
-    QMenu* songContextMenu_ = nullptr;
-    QToolBar* mainToolBar_ = nullptr;
-    QAction* importProgressSlot_ = nullptr;
+    SongStatusBar* statusBar_ = nullptr;
+    MainToolBar* mainToolBar_ = nullptr;
     FolderDialog folderDialog_;
     DropTarget dropTarget_;
     HelpViewer* help_ = nullptr;
@@ -157,6 +142,4 @@ private:
 
     BatchSession batch_{songs, wavWriter};
     QPersistentModelIndex editedRow_;
-    QPersistentModelIndex keptSelection_;
-    bool selectionRemoved_ = false;
 };

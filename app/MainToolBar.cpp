@@ -1,0 +1,40 @@
+#include "app/MainToolBar.h"
+
+#include <QLayout>
+#include <QProgressBar>
+
+MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
+    : QToolBar(QStringLiteral("Main Toolbar"), parent), importProgress_(new QProgressBar(this))
+{
+    setObjectName(QStringLiteral("mainToolBar"));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(16, 16));
+    setMovable(false);
+    for (const Button& button : buttons) {
+        button.action->setIcon(QIcon::fromTheme(QLatin1StringView(button.themeIcon), style()->standardIcon(button.fallback)));
+        addAction(button.action);
+        buttons_ << button.action;
+    }
+    importProgress_->setObjectName(QStringLiteral("importProgressBar"));
+    importProgress_->setRange(0, 100);
+    importProgress_->setValue(0);
+    importProgress_->setTextVisible(false);
+    importProgress_->setMaximumWidth(200);
+    importProgressSlot_ = addWidget(importProgress_);
+    importProgressSlot_->setVisible(false);
+}
+
+void MainToolBar::ShowImportProgress(bool shown)
+{
+    if (!shown)
+        importProgress_->setValue(0);
+    importProgressSlot_->setVisible(shown);
+}
+
+int MainToolBar::ButtonsWidth() const
+{
+    int width = 2 * contentsMargins().left() + 16;
+    for (QAction* button : buttons_)
+        width += widgetForAction(button)->sizeHint().width() + layout()->spacing();
+    return width;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The main window's toolbar: its buttons with text under their icons, and the bar that shows a playlist import
+// while it runs.
+#include <QStyle>
+#include <QToolBar>
+
+class QProgressBar;
+
+class MainToolBar : public QToolBar {
+    Q_OBJECT
+
+public:
+    // An action as a button: its icon from the desktop's theme by its freedesktop name, or the style's own.
+    struct Button {
+        QAction* action;
+        const char* themeIcon;
+        QStyle::StandardPixmap fallback;
+    };
+
+    MainToolBar(const QList<Button>& buttons, QWidget* parent = nullptr);
+
+    QProgressBar* ImportProgress() const { return importProgress_; }
+    // Shown only while a playlist is imported; an idle bar would look like an empty text field.
+    void ShowImportProgress(bool shown);
+    // The width the buttons need, so that none goes into the overflow menu.
+    int ButtonsWidth() const;
+
+private:
+    QList<QAction*> buttons_;
+    QProgressBar* importProgress_;
+    QAction* importProgressSlot_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// The main window's status bar: four fixed panels for the number of songs, the selected song's WAV size, the
+// space all WAV files need, and the total playing time.
+#include <QStatusBar>
+
+class QLabel;
+class SongList;
+
+class SongStatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit SongStatusBar(QWidget* parent = nullptr);
+
+    // The width the panels need in the desktop's font.
+    int PanelsWidth() const;
+    // The count, space and time panels for the list as it is.
+    void ShowTotals(const SongList& songs);
+    // The selected song's panel: its estimate, or none selected.
+    void ShowSelection(qint64 fileBytes);
+    void ShowNoSelection();
+
+private:
+    static constexpr int Widths[] = {75, 200, 250};
+    QLabel* panels_[4] = {};
+};
