@@ -1,5 +1,6 @@
 #include "songlist/SongTotals.h"
 
+#include "platform/core/MinutesSeconds.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
@@ -14,11 +15,6 @@ qint64 QueryFileSize(const QString& path)
 qint64 WavEstimateKb(qint64 bytes)
 {
     return bytes / 1024 * 11;
-}
-
-QString FormatMinSec(qint64 seconds)
-{
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
 }
 
 QString SongCountText(int rows)
@@ -38,7 +34,7 @@ QString TotalSpaceText(qint64 totalBytes, const QLocale& locale)
 
 QString TotalTimeText(qint64 totalSeconds, const QLocale& locale)
 {
-    return FormatMinSec(totalSeconds) + QStringLiteral(" minute(s) or ")
+    return QString::fromStdString(MinutesSeconds(totalSeconds)) + QStringLiteral(" minute(s) or ")
         + locale.toString(double(totalSeconds) / 3600, 'f', 2) + QStringLiteral(" hour(s)");
 }
 

@@ -11,8 +11,6 @@ namespace SongTotals {
 qint64 QueryFileSize(const QString& path);
 // Kilobytes of the WAV file made from an MP3 file of that size: (bytes div 1024) x 11.
 qint64 WavEstimateKb(qint64 bytes);
-// Minutes and two-digit seconds, minutes not limited to 59: 0:00, 0:59, 62:05.
-QString FormatMinSec(qint64 seconds);
 
 QString SongCountText(int rows);
 QString SelectionEstimateText(qint64 bytes, const QLocale& locale = {});

@@ -1,4 +1,5 @@
 // The song list without a window, its numbers and status-bar texts, and the error box text of the error guard.
+#include "platform/core/MinutesSeconds.h"
 #include "songlist/SongList.h"
 #include "songlist/SongTotals.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -17,8 +18,8 @@ class SongListTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void formatMinSec_data();
-    void formatMinSec();
+    void minutesSeconds_data();
+    void minutesSeconds();
     void estimates_data();
     void estimates();
     void queryFileSize();
@@ -31,7 +32,7 @@ private slots:
     void namesThatAreNotUtf8();
 };
 
-void SongListTest::formatMinSec_data()
+void SongListTest::minutesSeconds_data()
 {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<QString>("text");
@@ -40,11 +41,11 @@ void SongListTest::formatMinSec_data()
     QTest::newRow("3725: minutes past 59") << qint64(3725) << "62:05";
 }
 
-void SongListTest::formatMinSec()
+void SongListTest::minutesSeconds()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
-    QCOMPARE(SongTotals::FormatMinSec(seconds), text);
+    QCOMPARE(QString::fromStdString(MinutesSeconds(seconds)), text);
 }
 
 void SongListTest::estimates_data()

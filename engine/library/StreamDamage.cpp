@@ -1,5 +1,7 @@
 #include "engine/library/StreamDamage.h"
 
+#include "platform/core/MinutesSeconds.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -123,7 +125,5 @@ std::string StreamDamage::Text(long rate) const
 
 std::string PlayingTime(int64_t sample, long rate)
 {
-    const int64_t seconds = sample / std::max<long>(rate, 1);
-    const std::string twoDigits = std::to_string(100 + seconds % 60).substr(1);
-    return std::to_string(seconds / 60) + ":" + twoDigits;
+    return MinutesSeconds(sample / std::max<long>(rate, 1));
 }
