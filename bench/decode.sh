@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# isDecoding a corpus into WAV files: tunmill-decode (one process for all files, songs side by side on every
+# Decoding a corpus into WAV files: tunmill-decode (one process for all files, songs side by side on every
 # processor, and with one job) beside `mpg123 -w` one file after another and two of them side by side, and
 # ffmpeg (one process per file), in paired rounds; prints median times and the ratios to mpg123 one after another.
 # WAV files go to a RAM disk when there is one.

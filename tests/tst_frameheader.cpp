@@ -1,4 +1,4 @@
-// isDecoding of single frame headers: the version, layer, bit-rate and frequency tables, reserved values, the
+// Decoding of single frame headers: the version, layer, bit-rate and frequency tables, reserved values, the
 // header flags and the frame length.
 #include "mpeg/MpegAudioFile.h"
 #include "tests/support/Fixtures.h"
