@@ -213,13 +213,19 @@ void MainWindow::addPaths(const QStringList& paths)
             break;
         }
     }
-    if (others.isEmpty())
+    warnAboutFiles(QStringLiteral("Not an MP3 file or playlist: "), others);
+}
+
+// Files named together, once, by their names; the box's details hold their paths.
+void MainWindow::warnAboutFiles(const QString& lead, const QStringList& paths)
+{
+    if (paths.isEmpty())
         return;
     QStringList names;
-    for (const QString& path : std::as_const(others))
+    for (const QString& path : paths)
         names << Paths::FileNamePart(path);
-    MessageBoxes::Show(QMessageBox::Warning, QStringLiteral("Not an MP3 file or playlist: ") + names.join(QStringLiteral(", ")),
-                       QMessageBox::Ok, QMessageBox::Ok, others.join(u'\n'));
+    MessageBoxes::Show(QMessageBox::Warning, lead + names.join(QStringLiteral(", ")), QMessageBox::Ok, QMessageBox::Ok,
+                       paths.join(u'\n'));
 }
 
 void MainWindow::shutDown()
@@ -415,6 +421,7 @@ void MainWindow::importPlaylistFile(const QString& path)
     const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
     if (!result.error.isEmpty())
         ShowErrorBox(result.error);
+    warnAboutFiles(QStringLiteral("Playlists named in a playlist are not read: "), result.skippedPlaylists);
 }
 
 void MainWindow::decodeAll()

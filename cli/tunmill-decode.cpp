@@ -243,7 +243,7 @@ int main(int argc, char* argv[])
                     return std::nullopt;
                 job->song = next++;
                 const QString& song = songs[job->song];
-                return DecodeBatch::Song{song, names.For(song)};
+                return DecodeBatch::Song{song, names.For(song), overwrite};
             });
         }
     } catch (const EngineError& error) {
@@ -256,7 +256,6 @@ int main(int argc, char* argv[])
     for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
         if (outcome)
             report.Add(*outcome);
-    report.AddRenames(names.Renames());
     std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.Written()), qlonglong(songs.size()));
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");

@@ -28,8 +28,10 @@ public:
 
     // Every command starts the engine first when it is not running; that may throw EngineError.
     virtual void SetInputName(const QString& path) = 0;
-    // "wav:" + path writes a WAV file; with no output open, Play sends the sound to the sound device.
-    virtual void OutputOpen(const QString& output) = 0;
+    // "wav:" + path writes a WAV file; with no output open, Play sends the sound to the sound device. `replace`:
+    // a file that stands under the WAV file's name when it is complete is replaced; otherwise the WAV file takes
+    // the next free number, and outputRenamed says so.
+    virtual void OutputOpen(const QString& output, bool replace) = 0;
     // Returns once the WAV file is complete under its final name.
     virtual void OutputClose() = 0;
     virtual void Play() = 0;
@@ -41,6 +43,9 @@ signals:
     // The input cannot be decoded, or the output cannot be written; the song then ends (state 3).
     void inputFailed(const QString& reason);
     void outputFailed(const QString& reason);
-    // The stream is damaged; the song was decoded as far as it could be, and goes on or ends as usual.
+    // The stream is damaged (or the song changed while it was read); the song was decoded as far as it could
+    // be, and goes on or ends as usual.
     void damageFound(const QString& damage);
+    // The WAV file was completed under this numbered path, its own name being taken by then.
+    void outputRenamed(const QString& path);
 };

@@ -24,7 +24,7 @@ void DecodeBatch::StartNext()
         return;
     }
     auto ended = qScopeGuard([this] { running_ = false; });  // the engine cannot start
-    export_.Start(song->path, song->output);
+    export_.Start(song->path, song->output, song->replace);
     ended.dismiss();
     emit SongStarted(*song);
 }

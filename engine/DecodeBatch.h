@@ -19,6 +19,7 @@ public:
     struct Song {
         QString path;
         QString output;  // the WAV file's path
+        bool replace = false;  // a file that stands there at the end is replaced
     };
     using Outcome = WavExport::Outcome;
     using NextSong = std::function<std::optional<Song>()>;

@@ -44,9 +44,9 @@ void EnginePlayer::SetInputName(const QString& path)
     Send(CMD_SET_INPUT_NAME, path);
 }
 
-void EnginePlayer::OutputOpen(const QString& output)
+void EnginePlayer::OutputOpen(const QString& output, bool replace)
 {
-    Send(CMD_OUTPUT_OPEN, output);
+    Send(CMD_OUTPUT_OPEN, output, replace ? 1 : 0);
 }
 
 void EnginePlayer::OutputClose()
@@ -108,6 +108,9 @@ void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString
         break;
     case NOTIFY_INPUT_DAMAGE:
         emit damageFound(text);
+        break;
+    case NOTIFY_OUTPUT_RENAMED:
+        emit outputRenamed(text);
         break;
     default:
         break;

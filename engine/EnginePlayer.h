@@ -21,7 +21,7 @@ public:
 
     void InputOpen(const QString& path);
     void SetInputName(const QString& path) override;
-    void OutputOpen(const QString& output) override;
+    void OutputOpen(const QString& output, bool replace) override;
     void OutputClose() override;
     void Play() override;
     void Pause();

@@ -8,15 +8,19 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
     connect(&player_, &AudioEngine::outputFailed, this, [this](const QString& reason) { Failed(reason); });
     connect(&player_, &AudioEngine::damageFound, this, [this](const QString& damage) {
         if (busy_)
-            current_.damage = damage;
+            current_.damage += (current_.damage.isEmpty() ? QString() : QStringLiteral("; ")) + damage;
+    });
+    connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
+        if (busy_)
+            current_.output = path;
     });
 }
 
-void WavExport::Start(const QString& song, const QString& outputPath)
+void WavExport::Start(const QString& song, const QString& outputPath, bool replace)
 {
     current_ = {song, outputPath, {}, {}};
     player_.SetInputName(song);
-    player_.OutputOpen(QStringLiteral("wav:") + outputPath);
+    player_.OutputOpen(QStringLiteral("wav:") + outputPath, replace);
     player_.Play();
     busy_ = true;
 }
@@ -30,7 +34,8 @@ void WavExport::Failed(const QString& reason)
 WavExport::Outcome WavExport::Finish()
 {
     player_.OutputClose();
-    // The close itself may fail (the file cannot be named); its notification is queued behind the end of stream.
+    // The close itself may fail (the file cannot be named) or take a numbered name; its notification is queued
+    // behind the end of stream.
     QCoreApplication::sendPostedEvents(&player_);
     busy_ = false;
     return current_;

@@ -13,15 +13,16 @@ class WavExport : public QObject {
 public:
     struct Outcome {
         QString song;
-        QString output;
+        QString output;  // where the WAV file stands (a numbered name when its own was taken at the end)
         QString error;   // empty when the WAV file was written
         QString damage;  // where the stream was damaged, when the WAV file holds the sound around it
     };
 
     explicit WavExport(AudioEngine& player);
 
-    // Input name, "wav:" output and Play; may throw EngineError when the engine cannot be started.
-    void Start(const QString& song, const QString& outputPath);
+    // Input name, "wav:" output and Play; may throw EngineError when the engine cannot be started. `replace`: a
+    // file that stands under the output's name at the end is replaced (else the WAV file is numbered).
+    void Start(const QString& song, const QString& outputPath, bool replace);
     // A song was started and has not been finished.
     bool Busy() const { return busy_; }
     // At the end of the stream: closes the output (the WAV file is then complete, or gone) and reports the song.

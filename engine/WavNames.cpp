@@ -24,10 +24,7 @@ QString WavNames::For(const QString& song)
         candidate = QStringLiteral("%1 (%2).wav").arg(base).arg(number);
     }
     given_.insert(candidate);
-    const QString path = QDir(folder_).filePath(candidate);
-    if (candidate != name)
-        renames_ << Renamed{song, path};
-    return path;
+    return QDir(folder_).filePath(candidate);
 }
 
 QStringList WavNames::Existing(const QString& folder, const QStringList& songs)

@@ -1,27 +1,23 @@
 #pragma once
 // The WAV files of one batch in one folder: a song's file name with ".wav". Two songs of the batch never get
 // the same file: the later one is numbered ("x (2).wav"). A file already in the folder is replaced, or, when the
-// batch keeps existing files, the song's file is numbered past it. Also finds what a batch would replace, and
-// clears the folder of the hidden files of writers that no longer run.
+// batch keeps existing files, the song's file is numbered past it (the engine numbers again past a file that
+// appears before the song is complete). Also finds what a batch would replace, and clears the folder of the
+// hidden files of writers that no longer run.
 #include <QSet>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 class WavNames {
 public:
     enum class ExistingFiles { Replace, KeepBoth };
-    struct Renamed {
-        QString song;
-        QString output;  // the numbered WAV file
-    };
 
     WavNames(const QString& folder, ExistingFiles existing);
 
     const QString& Folder() const { return folder_; }
+    bool Replaces() const { return existing_ == ExistingFiles::Replace; }
     // The WAV file's path for `song`, given once per song in the batch's order.
     QString For(const QString& song);
-    const QList<Renamed>& Renames() const { return renames_; }
 
     // The songs whose WAV file is a file in `folder` already.
     static QStringList Existing(const QString& folder, const QStringList& songs);
@@ -32,5 +28,4 @@ private:
     QString folder_;
     ExistingFiles existing_;
     QSet<QString> given_;  // file names given in this batch
-    QList<Renamed> renames_;
 };

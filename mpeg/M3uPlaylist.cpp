@@ -11,15 +11,16 @@ Contents Songs(const QString& path)
 {
     QFile file;
     if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        return {{}, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason)};
+        return {{}, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason), {}};
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString())};
+        return {{}, QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString()), {}};
     content.replace("\r\n", "\n").replace('\r', '\n');
     if (content.endsWith('\n'))  // a final line end adds no empty line
         content.chop(1);
     const QList<QByteArray> entries = content.isEmpty() ? QList<QByteArray>() : content.split('\n');
     QStringList songs;
+    QStringList playlists;
     for (const QByteArray& entry : entries) {
         const QString line = NativePath::FromNative(entry);  // names that are not UTF-8 keep their bytes
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -27,8 +28,10 @@ Contents Songs(const QString& path)
         const QString resolved = Paths::ResolvePlaylistEntry(path, line);
         if (Paths::HasExtension(resolved, QLatin1StringView(".mp3")))
             songs << resolved;
+        else if (Paths::IsPlaylist(resolved))
+            playlists << resolved;
     }
-    return {songs, {}};
+    return {songs, {}, playlists};
 }
 
 }  // namespace M3uPlaylist

@@ -8,6 +8,7 @@ namespace M3uPlaylist {
 struct Contents {
     QStringList songs;
     QString error;  // why the playlist could not be read, naming it; empty when it was read
+    QStringList playlists;  // lines that name playlists, which are not read
 };
 
 Contents Songs(const QString& path);

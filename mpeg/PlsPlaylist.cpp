@@ -80,7 +80,13 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
         const QString entry = profile.ReadString(PlaylistSection, QStringLiteral("File%1").arg(k), QString());
         if (entry.isEmpty())
             continue;
-        if (AddFile(Paths::ResolvePlaylistEntry(path, entry)).Type() == FileStatus::Kind::Cancelled)
+        const QString song = Paths::ResolvePlaylistEntry(path, entry);
+        // A playlist is not a song: reading it as one would only ask about a file that holds no audio.
+        if (Paths::IsPlaylist(song)) {
+            skippedPlaylists_ << song;
+            continue;
+        }
+        if (AddFile(song).Type() == FileStatus::Kind::Cancelled)
             return Loaded::Stopped;
         if (k % ProgressEveryEntries == 0 && songHooks_.onProgress)
             songHooks_.onProgress();

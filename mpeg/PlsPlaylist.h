@@ -4,6 +4,7 @@
 #include "mpeg/MpegAudioFile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ public:
     FileStatus AddFile(const QString& path);
 
     int Count() const { return int(items_.size()); }
+    // Entries that name playlists (this one, or others), which are not read.
+    const QStringList& SkippedPlaylists() const { return skippedPlaylists_; }
     // Throws std::out_of_range for an index outside 0 .. Count() - 1.
     MpegAudioFile& Items(int index) const;
 
@@ -38,6 +41,7 @@ private:
     MpegAudioFile::ReadHooks songHooks_;
     ListErrorHandler onListError_;
     std::vector<std::unique_ptr<MpegAudioFile>> items_;
+    QStringList skippedPlaylists_;
     QString unknownArtist_;
     QString unknownTitle_;
 };

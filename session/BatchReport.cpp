@@ -5,15 +5,14 @@
 void BatchReport::Add(const Outcome& outcome)
 {
     ++finished_;
-    if (!outcome.error.isEmpty())
+    if (!outcome.error.isEmpty()) {
         failures_ << outcome;
-    else if (!outcome.damage.isEmpty())
+        return;
+    }
+    if (!outcome.damage.isEmpty())
         damaged_ << outcome;
-}
-
-void BatchReport::AddRenames(const QList<WavNames::Renamed>& renames)
-{
-    renames_ << renames;
+    if (Paths::FileNamePart(outcome.output) != Paths::WavFileName(outcome.song))
+        renames_ << Renamed{outcome.song, outcome.output};
 }
 
 QStringList BatchReport::FailureLines(const NameOf& name) const
@@ -35,7 +34,7 @@ QStringList BatchReport::DamageLines(const NameOf& name) const
 QStringList BatchReport::RenameLines(const NameOf& name, const QString& arrow) const
 {
     QStringList lines;
-    for (const WavNames::Renamed& renamed : renames_)
+    for (const Renamed& renamed : renames_)
         lines << name(renamed.song) + arrow + Paths::FileNamePart(renamed.output);
     return lines;
 }

@@ -35,7 +35,8 @@ bool BatchSession::Start(const QString& folder, const ExistingFilesQuestion& ask
     QStringList songs;
     for (int row = 0; row < songs_.rowCount(); ++row)
         songs << songs_.Path(row);
-    WavNames::ExistingFiles existing = WavNames::ExistingFiles::Replace;
+    // Nothing is replaced that the user has not said may be.
+    WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
     if (const QStringList taken = WavNames::Existing(folder, songs); !taken.isEmpty()) {
         QStringList names;
         for (const QString& song : taken)
@@ -64,7 +65,7 @@ std::optional<DecodeBatch::Song> BatchSession::NextSong()
     decodingRow_ = QPersistentModelIndex(songs_.index(0, 0));
     // Songs finished plus the rows still listed, this one among them: right also when the list changes.
     emit songStarted(output, report_.Finished() + 1, report_.Finished() + songs_.rowCount());
-    return DecodeBatch::Song{song, output};
+    return DecodeBatch::Song{song, output, names_->Replaces()};
 }
 
 // The row of the song that ended leaves the list, unless the user has removed it meanwhile.
@@ -79,7 +80,6 @@ void BatchSession::SongDone(const DecodeBatch::Outcome& outcome)
 
 void BatchSession::Finish()
 {
-    report_.AddRenames(names_->Renames());
     names_.reset();
     songs_.ClearTotals();
     emit finished();

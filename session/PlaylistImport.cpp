@@ -19,36 +19,31 @@ Result LoadPls(const QString& path, const MpegAudioFile::ReadHooks& songHooks, c
     // The loader reads a file it cannot open as an empty playlist; the user is told instead.
     QFile file;
     if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason)};
+        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason), {}};
     PlsPlaylist list(songHooks, onListError);
     if (list.LoadPlaylist(path) == PlsPlaylist::Loaded::Unreadable)
         return {};
     begin(list.Count());
     for (int i = 0; i < list.Count(); ++i)
         song(list.Items(i), i);
-    return {true, {}};
+    return {true, {}, list.SkippedPlaylists()};
 }
 
 Result LoadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const Begin& begin, const Song& song)
 {
     const M3uPlaylist::Contents contents = M3uPlaylist::Songs(path);
     if (!contents.error.isEmpty())
-        return {false, contents.error};
+        return {false, contents.error, {}};
     begin(int(contents.songs.size()));
     for (int i = 0; i < contents.songs.size(); ++i) {
         MpegAudioFile file(songHooks);
         file.SetFileName(contents.songs[i]);
         song(file, i);
     }
-    return {true, {}};
+    return {true, {}, contents.playlists};
 }
 
 }  // namespace
-
-bool IsPlaylist(const QString& path)
-{
-    return Paths::HasExtension(path, QLatin1StringView(".m3u")) || Paths::HasExtension(path, QLatin1StringView(".pls"));
-}
 
 Result Load(const QString& given, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
             const Begin& begin, const Song& song)
@@ -58,7 +53,7 @@ Result Load(const QString& given, const MpegAudioFile::ReadHooks& songHooks, con
         return {};
     if (Paths::HasExtension(path, QLatin1StringView(".pls")))
         return LoadPls(path, songHooks, onListError, begin, song);
-    if (Paths::HasExtension(path, QLatin1StringView(".m3u")))
+    if (Paths::IsPlaylist(path))  // .m3u, .m3u8
         return LoadM3u(path, songHooks, begin, song);
     return {};
 }

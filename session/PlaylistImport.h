@@ -1,6 +1,7 @@
 #pragma once
-// A playlist's songs, ".pls" and ".m3u" alike: every entry read as an MPEG audio file, in the playlist's order.
-// A .pls keeps the entries whose file could be read; an .m3u every line that names an MP3 file.
+// A playlist's songs, ".pls" and ".m3u" (".m3u8") alike: every entry read as an MPEG audio file, in the
+// playlist's order. A .pls keeps the entries whose file could be read; an .m3u every line that names an MP3 file.
+// Entries that name playlists (the playlist itself, or others) are not read, and named.
 #include "mpeg/MpegAudioFile.h"
 #include "mpeg/PlsPlaylist.h"
 
@@ -10,11 +11,10 @@
 
 namespace PlaylistImport {
 
-bool IsPlaylist(const QString& path);
-
 struct Result {
     bool read = false;  // the songs were handed over
     QString error;      // why the playlist could not be opened, naming it; empty otherwise
+    QStringList skippedPlaylists;  // entries that name playlists
 };
 
 // Reads the playlist: when it can be read, `begin` is told the number of songs, then `song` receives each one

@@ -2,7 +2,6 @@
 
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
-#include "session/PlaylistImport.h"
 
 namespace SongIntake {
 
@@ -12,7 +11,7 @@ Kind KindOf(const QString& path)
         return Kind::Folder;
     if (Paths::HasExtension(path, QLatin1StringView(".mp3")))
         return Kind::Song;
-    if (PlaylistImport::IsPlaylist(path))
+    if (Paths::IsPlaylist(path))
         return Kind::Playlist;
     return Kind::Neither;
 }

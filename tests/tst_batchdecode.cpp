@@ -271,26 +271,27 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     const QString gone = scratch.filePath("gone.mp3");
     QVERIFY(QFile::copy(Song("a.mp3"), spoilt));
     QVERIFY(QFile::copy(Song("a.mp3"), gone));
-    // c.wav cannot be written: a folder has its name.
+    // A folder stands under c.wav: c.mp3 is written beside it under a numbered name.
     QVERIFY(QDir(out.path()).mkdir("c.wav"));
     for (const QString& song : {spoilt, gone})
         app_.window().addSong(song);
     Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
     QVERIFY(QFile::remove(gone));
 
-    // The failures come before the completion message.
-    const QStringList labels = RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path(), {}, {"Ok", "Ok"});
-    QCOMPARE(app_.answerer().Texts().size(), 2);
-    const QString report = app_.answerer().Texts().first();
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
-    QVERIFY2(report.startsWith("3 song(s) could not be decoded; no WAV file was written for them:"), qPrintable(report));
+    // The renamed song and the failures come before the completion message.
+    const QStringList labels = RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path(), {}, {"Ok", "Ok", "Ok"});
+    QCOMPARE(app_.answerer().Texts().size(), 3);
+    QCOMPARE(app_.answerer().Texts().first(), QStringLiteral("1 song(s) were written under a numbered name, as their WAV "
+                                                             "file's name was taken:\n\nc.mp3 → c (2).wav"));
+    const QString report = app_.answerer().Texts().at(1);
+    QCOMPARE(app_.answerer().Boxes().at(1).icon, QMessageBox::Warning);
+    QVERIFY2(report.startsWith("2 song(s) could not be decoded; no WAV file was written for them:"), qPrintable(report));
     QVERIFY2(report.contains("\nspoilt.mp3: no MPEG audio"), qPrintable(report));
     QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
-    QVERIFY2(report.contains("\nc.mp3: cannot create " + out.filePath("c.wav")), qPrintable(report));
     QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
     QCOMPARE(ListView::Rows(app_.SongView()), 0);
-    // Nothing partial: the two good songs, and the folder that was in the way.
-    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    // Nothing partial: the three good songs, and the folder that was in the way, as it was.
+    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c (2).wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
     QVERIFY(QDir(out.filePath("c.wav")).isEmpty());
 }

@@ -19,7 +19,7 @@ public:
     bool cannotStart = false;
 
     void SetInputName(const QString& path) override { input_ = path; }
-    void OutputOpen(const QString& output) override { output_ = output.mid(int(qstrlen("wav:"))); }
+    void OutputOpen(const QString& output, bool) override { output_ = output.mid(int(qstrlen("wav:"))); }
     void OutputClose() override
     {
         if (!failed_)

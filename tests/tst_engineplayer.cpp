@@ -179,7 +179,7 @@ void EnginePlayerTest::wavEqualsLibmpg123()
     EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(Song(song));
-    player.OutputOpen(QStringLiteral("wav:") + wavPath);
+    player.OutputOpen(QStringLiteral("wav:") + wavPath, false);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     // Until the output is closed the file has no final name.
@@ -214,7 +214,7 @@ void EnginePlayerTest::oneComponentDecodesSongAfterSong()
     for (const QString& song : songs) {
         recorder.states.clear();
         player.SetInputName(Song(song));
-        player.OutputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")));
+        player.OutputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")), false);
         player.Play();
         QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
         player.OutputClose();
@@ -230,7 +230,7 @@ void EnginePlayerTest::pauseAndResumeLoseNothing()
     EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(Song("long-mpeg1.mp3"));
-    player.OutputOpen(QStringLiteral("wav:") + wavPath);
+    player.OutputOpen(QStringLiteral("wav:") + wavPath, false);
     player.Play();
     player.Pause();
     QVERIFY(recorder.WaitForState(EnginePlayer::Paused));
@@ -267,7 +267,7 @@ void EnginePlayerTest::seekIsExact()
     EnginePlayer player;
     Recorder recorder(player);
     player.InputOpen(Song(song));
-    player.OutputOpen(QStringLiteral("wav:") + wavPath);
+    player.OutputOpen(QStringLiteral("wav:") + wavPath, false);
     player.InputSeek(offset, 400);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
@@ -289,7 +289,7 @@ void EnginePlayerTest::stopMidSongLeavesNoFile()
     EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(Song("long-mpeg1.mp3"));
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")), false);
     player.Play();
     player.Stop();
     QVERIFY(recorder.WaitForState(EnginePlayer::Stopped));
@@ -304,7 +304,7 @@ void EnginePlayerTest::destroyMidSongLeavesNoFile()
     auto player = std::make_unique<EnginePlayer>();
     Recorder recorder(*player);
     player->SetInputName(Song("long-mpeg1.mp3"));
-    player->OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")));
+    player->OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")), false);
     player->Play();
     QTRY_VERIFY(recorder.positions.size() > 1);
     player.reset();
@@ -336,7 +336,7 @@ void EnginePlayerTest::failingSongsEndWithAReason()
     EnginePlayer player;
     Recorder recorder(player);
     player.SetInputName(input.replace(u'@', songs_.path()));
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(output));
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(output), false);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     player.OutputClose();
@@ -349,7 +349,7 @@ void EnginePlayerTest::failingSongsEndWithAReason()
     // The component goes on with the next song.
     recorder.states.clear();
     player.SetInputName(Song("mpeg25.mp3"));
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")));
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")), false);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     player.OutputClose();

@@ -8,7 +8,8 @@
 enum EngineCommand : int {
     CMD_INPUT_OPEN = 1,        // text: path; becomes the input now
     CMD_SET_INPUT_NAME = 2,    // text: path; the next play decodes it from its start
-    CMD_OUTPUT_OPEN = 3,       // text: "wav:" + path; sound goes to a new WAV file there
+    CMD_OUTPUT_OPEN = 3,       // text: "wav:" + path; sound goes to a new WAV file there; a: 1 when it may
+                               // replace a file of that name at the end, 0 when it takes the next free number
     CMD_OUTPUT_CLOSE = 4,      // the WAV file is completed under its final name (or dropped when incomplete)
     CMD_PLAY = 5,
     CMD_PAUSE = 6,
@@ -25,6 +26,7 @@ enum EngineNotification : int {
     NOTIFY_INPUT_ERROR = 4,     // text: why the input cannot be decoded; the song then ends
     NOTIFY_OUTPUT_ERROR = 5,    // text: why the output cannot be written; the song then ends
     NOTIFY_INPUT_DAMAGE = 6,    // text: where the stream breaks off or changes its format; the sound is kept
+    NOTIFY_OUTPUT_RENAMED = 7,  // text: the numbered path a WAV file took, its name being taken at the end
 };
 
 // Called on the engine's thread.

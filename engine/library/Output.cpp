@@ -4,6 +4,7 @@
 
 #include <mpg123.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -20,10 +21,38 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string NameOf(const std::string& path)
+// "x.wav" → "x (2).wav"; "x (2).wav" → "x (3).wav".
+std::string NextNumbered(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string stem = path.substr(0, path.size() - std::min<size_t>(path.size(), 4));
+    const std::string extension = path.substr(stem.size());
+    long number = 2;
+    const size_t open = stem.rfind(" (");
+    if (open != std::string::npos && stem.back() == ')' && open + 3 < stem.size()
+        && stem.find_first_not_of("0123456789", open + 2) == stem.size() - 1) {
+        number = std::strtol(stem.c_str() + open + 2, nullptr, 10) + 1;
+        stem.resize(open);
+    }
+    return stem + " (" + std::to_string(number) + ")" + extension;
+}
+
+// Gives `from` the name `to` unless something stands there: 0, or errno (EEXIST when the name is taken).
+// renameat2 does it in one step; where the file system has no such rename, a hard link does, and where it has
+// no hard links either, a look before the rename leaves the smallest gap there is.
+int RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return ::unlink(from.c_str()) == 0 ? 0 : errno;
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0)
+        return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -40,9 +69,10 @@ std::string Output::Failure(const char* what)
     return reason;
 }
 
-std::string Output::OpenFile(const std::string& path)
+std::string Output::OpenFile(const std::string& path, bool replace)
 {
     Close(false);
+    writtenPath_.clear();
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return "cannot create " + path + ": " + std::strerror(EISDIR);
@@ -51,7 +81,7 @@ std::string Output::OpenFile(const std::string& path)
     int fd = -1;
     std::string temporary;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = FolderOf(path) + PartFiles::Name(NameOf(path), ::getpid(), counter++);
+        temporary = FolderOf(path) + PartFiles::Name(::getpid(), counter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -60,6 +90,7 @@ std::string Output::OpenFile(const std::string& path)
         return "cannot create " + path + ": " + std::strerror(errno);
     temporaryPath_ = temporary;
     finalPath_ = path;
+    replace_ = replace;
     file_.Attach(fd, path);
     return {};
 }
@@ -136,14 +167,35 @@ std::string Output::Close(bool keep)
     }
     started_ = false;
     if (!temporaryPath_.empty()) {
-        if (keep && error.empty() && std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0)
-            error = "cannot name " + finalPath_ + ": " + std::strerror(errno);
+        if (keep && error.empty())
+            error = GiveFinalName();
         if (!keep || !error.empty())
             std::remove(temporaryPath_.c_str());
     }
     temporaryPath_.clear();
     finalPath_.clear();
     return error;
+}
+
+std::string Output::GiveFinalName()
+{
+    if (replace_) {
+        if (std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0)
+            return "cannot name " + finalPath_ + ": " + std::strerror(errno);
+        writtenPath_ = finalPath_;
+        return {};
+    }
+    std::string name = finalPath_;
+    for (int attempt = 0; attempt < 1000; ++attempt, name = NextNumbered(name)) {
+        const int error = RenameWithoutReplacing(temporaryPath_, name);
+        if (error == 0) {
+            writtenPath_ = name;
+            return {};
+        }
+        if (error != EEXIST)
+            return "cannot name " + name + ": " + std::strerror(error);
+    }
+    return "cannot name " + finalPath_ + ": " + std::strerror(EEXIST);
 }
 
 void Output::Drain()

@@ -1,7 +1,8 @@
 #pragma once
 // Where decoded sound goes: a WAV file, or the sound device through libout123. A WAV file is written under a
-// temporary name in its own folder and gets its final name only when it is closed complete, so no partial file
-// ever stands under the final name.
+// short hidden name in its own folder and gets its final name only when it is closed complete, so no partial file
+// ever stands under the final name. That last step never replaces a file that stands there by then (another
+// program's, or another writer's) unless the file was opened to replace: it takes the next free number instead.
 #include "engine/library/WavFile.h"
 
 #include <out123.h>
@@ -15,8 +16,9 @@ public:
     Output& operator=(const Output&) = delete;
     ~Output();
 
-    // Each returns an empty text on success, else the reason.
-    std::string OpenFile(const std::string& path);
+    // Each returns an empty text on success, else the reason. `replace`: the final step may replace a file of
+    // that name.
+    std::string OpenFile(const std::string& path, bool replace);
     // `drivers`: libout123 driver names separated by commas, tried in turn.
     std::string OpenDevice(const std::string& drivers);
     // `expectedFrames`: the song's samples per channel, as far as known (a long song's WAV file needs RF64).
@@ -24,8 +26,10 @@ public:
     std::string Play(const unsigned char* bytes, size_t size);
     // A started WAV file loses its samples, to be written again from the start.
     std::string Rewind();
-    // A WAV file is renamed to its final name when `keep` is set and removed otherwise.
+    // A WAV file is given its final name when `keep` is set and removed otherwise.
     std::string Close(bool keep);
+    // Where the last WAV file kept by Close stands: its final name, or the numbered one it took.
+    const std::string& WrittenPath() const { return writtenPath_; }
 
     void Drain();
     void Drop();
@@ -38,10 +42,13 @@ public:
 
 private:
     std::string Failure(const char* what);
+    std::string GiveFinalName();
 
     out123_handle* handle_ = nullptr;  // the sound device
     WavFile file_;
     std::string finalPath_;
     std::string temporaryPath_;
+    std::string writtenPath_;
+    bool replace_ = false;
     bool started_ = false;
 };

@@ -109,7 +109,7 @@ void Player::Execute(const Queued& command)
         song_.inputPending = true;
         break;
     case CMD_OUTPUT_OPEN:
-        OpenOutput(command.text);
+        OpenOutput(command.text, command.a != 0);
         break;
     case CMD_OUTPUT_CLOSE:
         CloseOutput();
@@ -148,6 +148,7 @@ void Player::OpenInput(const std::string& path)
     format_ = {};
     lastPosition_ = UINT32_MAX;
     song_.inputError = decoder_.Open(path);
+    song_.inputStamp = FileStamp::Of(path);
     song_.fromStart = true;
     state_ = Stopped;
     if (!song_.inputError.empty()) {
@@ -159,15 +160,16 @@ void Player::OpenInput(const std::string& path)
     ReportPosition(true);
 }
 
-void Player::OpenOutput(const std::string& output)
+void Player::OpenOutput(const std::string& output, bool replace)
 {
     segmented_.reset();
     output_.Close(false);
     format_ = {};
     song_.outcome = Song::Outcome::Open;
     const std::string prefix = "wav:";
+    song_.outputPath = output.compare(0, prefix.size(), prefix) == 0 ? output.substr(prefix.size()) : std::string();
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
-        ? output_.OpenFile(output.substr(prefix.size()))
+        ? output_.OpenFile(output.substr(prefix.size()), replace)
         : "unknown output " + output;
     if (!song_.outputError.empty())
         Notify(NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
@@ -176,11 +178,16 @@ void Player::OpenOutput(const std::string& output)
 void Player::CloseOutput()
 {
     segmented_.reset();
-    const std::string error = output_.Close(song_.outcome == Song::Outcome::Complete);
+    const std::string planned = song_.outputPath;
+    const bool complete = song_.outcome == Song::Outcome::Complete;
+    const std::string error = output_.Close(complete);
     format_ = {};
     song_.outputError.clear();
+    song_.outputPath.clear();
     if (!error.empty())
         Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
+    else if (complete && !planned.empty() && output_.WrittenPath() != planned)
+        Notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.WrittenPath());
 }
 
 void Player::Play()
@@ -292,8 +299,12 @@ void Player::DecodeStep()
     }
     ReportPosition(source.Position(), false);
     if (step == PcmSource::Step::Done) {
-        if (!segmented_ && !decoder_.Notes().empty())
-            Notify(NOTIFY_INPUT_DAMAGE, 0, 0, decoder_.Notes());
+        std::string notes = segmented_ ? std::string() : decoder_.Notes();
+        // A file cut or rewritten meanwhile gives less (or other) sound than the song had: never a clean success.
+        if (output_.IsFile() && FileStamp::Of(decoder_.Path()) != song_.inputStamp)
+            notes += (notes.empty() ? "" : "; ") + std::string("the song changed while it was decoded");
+        if (!notes.empty())
+            Notify(NOTIFY_INPUT_DAMAGE, 0, 0, notes);
         song_.outcome = Song::Outcome::Complete;
         EndSong();
     }

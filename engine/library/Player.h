@@ -5,6 +5,7 @@
 #include "engine/library/Output.h"
 #include "engine/library/SegmentedDecoder.h"
 #include "engine/library/EngineCommands.h"
+#include "engine/library/FileStamp.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -47,7 +48,7 @@ private:
     bool StartOutput(const PcmFormat& format);
 
     void OpenInput(const std::string& path);
-    void OpenOutput(const std::string& output);
+    void OpenOutput(const std::string& output, bool replace);
     void CloseOutput();
     void Play();
     void Stop();
@@ -78,7 +79,9 @@ private:
         std::string pendingInput;  // named for the next Play
         bool inputPending = false;
         std::string inputError;
+        FileStamp inputStamp;  // the input as it was when opened
         std::string outputError;
+        std::string outputPath;  // the WAV file's final path as asked for
         bool fromStart = false;  // nothing decoded or sought since the input was opened
         enum class Outcome { Open, Complete, Failed } outcome = Outcome::Open;
     };

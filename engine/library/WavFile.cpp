@@ -1,5 +1,6 @@
 #include "engine/library/WavFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -53,6 +54,7 @@ std::string WavFile::Start(long rate, int channels, int64_t expectedFrames)
     blockAlign_ = channels * Bits / 8;
     rf64_ = uint64_t(expectedFrames) * uint64_t(blockAlign_) > LargestRiffData;
     dataBytes_ = 0;
+    written_ = 0;
     std::string header;
     if (rf64_) {
         header += "RF64";
@@ -86,10 +88,13 @@ std::string WavFile::Start(long rate, int channels, int64_t expectedFrames)
     return Rewind();
 }
 
+// The samples are written again over the old ones; a file that then ends sooner is cut at Finish. A new file is
+// never truncated: some file systems (FUSE mounts, phones, network shares) refuse that.
 std::string WavFile::Rewind()
 {
+    written_ = std::max(written_, headerBytes_ + int64_t(dataBytes_));
     dataBytes_ = 0;
-    if (::ftruncate(fd_, off_t(headerBytes_)) != 0 || ::lseek(fd_, off_t(headerBytes_), SEEK_SET) < 0)
+    if (::lseek(fd_, off_t(headerBytes_), SEEK_SET) < 0)
         return Failure("cannot write");
     return {};
 }
@@ -131,6 +136,9 @@ std::string WavFile::Finish()
         if (error.empty())
             error = WriteAt(dataSize, 40);
     }
+    const int64_t end = headerBytes_ + int64_t(dataBytes_);
+    if (error.empty() && written_ > end && ::ftruncate(fd_, off_t(end)) != 0)
+        error = Failure("cannot write");
     if (::close(std::exchange(fd_, -1)) != 0 && error.empty())
         error = Failure("cannot complete");
     started_ = false;

@@ -19,7 +19,7 @@ public:
     // song will give (0 when not known).
     std::string Start(long rate, int channels, int64_t expectedFrames);
     std::string Write(const unsigned char* bytes, size_t size);
-    // Drops the samples written so far.
+    // The next samples are written from the start of the data again; what was written past them goes at Finish.
     std::string Rewind();
     // Writes the sizes and closes the file.
     std::string Finish();
@@ -43,4 +43,5 @@ private:
     int blockAlign_ = 0;
     int64_t headerBytes_ = 0;
     uint64_t dataBytes_ = 0;
+    int64_t written_ = 0;  // how far an earlier pass wrote before a Rewind, to be cut off at Finish
 };

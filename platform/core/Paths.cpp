@@ -26,6 +26,12 @@ bool HasExtension(const QString& path, QLatin1StringView extension)
     return Extension(path).compare(extension, Qt::CaseInsensitive) == 0;
 }
 
+bool IsPlaylist(const QString& path)
+{
+    return HasExtension(path, QLatin1StringView(".m3u")) || HasExtension(path, QLatin1StringView(".m3u8"))
+        || HasExtension(path, QLatin1StringView(".pls"));
+}
+
 QString ChangeExtension(const QString& path, const QString& extension)
 {
     return path.left(path.size() - Extension(path).size()) + extension;

@@ -14,6 +14,8 @@ QString Extension(const QString& path);
 // Whether the extension is `extension` (".mp3", ".m3u", ".pls" ...), without regard to case: song.MP3 is an MP3
 // file wherever it is named.
 bool HasExtension(const QString& path, QLatin1StringView extension);
+// Whether the path names a playlist by its extension: ".m3u", ".m3u8" (an .m3u in UTF-8) or ".pls".
+bool IsPlaylist(const QString& path);
 // The path with its extension replaced by `extension`, or with `extension` appended when its file-name part has
 // no dot: ("Song.mp3", ".wav") gives "Song.wav", "a.b.mp3" gives "a.b.wav", "Track" gives "Track.wav".
 QString ChangeExtension(const QString& path, const QString& extension);
