@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,6 +38,7 @@ public:
         connect(&player, &EnginePlayer::outputFailed, this, [this](const QString& reason) {
             outputErrors << reason;
         });
+        connect(&player, &EnginePlayer::damageFound, this, [this](const QString& note) { notes << note; });
     }
 
     bool WaitForState(int state, int timeoutMs = 20000)
@@ -52,6 +54,7 @@ public:
     QList<quint32> ranges;
     QStringList inputErrors;
     QStringList outputErrors;
+    QStringList notes;
     bool onOwningThread = true;
 };
 
@@ -120,6 +123,8 @@ private slots:
     void destroyMidSongLeavesNoFile();
     void failingSongsEndWithAReason_data();
     void failingSongsEndWithAReason();
+    void songChangedWhileDecoded_data();
+    void songChangedWhileDecoded();
     void playsOnTheSoundOutput();
     void missingSoundOutputIsAnError();
 
@@ -354,6 +359,50 @@ void EnginePlayerTest::failingSongsEndWithAReason()
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     player.OutputClose();
     QCOMPARE(FilesIn(out), QStringList{"next.wav"});
+}
+
+void EnginePlayerTest::songChangedWhileDecoded_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("left alone: no note") << "";
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("written again in place") << "rewritten";
+    QTest::newRow("replaced by another file") << "replaced";
+}
+
+// A song whose file changes while it is decoded gives a WAV file that is not the song as it was: it is written
+// with a note, never as a clean success.
+void EnginePlayerTest::songChangedWhileDecoded()
+{
+    QFETCH(QString, change);
+    QTemporaryDir out;
+    const QString song = out.filePath("changing.mp3");
+    const QByteArray bytes = Fixtures::ReadFile(Song("long-mpeg1.mp3")).repeated(20);  // half an hour
+    Fixtures::WriteFile(song, bytes);
+    EnginePlayer player;
+    Recorder recorder(player);
+    player.SetInputName(song);
+    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("changing.wav")), false);
+    player.Play();
+    QTRY_VERIFY(recorder.positions.size() > 1);
+    if (change == "cut") {
+        QVERIFY(QFile::resize(song, bytes.size() / 5));
+    } else if (change == "rewritten") {
+        QFile file(song);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(bytes.left(4096)), 4096);
+    } else if (change == "replaced") {
+        Fixtures::WriteFile(out.filePath("other.mp3"), bytes);
+        QVERIFY(::rename(QFile::encodeName(out.filePath("other.mp3")).constData(), QFile::encodeName(song).constData()) == 0);
+    }
+    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream, 60000));
+    player.OutputClose();
+    QVERIFY(recorder.inputErrors.isEmpty());
+    QVERIFY(Fixtures::ReadWav(out.filePath("changing.wav")).valid);
+    if (change.isEmpty())
+        QCOMPARE(recorder.notes, QStringList());
+    else
+        QVERIFY2(recorder.notes.join(u'|').contains("the song changed while it was decoded"), qPrintable(recorder.notes.join(u'|')));
 }
 
 void EnginePlayerTest::playsOnTheSoundOutput()

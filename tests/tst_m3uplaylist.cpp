@@ -15,6 +15,7 @@ private slots:
     void songs_data();
     void songs();
     void missingPlaylistIsNamed();
+    void playlistLinesAreNamed();
 
 private:
     QTemporaryDir dir_;
@@ -48,6 +49,14 @@ void M3uPlaylistTest::songs()
     const M3uPlaylist::Contents contents = M3uPlaylist::Songs(playlist);
     QCOMPARE(contents.songs, expected);
     QVERIFY(contents.error.isEmpty());
+}
+
+void M3uPlaylistTest::playlistLinesAreNamed()
+{
+    const QString playlist = Fixtures::WriteFile(dir_.filePath("list.m3u"), "a.mp3\nlist.m3u\nother.PLS\nnotes.txt\n");
+    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(playlist);
+    QCOMPARE(contents.songs, QStringList{dir_.filePath("a.mp3")});
+    QCOMPARE(contents.playlists, (QStringList{dir_.filePath("list.m3u"), dir_.filePath("other.PLS")}));
 }
 
 void M3uPlaylistTest::missingPlaylistIsNamed()

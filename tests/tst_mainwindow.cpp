@@ -67,6 +67,7 @@ private slots:
     void importReplacesTheList();
     void unreadablePlaylistKeepsTheList_data();
     void unreadablePlaylistKeepsTheList();
+    void playlistThatListsItself();
     void drops_data();
     void drops();
     void folderScan();
@@ -374,6 +375,19 @@ void MainWindowTest::unreadablePlaylistKeepsTheList_data()
     QTest::addColumn<QString>("name");
     QTest::newRow(".m3u") << "locked.m3u";
     QTest::newRow(".pls") << "locked.pls";
+}
+
+// Its own entry is named in one warning, not asked about again and again; the songs load.
+void MainWindowTest::playlistThatListsItself()
+{
+    const QString playlist = Fixtures::WriteFile(
+        Song("self.pls"), "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=self.pls\nFile3=b.mp3\n");
+    app_.Start();
+    app_.answerer().Click(QMessageBox::Ok);
+    app_.window().importPlaylistFile(playlist);
+    QCOMPARE(Captions(), (QStringList{Song("a.mp3"), Song("b.mp3")}));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Playlists named in a playlist are not read: self.pls"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
 }
 
 void MainWindowTest::unreadablePlaylistKeepsTheList()

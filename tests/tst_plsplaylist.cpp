@@ -1,5 +1,6 @@
 // Loading ".pls" playlists: entry numbering, path resolution, error answers, and what is appended.
 #include "mpeg/PlsPlaylist.h"
+#include "platform/core/Paths.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ private slots:
     void itemsTakeTheListsSettings();
     void loadingTwiceAppendsTwice();
     void missingPlaylist();
+    void playlistEntriesAreSkipped_data();
+    void playlistEntriesAreSkipped();
     void unreadablePlaylistAsksTheListError_data();
     void unreadablePlaylistAsksTheListError();
     void itemsOutOfRange();
@@ -198,6 +201,33 @@ void PlsPlaylistTest::missingPlaylist()
     QCOMPARE(list.LoadPlaylist(dir_.filePath("none.pls")), PlsPlaylist::Loaded::Whole);
     QCOMPARE(list.Count(), 0);
     QVERIFY(asked_.isEmpty());
+}
+
+void PlsPlaylistTest::playlistEntriesAreSkipped_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("the playlist itself") << "list.pls";
+    QTest::newRow("another .pls") << "other.pls";
+    QTest::newRow("an .m3u") << "sub\\x.M3U";
+    QTest::newRow("an .m3u8") << "y.m3u8";
+}
+
+// An entry that is a playlist is not read as a song (which would ask about a file that holds no audio, again
+// and again for the playlist itself); it is named, and the other entries load.
+void PlsPlaylistTest::playlistEntriesAreSkipped()
+{
+    QFETCH(QString, entry);
+    int asked = 0;
+    PlsPlaylist list({[&asked](const AudioData&) {
+                          ++asked;
+                          return ReadAnswer::Retry;
+                      },
+                      {}});
+    const QString path = Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=" + entry.toUtf8() + "\nFile3=b.mp3\n");
+    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Whole);
+    QCOMPARE(asked, 0);
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.SkippedPlaylists(), QStringList{Paths::ResolvePlaylistEntry(path, entry)});
 }
 
 void PlsPlaylistTest::unreadablePlaylistAsksTheListError_data()

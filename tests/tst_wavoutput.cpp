@@ -1,0 +1,203 @@
+// The last step of a WAV file: a file, link, folder or other writer's file that appears under the final name
+// while the song is written is never replaced (the song takes the next free number) unless replacing was asked
+// for; any name the file system takes works, however long; and a file system that refuses to truncate files
+// still gets its WAV files.
+#include "engine/library/Output.h"
+#include "tests/support/Fixtures.h"
+
+#include <mpg123.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// ftruncate as some FUSE, phone and network mounts answer it, while set.
+bool refuseTruncate = false;
+
+int Truncate(int fd, off_t length)
+{
+    if (refuseTruncate) {
+        errno = EPERM;
+        return -1;
+    }
+    return int(::syscall(SYS_ftruncate, fd, length));
+}
+
+}  // namespace
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    return Truncate(fd, length);
+}
+
+extern "C" int ftruncate64(int fd, off_t length)
+{
+    return Truncate(fd, length);
+}
+
+namespace {
+
+QByteArray Samples(int frames, char seed)
+{
+    QByteArray bytes(frames * 4, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(seed + i * 7);
+    return bytes;
+}
+
+// Opens a WAV output at `path` and writes `samples` into it (not yet closed); empty, or the first error.
+QString Write(Output& output, const QString& path, const QByteArray& samples, bool replace = false)
+{
+    std::string error = output.OpenFile(QFile::encodeName(path).toStdString(), replace);
+    if (error.empty())
+        error = output.Start(44100, 2, MPG123_ENC_SIGNED_16, samples.size() / 4);
+    if (error.empty())
+        error = output.Play(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
+    return QString::fromStdString(error);
+}
+
+}  // namespace
+
+class WavOutputTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void nothingIsReplaced_data();
+    void nothingIsReplaced();
+    void anyLegalNameWorks_data();
+    void anyLegalNameWorks();
+    void noTruncateNeeded();
+};
+
+void WavOutputTest::nothingIsReplaced_data()
+{
+    QTest::addColumn<QString>("appears");  // what appears under x.wav while the song is written
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<QString>("written");  // where the song's WAV file stands then
+    QTest::newRow("nothing") << "" << false << "x.wav";
+    QTest::newRow("a plain file") << "file" << false << "x (2).wav";
+    QTest::newRow("a symbolic link") << "link" << false << "x (2).wav";
+    QTest::newRow("a folder") << "folder" << false << "x (2).wav";
+    QTest::newRow("another writer's finished WAV file") << "writer" << false << "x (2).wav";
+    QTest::newRow("a plain file and x (2).wav: the next number") << "two files" << false << "x (3).wav";
+    QTest::newRow("a plain file, replacing asked for") << "file" << true << "x.wav";
+}
+
+void WavOutputTest::nothingIsReplaced()
+{
+    QFETCH(QString, appears);
+    QFETCH(bool, replace);
+    QFETCH(QString, written);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.wav");
+    const QByteArray ours = Samples(1000, 1);
+    Output output;
+    QCOMPARE(Write(output, path, ours, replace), QString());
+
+    const QByteArray theirs = "the user's own file";
+    Output other;
+    if (appears == "file" || appears == "two files")
+        Fixtures::WriteFile(path, theirs);
+    if (appears == "two files")
+        Fixtures::WriteFile(dir.filePath("x (2).wav"), theirs);
+    if (appears == "link") {
+        Fixtures::WriteFile(dir.filePath("target"), theirs);
+        QVERIFY(QFile::link(dir.filePath("target"), path));
+    }
+    if (appears == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("x.wav"));
+    if (appears == "writer") {
+        QCOMPARE(Write(other, path, Samples(500, 2)), QString());
+        QCOMPARE(QString::fromStdString(other.Close(true)), QString());
+    }
+
+    QCOMPARE(QString::fromStdString(output.Close(true)), QString());
+    QCOMPARE(QString::fromStdString(output.WrittenPath()), dir.filePath(written));
+    const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath(written));
+    QVERIFY(wav.valid);
+    QCOMPARE(wav.data, ours);
+    // What stood there first is as it was.
+    if (!replace && (appears == "file" || appears == "two files"))
+        QCOMPARE(Fixtures::ReadFile(path), theirs);
+    if (appears == "link") {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(Fixtures::ReadFile(dir.filePath("target")), theirs);
+    }
+    if (appears == "folder")
+        QVERIFY(QFileInfo(path).isDir());
+    if (appears == "writer")
+        QCOMPARE(Fixtures::ReadWav(path).data, Samples(500, 2));
+    // No hidden part file is left.
+    QCOMPARE(QDir(dir.path()).entryList({".*part*"}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void WavOutputTest::anyLegalNameWorks_data()
+{
+    QTest::addColumn<QString>("name");
+    const auto named = [](const QString& unit, int bytes) {  // a name of `bytes` bytes with ".wav"
+        const int unitBytes = int(unit.toUtf8().size());
+        QString name = unit.repeated((bytes - 4) / unitBytes);
+        name += QString(u'x').repeated((bytes - 4) % unitBytes);
+        return name + QStringLiteral(".wav");
+    };
+    for (const int bytes : {240, 250, 255}) {
+        QTest::addRow("%d bytes of ASCII", bytes) << named(QStringLiteral("a"), bytes);
+        QTest::addRow("%d bytes of two-byte UTF-8", bytes) << named(QStringLiteral("é"), bytes);
+        QTest::addRow("%d bytes of three-byte UTF-8", bytes) << named(QStringLiteral("歌"), bytes);
+    }
+}
+
+void WavOutputTest::anyLegalNameWorks()
+{
+    QFETCH(QString, name);
+    QCOMPARE(QFile::encodeName(name).size() <= 255, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    Output output;
+    QCOMPARE(Write(output, path, Samples(100, 3)), QString());
+    QCOMPARE(QString::fromStdString(output.Close(true)), QString());
+    QCOMPARE(Fixtures::ReadWav(path).data, Samples(100, 3));
+}
+
+// A WAV file is never truncated on its way, only when a second pass wrote less than the first.
+void WavOutputTest::noTruncateNeeded()
+{
+    QTemporaryDir dir;
+    refuseTruncate = true;
+    Output output;
+    QCOMPARE(Write(output, dir.filePath("fuse.wav"), Samples(800, 4)), QString());
+    const std::string closed = output.Close(true);
+    // Written again from the start, shorter: the old samples behind the new ones are cut off, or the reason said.
+    Output again;
+    QCOMPARE(Write(again, dir.filePath("again.wav"), Samples(800, 5)), QString());
+    QCOMPARE(QString::fromStdString(again.Rewind()), QString());
+    const QByteArray shorter = Samples(300, 6);
+    QCOMPARE(QString::fromStdString(again.Play(reinterpret_cast<const unsigned char*>(shorter.constData()),
+                                                size_t(shorter.size()))), QString());
+    const std::string refused = again.Close(true);
+    refuseTruncate = false;
+    QCOMPARE(QString::fromStdString(closed), QString());
+    QCOMPARE(Fixtures::ReadWav(dir.filePath("fuse.wav")).data, Samples(800, 4));
+    QVERIFY2(QString::fromStdString(refused).contains("Operation not permitted"), refused.c_str());
+    QVERIFY(!QFileInfo::exists(dir.filePath("again.wav")));
+
+    Output allowed;
+    QCOMPARE(Write(allowed, dir.filePath("again.wav"), Samples(800, 5)), QString());
+    QCOMPARE(QString::fromStdString(allowed.Rewind()), QString());
+    QCOMPARE(QString::fromStdString(allowed.Play(reinterpret_cast<const unsigned char*>(shorter.constData()),
+                                                  size_t(shorter.size()))), QString());
+    QCOMPARE(QString::fromStdString(allowed.Close(true)), QString());
+    const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath("again.wav"));
+    QVERIFY(wav.valid);
+    QCOMPARE(wav.data, shorter);
+}
+
+QTEST_GUILESS_MAIN(WavOutputTest)
+#include "tst_wavoutput.moc"
