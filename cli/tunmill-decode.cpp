@@ -28,14 +28,17 @@ as the program's "Decode Files", several songs side by side. An INPUT is an .mp3
 a folder, which stands for every .mp3 file directly in it (by name; .MP3 too). The WAV file of
 song.mp3 is FOLDER/song.wav. Two songs of one name never share a file: the later one's is
 numbered ("song (2).wav"). A file already in FOLDER is kept, and the new one numbered,
-unless --overwrite is given. A WAV file appears under its name only when it is complete;
-hidden part files left in FOLDER by runs that ended abruptly are removed.
+unless --overwrite is given; so is a file that appears under a WAV file's name while its
+song is decoded (by another program, or another run into FOLDER). A WAV file appears under
+its name only when it is complete; until then it is a hidden part file
+(".tunmill-PID-N.part") in FOLDER. Part files left by runs that were killed are removed
+by the next run into FOLDER.
 
 Progress goes to standard error: a progress bar on a terminal, one line per song
 otherwise. At the end comes a summary, in the order of the inputs: the songs written under
-a numbered name, the songs whose stream is damaged or changes its format (their WAV files
-hold all the sound that could be decoded, in the first frame's format), and the songs that
-failed, with their reasons.
+a numbered name, the songs whose stream is damaged or changes its format, or whose file
+changed while it was decoded (their WAV files hold all the sound that could be decoded, in
+the first frame's format), and the songs that failed, with their reasons.
 
 Options:
   -o, --output FOLDER   where the WAV files go (must exist)

@@ -103,6 +103,9 @@ void BatchSessionTest::policy_data()
     QTest::newRow("a failing song leaves no file and is reported with its reason")
         << QStringList{"a.mp3", "b.mp3", "c.mp3"} << QStringList{} << none << QStringList{"b.mp3"}
         << QStringList{"a.wav=a.mp3", "c.wav=c.mp3"} << QStringList{"b.mp3: cannot decode"} << 0;
+    QTest::newRow("a failing song meant for a numbered name is only among the failures")
+        << QStringList{"a.mp3"} << QStringList{"a.wav"} << keepBoth << QStringList{"a.mp3"}
+        << QStringList{"a.wav=old"} << QStringList{"a.mp3: cannot decode"} << 0;
     QTest::newRow("a clash beside an existing file kept and a failure")
         << QStringList{"x/a.mp3", "b.mp3", "y/a.mp3"} << QStringList{"a.wav"} << keepBoth << QStringList{"b.mp3"}
         << QStringList{"a (2).wav=x/a.mp3", "a (3).wav=y/a.mp3", "a.wav=old"}

@@ -34,6 +34,7 @@ private slots:
     void formatChangeIsConverted_data();
     void formatChangeIsConverted();
     void namesThatAreNotUtf8AreKept();
+    void twoRunsIntoOneFolderLoseNothing();
 
 private:
     struct Run {
@@ -336,6 +337,26 @@ void TunmillDecodeTest::namesThatAreNotUtf8AreKept()
         QCOMPARE(NativePath::OpenToRead(&file, NativePath::FromNative(wav)), QString());
         QVERIFY(file.readAll() == Fixtures::ReadFile(reference.filePath("x.wav")));
     }
+}
+
+// Two runs at once, each with its own song.mp3: both WAV files stay, whichever run names its file last takes the
+// next number and says so.
+void TunmillDecodeTest::twoRunsIntoOneFolderLoseNothing()
+{
+    QTemporaryDir out, a, b;
+    QVERIFY(QFile::copy(songs_.filePath("a.b.mp3"), a.filePath("song.mp3")));
+    QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), b.filePath("song.mp3")));
+    QProcess first, second;
+    first.start(QStringLiteral(TUNMILL_DECODE), {"-o", out.path(), a.filePath("song.mp3")});
+    second.start(QStringLiteral(TUNMILL_DECODE), {"-o", out.path(), b.filePath("song.mp3")});
+    QVERIFY(first.waitForFinished(60000) && second.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+    const QString errors = QString::fromUtf8(first.readAllStandardError() + second.readAllStandardError());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"song (2).wav", "song.wav"}));
+    QVERIFY2(errors.contains("Written under a numbered name") && errors.contains("-> song (2).wav"), qPrintable(errors));
+    // Each song in a WAV file of its own: one is stereo, the other mono.
+    QCOMPARE(Fixtures::ReadWav(out.filePath("song.wav")).channels + Fixtures::ReadWav(out.filePath("song (2).wav")).channels, 3);
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)
