@@ -220,7 +220,7 @@ void PlsPlaylistTest::playlistEntriesAreSkipped()
     int asked = 0;
     PlsPlaylist list({[&asked](const AudioData&) {
                           ++asked;
-                          return ReadAnswer::Retry;
+                          return ReadAnswer::Cancel;
                       },
                       {}});
     const QString path = Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=" + entry.toUtf8() + "\nFile3=b.mp3\n");
