@@ -35,7 +35,7 @@ protected:
 
 }  // namespace
 
-AboutDialog::AboutDialog(const QString& shownAddress, const QString& linkAddress, QWidget* parent)
+AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
     : QDialog(parent), linkAddress_(linkAddress)
 {
     setObjectName(QStringLiteral("aboutDialog"));
@@ -46,7 +46,7 @@ AboutDialog::AboutDialog(const QString& shownAddress, const QString& linkAddress
     layout->addWidget(new VerticalTitle(this));
     auto* content = new QVBoxLayout;
     auto* visit = new QLabel(QStringLiteral("&Visit My Webpage:"), this);
-    linkLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(shownAddress.toHtmlEscaped()), this);
+    linkLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(linkAddress.toHtmlEscaped()), this);
     linkLabel->setObjectName(QStringLiteral("linkLabel"));
     linkLabel->setCursor(Qt::PointingHandCursor);
     linkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

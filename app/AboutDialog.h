@@ -8,8 +8,8 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `shownAddress` is the link's text; a click on it opens `linkAddress`.
-    AboutDialog(const QString& shownAddress, const QString& linkAddress, QWidget* parent = nullptr);
+    // `linkAddress`: the web address the link shows and opens; none when empty.
+    explicit AboutDialog(const QString& linkAddress, QWidget* parent = nullptr);
 
     QLabel* linkLabel = nullptr;
 

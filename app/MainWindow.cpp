@@ -151,6 +151,8 @@ void MainWindow::createLayout()
     connect(songView, &SongView::selectionTouched, this, [this](int row) { Guarded([&] { showSelectionEstimate(row); }); });
     connect(songView, &SongView::selectionRemoved, this, [this] { statusBar_->ShowNoSelection(); });
     connect(songView, &QTreeView::clicked, this, [this] { Guarded([this] { songViewClicked(); }); });
+    // Enter or a double click on a song: its preview.
+    connect(songView, &QTreeView::activated, this, [this] { Guarded([this] { songs.Flush(); previewSelectedSong(); }); });
     layout->addWidget(songView, 1);
     progressPanel = new BatchProgressPanel(central);
     progressPanel->Follow(batch_);
@@ -180,7 +182,12 @@ void MainWindow::startUp()
     dropTarget_.OnDrop = [this] { Guarded([this] { addPaths(dropTarget_.Files()); }); };
     dropTarget_.Register(songView);
     wavWriter.Init();
-    if (!FileManagerVerb::FirstRunMarkerExists() && confirm(AddVerbQuestion))
+    if (FileManagerVerb::FirstRunMarkerExists())
+        return;
+    const bool add = confirm(AddVerbQuestion);
+    // Remembered at once, so that a second window started meanwhile does not ask again.
+    FileManagerVerb::CreateFirstRunMarker();
+    if (add)
         FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
 }
 
@@ -213,26 +220,12 @@ void MainWindow::addPaths(const QStringList& paths)
             break;
         }
     }
-    warnAboutFiles(QStringLiteral("Not an MP3 file or playlist: "), others);
-}
-
-// Files named together, once, by their names; the box's details hold their paths.
-void MainWindow::warnAboutFiles(const QString& lead, const QStringList& paths)
-{
-    if (paths.isEmpty())
-        return;
-    QStringList names;
-    for (const QString& path : paths)
-        names << Paths::FileNamePart(path);
-    MessageBoxes::Show(QMessageBox::Warning, lead + names.join(QStringLiteral(", ")), QMessageBox::Ok, QMessageBox::Ok,
-                       paths.join(u'\n'));
+    MessageBoxes::WarnAboutFiles(QStringLiteral("Not an MP3 file or playlist: "), others);
 }
 
 void MainWindow::shutDown()
 {
     dropTarget_.Unregister(songView);
-    if (!FileManagerVerb::FirstRunMarkerExists())
-        FileManagerVerb::CreateFirstRunMarker();
 }
 
 bool MainWindow::confirm(const QString& question)
@@ -421,7 +414,7 @@ void MainWindow::importPlaylistFile(const QString& path)
     const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
     if (!result.error.isEmpty())
         ShowErrorBox(result.error);
-    warnAboutFiles(QStringLiteral("Playlists named in a playlist are not read: "), result.skippedPlaylists);
+    MessageBoxes::WarnAboutFiles(QStringLiteral("Playlists named in a playlist are not read: "), result.skippedPlaylists);
 }
 
 void MainWindow::decodeAll()

@@ -99,7 +99,6 @@ private:
     // The selected row, or none after an information box with `message`.
     std::optional<int> selectedRow(const QString& message);
     void warning(const QString& text);
-    void warnAboutFiles(const QString& lead, const QStringList& paths);
 
     QAction* newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut = {});
 

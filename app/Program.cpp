@@ -5,7 +5,7 @@
 Program::Program(const QStringList& arguments)
     : mainWindow(arguments),
       folderScanWindow([this](const QString& path) { mainWindow.addSong(path); }, &mainWindow),
-      aboutDialog(mainWindow.makerSiteAddress, mainWindow.aboutLinkAddress, &mainWindow),
+      aboutDialog(mainWindow.aboutLinkAddress, &mainWindow),
       previewWindow(WindowReadHooks(), &mainWindow),
       tagEditor(WindowReadHooks(), &mainWindow)
 {

@@ -112,6 +112,11 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     commentEdit = NewEdit(standard, "commentEdit", 17, 272, 384);
     for (QWidget* widget : standard->findChildren<QWidget*>())
         widget->setFont(arial);
+    // Each field takes what the tag holds, so that nothing typed is cut off unseen at the save. (The comment
+    // shares its last byte with the track number, which a save writes back; its field is left as it was.)
+    for (QLineEdit* field : {titleEdit, artistEdit, albumEdit})
+        field->setMaxLength(AudioDataWidth::Text);
+    yearEdit->setMaxLength(AudioDataWidth::Year);
     QWidget::setTabOrder(titleEdit, artistEdit);
     QWidget::setTabOrder(artistEdit, albumEdit);
     QWidget::setTabOrder(albumEdit, yearEdit);

@@ -531,13 +531,23 @@ void MainWindowTest::helpAndAbout()
     QVERIFY(!app_.program().aboutDialog.linkLabel->isVisibleTo(&app_.program().aboutDialog));
     QSettings settings;
     settings.setValue("Web/MakerSite", "https://example.org/software");
-    settings.setValue("Web/AboutLink", "https://example.org/");
+    settings.setValue("Web/AboutLink", "https://example.org/about");
     settings.sync();
     app_.Stop();
     app_.Start();
     QVERIFY(app_.Find<QAction>("otherSoftwareAction")->isEnabled());
     QVERIFY(app_.program().aboutDialog.linkLabel->isVisibleTo(&app_.program().aboutDialog));
-    QVERIFY(app_.program().aboutDialog.linkLabel->text().contains("https://example.org/software"));
+    // The link shows the address it opens (here no browser opens it, and a box names it).
+    QLabel* link = app_.program().aboutDialog.linkLabel;
+    QVERIFY(link->text().contains("https://example.org/about"));
+    QVERIFY(!link->text().contains("software"));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    app_.answerer().Click(QMessageBox::Ok);
+    emit link->linkActivated(QStringLiteral("#"));
+    qputenv("PATH", path);
+    QCOMPARE(app_.answerer().Texts().last(),
+             QStringLiteral("The address could not be opened (no web browser could be started):\n\nhttps://example.org/about"));
     settings.remove("Web");
 }
 
@@ -555,7 +565,7 @@ void MainWindowTest::webAddressWithoutABrowser()
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
 }
 
-// Asked at the start until the program has once been closed, whatever the answer.
+// Asked at the start until it has once been answered, whatever the answer.
 void MainWindowTest::firstRunQuestion()
 {
     QFile::remove(FileManagerVerb::FirstRunMarker());
@@ -563,9 +573,13 @@ void MainWindowTest::firstRunQuestion()
     app_.Start();
     QCOMPARE(app_.answerer().Texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
-    QVERIFY(!FileManagerVerb::FirstRunMarkerExists());
-    app_.Stop();
+    // Remembered as soon as it is answered: a second window started while the first is open does not ask.
     QVERIFY(FileManagerVerb::FirstRunMarkerExists());
+    {
+        Program second({});
+        QCOMPARE(app_.answerer().Texts().size(), 1);
+    }
+    app_.Stop();
     app_.Start();
     QCOMPARE(app_.answerer().Texts().size(), 1);
     QVERIFY(!QFile::exists(FileTypeKeys::DefaultStoreFile()));

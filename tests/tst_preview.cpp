@@ -63,6 +63,8 @@ private slots:
     void cleanup();
 
     void noSelection();
+    void enterOrDoubleClickPreviews_data();
+    void enterOrDoubleClickPreviews();
     void informationLine_data();
     void informationLine();
     void buttonsFollowThePlayerStates();
@@ -125,6 +127,31 @@ void PreviewTest::noSelection()
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
     QVERIFY(Window().isHidden());
     QVERIFY(reports_->states.isEmpty());
+}
+
+void PreviewTest::enterOrDoubleClickPreviews_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("Enter on the selected song") << false;
+    QTest::newRow("a double click on a song") << true;
+}
+
+void PreviewTest::enterOrDoubleClickPreviews()
+{
+    QFETCH(bool, doubleClick);
+    app_.window().addSong(Song("short.mp3"));
+    app_.window().addSong(Song("vbr.mp3"));
+    QTreeView* list = app_.SongView();
+    if (doubleClick) {
+        const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        ListView::Select(list, 1);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QTRY_VERIFY(Window().isVisible());
+    QCOMPARE(Window().songFile, Song("vbr.mp3"));
 }
 
 void PreviewTest::informationLine_data()

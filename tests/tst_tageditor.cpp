@@ -67,6 +67,7 @@ private slots:
     void failedSave_data();
     void failedSave();
     void rowShowsTheSavedTag();
+    void fieldsTakeOnlyWhatTheTagHolds();
 
 private:
     QString Song(const QString& name) const { return dir_.filePath(name); }
@@ -166,7 +167,7 @@ void TagEditorTest::save_data()
     QTest::newRow("a genre chosen by name writes its code")
         << tag << QString() << QString() << "Dance Hall"
         << Fixtures::Id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 125) << -1;
-    QTest::newRow("a 40-character title and a 6-character year are cut to 30 and 4")
+    QTest::newRow("a 40-character title and a 6-character year are taken as 30 and 4")
         << tag << QString(40, 'T') << "199901" << QString()
         << Fixtures::Id3v1(QByteArray(30, 'T'), "Artist", "Album", "1999", "Comment", 0, 130) << -1;
     const QByteArray latin1 = Fixtures::Id3v1("Caf\xE9 \xDF\xA0", "\xC6ther", "Alb\xFCm", "2001", "n\xF8te", 5, 17);
@@ -206,6 +207,23 @@ void TagEditorTest::save()
     QCOMPARE(QString::fromStdWString(written->title().toWString()),
              Id3v1Tag::TrimText(QString::fromLatin1(saved.mid(3, 30))));
     QCOMPARE(int(written->genreNumber()), int(quint8(saved[127])));
+}
+
+// Typed into the fields, a text stops where the tag's field ends, so the user sees what will be saved.
+void TagEditorTest::fieldsTakeOnlyWhatTheTagHolds()
+{
+    const QString path = Fixtures::WriteFile(Song("typed.mp3"), Audio());
+    QList<int> lengths;
+    Edit(path, [&](TagEditorDialog& props) {
+        for (QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.yearEdit}) {
+            field->clear();
+            QTest::keyClicks(field, QString(40, u'x'));
+            lengths << int(field->text().size());
+        }
+    });
+    QCOMPARE(lengths, (QList<int>{30, 30, 30, 4}));
+    QCOMPARE(Fixtures::ReadFile(path).right(128).left(97), Fixtures::Id3v1(QByteArray(30, 'x'), QByteArray(30, 'x'),
+                                                                           QByteArray(30, 'x'), "xxxx").left(97));
 }
 
 void TagEditorTest::informationTab_data()

@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageBoxes.h"
 
 #include "platform/core/NativePath.h"
+#include "platform/core/Paths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +21,16 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QM
         box.button(named.key())->setText(named.value());
     const int chosen = box.exec();
     return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);
+}
+
+void WarnAboutFiles(const QString& lead, const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& path : paths)
+        names << Paths::FileNamePart(path);
+    Show(QMessageBox::Warning, lead + names.join(QStringLiteral(", ")), QMessageBox::Ok, QMessageBox::Ok, paths.join(u'\n'));
 }
 
 }  // namespace MessageBoxes

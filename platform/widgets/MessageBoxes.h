@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 namespace MessageBoxes {
 
@@ -13,5 +14,8 @@ inline const QString ApplicationTitle = QStringLiteral("Tunmill");
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton escapeButton, const QString& details = {},
                                  const QMap<QMessageBox::StandardButton, QString>& buttonTexts = {});
+// A warning that names files together, once: `lead` and their names; the details hold their paths. Nothing when
+// there is no file.
+void WarnAboutFiles(const QString& lead, const QStringList& paths);
 
 }  // namespace MessageBoxes
