@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -61,6 +62,30 @@ void RefreshDesktopCache()
         QProcess::execute(tool, {QStringLiteral("-q"), QFileInfo(DesktopEntry()).path()});
 }
 
+// The types as file managers may name them: each with its aliases, and every type the shared MIME database gives
+// a file of the same extensions (GIO types ".m3u" as audio/x-mpegurl, Qt as application/vnd.apple.mpegurl).
+QStringList AllNamesOf(const QStringList& mimeTypes)
+{
+    const QMimeDatabase database;
+    QStringList names;
+    const auto add = [&names](const QMimeType& type) {
+        names << type.name() << type.aliases();
+    };
+    for (const QString& name : mimeTypes) {
+        const QMimeType type = database.mimeTypeForName(name);
+        if (!type.isValid()) {
+            names << name;
+            continue;
+        }
+        add(type);
+        for (const QString& suffix : type.suffixes())
+            for (const QMimeType& same : database.mimeTypesForFileName(QStringLiteral("name.") + suffix))
+                add(same);
+    }
+    names.removeDuplicates();
+    return names;
+}
+
 }  // namespace
 
 namespace DesktopVerbs {
@@ -78,7 +103,7 @@ void Update(const QStringList& mimeTypes, const QString& program)
         RefreshDesktopCache();
         return;
     }
-    const QString types = mimeTypes.join(u';') + u';';
+    const QString types = AllNamesOf(mimeTypes).join(u';') + u';';
     const QString exec = ExecProgram(program) + QStringLiteral(" %F");
     Write(DesktopEntry(),
           QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=tunmill\nExec=%2\nMimeType=%3\n"

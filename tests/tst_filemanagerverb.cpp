@@ -163,9 +163,11 @@ void FileManagerVerbTest::desktopToolsSeeTheVerb()
     const QString entry = DesktopVerbs::Files().first();
     const Tool validate = Run("desktop-file-validate", {entry});
     QVERIFY2(validate.ok && validate.output.trimmed().isEmpty(), qPrintable(validate.output));
-    for (const QString& extension : FileManagerVerb::Extensions) {
-        const Tool mime = Run("gio", {"mime", root.DefaultValue(extension)});
-        QVERIFY2(mime.ok && mime.output.contains("tunmill-decode-with.desktop"), qPrintable(mime.output));
+    // Every type a file manager may give the files, aliases included: GIO types .m3u as audio/x-mpegurl.
+    for (const QString& type : QStringList{root.DefaultValue(".mp3"), root.DefaultValue(".m3u"), root.DefaultValue(".pls"),
+                                           "audio/x-mpegurl", "audio/x-mp3", "audio/scpls"}) {
+        const Tool mime = Run("gio", {"mime", type});
+        QVERIFY2(mime.ok && mime.output.contains("tunmill-decode-with.desktop"), qPrintable(type + ": " + mime.output));
     }
     const QString entryText = QString::fromUtf8(Fixtures::ReadFile(entry));
     QVERIFY(entryText.contains("Name=Decode with Tunmill\n"));
