@@ -109,9 +109,11 @@ void PreviewWindow::done(int result)
     QDialog::done(result);
 }
 
+// The sound stream closes with the window, so that it does not linger in the desktop's mixer.
 void PreviewWindow::stopPlaying()
 {
     player.Stop();
+    player.OutputClose();
 }
 
 void PreviewWindow::play()

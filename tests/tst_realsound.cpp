@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -21,6 +22,7 @@ class RealSoundTest : public QObject {
 private slots:
     void initTestCase();
     void previewIsHeardInRealTime();
+    void mixerNamesTheStreamUntilTheWindowCloses();
 
 private:
     QTemporaryDir dir_;
@@ -99,6 +101,33 @@ void RealSoundTest::previewIsHeardInRealTime()
     const double hertz = crossings / 2.0 / seconds;
     QVERIFY2(hertz > 430 && hertz < 450, qPrintable(QString::number(hertz)));
     qInfo("played for %lld ms, half the song in %lld ms, %.3f s of sound at %.1f Hz", playedMs, halfSongMs, seconds, hertz);
+    const QString problems = app.Finish();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+// The sound server's mixer lists the preview's stream as "Tunmill" while the window plays, and not after it
+// closes.
+void RealSoundTest::mixerNamesTheStreamUntilTheWindowCloses()
+{
+    const auto streams = [this] {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {"-s", pulse_.Server(), "list", "sink-inputs"});
+        pactl.waitForFinished(10000);
+        return QString::fromUtf8(pactl.readAllStandardOutput());
+    };
+    ProgramFixture app;
+    app.Init();
+    app.Start();
+    PreviewWindow& preview = app.program().previewWindow;
+    QList<int> states;
+    connect(&preview.player, &EnginePlayer::stateChanged, this, [&](int state) { states << state; });
+    app.window().addSong(dir_.filePath("tone.mp3"));
+    ListView::Select(app.SongView(), 0);
+    QVERIFY(app.Trigger("previewAction"));
+    QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::Playing), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(streams().contains(QStringLiteral("\"Tunmill\"")), 5000);
+    preview.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!streams().contains(QStringLiteral("Sink Input #")), 5000);
     const QString problems = app.Finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }

@@ -102,6 +102,8 @@ std::string Output::OpenDevice(const std::string& drivers)
     if (handle_ == nullptr)
         return "no sound output: out of memory";
     out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET);
+    // How the sound server's mixer names the stream.
+    out123_param_string(handle_, OUT123_NAME, "Tunmill");
     if (out123_open(handle_, drivers.c_str(), nullptr) != OUT123_OK)
         return Failure(("no sound output (tried " + drivers + ")").c_str());
     return {};
