@@ -1,16 +1,19 @@
 #include "preview/PreviewWindow.h"
 
 #include "mpeg/MpegAudioFile.h"
+#include "platform/core/MinutesSeconds.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FixedLayout.h"
 #include "preview/SeekBar.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -31,7 +34,7 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
 {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("MP3 Preview..."));
-    setFixedSize(331, 138);
+    setFixedSize(331, 156);
     player.setObjectName(QStringLiteral("player"));
     player.SetPriority(3);
     connect(&player, &EnginePlayer::stateChanged, this,
@@ -59,6 +62,12 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     seekSlider->setGeometry(16, 72, 305, 25);
     connect(seekSlider, &SeekBar::MouseDown, this, [this] { Guarded([this] { seekStarted(); }); });
     connect(seekSlider, &SeekBar::MouseUp, this, [this] { Guarded([this] { seekReleased(); }); });
+    // Where the seek bar stands in the song, and the song's length: "1:23 / 4:05".
+    timeLabel = new QLabel(this);
+    timeLabel->setObjectName(QStringLiteral("timeLabel"));
+    timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timeLabel->setGeometry(16, 98, 305, 18);
+    connect(seekSlider, &QSlider::valueChanged, this, [this] { showTime(); });
 
     const struct {
         QPushButton** button;
@@ -75,7 +84,7 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     for (const auto& entry : buttons) {
         auto* button = *entry.button = new QPushButton(style()->standardIcon(entry.glyph), QString::fromLatin1(entry.text), this);
         button->setObjectName(QLatin1StringView(entry.name));
-        button->setGeometry(entry.left, 104, 81, 22);
+        button->setGeometry(entry.left, 122, 81, 22);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, handler = entry.handler] { Guarded([&] { (this->*handler)(); }); });
     }
@@ -98,6 +107,8 @@ void PreviewWindow::startPlaying()
     fileNameEdit->setCursorPosition(0);
     informationEdit->setText(InformationLine(song));
     informationEdit->setCursorPosition(0);
+    songSeconds_ = song.Duration();
+    showTime();
     player.InputOpen(songFile);
     player.Play();
 }
@@ -148,6 +159,13 @@ void PreviewWindow::seekReleased()
     seeking_ = false;
     player.InputSeek(quint32(seekSlider->value()), quint32(seekSlider->maximum()));
     player.Play();
+}
+
+void PreviewWindow::showTime()
+{
+    const qint64 at = qint64(songSeconds_) * seekSlider->value() / std::max(1, seekSlider->maximum());
+    timeLabel->setText(QString::fromStdString(MinutesSeconds(at)) + QStringLiteral(" / ")
+                       + QString::fromStdString(MinutesSeconds(songSeconds_)));
 }
 
 void PreviewWindow::showPosition(quint32 offset)

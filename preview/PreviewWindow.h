@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class SeekBar;
@@ -25,6 +26,7 @@ public:
     QLineEdit* fileNameEdit = nullptr;
     QLineEdit* informationEdit = nullptr;
     SeekBar* seekSlider = nullptr;
+    QLabel* timeLabel = nullptr;
     QPushButton* playButton = nullptr;
     QPushButton* pauseButton = nullptr;
     QPushButton* stopButton = nullptr;
@@ -44,9 +46,11 @@ private:
     void seekStarted();
     void seekReleased();
     void showPosition(quint32 offset);
+    void showTime();
     void playerStateChanged(int state);
 
     // While the seek bar is held the user's drag decides its position, not the engine's reports.
     bool seeking_ = false;
+    int songSeconds_ = 0;
     MpegAudioFile::ReadHooks readHooks_;
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <QTreeView>
 #include "tests/support/ListView.h"
 
@@ -63,6 +64,7 @@ private slots:
     void cleanup();
 
     void noSelection();
+    void showsPositionAndLength();
     void enterOrDoubleClickPreviews_data();
     void enterOrDoubleClickPreviews();
     void informationLine_data();
@@ -127,6 +129,19 @@ void PreviewTest::noSelection()
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
     QVERIFY(Window().isHidden());
     QVERIFY(reports_->states.isEmpty());
+}
+
+// The time beside the seek bar: where the song is, and its length.
+void PreviewTest::showsPositionAndLength()
+{
+    Preview({Song("ten.mp3")});
+    QVERIFY(Window().isVisible());
+    Window().stopButton->click();
+    QTRY_COMPARE(Window().timeLabel->text(), QStringLiteral("0:00 / 0:10"));
+    Window().seekSlider->setValue(200);  // halfway
+    QCOMPARE(Window().timeLabel->text(), QStringLiteral("0:05 / 0:10"));
+    Window().seekSlider->setValue(400);
+    QCOMPARE(Window().timeLabel->text(), QStringLiteral("0:10 / 0:10"));
 }
 
 void PreviewTest::enterOrDoubleClickPreviews_data()
