@@ -1,6 +1,7 @@
 // Tunmill: converts MP3 files into WAV files in batches.
 #include "app/Program.h"
 #include "platform/core/NativePath.h"
+#include "shell/ConfigFolder.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     // Matches the windows with the desktop entry and its icon (Wayland uses it for the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
 
+    ConfigFolder::MoveOldFolder();
     Program program(NativePath::Arguments(argc, argv));
     program.mainWindow.show();
     return app.exec();

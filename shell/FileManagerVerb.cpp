@@ -1,11 +1,11 @@
 #include "shell/FileManagerVerb.h"
 
+#include "shell/ConfigFolder.h"
 #include "shell/FileTypeKeys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace FileManagerVerb {
 
@@ -35,7 +35,7 @@ void RemoveVerb(FileTypeKeys& root, const QString& extension)
 
 QString FirstRunMarker()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tunmill/misc.ntg");
+    return ConfigFolder::Path() + QStringLiteral("/misc.ntg");
 }
 
 bool FirstRunMarkerExists()

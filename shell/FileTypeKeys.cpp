@@ -1,7 +1,7 @@
 #include "shell/FileTypeKeys.h"
 
+#include "shell/ConfigFolder.h"
 #include "shell/DesktopVerbs.h"
-
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QMimeDatabase>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace {
 
@@ -29,7 +28,7 @@ FileTypeKeys::FileTypeKeys(QString storeFile, VerbTypesHandler onVerbTypesChange
 
 QString FileTypeKeys::DefaultStoreFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tunmill/file-types.json");
+    return ConfigFolder::Path() + QStringLiteral("/file-types.json");
 }
 
 void FileTypeKeys::FollowOnDesktop(const QStringList& types, const QString& program)

@@ -1,9 +1,10 @@
 // The "Decode with Tunmill" verb: the file-type keys written and removed for ".mp3", ".m3u" and ".pls", their store,
 // and the desktop's files that follow them, checked with the desktop's own tools (gio, desktop-file-validate).
 // Every test has configuration and data folders of its own.
-#include "shell/FileTypeKeys.h"
+#include "shell/ConfigFolder.h"
 #include "shell/DesktopVerbs.h"
 #include "shell/FileManagerVerb.h"
+#include "shell/FileTypeKeys.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +57,7 @@ private slots:
     void unwritableStoreStopsTheSequence();
     void desktopToolsSeeTheVerb();
     void chosenFilesReachOneProgram();
+    void oneConfigurationFolder();
 
 private:
     QString Store() const { return FileTypeKeys::DefaultStoreFile(); }
@@ -206,6 +209,34 @@ void FileManagerVerbTest::chosenFilesReachOneProgram()
 
     QVERIFY(Run(DesktopVerbs::Files().last(), files).ok);
     QCOMPARE(QString::fromUtf8(Fixtures::ReadFile(record)), files.join('\n') + "\nend\n");
+}
+
+// The verb's files live beside the settings (~/.config/Tunmill); what an earlier version kept in
+// ~/.config/tunmill is moved there once, a file already in the new place winning, and the old folder goes.
+void FileManagerVerbTest::oneConfigurationFolder()
+{
+    const QString settings = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tunmill", "Tunmill").fileName()).path();
+    QCOMPARE(QFileInfo(Store()).path(), settings);
+    QCOMPARE(QFileInfo(FileManagerVerb::FirstRunMarker()).path(), settings);
+
+    const QString old = home_->filePath("config/tunmill");
+    QVERIFY(QDir().mkpath(old) && QDir().mkpath(settings));
+    Fixtures::WriteFile(old + "/misc.ntg", "");
+    Fixtures::WriteFile(old + "/file-types.json", "old keys");
+    Fixtures::WriteFile(settings + "/Tunmill.conf", "[Web]\n");
+    ConfigFolder::MoveOldFolder();
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(FileManagerVerb::FirstRunMarkerExists());
+    QCOMPARE(Fixtures::ReadFile(Store()), QByteArray("old keys"));
+    QCOMPARE(Fixtures::ReadFile(settings + "/Tunmill.conf"), QByteArray("[Web]\n"));
+
+    QVERIFY(QDir().mkpath(old));
+    Fixtures::WriteFile(old + "/file-types.json", "older keys");
+    ConfigFolder::MoveOldFolder();
+    QVERIFY(!QFileInfo::exists(old));
+    QCOMPARE(Fixtures::ReadFile(Store()), QByteArray("old keys"));
+    ConfigFolder::MoveOldFolder();  // nothing there any more: nothing happens
+    QCOMPARE(Fixtures::ReadFile(Store()), QByteArray("old keys"));
 }
 
 QTEST_GUILESS_MAIN(FileManagerVerbTest)

@@ -1,0 +1,14 @@
+#pragma once
+// The program's one configuration folder, where its settings are too: "Tunmill" in the user's configuration
+// folder (~/.config/Tunmill). Earlier versions kept the verb's files in "tunmill" beside it; MoveOldFolder brings
+// them over.
+#include <QString>
+
+namespace ConfigFolder {
+
+QString Path();
+// Moves the files of the old folder into the configuration folder (one already there stays, the old one goes)
+// and removes the old folder; nothing when there is none.
+void MoveOldFolder();
+
+}  // namespace ConfigFolder
