@@ -1,9 +1,8 @@
 #include "engine/EnginePlayer.h"
 
-#include "platform/core/NativePath.h"
-
 #include "engine/library/EngineCommands.h"
 #include "engine/library/Player.h"
+#include "platform/core/NativePath.h"
 
 EnginePlayer::EnginePlayer(QObject* parent) : AudioEngine(parent) {}
 

@@ -14,7 +14,6 @@ public:
 
     WavNames(const QString& folder, ExistingFiles existing);
 
-    const QString& Folder() const { return folder_; }
     bool Replaces() const { return existing_ == ExistingFiles::Replace; }
     // The WAV file's path for `song`, given once per song in the batch's order.
     QString For(const QString& song);

@@ -25,8 +25,6 @@ public:
     int Finished() const { return finished_; }
     int Written() const { return finished_ - int(failures_.size()); }
     const QList<Outcome>& Failures() const { return failures_; }
-    const QList<Outcome>& Damaged() const { return damaged_; }
-    const QList<Renamed>& Renames() const { return renames_; }
 
     // "song: reason" for every failed song, "song: where" for every damaged one, "song → file.wav" for every
     // renamed one (`arrow` between them).

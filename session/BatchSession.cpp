@@ -5,20 +5,20 @@
 #include "songlist/SongList.h"
 
 BatchSession::BatchSession(SongList& songs, AudioEngine& engine, QObject* parent)
-    : QObject(parent), songs_(songs), engine_(engine), batch_(engine)
+    : QObject(parent), songs_(songs), batch_(engine)
 {
-    connect(&engine_, &AudioEngine::stateChanged, this, [this](int state) {
+    connect(&engine, &AudioEngine::stateChanged, this, [this](int state) {
         try {
             batch_.PlayerState(state);
         } catch (const EngineError& error) {
             emit engineFailed(error.Message());
         }
     });
-    connect(&engine_, &AudioEngine::rangeChanged, this, [this](quint32 range) {
+    connect(&engine, &AudioEngine::rangeChanged, this, [this](quint32 range) {
         if (Running())
             emit songRangeKnown(range);
     });
-    connect(&engine_, &AudioEngine::positionChanged, this, [this](quint32 offset, quint32 range) {
+    connect(&engine, &AudioEngine::positionChanged, this, [this](quint32 offset, quint32 range) {
         if (Running())
             emit songProgress(offset, range);
     });
@@ -47,7 +47,6 @@ bool BatchSession::Start(const QString& folder, const ExistingFilesQuestion& ask
             return false;
         existing = *answer;
     }
-    folder_ = folder;
     names_.emplace(folder, existing);
     report_ = {};
     batch_.Start([this] { return NextSong(); });

@@ -31,7 +31,6 @@ public:
     // runs already). Throws EngineError when the engine cannot start; the batch has then ended.
     bool Start(const QString& folder, const ExistingFilesQuestion& askAboutExistingFiles);
     bool Running() const { return batch_.Running(); }
-    const QString& Folder() const { return folder_; }
     // The batch's report; complete once finished is signalled.
     const BatchReport& Report() const { return report_; }
 
@@ -53,9 +52,7 @@ private:
     void Finish();
 
     SongList& songs_;
-    AudioEngine& engine_;
     DecodeBatch batch_;
-    QString folder_;
     std::optional<WavNames> names_;
     BatchReport report_;
     QPersistentModelIndex decodingRow_;

@@ -28,6 +28,8 @@ public:
     std::string Rewind();
     // A WAV file is given its final name when `keep` is set and removed otherwise.
     std::string Close(bool keep);
+    // The WAV file's final path as opened; empty for the sound device.
+    const std::string& FinalPath() const { return finalPath_; }
     // Where the last WAV file kept by Close stands: its final name, or the numbered one it took.
     const std::string& WrittenPath() const { return writtenPath_; }
 

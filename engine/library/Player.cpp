@@ -167,7 +167,6 @@ void Player::OpenOutput(const std::string& output, bool replace)
     format_ = {};
     song_.outcome = Song::Outcome::Open;
     const std::string prefix = "wav:";
-    song_.outputPath = output.compare(0, prefix.size(), prefix) == 0 ? output.substr(prefix.size()) : std::string();
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
         ? output_.OpenFile(output.substr(prefix.size()), replace)
         : "unknown output " + output;
@@ -178,12 +177,11 @@ void Player::OpenOutput(const std::string& output, bool replace)
 void Player::CloseOutput()
 {
     segmented_.reset();
-    const std::string planned = song_.outputPath;
+    const std::string planned = output_.FinalPath();
     const bool complete = song_.outcome == Song::Outcome::Complete;
     const std::string error = output_.Close(complete);
     format_ = {};
     song_.outputError.clear();
-    song_.outputPath.clear();
     if (!error.empty())
         Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
     else if (complete && !planned.empty() && output_.WrittenPath() != planned)

@@ -81,7 +81,6 @@ private:
         std::string inputError;
         FileStamp inputStamp;  // the input as it was when opened
         std::string outputError;
-        std::string outputPath;  // the WAV file's final path as asked for
         bool fromStart = false;  // nothing decoded or sought since the input was opened
         enum class Outcome { Open, Complete, Failed } outcome = Outcome::Open;
     };
