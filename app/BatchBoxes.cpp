@@ -2,24 +2,33 @@
 
 #include "platform/core/Paths.h"
 #include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/Shell.h"
 #include "session/BatchReport.h"
+
+#include <QLocale>
 
 namespace BatchBoxes {
 
 namespace {
 
-// The failures' box names the first few songs; its details hold them all.
-constexpr int FailuresShown = 10;
+// A section names the first few songs; the summary's details name them all.
+constexpr int LinesShown = 10;
 
-QString FailureText(const BatchReport& report)
+QString Section(const QString& heading, QStringList lines, bool all)
 {
-    const QStringList failures = report.FailureLines(Paths::FileNamePart);
-    QStringList lines{QStringLiteral("%1 song(s) could not be decoded; no WAV file was written for them:").arg(failures.size()),
-                      QString()};
-    lines << failures.mid(0, FailuresShown);
-    if (failures.size() > FailuresShown)
-        lines << QStringLiteral("... and %1 more.").arg(failures.size() - FailuresShown);
-    return lines.join(u'\n');
+    if (lines.isEmpty())
+        return {};
+    const qsizetype count = lines.size();
+    if (!all && count > LinesShown) {
+        lines = lines.mid(0, LinesShown);
+        lines << QStringLiteral("... and %1 more.").arg(count - LinesShown);
+    }
+    return heading.arg(count) + u'\n' + lines.join(u'\n');
+}
+
+QString Kb(qint64 bytes)
+{
+    return QLocale().toString(bytes / 1024) + QStringLiteral(" kb");
 }
 
 }  // namespace
@@ -27,40 +36,76 @@ QString FailureText(const BatchReport& report)
 std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& folder, const QStringList& wavNames)
 {
     const QString text = QStringLiteral("%1 of the WAV files to be written already exist in %2.\n\n"
-                                        "Overwrite them, or keep both (the new files get numbered names)?")
+                                        "Overwrite them, keep both (the new files get numbered names), or skip their songs?")
                              .arg(wavNames.size())
                              .arg(folder);
-    switch (MessageBoxes::Show(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                               QMessageBox::Cancel, wavNames.join(u'\n'),
-                               {{QMessageBox::Yes, QStringLiteral("&Overwrite")}, {QMessageBox::No, QStringLiteral("&Keep Both")}})) {
+    switch (MessageBoxes::Show(QMessageBox::Question, text,
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore | QMessageBox::Cancel, QMessageBox::Cancel,
+                               wavNames.join(u'\n'),
+                               {{QMessageBox::Yes, QStringLiteral("&Overwrite")},
+                                {QMessageBox::No, QStringLiteral("&Keep Both")},
+                                {QMessageBox::Ignore, QStringLiteral("&Skip Existing")}},
+                               QMessageBox::No)) {
     case QMessageBox::Yes:
         return WavNames::ExistingFiles::Replace;
     case QMessageBox::No:
         return WavNames::ExistingFiles::KeepBoth;
+    case QMessageBox::Ignore:
+        return WavNames::ExistingFiles::Skip;
     default:
         return std::nullopt;
     }
 }
 
-void ShowReport(const BatchReport& report)
+bool AskWhenShortOfSpace(qint64 needed, qint64 available)
 {
-    if (const QStringList renames = report.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")); !renames.isEmpty())
-        MessageBoxes::Show(QMessageBox::Information,
-                           QStringLiteral("%1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n%2")
-                               .arg(renames.size())
-                               .arg(renames.join(u'\n')),
-                           QMessageBox::Ok, QMessageBox::Ok);
-    if (const QStringList damaged = report.DamageLines(Paths::FileNamePart); !damaged.isEmpty())
-        MessageBoxes::Show(QMessageBox::Warning,
-                           QStringLiteral("%1 song(s) have an irregular stream (damage, or a change of format); their WAV files "
-                                          "hold all the sound that could be decoded:\n\n%2")
-                               .arg(damaged.size())
-                               .arg(damaged.join(u'\n')),
-                           QMessageBox::Ok, QMessageBox::Ok);
-    if (!report.Failures().isEmpty())
-        MessageBoxes::Show(QMessageBox::Warning, FailureText(report), QMessageBox::Ok, QMessageBox::Ok,
-                           report.FailureLines([](const QString& path) { return path; }).join(u'\n'));
-    MessageBoxes::Show(QMessageBox::Information, QStringLiteral("Completed Decoding Process!"), QMessageBox::Ok, QMessageBox::Ok);
+    const QString text = QStringLiteral("The WAV files need about %1, but the folder has only %2 free.\n\nDecode anyway?")
+                             .arg(Kb(needed), Kb(available));
+    return MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {},
+                              QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QString Headline(const BatchReport& report)
+{
+    if (report.Stopped())
+        return QStringLiteral("Stopped: %1 of %2 songs written").arg(report.Written()).arg(report.SongCount());
+    if (report.Complete())
+        return QStringLiteral("Completed Decoding Process!");
+    return QStringLiteral("Decoded %1 of %2 songs").arg(report.Written()).arg(report.SongCount());
+}
+
+QString Sections(const BatchReport& report, bool all)
+{
+    const BatchReport::NameOf name = all ? BatchReport::NameOf([](const QString& path) { return path; })
+                                         : BatchReport::NameOf(Paths::FileNamePart);
+    QStringList skipped;
+    for (const QString& song : report.Skipped())
+        skipped << name(song);
+    QStringList sections{
+        Section(QStringLiteral("Written under a numbered name, as the name was taken (%1):"),
+                report.RenameLines(name, QStringLiteral(" → ")), all),
+        Section(QStringLiteral("Written with an irregular stream (damage, or a change of format); the WAV files hold all "
+                               "the sound that could be decoded (%1):"),
+                report.DamageLines(name), all),
+        Section(QStringLiteral("Skipped, as their WAV file exists (%1):"), skipped, all),
+        Section(QStringLiteral("Failed; no WAV file was written (%1):"), report.FailureLines(name), all),
+    };
+    sections.removeAll(QString());
+    return sections.join(QStringLiteral("\n\n"));
+}
+
+void ShowSummary(const BatchReport& report, const QString& folder)
+{
+    const QString sections = Sections(report, false);
+    const bool clean = report.Complete() && sections.isEmpty();
+    const QString text = sections.isEmpty() ? Headline(report) : Headline(report) + QStringLiteral("\n\n") + sections;
+    const QMessageBox::StandardButton chosen =
+        MessageBoxes::Show(clean ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Open | QMessageBox::Close,
+                           QMessageBox::Close, sections.isEmpty() ? QString() : Sections(report, true),
+                           {{QMessageBox::Open, QStringLiteral("&Open Folder")}}, QMessageBox::Close);
+    if (chosen == QMessageBox::Open)
+        OpenInShell(folder);
 }
 
 }  // namespace BatchBoxes

@@ -1,6 +1,6 @@
 #pragma once
-// What the main window asks and tells about a batch: the question before a batch whose WAV files stand in the
-// folder already, and the boxes of its report at the end.
+// What the main window asks and tells about a batch: the questions before it (WAV files that stand in the folder
+// already, too little free space) and the one summary at its end.
 #include "engine/WavNames.h"
 
 #include <QStringList>
@@ -11,10 +11,18 @@ class BatchReport;
 
 namespace BatchBoxes {
 
-// Replace them, keep both (the new files get numbered names), or none for no batch.
+// Overwrite them, keep both (the new files get numbered names; the default), skip their songs, or none for no
+// batch.
 std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& folder, const QStringList& wavNames);
-// The songs written under a numbered name, those with an irregular stream, those that failed (each box only when
-// there are such songs), then "Completed Decoding Process!".
-void ShowReport(const BatchReport& report);
+// The WAV files need more than the folder's free space: true to decode anyway.
+bool AskWhenShortOfSpace(qint64 needed, qint64 available);
+
+// The summary's first line: "Completed Decoding Process!" when every song was written, else how many were.
+QString Headline(const BatchReport& report);
+// The summary's sections, each only when it has songs (the first few named; `all` names every one).
+QString Sections(const BatchReport& report, bool all);
+// The summary: written, renamed, damaged, skipped, failed, stopped; "Open Folder" shows `folder` in the desktop's
+// file manager.
+void ShowSummary(const BatchReport& report, const QString& folder);
 
 }  // namespace BatchBoxes

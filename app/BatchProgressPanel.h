@@ -1,11 +1,14 @@
 #pragma once
-// The progress area of the main window while a batch runs: the song being written with its number, and two bars,
-// one for the song and one for the batch. It follows a batch session and is shown only while that runs.
+// The progress area of the main window while a batch runs: the song being written with its number, a bar for
+// the song and one for the batch (by playing time, so it moves steadily), the time elapsed and left, and the
+// Pause and Stop buttons (Esc stops). It follows a batch session and is shown only while that runs.
 #include <QGroupBox>
+#include <QTimer>
 
 class BatchSession;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class BatchProgressPanel : public QGroupBox {
     Q_OBJECT
@@ -13,12 +16,25 @@ class BatchProgressPanel : public QGroupBox {
 public:
     explicit BatchProgressPanel(QWidget* parent = nullptr);
 
-    // Shows the session's songs and progress from now on.
-    void Follow(const BatchSession& session);
+    // Shows the session's songs and progress from now on; its buttons act on it.
+    void Follow(BatchSession& session);
     // A batch begins: both bars start empty.
-    void Begin(int songCount);
+    void Begin();
+    // The batch ended.
+    void End();
 
-    QLabel* currentSongLabel = nullptr;
-    QProgressBar* songProgressBar = nullptr;
-    QProgressBar* totalProgressBar = nullptr;
+    // "Elapsed 1:05, about 3:10 left".
+    static QString TimeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft);
+
+private:
+    void ShowTotal();
+
+    BatchSession* session_ = nullptr;
+    QLabel* currentSongLabel_ = nullptr;
+    QProgressBar* songProgressBar_ = nullptr;
+    QProgressBar* totalProgressBar_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+    QPushButton* pauseButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QTimer clock_;
 };

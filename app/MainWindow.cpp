@@ -11,6 +11,7 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/CaptionStrip.h"
+#include "platform/widgets/DesktopNotification.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -22,6 +23,7 @@
 #include "songlist/SongTotals.h"
 #include "tags/TagEditorDialog.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,10 +40,13 @@
 namespace {
 
 const QString AddVerbQuestion = QStringLiteral("Would you like Tunmill to add options to your file manager for you to decode MP3s?");
+// The folder the last batch wrote into, where the next one's folder dialog starts.
+const QString OutputFolderKey = QStringLiteral("Batch/OutputFolder");
 
 }  // namespace
 
-MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments)), folderDialog_(this)
+MainWindow::MainWindow(QStringList arguments)
+    : arguments_(std::move(arguments)), folderDialog_(this), outputFolderDialog_(this)
 {
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
@@ -57,9 +62,12 @@ MainWindow::MainWindow(QStringList arguments) : arguments_(std::move(arguments))
     songs.SetReadHooks(WindowReadHooks());
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
-        progressPanel->hide();
+        progressPanel->End();
         ShowErrorBox(message);
     });
+    // The status bar follows the list, also while a batch takes written songs out of it.
+    connect(&songs, &SongList::rowsRemoved, this, [this] { updateTotals(); });
+    connect(&songs, &SongList::modelReset, this, [this] { updateTotals(); });
     dropTarget_.setObjectName(QStringLiteral("dropTarget"));
     createActions();
     createLayout();
@@ -171,8 +179,8 @@ void MainWindow::createLayout()
 void MainWindow::setWindows(const Windows& windows)
 {
     windows_ = windows;
-    connect(windows_.props, &TagEditorDialog::tagSaved, this, [this](const MpegAudioFile& before, const MpegAudioFile& after) {
-        Guarded([&] { songTagSaved(before, after); });
+    connect(windows_.props, &TagEditorDialog::tagSaved, this, [this](const MpegAudioFile&, const MpegAudioFile& after) {
+        Guarded([&] { songTagSaved(after); });
     });
 }
 
@@ -263,6 +271,8 @@ void MainWindow::addSong(const QString& path)
     case SongList::Added::Yes:
         showProgressOfRows();
         return;
+    case SongList::Added::AlreadyListed:  // a song is listed once
+        return;
     }
 }
 
@@ -290,7 +300,7 @@ void MainWindow::updateTotals()
 
 void MainWindow::showSelectionEstimate(int row)
 {
-    statusBar_->ShowSelection(SongTotals::QueryFileSize(songs.Path(row)));
+    statusBar_->ShowSelection(songs.WavBytes(row));
 }
 
 std::optional<int> MainWindow::selectedRow(const QString& message)
@@ -335,10 +345,9 @@ void MainWindow::removeSelectedSong()
     const std::optional<int> row = selectedRow(QStringLiteral("Please select a file to remove!"));
     if (!row)
         return;
-    songs.RemoveSong(*row);
+    songs.RemoveRow(*row);
     // The row that followed, now in the removed one's place, or none, is the one selected.
     songView->setCurrentIndex(songs.index(*row, 0));
-    updateTotals();
 }
 
 void MainWindow::clearAllSongs()
@@ -346,7 +355,6 @@ void MainWindow::clearAllSongs()
     if (!confirm(QStringLiteral("Are you sure you would like to clear all files?")))
         return;
     songs.Clear();
-    updateTotals();
     statusBar_->ShowNoSelection();
 }
 
@@ -373,13 +381,13 @@ void MainWindow::editSelectedSongTags()
     editedRow_ = QPersistentModelIndex();
 }
 
-void MainWindow::songTagSaved(const MpegAudioFile& before, const MpegAudioFile& after)
+void MainWindow::songTagSaved(const MpegAudioFile& after)
 {
     // The row may have gone meanwhile (a batch runs on while the dialog is open); its song then counts no more.
     if (!editedRow_.isValid())
         return;
     const int row = editedRow_.row();
-    songs.ReplaceSong(row, before, after);
+    songs.ReplaceSong(row, after);
     updateTotals();
     if (songView->SelectedRow() == row)
         showSelectionEstimate(row);
@@ -392,7 +400,7 @@ void MainWindow::importPlaylist()
         importPlaylistFile(path);
 }
 
-// The list is replaced only once the playlist could be read; otherwise it stays as it was.
+// The playlist's songs join the list; those listed already, and entries whose file is missing, add no row.
 void MainWindow::importPlaylistFile(const QString& path)
 {
     mainToolBar_->ShowImportProgress(true);
@@ -401,19 +409,16 @@ void MainWindow::importPlaylistFile(const QString& path)
         holdRows(false);
         mainToolBar_->ShowImportProgress(false);
     });
-    const auto begin = [this](int count) {
-        songs.Clear();
-        statusBar_->ShowNoSelection();
-        mainToolBar_->ImportProgress()->setMaximum(count);
-    };
+    const auto begin = [this](int count) { mainToolBar_->ImportProgress()->setMaximum(count); };
     const auto add = [this](const MpegAudioFile& song, int index) {
-        songs.Append(song, song.FileName(), SongTotals::QueryFileSize(song.FileName()));
+        songs.Append(song);
         mainToolBar_->ImportProgress()->setValue(index);
         showProgressOfRows();
     };
     const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
     if (!result.error.isEmpty())
         ShowErrorBox(result.error);
+    MessageBoxes::WarnAboutFiles(QStringLiteral("Songs of the playlist that do not exist: "), result.missing);
     MessageBoxes::WarnAboutFiles(QStringLiteral("Playlists named in a playlist are not read: "), result.skippedPlaylists);
 }
 
@@ -426,19 +431,42 @@ void MainWindow::decodeAll()
         warning(QStringLiteral("No files available to decode."));
         return;
     }
-    if (!folderDialog_.Execute())
+    QSettings settings;
+    if (!outputFolderDialog_.Execute(QStringLiteral("Choose the folder for the WAV files"),
+                                     settings.value(OutputFolderKey).toString()))
         return;
-    progressPanel->Begin(songs.rowCount());
+    const QString folder = outputFolderDialog_.Directory();
+    settings.setValue(OutputFolderKey, folder);
+    batchFolder_ = folder;
+    progressPanel->Begin();
     // An engine that cannot start ends the batch; the guard shows why.
-    auto abandon = qScopeGuard([this] { progressPanel->hide(); });
-    if (batch_.Start(folderDialog_.Directory(), BatchBoxes::AskAboutExistingFiles))
+    auto abandon = qScopeGuard([this] { progressPanel->End(); });
+    if (batch_.Start(folder, {BatchBoxes::AskAboutExistingFiles, BatchBoxes::AskWhenShortOfSpace}))
         abandon.dismiss();
 }
 
 void MainWindow::finishBatch()
 {
-    BatchBoxes::ShowReport(batch_.Report());
-    progressPanel->hide();
+    progressPanel->End();
     updateTotals();
     statusBar_->ShowNoSelection();
+    if (quitting_)
+        return;
+    if (!isActiveWindow())
+        DesktopNotification::Send(BatchBoxes::Headline(batch_.Report()), NativePath::Readable(batchFolder_));
+    BatchBoxes::ShowSummary(batch_.Report(), batchFolder_);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (batch_.Running()) {
+        if (!confirm(QStringLiteral("Stop decoding and quit?"))) {
+            event->ignore();
+            return;
+        }
+        // The song being decoded leaves no file; the summary is not shown on the way out.
+        quitting_ = true;
+        batch_.Stop();
+    }
+    QMainWindow::closeEvent(event);
 }

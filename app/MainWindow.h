@@ -65,6 +65,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // During a batch, asks whether to stop it and quit.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createActions();
@@ -85,7 +87,7 @@ private:
     void previewSelectedSong();
     void editSelectedSongTags();
     // After a save in the tag editor the edited song's row and the totals show the file as it is now.
-    void songTagSaved(const MpegAudioFile& before, const MpegAudioFile& after);
+    void songTagSaved(const MpegAudioFile& after);
 
     void decodeAll();
     void finishBatch();
@@ -133,7 +135,10 @@ private:
     SongList songs;
     SongStatusBar* statusBar_ = nullptr;
     MainToolBar* mainToolBar_ = nullptr;
-    FolderDialog folderDialog_;
+    FolderDialog folderDialog_;        // the folder to scan
+    FolderDialog outputFolderDialog_;  // the folder for a batch's WAV files
+    QString batchFolder_;
+    bool quitting_ = false;
     DropTarget dropTarget_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;

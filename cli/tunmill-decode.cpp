@@ -8,15 +8,20 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -25,68 +30,138 @@ const char* const Usage = R"(Usage: tunmill-decode [OPTIONS] -o FOLDER INPUT...
 
 Decodes every INPUT into a WAV file in FOLDER with the same engine and the same steps
 as the program's "Decode Files", several songs side by side. An INPUT is an .mp3 file or
-a folder, which stands for every .mp3 file directly in it (by name; .MP3 too). The WAV file of
-song.mp3 is FOLDER/song.wav. Two songs of one name never share a file: the later one's is
-numbered ("song (2).wav"). A file already in FOLDER is kept, and the new one numbered,
-unless --overwrite is given; so is a file that appears under a WAV file's name while its
-song is decoded (by another program, or another run into FOLDER). A WAV file appears under
-its name only when it is complete; until then it is a hidden part file
-(".tunmill-PID-N.part") in FOLDER. Part files left by runs that were killed are removed
-by the next run into FOLDER.
+a folder, which stands for every .mp3 file directly in it (by name; .MP3 too), or in it and
+its subfolders with --recursive; their WAV files then keep the songs' folders below the
+folder given (FOLDER/sub/song.wav). The WAV file of song.mp3 is FOLDER/song.wav. FOLDER is
+created when it does not exist. Two songs of one name never share a file: the later one's
+is numbered ("song (2).wav"). A file already in FOLDER is kept, and the new one numbered,
+unless --overwrite or --skip-existing is given; so is a file that appears under a WAV
+file's name while its song is decoded (by another program, or another run into FOLDER).
+A WAV file appears under its name only when it is complete; until then it is a hidden part
+file (".tunmill-PID-N.part") in FOLDER. Part files left by runs that were killed are
+removed by the next run into FOLDER.
 
 Progress goes to standard error: a progress bar on a terminal, one line per song
 otherwise. At the end comes a summary, in the order of the inputs: the songs written under
 a numbered name, the songs whose stream is damaged or changes its format, or whose file
 changed while it was decoded (their WAV files hold all the sound that could be decoded, in
-the first frame's format), and the songs that failed, with their reasons.
+the first frame's format), the songs skipped, and the songs that failed, with their reasons.
 
 Options:
-  -o, --output FOLDER   where the WAV files go (must exist)
+  -o, --output FOLDER   where the WAV files go (created when missing)
   -j, --jobs N          songs decoded side by side (default: the number of processors)
+  -r, --recursive       folders given as INPUT with their subfolders
       --overwrite       replace WAV files that are in FOLDER already
+      --skip-existing   leave out the songs whose WAV file is in FOLDER already
   -h, --help            this text
+      --version         the program's version
 
 Environment:
   TUNMILL_AUDIO_OUTPUT  sound output drivers (not used for WAV files)
 
 Exit status:
-  0        every song was converted
-  1        a song failed
-  2        wrong usage, or the engine cannot start
+  0        every song was converted (or skipped)
+  1        a song failed, or an INPUT cannot be read
+  2        wrong usage, FOLDER cannot be made, or the engine cannot start
   128 + N  stopped by signal N (SIGINT, SIGTERM or SIGHUP); the songs being decoded
            leave no file behind
 )";
-
 // Text for standard error: paths as their bytes on disk.
 QByteArray Native(const QString& text)
 {
     return NativePath::ToNative(text);
 }
 
-// The songs of the inputs: a file as it is, a folder as its .mp3 files, found as the window's folder scan finds
-// them.
-QStringList ExpandInputs(const QStringList& inputs, QStringList* problems)
+// A song of the inputs and the folder below the output folder its WAV file goes into.
+struct InputSong {
+    QString path;
+    QString subfolder;  // relative; empty for the output folder itself
+};
+
+// The songs of the inputs: a file as it is, a folder as its .mp3 files (with its subfolders' when `recursive`),
+// found as the window's folder scan finds them. An input that cannot be read is named with the system's reason.
+QList<InputSong> ExpandInputs(const QStringList& inputs, bool recursive, QStringList* problems)
 {
-    QStringList songs;
+    QList<InputSong> songs;
     FileFinder finder;
     finder.SetFilename(QStringLiteral("*.mp3"));
-    finder.OnFound = [&songs](const QString& folder, const QString& name) { songs << QDir(folder).filePath(name); };
+    finder.SetSubfolders(recursive);
     for (const QString& input : inputs) {
-        const NativePath::Info info = NativePath::Stat(input);
-        if (info.isFolder) {
+        struct stat info {};
+        if (::stat(Native(input).constData(), &info) != 0) {
+            *problems << input + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        } else if (S_ISDIR(info.st_mode)) {
+            const QDir root(input);
+            finder.OnFound = [&](const QString& folder, const QString& name) {
+                const QString sub = root.relativeFilePath(folder);
+                songs << InputSong{QDir(folder).filePath(name), sub == QLatin1StringView(".") ? QString() : sub};
+            };
             try {
                 finder.SetLocation(input);
                 finder.Execute();
             } catch (const FileFinderError& error) {
                 *problems << QString::fromStdString(error.what());
             }
-        } else if (info.isFile) {
-            songs << input;
         } else {
-            *problems << input + QStringLiteral(": no such file or folder");
+            songs << InputSong{input, {}};
         }
     }
     return songs;
+}
+
+// What the command line asks for, or why it is wrong.
+struct Options {
+    QString folder;
+    QStringList inputs;
+    int jobs = QThread::idealThreadCount();
+    bool recursive = false;
+    WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
+    bool help = false;
+    bool version = false;
+    QString error;  // a usage error, in one line
+};
+
+Options ParseArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FOLDER"));
+    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")}, {}, QStringLiteral("N"));
+    const QCommandLineOption recursive(QStringList{QStringLiteral("r"), QStringLiteral("recursive")});
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
+    const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({output, jobs, recursive, overwrite, skipExisting, help, version});
+    Options options;
+    if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
+    options.folder = parser.value(output);
+    options.inputs = parser.positionalArguments();
+    options.recursive = parser.isSet(recursive);
+    if (parser.isSet(jobs)) {
+        bool number = false;
+        options.jobs = parser.value(jobs).toInt(&number);
+        if (!number || options.jobs < 1)
+            options.error = QStringLiteral("--jobs wants a whole number from 1 up, not \"%1\".").arg(parser.value(jobs));
+    }
+    if (parser.isSet(overwrite) && parser.isSet(skipExisting))
+        options.error = QStringLiteral("--overwrite and --skip-existing cannot be given together.");
+    else if (parser.isSet(overwrite))
+        options.existing = WavNames::ExistingFiles::Replace;
+    else if (parser.isSet(skipExisting))
+        options.existing = WavNames::ExistingFiles::Skip;
+    if (!options.error.isEmpty() || options.help || options.version)
+        return options;
+    if (options.folder.isEmpty())
+        options.error = QStringLiteral("No output folder: give one with -o FOLDER.");
+    else if (options.inputs.isEmpty())
+        options.error = QStringLiteral("No INPUT: name the MP3 files or folders to decode.");
+    return options;
 }
 
 // Progress on standard error: a redrawn bar on a terminal, plain lines elsewhere. Songs run side by side, each
@@ -108,6 +183,14 @@ public:
     void Position(int job, quint32 offset, quint32 range)
     {
         shares_[job] = range > 0 ? double(offset) / range : 0.0;
+        if (terminal_)
+            Draw();
+    }
+
+    // A song left out, as its WAV file exists: it counts as done.
+    void SongSkipped()
+    {
+        ++finished_;
         if (terminal_)
             Draw();
     }
@@ -167,55 +250,47 @@ struct Job {
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = NativePath::Arguments(argc, argv);
-    QString folder;
-    QStringList inputs;
-    int jobCount = QThread::idealThreadCount();
-    bool overwrite = false;
-    bool usageError = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1StringView("-h") || argument == QLatin1StringView("--help")) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (argument == QLatin1StringView("-o") || argument == QLatin1StringView("--output")) {
-            if (++i == arguments.size())
-                break;
-            folder = arguments[i];
-        } else if (argument == QLatin1StringView("-j") || argument == QLatin1StringView("--jobs")) {
-            bool number = false;
-            jobCount = ++i < arguments.size() ? arguments[i].toInt(&number) : 0;
-            usageError = usageError || !number || jobCount < 1;
-        } else if (argument == QLatin1StringView("--overwrite")) {
-            overwrite = true;
-        } else if (argument == QLatin1StringView("--")) {
-            inputs << arguments.mid(i + 1);
-            break;
-        } else {
-            inputs << argument;
-        }
-    }
-    if (folder.isEmpty() || inputs.isEmpty() || usageError) {
-        std::fputs(Usage, stderr);
+    const Options options = ParseArguments(NativePath::Arguments(argc, argv));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "tunmill-decode: %s\nTry 'tunmill-decode --help' for more.\n", Native(options.error).constData());
         return 2;
     }
-    if (!NativePath::Stat(folder).isFolder) {
-        std::fprintf(stderr, "tunmill-decode: %s is not a folder\n", Native(folder).constData());
+    if (options.help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tunmill-decode %s\n", TUNMILL_VERSION);
+        return 0;
+    }
+    const QString output = QDir(options.folder).absolutePath();
+    if (!NativePath::Stat(output).isFolder && !QDir().mkpath(output)) {
+        std::fprintf(stderr, "tunmill-decode: %s is not a folder and cannot be made one\n", Native(options.folder).constData());
         return 2;
     }
 
     QStringList problems;
-    const QStringList songs = ExpandInputs(inputs, &problems);
+    const QList<InputSong> songs = ExpandInputs(options.inputs, options.recursive, &problems);
     for (const QString& problem : problems)
         std::fprintf(stderr, "tunmill-decode: %s\n", Native(problem).constData());
 
-    const QString output = QDir(folder).absolutePath();
-    WavNames::RemoveStaleParts(output);
-    WavNames names(output, overwrite ? WavNames::ExistingFiles::Replace : WavNames::ExistingFiles::KeepBoth);
-    jobCount = int(std::clamp<qsizetype>(songs.size(), 1, jobCount));
+    // One naming per folder the WAV files go into: the output folder, and its subfolders for --recursive.
+    std::map<QString, WavNames> names;
+    const auto namesFor = [&](const QString& subfolder) -> WavNames& {
+        const QString folder = subfolder.isEmpty() ? output : QDir(output).filePath(subfolder);
+        auto found = names.find(folder);
+        if (found == names.end()) {
+            QDir().mkpath(folder);
+            WavNames::RemoveStaleParts(folder);
+            found = names.emplace(folder, WavNames(folder, options.existing)).first;
+        }
+        return found->second;
+    };
+    const bool replace = options.existing == WavNames::ExistingFiles::Replace;
+    const int jobCount = int(std::clamp<qsizetype>(songs.size(), 1, options.jobs));
     Progress progress(int(songs.size()), jobCount);
     QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
+    QStringList skipped;
     std::vector<std::unique_ptr<Job>> jobs;
     int next = 0;  // the songs are handed out in input order, so their WAV names are too
     for (int j = 0; j < jobCount; ++j) {
@@ -242,11 +317,15 @@ int main(int argc, char* argv[])
     try {
         for (const std::unique_ptr<Job>& job : jobs) {
             job->batch.Start([&, job = job.get()]() -> std::optional<DecodeBatch::Song> {
-                if (next >= songs.size())
-                    return std::nullopt;
-                job->song = next++;
-                const QString& song = songs[job->song];
-                return DecodeBatch::Song{song, names.For(song), overwrite};
+                while (next < songs.size()) {
+                    job->song = next++;
+                    const InputSong& song = songs[job->song];
+                    if (const std::optional<QString> wav = namesFor(song.subfolder).For(song.path))
+                        return DecodeBatch::Song{song.path, *wav, replace};
+                    skipped << song.path;
+                    progress.SongSkipped();
+                }
+                return std::nullopt;
             });
         }
     } catch (const EngineError& error) {
@@ -259,7 +338,8 @@ int main(int argc, char* argv[])
     for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
         if (outcome)
             report.Add(*outcome);
-    std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.Written()), qlonglong(songs.size()));
+    if (!songs.isEmpty())
+        std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.Written()), qlonglong(songs.size()));
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
         return status;
@@ -275,6 +355,7 @@ int main(int argc, char* argv[])
     section("Written under a numbered name (the name was taken):\n", report.RenameLines(path, QStringLiteral(" -> ")));
     section("Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n",
             report.DamageLines(path));
+    section("Skipped (the WAV file exists):\n", skipped);
     section("Failed:\n", problems + report.FailureLines(path));
     return problems.isEmpty() && report.Failures().isEmpty() ? 0 : 1;
 }

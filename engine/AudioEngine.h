@@ -35,6 +35,10 @@ public:
     // Returns once the WAV file is complete under its final name.
     virtual void OutputClose() = 0;
     virtual void Play() = 0;
+    // Pause keeps the song where it is until the next Play; Stop ends it, and an unfinished WAV file is dropped
+    // at the next OutputClose.
+    virtual void Pause() = 0;
+    virtual void Stop() = 0;
 
 signals:
     void stateChanged(int state);

@@ -6,12 +6,14 @@
 
 #include <utility>
 
-DecodeBatch::DecodeBatch(AudioEngine& player) : export_(player) {}
+DecodeBatch::DecodeBatch(AudioEngine& player) : player_(player), export_(player) {}
 
 void DecodeBatch::Start(NextSong next)
 {
     next_ = std::move(next);
     running_ = true;
+    paused_ = false;
+    nextWaits_ = false;
     StartNext();
 }
 
@@ -29,11 +31,44 @@ void DecodeBatch::StartNext()
     emit SongStarted(*song);
 }
 
+void DecodeBatch::Stop()
+{
+    if (!running_)
+        return;
+    next_ = [] { return std::nullopt; };
+    paused_ = nextWaits_ = false;
+    if (export_.Busy()) {
+        ending_ = true;
+        const Outcome outcome = export_.Abandon();
+        ending_ = false;
+        emit SongFinished(outcome);
+    }
+    StartNext();
+}
+
+void DecodeBatch::Pause(bool paused)
+{
+    if (!running_ || paused == paused_)
+        return;
+    paused_ = paused;
+    if (paused)
+        player_.Pause();
+    else if (std::exchange(nextWaits_, false))
+        StartNext();
+    else
+        player_.Play();
+}
+
 void DecodeBatch::PlayerState(int state)
 {
-    if (state != AudioEngine::EndOfStream || !running_ || !export_.Busy())
+    if (state != AudioEngine::EndOfStream || !running_ || !export_.Busy() || ending_)
         return;
+    ending_ = true;
     const Outcome outcome = export_.Finish();
+    ending_ = false;
     emit SongFinished(outcome);
-    StartNext();
+    if (paused_)
+        nextWaits_ = true;
+    else
+        StartNext();
 }

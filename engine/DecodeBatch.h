@@ -32,6 +32,11 @@ public:
     // The player's state notification: at the end of a song's stream, the song is finished and the next started
     // (which may throw as Start does).
     void PlayerState(int state);
+    // Stops the song being decoded (its outcome says so, and no file is left) and ends the batch.
+    void Stop();
+    // Holds the song being decoded where it is, or goes on with it.
+    void Pause(bool paused);
+    bool Paused() const { return paused_; }
     // From Start until the handlers of Finished have returned.
     bool Running() const { return running_; }
 
@@ -43,7 +48,11 @@ signals:
 private:
     void StartNext();
 
+    AudioEngine& player_;
     WavExport export_;
     NextSong next_;
     bool running_ = false;
+    bool paused_ = false;
+    bool nextWaits_ = false;  // a song ended while paused: the next one starts at Resume
+    bool ending_ = false;     // a song is being closed: notifications delivered meanwhile end nothing more
 };

@@ -24,8 +24,8 @@ public:
     void OutputOpen(const QString& output, bool replace) override;
     void OutputClose() override;
     void Play() override;
-    void Pause();
-    void Stop();
+    void Pause() override;
+    void Stop() override;
     void InputSeek(quint32 offset, quint32 range);
 
     // 0..6; 3 leaves the engine thread's priority as it is.

@@ -31,6 +31,16 @@ void WavExport::Failed(const QString& reason)
         current_.error = reason;
 }
 
+WavExport::Outcome WavExport::Abandon()
+{
+    player_.Stop();
+    Outcome outcome = Finish();
+    outcome.stopped = true;
+    outcome.error.clear();
+    outcome.damage.clear();
+    return outcome;
+}
+
 WavExport::Outcome WavExport::Finish()
 {
     player_.OutputClose();

@@ -16,6 +16,7 @@ public:
         QString output;  // where the WAV file stands (a numbered name when its own was taken at the end)
         QString error;   // empty when the WAV file was written
         QString damage;  // where the stream was damaged, when the WAV file holds the sound around it
+        bool stopped = false;  // the user stopped the song; no file was written
     };
 
     explicit WavExport(AudioEngine& player);
@@ -27,6 +28,8 @@ public:
     bool Busy() const { return busy_; }
     // At the end of the stream: closes the output (the WAV file is then complete, or gone) and reports the song.
     Outcome Finish();
+    // Stops the song being decoded and closes the output, which drops the unfinished file.
+    Outcome Abandon();
 
 private:
     void Failed(const QString& reason);

@@ -11,14 +11,16 @@
 
 WavNames::WavNames(const QString& folder, ExistingFiles existing) : folder_(folder), existing_(existing) {}
 
-QString WavNames::For(const QString& song)
+std::optional<QString> WavNames::For(const QString& song)
 {
     const QString name = Paths::WavFileName(song);
+    if (existing_ == ExistingFiles::Skip && !given_.contains(name) && NativePath::Stat(QDir(folder_).filePath(name)).exists)
+        return std::nullopt;
     const QString base = Paths::ChangeExtension(name, QString());
     QString candidate = name;
     for (int number = 2;; ++number) {
         const bool taken = given_.contains(candidate)
-            || (existing_ == ExistingFiles::KeepBoth && NativePath::Stat(QDir(folder_).filePath(candidate)).exists);
+            || (existing_ != ExistingFiles::Replace && NativePath::Stat(QDir(folder_).filePath(candidate)).exists);
         if (!taken)
             break;
         candidate = QStringLiteral("%1 (%2).wav").arg(base).arg(number);

@@ -68,6 +68,8 @@ public:
     qint32 SampleRate() const { return data_.SampleRate; }
     qint32 BitRate() const { return data_.BitRate; }
     quint8 Mode() const { return data_.Mode; }
+    // 1 for single-channel songs, else 2 (dual-channel decodes to two channels too).
+    int Channels() const { return data_.Mode == 3 ? 1 : 2; }
     bool Copyright() const { return data_.Copyright; }
     bool Original() const { return data_.Original; }
     bool ErrorProt() const { return data_.ErrorProt; }

@@ -1,6 +1,7 @@
 #include "mpeg/PlsPlaylist.h"
 
 #include "platform/core/IniProfile.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
 #include <QRegularExpression>
@@ -84,6 +85,11 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
         // A playlist is not a song: reading it as one would only ask about a file that holds no audio.
         if (Paths::IsPlaylist(song)) {
             skippedPlaylists_ << song;
+            continue;
+        }
+        // Nor is a file that is not there: a read would only ask about it.
+        if (!NativePath::Stat(song).exists) {
+            missingSongs_ << song;
             continue;
         }
         if (AddFile(song).Type() == FileStatus::Kind::Cancelled)

@@ -29,6 +29,8 @@ public:
     int Count() const { return int(items_.size()); }
     // Entries that name playlists (this one, or others), which are not read.
     const QStringList& SkippedPlaylists() const { return skippedPlaylists_; }
+    // Entries whose file does not exist, which are not read.
+    const QStringList& MissingSongs() const { return missingSongs_; }
     // Throws std::out_of_range for an index outside 0 .. Count() - 1.
     MpegAudioFile& Items(int index) const;
 
@@ -42,6 +44,7 @@ private:
     ListErrorHandler onListError_;
     std::vector<std::unique_ptr<MpegAudioFile>> items_;
     QStringList skippedPlaylists_;
+    QStringList missingSongs_;
     QString unknownArtist_;
     QString unknownTitle_;
 };

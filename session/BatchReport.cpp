@@ -4,15 +4,24 @@
 
 void BatchReport::Add(const Outcome& outcome)
 {
-    ++finished_;
+    if (outcome.stopped) {
+        stopped_ = true;
+        return;
+    }
     if (!outcome.error.isEmpty()) {
         failures_ << outcome;
         return;
     }
+    ++written_;
     if (!outcome.damage.isEmpty())
         damaged_ << outcome;
     if (Paths::FileNamePart(outcome.output) != Paths::WavFileName(outcome.song))
         renames_ << Renamed{outcome.song, outcome.output};
+}
+
+void BatchReport::AddSkipped(const QString& song)
+{
+    skipped_ << song;
 }
 
 QStringList BatchReport::FailureLines(const NameOf& name) const

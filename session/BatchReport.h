@@ -1,8 +1,9 @@
 #pragma once
 // What a batch did, song by song, for its end: the songs written, those written with a note (the sound around
 // damage in their stream, a song that changed while it was read), those written under a numbered name because
-// theirs was taken, and those that failed with their reasons. A failed song is only among the failures. The
-// window and tunmill-decode each word it their own way from these lines.
+// theirs was taken, those skipped as their WAV file exists, those that failed with their reasons, and whether
+// the user stopped it. A failed song is only among the failures. The window and tunmill-decode each word it
+// their own way from these lines.
 #include "engine/WavExport.h"
 
 #include <QList>
@@ -21,10 +22,19 @@ public:
     using NameOf = std::function<QString(const QString& path)>;
 
     void Add(const Outcome& outcome);
+    void AddSkipped(const QString& song);
+    // The songs the batch was given, written or not.
+    void SetSongCount(int songs) { songCount_ = songs; }
 
-    int Finished() const { return finished_; }
-    int Written() const { return finished_ - int(failures_.size()); }
+    // Songs that ended, written or failed.
+    int Finished() const { return written_ + int(failures_.size()); }
+    int Written() const { return written_; }
+    int SongCount() const { return songCount_; }
+    bool Stopped() const { return stopped_; }
+    // Every song was written.
+    bool Complete() const { return !stopped_ && written_ == songCount_; }
     const QList<Outcome>& Failures() const { return failures_; }
+    const QStringList& Skipped() const { return skipped_; }
 
     // "song: reason" for every failed song, "song: where" for every damaged one, "song → file.wav" for every
     // renamed one (`arrow` between them).
@@ -33,7 +43,10 @@ public:
     QStringList RenameLines(const NameOf& name, const QString& arrow) const;
 
 private:
-    int finished_ = 0;
+    int written_ = 0;
+    int songCount_ = 0;
+    bool stopped_ = false;
+    QStringList skipped_;
     QList<Outcome> failures_;
     QList<Outcome> damaged_;
     QList<Renamed> renames_;

@@ -4,6 +4,8 @@
 #include "platform/core/Paths.h"
 #include "songlist/SongList.h"
 
+#include <QStorageInfo>
+
 BatchSession::BatchSession(SongList& songs, AudioEngine& engine, QObject* parent)
     : QObject(parent), songs_(songs), batch_(engine)
 {
@@ -19,14 +21,20 @@ BatchSession::BatchSession(SongList& songs, AudioEngine& engine, QObject* parent
             emit songRangeKnown(range);
     });
     connect(&engine, &AudioEngine::positionChanged, this, [this](quint32 offset, quint32 range) {
-        if (Running())
-            emit songProgress(offset, range);
+        if (!Running())
+            return;
+        songShare_ = range > 0 ? double(offset) / range : 0;
+        emit songProgress(offset, range);
     });
     connect(&batch_, &DecodeBatch::SongFinished, this, &BatchSession::SongDone);
     connect(&batch_, &DecodeBatch::Finished, this, &BatchSession::Finish);
+    connect(&songs_, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        RowsLeaving(first, last);
+    });
+    connect(&songs_, &SongList::modelAboutToBeReset, this, [this] { RowsLeaving(0, songs_.rowCount() - 1); });
 }
 
-bool BatchSession::Start(const QString& folder, const ExistingFilesQuestion& askAboutExistingFiles)
+bool BatchSession::Start(const QString& folder, const Questions& ask)
 {
     if (Running())
         return false;
@@ -42,44 +50,121 @@ bool BatchSession::Start(const QString& folder, const ExistingFilesQuestion& ask
         for (const QString& song : taken)
             names << Paths::WavFileName(song);
         names.removeDuplicates();  // songs of one name share one existing file
-        const std::optional<WavNames::ExistingFiles> answer = askAboutExistingFiles(folder, names);
+        const std::optional<WavNames::ExistingFiles> answer = ask.existingFiles(folder, names);
         if (!answer)
             return false;
         existing = *answer;
     }
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() < songs_.TotalBytes()
+        && !ask.shortOfSpace(songs_.TotalBytes(), storage.bytesAvailable()))
+        return false;
     names_.emplace(folder, existing);
     report_ = {};
+    nextRow_ = 0;
+    finishedSeconds_ = keptSeconds_ = songShare_ = 0;
+    pausedMs_ = 0;
+    clock_.start();
     batch_.Start([this] { return NextSong(); });
     return true;
 }
 
-// Always the first row; none when the list is empty.
+void BatchSession::Stop()
+{
+    batch_.Stop();
+}
+
+void BatchSession::Pause(bool paused)
+{
+    if (!Running() || paused == Paused())
+        return;
+    if (paused)
+        pauseClock_.start();
+    else
+        pausedMs_ += pauseClock_.elapsed();
+    batch_.Pause(paused);
+}
+
+// The next row this batch has not handled; rows whose WAV file exists are skipped when the user said so.
 std::optional<DecodeBatch::Song> BatchSession::NextSong()
 {
     songs_.Flush();
-    if (songs_.rowCount() == 0)
-        return std::nullopt;
-    const QString song = songs_.Path(0);
-    const QString output = names_->For(song);
-    decodingRow_ = QPersistentModelIndex(songs_.index(0, 0));
-    // Songs finished plus the rows still listed, this one among them: right also when the list changes.
-    emit songStarted(output, report_.Finished() + 1, report_.Finished() + songs_.rowCount());
-    return DecodeBatch::Song{song, output, names_->Replaces()};
+    while (nextRow_ < songs_.rowCount()) {
+        const int row = nextRow_++;
+        const QString song = songs_.Path(row);
+        const std::optional<QString> output = names_->For(song);
+        if (!output) {
+            report_.AddSkipped(song);
+            keptSeconds_ += songs_.Seconds(row);
+            songs_.SetStatus(row, QStringLiteral("Skipped: %1 exists").arg(Paths::WavFileName(song)));
+            continue;
+        }
+        songs_.SetStatus(row, {});
+        decodingRow_ = QPersistentModelIndex(songs_.index(row, 0));
+        songShare_ = 0;
+        // Songs handled plus the rows from this one on: right also when the list changes.
+        const int handled = report_.Finished() + int(report_.Skipped().size());
+        emit songStarted(*output, handled + 1, handled + songs_.rowCount() - row);
+        return DecodeBatch::Song{song, *output, names_->Replaces()};
+    }
+    return std::nullopt;
 }
 
-// The row of the song that ended leaves the list, unless the user has removed it meanwhile.
+// A written song's row leaves the list; a failed one stays with its reason, a stopped one as it was. A row the
+// user removed meanwhile is gone already.
 void BatchSession::SongDone(const DecodeBatch::Outcome& outcome)
 {
     report_.Add(outcome);
-    if (decodingRow_.isValid())
-        songs_.RemoveRow(decodingRow_.row());
+    songShare_ = 0;
+    if (decodingRow_.isValid() && !outcome.stopped) {
+        const int row = decodingRow_.row();
+        finishedSeconds_ += songs_.Seconds(row);
+        if (outcome.error.isEmpty()) {
+            songs_.RemoveRow(row);
+        } else {
+            keptSeconds_ += songs_.Seconds(row);
+            songs_.SetStatus(row, QStringLiteral("Failed: ") + outcome.error);
+        }
+    }
     decodingRow_ = QPersistentModelIndex();
-    emit songFinished(report_.Finished());
+}
+
+// Keeps the next row and the seconds kept right when rows leave the list during the batch.
+void BatchSession::RowsLeaving(int first, int last)
+{
+    if (!Running())
+        return;
+    for (int row = std::min(last, nextRow_ - 1); row >= first; --row) {
+        --nextRow_;
+        if (row != decodingRow_.row())
+            keptSeconds_ -= songs_.Seconds(row);
+    }
+}
+
+BatchSession::Seconds BatchSession::Progress() const
+{
+    const double current = decodingRow_.isValid() ? songShare_ * songs_.Seconds(decodingRow_.row()) : 0;
+    return {finishedSeconds_ + current, std::max(0.0, songs_.TotalSeconds() - keptSeconds_ - current)};
+}
+
+qint64 BatchSession::ElapsedMs() const
+{
+    if (!clock_.isValid())
+        return 0;
+    return clock_.elapsed() - pausedMs_ - (Paused() ? pauseClock_.elapsed() : 0);
+}
+
+std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 elapsedMs)
+{
+    // A second of work and of sound decoded at least, so that the start's set-up does not skew the pace.
+    if (elapsedMs < 1000 || progress.done < 1)
+        return std::nullopt;
+    return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
 }
 
 void BatchSession::Finish()
 {
     names_.reset();
-    songs_.ClearTotals();
+    report_.SetSongCount(report_.Written() + songs_.rowCount());
     emit finished();
 }

@@ -19,28 +19,33 @@ Result LoadPls(const QString& path, const MpegAudioFile::ReadHooks& songHooks, c
     // The loader reads a file it cannot open as an empty playlist; the user is told instead.
     QFile file;
     if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason), {}};
+        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason), {}, {}};
     PlsPlaylist list(songHooks, onListError);
     if (list.LoadPlaylist(path) == PlsPlaylist::Loaded::Unreadable)
         return {};
     begin(list.Count());
     for (int i = 0; i < list.Count(); ++i)
         song(list.Items(i), i);
-    return {true, {}, list.SkippedPlaylists()};
+    return {true, {}, list.SkippedPlaylists(), list.MissingSongs()};
 }
 
 Result LoadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const Begin& begin, const Song& song)
 {
     const M3uPlaylist::Contents contents = M3uPlaylist::Songs(path);
     if (!contents.error.isEmpty())
-        return {false, contents.error, {}};
-    begin(int(contents.songs.size()));
-    for (int i = 0; i < contents.songs.size(); ++i) {
+        return {false, contents.error, {}, {}};
+    Result result{true, {}, contents.playlists, {}};
+    QStringList present;
+    for (const QString& entry : contents.songs)
+        (NativePath::Stat(entry).exists ? present : result.missing) << entry;
+    begin(int(present.size()));
+    for (int i = 0; i < present.size(); ++i) {
         MpegAudioFile file(songHooks);
-        file.SetFileName(contents.songs[i]);
-        song(file, i);
+        file.SetFileName(present[i]);
+        if (file.IsValid())
+            song(file, i);
     }
-    return {true, {}, contents.playlists};
+    return result;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/core/NativePath.h"
 #include "songlist/SongTotals.h"
 
+#include <QDir>
+#include <QFileInfo>
 
 #include <utility>
 
@@ -31,6 +33,8 @@ QVariant SongList::data(const QModelIndex& index, int role) const
         return row.duration;
     case QualityColumn:
         return row.quality;
+    case StatusColumn:
+        return row.status;
     }
     return {};
 }
@@ -40,34 +44,57 @@ QVariant SongList::headerData(int section, Qt::Orientation orientation, int role
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     static const QString names[ColumnCount] = {QStringLiteral("Filename"), QStringLiteral("Title"), QStringLiteral("Duration"),
-                                               QStringLiteral("Quality")};
+                                               QStringLiteral("Quality"), QStringLiteral("Status")};
     return section >= 0 && section < ColumnCount ? names[section] : QVariant();
 }
+
+namespace {
+
+// One file, however it was named (relative, with "." or ".." steps).
+QString ListedKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+}  // namespace
 
 SongList::Added SongList::AddFile(const QString& given)
 {
     const QString path = NativePath::Resolve(given);
     if (!NativePath::Stat(path).isFile)
         return Added::Missing;
+    if (listed_.contains(ListedKey(path)))
+        return Added::AlreadyListed;
     MpegAudioFile song(readHooks_);
     song.SetFileName(path);
     if (!song.IsValid())
         return Added::NotMp3;
-    Append(song, path, song.Length());
+    Append(song);
     return Added::Yes;
 }
 
-void SongList::Append(const MpegAudioFile& song, const QString& caption, qint64 bytes)
+bool SongList::Append(const MpegAudioFile& song)
 {
-    totalSeconds_ += song.Duration();
-    totalBytes_ += bytes;
+    const QString key = ListedKey(song.FileName());
+    if (listed_.contains(key))
+        return false;
+    listed_.insert(key);
+    const Row row = RowOf(song);
+    Count(row, +1);
     if (holding_) {
-        waiting_ << RowOf(song, caption);
-        return;
+        waiting_ << row;
+        return true;
     }
     beginInsertRows({}, int(rows_.size()), int(rows_.size()));
-    rows_ << RowOf(song, caption);
+    rows_ << row;
     endInsertRows();
+    return true;
+}
+
+void SongList::Count(const Row& row, int sign)
+{
+    totalSeconds_ += sign * row.seconds;
+    totalBytes_ += sign * row.wavBytes;
 }
 
 void SongList::Hold(bool holding)
@@ -85,27 +112,26 @@ void SongList::Flush()
     endInsertRows();
 }
 
+void SongList::SetStatus(int row, const QString& reason)
+{
+    rows_[row].status = reason;
+    emit dataChanged(index(row, StatusColumn), index(row, StatusColumn));
+}
+
 void SongList::RemoveRow(int row)
 {
     beginRemoveRows({}, row, row);
+    Count(rows_[row], -1);
+    listed_.remove(ListedKey(rows_[row].path));
     rows_.removeAt(row);
     endRemoveRows();
 }
 
-void SongList::RemoveSong(int row)
+void SongList::ReplaceSong(int row, const MpegAudioFile& after)
 {
-    MpegAudioFile song;  // a file that cannot be read now counts with nothing; nobody is asked
-    song.SetFileName(rows_[row].path);
-    totalSeconds_ -= song.Duration();
-    totalBytes_ -= SongTotals::QueryFileSize(song.FileName());
-    RemoveRow(row);
-}
-
-void SongList::ReplaceSong(int row, const MpegAudioFile& before, const MpegAudioFile& after)
-{
-    rows_[row] = RowOf(after, rows_[row].path);
-    totalSeconds_ += after.Duration() - before.Duration();
-    totalBytes_ += after.Length() - before.Length();
+    Count(rows_[row], -1);
+    rows_[row] = RowOf(after);
+    Count(rows_[row], +1);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
 }
 
@@ -114,14 +140,10 @@ void SongList::Clear()
     beginResetModel();
     rows_.clear();
     waiting_.clear();
-    endResetModel();
-    ClearTotals();
-}
-
-void SongList::ClearTotals()
-{
+    listed_.clear();
     totalBytes_ = 0;
     totalSeconds_ = 0;
+    endResetModel();
 }
 
 QString SongList::DurationText(qint32 seconds)
@@ -132,7 +154,8 @@ QString SongList::DurationText(qint32 seconds)
     return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
 }
 
-SongList::Row SongList::RowOf(const MpegAudioFile& song, const QString& caption)
+SongList::Row SongList::RowOf(const MpegAudioFile& song)
 {
-    return {caption, song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit")};
+    return {song.FileName(), song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit"), {}, song.Duration(),
+            SongTotals::WavBytes(song.Duration(), song.SampleRate(), song.Channels())};
 }

@@ -1,21 +1,22 @@
 #pragma once
-// The song list without its window: one row per song (the path as listed, title, playing time, quality) and the
-// running totals of playing time and file sizes shown in the status bar. A table model, so that any view can
-// show it; the main window is one.
+// The song list without its window: one row per song (the path as listed, title, playing time, quality, and why
+// its last batch did not write it) and the totals of playing time and WAV sizes of the rows listed, shown in the
+// status bar. A file is listed once. A table model, so that any view can show it; the main window is one.
 #include "mpeg/MpegAudioFile.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class SongList : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column { FileNameColumn, TitleColumn, DurationColumn, QualityColumn, ColumnCount };
+    enum Column { FileNameColumn, TitleColumn, DurationColumn, QualityColumn, StatusColumn, ColumnCount };
 
     // What happens to a file the user adds by name.
-    enum class Added { Yes, Missing, NotMp3 };
+    enum class Added { Yes, Missing, NotMp3, AlreadyListed };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -29,8 +30,8 @@ public:
     // A file by name: added when it exists and is an MP3, its size taken with its header. A name that came with
     // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk.
     Added AddFile(const QString& given);
-    // A song read elsewhere (a playlist), listed as `caption`; `bytes` is what it adds to the total size.
-    void Append(const MpegAudioFile& song, const QString& caption, qint64 bytes);
+    // A song read elsewhere (a playlist); false when its file is listed already.
+    bool Append(const MpegAudioFile& song);
     // While held, appended rows wait and enter the list together at the next Flush (a view lays out all its rows
     // after each insertion, which makes row-by-row insertion quadratic). The totals count them at once.
     void Hold(bool holding);
@@ -38,15 +39,17 @@ public:
     bool Holding() const { return holding_; }
 
     QString Path(int row) const { return rows_[row].path; }
-    // The row only: a decoded song leaves the list but counts in the totals until its batch ends.
+    qint32 Seconds(int row) const { return rows_[row].seconds; }
+    qint64 WavBytes(int row) const { return rows_[row].wavBytes; }
+    // Why the row's song was not written by the last batch; an empty reason clears it.
+    void SetStatus(int row, const QString& reason);
+    // The row leaves the list and its totals.
     void RemoveRow(int row);
-    // The row, and the file as it is on disk now from the totals.
-    void RemoveSong(int row);
-    // The row shows `after`; the totals move by the difference to `before`.
-    void ReplaceSong(int row, const MpegAudioFile& before, const MpegAudioFile& after);
+    // The row shows the song as it is now.
+    void ReplaceSong(int row, const MpegAudioFile& after);
     void Clear();
-    void ClearTotals();
 
+    // Of the rows listed and waiting: bytes of the WAV files, seconds of playing time.
     qint64 TotalBytes() const { return totalBytes_; }
     qint32 TotalSeconds() const { return totalSeconds_; }
 
@@ -59,12 +62,17 @@ private:
         QString title;
         QString duration;
         QString quality;
+        QString status;
+        qint32 seconds = 0;
+        qint64 wavBytes = 0;
     };
-    static Row RowOf(const MpegAudioFile& song, const QString& caption);
+    static Row RowOf(const MpegAudioFile& song);
+    void Count(const Row& row, int sign);
 
     MpegAudioFile::ReadHooks readHooks_;
     QList<Row> rows_;
     QList<Row> waiting_;
+    QSet<QString> listed_;  // the paths of the rows listed and waiting
     bool holding_ = false;
     qint64 totalBytes_ = 0;
     qint32 totalSeconds_ = 0;

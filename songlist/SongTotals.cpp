@@ -1,20 +1,12 @@
 #include "songlist/SongTotals.h"
 
 #include "platform/core/MinutesSeconds.h"
-#include "platform/core/NativePath.h"
-#include "platform/core/Paths.h"
 
 namespace SongTotals {
 
-qint64 QueryFileSize(const QString& path)
+qint64 WavBytes(qint64 seconds, qint64 sampleRate, int channels)
 {
-    const NativePath::Info info = NativePath::Stat(Paths::FullPath(path));
-    return info.exists ? info.size : -1;
-}
-
-qint64 WavEstimateKb(qint64 bytes)
-{
-    return bytes / 1024 * 11;
+    return seconds * sampleRate * channels * 2 + 44;
 }
 
 QString SongCountText(int rows)
@@ -22,14 +14,14 @@ QString SongCountText(int rows)
     return QStringLiteral("%1 song(s)").arg(rows);
 }
 
-QString SelectionEstimateText(qint64 bytes, const QLocale& locale)
+QString SelectionEstimateText(qint64 wavBytes, const QLocale& locale)
 {
-    return QStringLiteral("Approx. Size As WAV: ") + locale.toString(WavEstimateKb(bytes)) + QStringLiteral(" kb");
+    return QStringLiteral("Approx. Size As WAV: ") + locale.toString(wavBytes / 1024) + QStringLiteral(" kb");
 }
 
-QString TotalSpaceText(qint64 totalBytes, const QLocale& locale)
+QString TotalSpaceText(qint64 wavBytes, const QLocale& locale)
 {
-    return QStringLiteral("Total Space Needed: ") + locale.toString(WavEstimateKb(totalBytes)) + QStringLiteral(" kb");
+    return QStringLiteral("Total Space Needed: ") + locale.toString(wavBytes / 1024) + QStringLiteral(" kb");
 }
 
 QString TotalTimeText(qint64 totalSeconds, const QLocale& locale)

@@ -1,20 +1,17 @@
 #pragma once
-// The numbers of the song list: file sizes, WAV size estimates, playing times, and the status-bar texts built
-// from them. Sizes are 64-bit, so totals stay right past 2 GiB of MP3 files.
+// The numbers of the song list: file sizes, WAV sizes, playing times, and the status-bar texts built from them.
+// Sizes are 64-bit, so totals stay right past 4 GiB of WAV files; the texts give them in KiB as "kb".
 #include <QLocale>
 #include <QString>
 
 namespace SongTotals {
 
-// The size in bytes of the file (0 for a folder) at the path taken against the current folder; -1 when nothing
-// of that name exists.
-qint64 QueryFileSize(const QString& path);
-// Kilobytes of the WAV file made from an MP3 file of that size: (bytes div 1024) x 11.
-qint64 WavEstimateKb(qint64 bytes);
+// Bytes of the 16-bit WAV file of a song: its samples and the 44-byte header.
+qint64 WavBytes(qint64 seconds, qint64 sampleRate, int channels);
 
 QString SongCountText(int rows);
-QString SelectionEstimateText(qint64 bytes, const QLocale& locale = {});
-QString TotalSpaceText(qint64 totalBytes, const QLocale& locale = {});
+QString SelectionEstimateText(qint64 wavBytes, const QLocale& locale = {});
+QString TotalSpaceText(qint64 wavBytes, const QLocale& locale = {});
 QString TotalTimeText(qint64 totalSeconds, const QLocale& locale = {});
 
 inline const QString NoSelectionText = QStringLiteral("Approx. Size As WAV: [n/a]");

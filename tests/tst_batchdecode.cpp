@@ -1,5 +1,5 @@
 // The batch decode of the main window: real songs decoded into WAV files in a chosen folder, one after another,
-// with the progress texts, the end of the batch, failing songs, and changes of the list while a batch runs.
+// with the progress texts, the summary at the end, failing songs, Stop, and changes of the list while a batch runs.
 // Real windows on the offscreen platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
 #include "app/Program.h"
@@ -10,6 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProcess>
@@ -42,17 +45,20 @@ private slots:
     void nameThatIsNotUtf8();
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
-    void closingDuringABatchLeavesNoPartialWav();
+    void closingDuringABatchAsks();
+    void stop_data();
+    void stop();
+    void outputFolderDialog();
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
 
 private:
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
-    // "Yes", "No", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
+    // "Yes", "No", "Skip", "Close", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
     // the song's number from 1; the labels shown then are returned.
     QStringList RunBatch(const QStringList& songs, const QString& folder,
                          const std::function<void(int song)>& atSongStart = {},
-                         const QStringList& answers = {QStringLiteral("Ok")});
+                         const QStringList& answers = {QStringLiteral("Close")});
     QString Song(const QString& name) const { return songs_.filePath(name); }
     static QStringList Files(const QString& folder);
     // The samples of mpg123's own decode of `song`, and of our WAV file.
@@ -106,7 +112,11 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
         if (answer == "Cancel")
             app_.answerer().Cancel();
         else
-            app_.answerer().Click(answer == "Yes" ? QMessageBox::Yes : answer == "No" ? QMessageBox::No : QMessageBox::Ok);
+            app_.answerer().Click(answer == "Yes"     ? QMessageBox::Yes
+                                  : answer == "No"    ? QMessageBox::No
+                                  : answer == "Skip"  ? QMessageBox::Ignore
+                                  : answer == "Close" ? QMessageBox::Close
+                                                      : QMessageBox::Ok);
     }
     if (!app_.Trigger("decodeButton")) {
         disconnect(connection);
@@ -137,14 +147,17 @@ void BatchDecodeTest::threeSongsInTurn()
     app_.Start();
     QTemporaryDir out;
     QStringList rowsAtStart;
+    QList<int> totalProgress;
     const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
         rowsAtStart << QString::number(ListView::Rows(app_.SongView()));
         QVERIFY(app_.Find<QWidget>("progressPanel")->isVisible());
         // Removing the finished rows selects nothing the user did not select.
         QVERIFY(ListView::NoneSelected(app_.SongView()));
         QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-        // The status bar keeps its texts until the batch ends.
-        QCOMPARE(app_.PanelText(0), QStringLiteral("3 song(s)"));
+        // The status bar follows the list.
+        QCOMPARE(app_.PanelText(0), rowsAtStart.last() + QStringLiteral(" song(s)"));
+        totalProgress << app_.Find<QProgressBar>("totalProgressBar")->value();
+        QVERIFY(app_.Find<QLabel>("batchTimeLabel")->text().startsWith("Elapsed 0:0"));
     });
     QCOMPARE(labels, (QStringList{"&Exporting: " + out.filePath("a.wav") + " (File 1 of 3)",
                                   "&Exporting: " + out.filePath("b.wav") + " (File 2 of 3)",
@@ -152,6 +165,7 @@ void BatchDecodeTest::threeSongsInTurn()
     QCOMPARE(rowsAtStart, (QStringList{"3", "2", "1"}));
     QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
+    QCOMPARE(app_.answerer().Boxes().first().buttons, QMessageBox::Open | QMessageBox::Close);
 
     QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
     QCOMPARE(ListView::Rows(app_.SongView()), 0);
@@ -159,8 +173,10 @@ void BatchDecodeTest::threeSongsInTurn()
     QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
     QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
     QCOMPARE(app_.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
-    QCOMPARE(app_.Find<QProgressBar>("totalProgressBar")->value(), 3);
-    QCOMPARE(app_.Find<QProgressBar>("totalProgressBar")->maximum(), 3);
+    // The batch's bar moves by playing time, never back.
+    QCOMPARE(totalProgress.size(), 3);
+    QVERIFY2(std::is_sorted(totalProgress.begin(), totalProgress.end()) && totalProgress.last() > 0,
+             qPrintable(QString::number(totalProgress.last())));
 
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     for (const char* name : {"a", "b", "c"}) {
@@ -199,8 +215,7 @@ void BatchDecodeTest::outputNames()
 {
     app_.Start();
     QTemporaryDir out;
-    const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path(), {},
-                                        {"Ok", "Ok"});
+    const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path());
     QCOMPARE(labels.size(), 4);
     QVERIFY(labels[0].contains(out.filePath("Track.wav") + " (File 1 of 4)"));
     QVERIFY(labels[1].contains(out.filePath("a.b.wav") + " (File 2 of 4)"));
@@ -210,9 +225,9 @@ void BatchDecodeTest::outputNames()
     QCOMPARE(Files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x (2).wav", "x.wav"}));
     QCOMPARE(Fixtures::ReadWav(out.filePath("x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
     QCOMPARE(Fixtures::ReadWav(out.filePath("x (2).wav")).data, ReferenceSamples(Song("B/x.mp3")));
-    QCOMPARE(app_.answerer().Texts(), (QStringList{"1 song(s) were written under a numbered name, as their WAV file's name was taken:\n\n"
-                                              "x.mp3 → x (2).wav",
-                                              "Completed Decoding Process!"}));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!\n\n"
+                                                  "Written under a numbered name, as the name was taken (1):\n"
+                                                  "x.mp3 → x (2).wav"});
 }
 
 // WAV files of the batch already in the folder: asked once, before the first song.
@@ -221,11 +236,19 @@ void BatchDecodeTest::existingFiles_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("oldA");  // what a.wav holds afterwards: the old bytes, or none
-    QTest::newRow("overwrite") << QStringList{"Yes", "Ok"} << QStringList{"a.wav", "b.wav", "keep.txt"} << "";
-    // The numbered names are listed at the end, before the completion message.
-    QTest::newRow("keep both") << QStringList{"No", "Ok", "Ok"}
-                               << QStringList{"a (2).wav", "a.wav", "b (2).wav", "b.wav", "keep.txt"} << "old a";
-    QTest::newRow("cancel") << QStringList{"Cancel"} << QStringList{"a.wav", "b.wav", "keep.txt"} << "old a";
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("rowsLeft");
+    const QString done = QStringLiteral("Completed Decoding Process!");
+    QTest::newRow("overwrite") << QStringList{"Yes", "Close"} << QStringList{"a.wav", "b.wav", "c.wav", "keep.txt"} << "" << done << 0;
+    QTest::newRow("keep both") << QStringList{"No", "Close"}
+                               << QStringList{"a (2).wav", "a.wav", "b (2).wav", "b.wav", "c.wav", "keep.txt"} << "old a"
+                               << done + "\n\nWritten under a numbered name, as the name was taken (2):\na.mp3 → a (2).wav\n"
+                                         "b.mp3 → b (2).wav"
+                               << 0;
+    QTest::newRow("skip existing: their songs stay listed")
+        << QStringList{"Skip", "Close"} << QStringList{"a.wav", "b.wav", "c.wav", "keep.txt"} << "old a"
+        << "Decoded 1 of 3 songs\n\nSkipped, as their WAV file exists (2):\na.mp3\nb.mp3" << 2;
+    QTest::newRow("cancel") << QStringList{"Cancel"} << QStringList{"a.wav", "b.wav", "keep.txt"} << "old a" << "" << 3;
 }
 
 void BatchDecodeTest::existingFiles()
@@ -233,6 +256,8 @@ void BatchDecodeTest::existingFiles()
     QFETCH(QStringList, answers);
     QFETCH(QStringList, files);
     QFETCH(QString, oldA);
+    QFETCH(QString, summary);
+    QFETCH(int, rowsLeft);
     const QString answer = answers.first();
     app_.Start();
     QTemporaryDir out;
@@ -248,13 +273,12 @@ void BatchDecodeTest::existingFiles()
     const QString question = app_.answerer().Texts().value(0);
     QVERIFY2(question.startsWith("2 of the WAV files to be written already exist in " + out.path()), qPrintable(question));
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
-    if (answer == "Cancel") {
-        QCOMPARE(app_.answerer().Texts().size(), 1);
-        QCOMPARE(ListView::Rows(app_.SongView()), 3);
-    } else {
-        files << "c.wav";
-        QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
-    }
+    // Enter keeps both; nothing is overwritten by a key pressed in haste.
+    QCOMPARE(app_.answerer().Boxes().first().defaultButton, QMessageBox::No);
+    QCOMPARE(app_.answerer().Texts().size(), summary.isEmpty() ? 1 : 2);
+    if (!summary.isEmpty())
+        QCOMPARE(app_.answerer().Texts().last(), summary);
+    QCOMPARE(ListView::Rows(app_.SongView()), rowsLeft);
     files.sort();
     QCOMPARE(Files(out.path()), files);
     QCOMPARE(Fixtures::ReadFile(out.filePath("a.wav")) == "old a", oldA == "old a");
@@ -278,18 +302,22 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
     QVERIFY(QFile::remove(gone));
 
-    // The renamed song and the failures come before the completion message.
-    const QStringList labels = RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path(), {}, {"Ok", "Ok", "Ok"});
-    QCOMPARE(app_.answerer().Texts().size(), 3);
-    QCOMPARE(app_.answerer().Texts().first(), QStringLiteral("1 song(s) were written under a numbered name, as their WAV "
-                                                             "file's name was taken:\n\nc.mp3 → c (2).wav"));
-    const QString report = app_.answerer().Texts().at(1);
-    QCOMPARE(app_.answerer().Boxes().at(1).icon, QMessageBox::Warning);
-    QVERIFY2(report.startsWith("2 song(s) could not be decoded; no WAV file was written for them:"), qPrintable(report));
+    // One summary: how many were written, the renamed song and the failures with their reasons.
+    RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path());
+    QCOMPARE(app_.answerer().Texts().size(), 1);
+    const QString report = app_.answerer().Texts().first();
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY2(report.startsWith("Decoded 3 of 5 songs\n\nWritten under a numbered name, as the name was taken (1):\n"
+                               "c.mp3 → c (2).wav\n\nFailed; no WAV file was written (2):\n"),
+             qPrintable(report));
     QVERIFY2(report.contains("\nspoilt.mp3: no MPEG audio"), qPrintable(report));
     QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
-    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
-    QCOMPARE(ListView::Rows(app_.SongView()), 0);
+    // The failed songs stay in the list with their reasons; the status bar counts them.
+    QCOMPARE(ListView::Rows(app_.SongView()), 2);
+    QCOMPARE(ListView::Text(app_.SongView(), 0, 0), spoilt);
+    QVERIFY(ListView::Text(app_.SongView(), 0, 4).startsWith("Failed: no MPEG audio"));
+    QCOMPARE(ListView::Text(app_.SongView(), 1, 4), "Failed: cannot open " + gone + ": No such file or directory");
+    QCOMPARE(app_.PanelText(0), QStringLiteral("2 song(s)"));
     // Nothing partial: the three good songs, and the folder that was in the way, as it was.
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c (2).wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
@@ -306,17 +334,16 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
     const QString damagedSong = Fixtures::WriteFile(scratch.filePath("damaged.mp3"), damaged);
     const QString spliced = Fixtures::WriteFile(scratch.filePath("spliced.mp3"), Fixtures::ReadFile(Song("a.mp3")) + Fixtures::ReadFile(Song("c.mp3")));
 
-    RunBatch({damagedSong, spliced, Song("b.mp3")}, out.path(), {}, {"Ok", "Ok"});
-    QCOMPARE(app_.answerer().Texts().size(), 2);
+    RunBatch({damagedSong, spliced, Song("b.mp3")}, out.path());
+    QCOMPARE(app_.answerer().Texts().size(), 1);
     const QString report = app_.answerer().Texts().first();
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
-    QVERIFY2(report.startsWith("2 song(s) have an irregular stream (damage, or a change of format); their WAV files hold all the sound "
-                               "that could be decoded:"),
+    QVERIFY2(report.startsWith("Completed Decoding Process!\n\nWritten with an irregular stream (damage, or a change of format); "
+                               "the WAV files hold all the sound that could be decoded (2):"),
              qPrintable(report));
     const QRegularExpressionMatch damage = QRegularExpression("\ndamaged\\.mp3: (1\\d) damaged frames skipped at 0:29\n").match(report);
     QVERIFY2(damage.hasMatch(), qPrintable(report));
     QVERIFY2(report.contains("\nspliced.mp3: the stream changes to 16000 Hz mono at 0:01 (converted to 44100 Hz stereo)"), qPrintable(report));
-    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
     QCOMPARE(Files(out.path()), (QStringList{"b.wav", "damaged.wav", "spliced.wav"}));
     const QByteArray ours = Fixtures::ReadWav(out.filePath("damaged.wav")).data;
     QVERIFY(ours.startsWith(ReferenceSamples(damagedSong)));
@@ -332,7 +359,7 @@ void BatchDecodeTest::nameThatIsNotUtf8()
     Fixtures::ByteNamedDir out, scratch;
     const QByteArray raw = Fixtures::WriteFileNamed(scratch.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("b.mp3")));
 
-    const QStringList labels = RunBatch({NativePath::FromNative(raw)}, out.path(), {}, {"Ok"});
+    const QStringList labels = RunBatch({NativePath::FromNative(raw)}, out.path());
     QCOMPARE(labels, QStringList{"&Exporting: " + out.path() + "/caf\uFFFD.wav (File 1 of 1)"});
     QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
     QFile wav;
@@ -350,14 +377,14 @@ void BatchDecodeTest::listChangesDuringABatch_data()
     QTest::addColumn<QStringList>("boxes");
 
     const QString done = QStringLiteral("Completed Decoding Process!");
-    const QStringList ok{"Ok"};
+    const QStringList ok{"Close"};
     QTest::newRow("a waiting song removed is not decoded")
         << "remove b" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 2)"} << QStringList{"a.wav", "c.wav"} << ok << QStringList{done};
     QTest::newRow("the song being decoded removed: it is finished, and no other row goes")
         << "remove a" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
         << QStringList{"a.wav", "b.wav", "c.wav"} << ok << QStringList{done};
     QTest::newRow("the list cleared: the song being decoded is finished, then the batch ends")
-        << "clear" << "long" << QStringList{"(File 1 of 3)"} << QStringList{"long.wav"} << QStringList{"Yes", "Ok"}
+        << "clear" << "long" << QStringList{"(File 1 of 3)"} << QStringList{"long.wav"} << QStringList{"Yes", "Close"}
         << QStringList{"Are you sure you would like to clear all files?", done};
     QTest::newRow("a song added joins the batch")
         << "add" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 4)", "(File 3 of 4)", "(File 4 of 4)"}
@@ -367,7 +394,7 @@ void BatchDecodeTest::listChangesDuringABatch_data()
         << QStringList{"a.wav", "b.wav", "c.wav"} << ok << QStringList{done};
     QTest::newRow("a cancelled Add Directory keeps the batch's folder")
         << "cancel directory" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
-        << QStringList{"a.wav", "b.wav", "c.wav"} << QStringList{"Cancel", "Ok"} << QStringList{done};
+        << QStringList{"a.wav", "b.wav", "c.wav"} << QStringList{"Cancel", "Close"} << QStringList{done};
 }
 
 void BatchDecodeTest::listChangesDuringABatch()
@@ -411,26 +438,103 @@ void BatchDecodeTest::listChangesDuringABatch()
     QCOMPARE(ListView::Rows(app_.SongView()), 0);
 }
 
-void BatchDecodeTest::closingDuringABatchLeavesNoPartialWav()
+// Closing asks first; No keeps the batch going, Yes stops it: the song being decoded leaves no file, and no
+// summary holds up the way out.
+void BatchDecodeTest::closingDuringABatchAsks()
 {
     app_.Start();
     QTemporaryDir out;
     for (const char* song : {"long.mp3", "b.mp3"})
         app_.window().addSong(Song(song));
+    int attempts = 0;
     bool closed = false;
     connect(&app_.window().batch(), &BatchSession::songProgress, this, [&] {
-        if (!closed)
+        if (attempts < 2) {
+            ++attempts;
             closed = app_.window().close();
+        }
     });
     app_.answerer().Choose({out.path()});
+    app_.answerer().Click(QMessageBox::No);
+    app_.answerer().Click(QMessageBox::Yes);
     QVERIFY(app_.Trigger("decodeButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(closed, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(attempts == 2, 10000);
+    QVERIFY(closed);
+    QCOMPARE(app_.answerer().Texts(), QStringList(2, "Stop decoding and quit?"));
+    QVERIFY(!app_.window().isDecoding());
+    QCOMPARE(ListView::Rows(app_.SongView()), 2);
     app_.Stop();
-    // What is there is complete: at most the first song, never a part of one.
-    const QStringList files = Files(out.path());
-    QVERIFY2(files.isEmpty() || files == QStringList{"long.wav"}, qPrintable(files.join(", ")));
-    for (const QString& file : files)
-        QVERIFY(Fixtures::ReadWav(out.filePath(file)).valid);
+    QCOMPARE(Files(out.path()), QStringList());
+}
+
+// Stop (the button, or Esc) during the first or the last song: that song leaves no file, the songs not written stay
+// listed, and the summary says how many were written.
+void BatchDecodeTest::stop_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("the button, during the first song") << 1 << false;
+    QTest::newRow("Esc, during the last song") << 3 << true;
+}
+
+void BatchDecodeTest::stop()
+{
+    QFETCH(int, stopAt);
+    QFETCH(bool, escape);
+    app_.Start();
+    QTemporaryDir out;
+    bool paused = false;
+    RunBatch({Song("a.mp3"), Song("b.mp3"), Song("long.mp3")}, out.path(), [&](int song) {
+        if (song != stopAt)
+            return;
+        // Paused first: the song waits where it is; Stop ends it all the same.
+        auto* pause = app_.Find<QPushButton>("pauseButton");
+        pause->click();
+        paused = app_.window().batch().Paused() && pause->text() == QStringLiteral("Res&ume");
+        if (escape) {
+            app_.window().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&app_.window()));
+            QTest::keyClick(&app_.window(), Qt::Key_Escape);
+        }
+        else
+            app_.Find<QPushButton>("stopButton")->click();
+    });
+    QVERIFY(paused);
+    QStringList written{"a.wav", "b.wav"};
+    written = written.mid(0, stopAt - 1);
+    QCOMPARE(Files(out.path()), written);
+    QCOMPARE(ListView::Rows(app_.SongView()), 3 - (stopAt - 1));
+    QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("Stopped: %1 of 3 songs written").arg(stopAt - 1)});
+    QCOMPARE(app_.PanelText(0), QStringLiteral("%1 song(s)").arg(3 - (stopAt - 1)));
+}
+
+// The folder for the WAV files is asked under its own title and starts in the last one used.
+void BatchDecodeTest::outputFolderDialog()
+{
+    app_.Start();
+    QTemporaryDir first, second;
+    QStringList seen;
+    const auto choose = [&](const QString& folder) {
+        app_.answerer().Answer([&seen, folder](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (files == nullptr)
+                return false;
+            seen << files->windowTitle() + u'|' + files->directory().absolutePath();
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(folder);
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            return true;
+        });
+        app_.answerer().Click(QMessageBox::Close);
+        app_.window().addSong(Song("c.mp3"));
+        QVERIFY(app_.Trigger("decodeButton"));
+        QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding(), 30000);
+    };
+    choose(first.path());
+    choose(second.path());
+    QCOMPARE(seen.size(), 2);
+    QVERIFY(seen[0].startsWith(QStringLiteral("Choose the folder for the WAV files|")));
+    QCOMPARE(seen[1], QStringLiteral("Choose the folder for the WAV files|") + first.path());
+    QCOMPARE(Files(second.path()), QStringList{"c.wav"});
 }
 
 // The preview plays with its own engine player: a song previewed while the batch decodes it, and another, leave
@@ -452,7 +556,8 @@ void BatchDecodeTest::previewDuringABatch()
             app_.program().previewWindow.close();
         }
     });
-    QVERIFY(previewStates.contains(EnginePlayer::Playing));
+    // It played: the dummy output of the tests may take a short song to its end before Playing is seen.
+    QVERIFY(previewStates.contains(EnginePlayer::Playing) || previewStates.contains(EnginePlayer::EndOfStream));
     QCOMPARE(Files(out.path()), (QStringList{"b.wav", "c.wav", "minute.wav"}));
     for (const char* name : {"minute", "b", "c"})
         QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);

@@ -1,5 +1,6 @@
 // The batch session's policy without a window or a decoder: an engine of the test's own "decodes" a song by
-// writing its path into the WAV file, or fails the songs it is told to. Existing files × name clashes × failures.
+// writing its path into the WAV file, or fails the songs it is told to, or holds a song until the test ends it.
+// Existing files × name clashes × failures; Stop and Pause; the time left.
 #include "engine/AudioEngine.h"
 #include "platform/core/Paths.h"
 #include "session/BatchSession.h"
@@ -13,37 +14,67 @@
 
 namespace {
 
+using Answer = std::optional<WavNames::ExistingFiles>;
+
 class ScriptedEngine : public AudioEngine {
 public:
     QStringList failing;  // file names of songs whose input cannot be decoded
     bool cannotStart = false;
+    bool holding = false;  // songs end only when the test ends them
+    QStringList commands;  // Play, Pause and Stop as given
 
     void SetInputName(const QString& path) override { input_ = path; }
-    void OutputOpen(const QString& output, bool) override { output_ = output.mid(int(qstrlen("wav:"))); }
+    void OutputOpen(const QString& output, bool) override
+    {
+        output_ = output.mid(int(qstrlen("wav:")));
+        stopped_ = false;
+    }
     void OutputClose() override
     {
-        if (!failed_)
+        if (!failed_ && !stopped_)
             Fixtures::WriteFile(output_, input_.toUtf8());
     }
     void Play() override
     {
         if (cannotStart)
             throw EngineError(QStringLiteral("Cannot start the audio engine"));
+        commands << QStringLiteral("Play");
         failed_ = failing.contains(Paths::FileNamePart(input_));
-        QMetaObject::invokeMethod(this, [this] {
-            if (failed_)
-                emit inputFailed(QStringLiteral("cannot decode"));
-            emit stateChanged(EndOfStream);
-        }, Qt::QueuedConnection);
+        if (!holding)
+            QMetaObject::invokeMethod(this, [this] { EndSong(); }, Qt::QueuedConnection);
+    }
+    void Pause() override { commands << QStringLiteral("Pause"); }
+    void Stop() override
+    {
+        commands << QStringLiteral("Stop");
+        stopped_ = true;
+    }
+    // Halfway through the song, then at its end.
+    void HalfWay() { emit positionChanged(50, 100); }
+    void EndSong()
+    {
+        if (failed_)
+            emit inputFailed(QStringLiteral("cannot decode"));
+        emit stateChanged(EndOfStream);
     }
 
 private:
     QString input_;
     QString output_;
     bool failed_ = false;
+    bool stopped_ = false;
 };
 
-using Answer = std::optional<WavNames::ExistingFiles>;
+// Answers the existing-files question with `answer`, noting the names asked about; the free space never runs short.
+BatchSession::Questions Answering(Answer answer, QStringList* asked = nullptr)
+{
+    return {[=](const QString&, const QStringList& names) {
+                if (asked != nullptr)
+                    *asked = names;
+                return answer;
+            },
+            [](qint64, qint64) { return true; }};
+}
 
 }  // namespace
 
@@ -57,6 +88,12 @@ private slots:
     void policy_data();
     void policy();
     void engineThatCannotStartEndsTheBatch();
+    void stop_data();
+    void stop();
+    void pauseHoldsTheNextSong();
+    void progressAndTimeLeft();
+    void secondsLeft_data();
+    void secondsLeft();
 
 private:
     QTemporaryDir dir_;
@@ -79,37 +116,48 @@ void BatchSessionTest::policy_data()
     QTest::addColumn<Answer>("answer");         // to the existing-files question
     QTest::addColumn<QStringList>("failing");
     QTest::addColumn<QStringList>("files");     // the folder after: "name=song it holds"
-    QTest::addColumn<QStringList>("report");    // renames and failures, as the window words them
-    QTest::addColumn<int>("rowsLeft");
+    QTest::addColumn<QStringList>("report");    // renames, skipped songs and failures, as the window words them
+    QTest::addColumn<QStringList>("rowsLeft");  // "song: status"
 
     const Answer none;
     const Answer replace = WavNames::ExistingFiles::Replace;
     const Answer keepBoth = WavNames::ExistingFiles::KeepBoth;
+    const Answer skip = WavNames::ExistingFiles::Skip;
     QTest::newRow("three songs into an empty folder, each row leaving the list")
         << QStringList{"a.mp3", "b.mp3", "c.mp3"} << QStringList{} << none << QStringList{}
-        << QStringList{"a.wav=a.mp3", "b.wav=b.mp3", "c.wav=c.mp3"} << QStringList{} << 0;
+        << QStringList{"a.wav=a.mp3", "b.wav=b.mp3", "c.wav=c.mp3"} << QStringList{} << QStringList{};
     QTest::newRow("two songs of one name: the later one is numbered")
         << QStringList{"x/a.mp3", "y/a.mp3"} << QStringList{} << none << QStringList{}
-        << QStringList{"a (2).wav=y/a.mp3", "a.wav=x/a.mp3"} << QStringList{"a.mp3 → a (2).wav"} << 0;
+        << QStringList{"a (2).wav=y/a.mp3", "a.wav=x/a.mp3"} << QStringList{"a.mp3 → a (2).wav"} << QStringList{};
     QTest::newRow("an existing file overwritten")
         << QStringList{"a.mp3", "b.mp3"} << QStringList{"a.wav"} << replace << QStringList{}
-        << QStringList{"a.wav=a.mp3", "b.wav=b.mp3"} << QStringList{} << 0;
+        << QStringList{"a.wav=a.mp3", "b.wav=b.mp3"} << QStringList{} << QStringList{};
     QTest::newRow("an existing file kept beside a numbered one")
         << QStringList{"a.mp3", "b.mp3"} << QStringList{"a.wav"} << keepBoth << QStringList{}
-        << QStringList{"a (2).wav=a.mp3", "a.wav=old", "b.wav=b.mp3"} << QStringList{"a.mp3 → a (2).wav"} << 0;
+        << QStringList{"a (2).wav=a.mp3", "a.wav=old", "b.wav=b.mp3"} << QStringList{"a.mp3 → a (2).wav"} << QStringList{};
+    QTest::newRow("an existing file skipped: its song stays listed, the others are written")
+        << QStringList{"a.mp3", "b.mp3", "x/a.mp3"} << QStringList{"a.wav"} << skip << QStringList{}
+        << QStringList{"a.wav=old", "b.wav=b.mp3"} << QStringList{"skipped a.mp3", "skipped a.mp3"}
+        << QStringList{"a.mp3: Skipped: a.wav exists", "a.mp3: Skipped: a.wav exists"};
     QTest::newRow("an existing file and no batch: nothing written, the list as it was")
         << QStringList{"a.mp3", "b.mp3"} << QStringList{"a.wav"} << none << QStringList{}
-        << QStringList{"a.wav=old"} << QStringList{} << 2;
-    QTest::newRow("a failing song leaves no file and is reported with its reason")
+        << QStringList{"a.wav=old"} << QStringList{} << QStringList{"a.mp3: ", "b.mp3: "};
+    QTest::newRow("a failing song leaves no file and stays listed with its reason")
         << QStringList{"a.mp3", "b.mp3", "c.mp3"} << QStringList{} << none << QStringList{"b.mp3"}
-        << QStringList{"a.wav=a.mp3", "c.wav=c.mp3"} << QStringList{"b.mp3: cannot decode"} << 0;
+        << QStringList{"a.wav=a.mp3", "c.wav=c.mp3"} << QStringList{"b.mp3: cannot decode"}
+        << QStringList{"b.mp3: Failed: cannot decode"};
+    QTest::newRow("every song failing: every row stays")
+        << QStringList{"a.mp3", "b.mp3", "c.mp3"} << QStringList{} << none << QStringList{"a.mp3", "b.mp3", "c.mp3"}
+        << QStringList{} << QStringList{"a.mp3: cannot decode", "b.mp3: cannot decode", "c.mp3: cannot decode"}
+        << QStringList{"a.mp3: Failed: cannot decode", "b.mp3: Failed: cannot decode", "c.mp3: Failed: cannot decode"};
     QTest::newRow("a failing song meant for a numbered name is only among the failures")
         << QStringList{"a.mp3"} << QStringList{"a.wav"} << keepBoth << QStringList{"a.mp3"}
-        << QStringList{"a.wav=old"} << QStringList{"a.mp3: cannot decode"} << 0;
+        << QStringList{"a.wav=old"} << QStringList{"a.mp3: cannot decode"} << QStringList{"a.mp3: Failed: cannot decode"};
     QTest::newRow("a clash beside an existing file kept and a failure")
         << QStringList{"x/a.mp3", "b.mp3", "y/a.mp3"} << QStringList{"a.wav"} << keepBoth << QStringList{"b.mp3"}
         << QStringList{"a (2).wav=x/a.mp3", "a (3).wav=y/a.mp3", "a.wav=old"}
-        << QStringList{"a.mp3 → a (2).wav", "a.mp3 → a (3).wav", "b.mp3: cannot decode"} << 0;
+        << QStringList{"a.mp3 → a (2).wav", "a.mp3 → a (3).wav", "b.mp3: cannot decode"}
+        << QStringList{"b.mp3: Failed: cannot decode"};
 }
 
 void BatchSessionTest::policy()
@@ -120,7 +168,7 @@ void BatchSessionTest::policy()
     QFETCH(QStringList, failing);
     QFETCH(QStringList, files);
     QFETCH(QStringList, report);
-    QFETCH(int, rowsLeft);
+    QFETCH(QStringList, rowsLeft);
 
     QTemporaryDir out;
     for (const QString& name : existing)
@@ -133,10 +181,7 @@ void BatchSessionTest::policy()
     BatchSession session(list, engine);
     QSignalSpy finished(&session, &BatchSession::finished);
     QStringList asked;
-    const bool started = session.Start(out.path(), [&](const QString&, const QStringList& names) {
-        asked = names;
-        return answer;
-    });
+    const bool started = session.Start(out.path(), Answering(answer, &asked));
     QCOMPARE(asked, existing);
     QCOMPARE(started, existing.isEmpty() || answer.has_value());
     if (started)
@@ -150,11 +195,22 @@ void BatchSessionTest::policy()
     }
     QCOMPARE(found, files);
     const BatchReport& done = session.Report();
-    QCOMPARE(done.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")) + done.FailureLines(Paths::FileNamePart), report);
-    QCOMPARE(done.Written(), started ? int(songs.size() - failing.size()) : 0);
-    QCOMPARE(list.rowCount(), rowsLeft);
-    // The decoded songs counted in the totals until the end of their batch.
-    QCOMPARE(list.TotalSeconds() == 0, started);
+    QStringList skipped;
+    for (const QString& song : done.Skipped())
+        skipped << QStringLiteral("skipped ") + Paths::FileNamePart(song);
+    QCOMPARE(done.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")) + skipped + done.FailureLines(Paths::FileNamePart), report);
+    QCOMPARE(done.Written(), started ? int(songs.size() - failing.size() - done.Skipped().size()) : 0);
+    QStringList left;
+    qint32 seconds = 0;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        left << Paths::FileNamePart(list.Path(row)) + QStringLiteral(": ") + list.index(row, SongList::StatusColumn).data().toString();
+        seconds += list.Seconds(row);
+    }
+    QCOMPARE(left, rowsLeft);
+    // The totals count the rows listed, during the batch and after it.
+    QCOMPARE(list.TotalSeconds(), seconds);
+    if (started)
+        QCOMPARE(done.SongCount(), int(songs.size()));
 }
 
 void BatchSessionTest::engineThatCannotStartEndsTheBatch()
@@ -166,7 +222,7 @@ void BatchSessionTest::engineThatCannotStartEndsTheBatch()
     engine.cannotStart = true;
     BatchSession session(list, engine);
     try {
-        session.Start(out.path(), [](const QString&, const QStringList&) { return Answer(); });
+        session.Start(out.path(), Answering(Answer()));
         QFAIL("no exception");
     } catch (const EngineError& error) {
         QCOMPARE(error.Message(), QStringLiteral("Cannot start the audio engine"));
@@ -176,9 +232,123 @@ void BatchSessionTest::engineThatCannotStartEndsTheBatch()
     // The next batch starts once the engine does.
     engine.cannotStart = false;
     QSignalSpy finished(&session, &BatchSession::finished);
-    QVERIFY(session.Start(out.path(), [](const QString&, const QStringList&) { return Answer(); }));
+    QVERIFY(session.Start(out.path(), Answering(Answer())));
     QVERIFY(finished.wait(5000));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"a.wav"});
+}
+
+void BatchSessionTest::stop_data()
+{
+    QTest::addColumn<int>("stopAt");  // the song being decoded when Stop comes
+    QTest::newRow("during the first song") << 1;
+    QTest::newRow("during the last song") << 3;
+}
+
+// The song being decoded leaves no file and keeps its row, as do the songs after it.
+void BatchSessionTest::stop()
+{
+    QFETCH(int, stopAt);
+    QTemporaryDir out;
+    SongList list;
+    const QStringList songs{"a.mp3", "b.mp3", "c.mp3"};
+    for (const QString& song : songs)
+        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    ScriptedEngine engine;
+    engine.holding = true;
+    BatchSession session(list, engine);
+    QSignalSpy finished(&session, &BatchSession::finished);
+    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    for (int song = 1; song < stopAt; ++song)
+        engine.EndSong();
+    QVERIFY(finished.isEmpty());
+    session.Stop();
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!session.Running());
+    QStringList written;
+    for (const QString& song : songs.mid(0, stopAt - 1))
+        written << Paths::WavFileName(song);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), written);
+    QCOMPARE(list.rowCount(), 3 - (stopAt - 1));
+    QCOMPARE(Paths::FileNamePart(list.Path(0)), songs[stopAt - 1]);
+    QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QString());
+    QVERIFY(session.Report().Stopped());
+    QCOMPARE(session.Report().Written(), stopAt - 1);
+    QCOMPARE(session.Report().SongCount(), 3);
+}
+
+// A song that ends while the batch is paused is written; the next one waits for Resume.
+void BatchSessionTest::pauseHoldsTheNextSong()
+{
+    QTemporaryDir out;
+    SongList list;
+    for (const char* song : {"a.mp3", "b.mp3"})
+        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    ScriptedEngine engine;
+    engine.holding = true;
+    BatchSession session(list, engine);
+    QSignalSpy finished(&session, &BatchSession::finished);
+    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    session.Pause(true);
+    QVERIFY(session.Paused());
+    engine.EndSong();
+    QCOMPARE(engine.commands, (QStringList{"Play", "Pause"}));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"a.wav"});
+    QCOMPARE(list.rowCount(), 1);
+    session.Pause(false);
+    QCOMPARE(engine.commands, (QStringList{"Play", "Pause", "Play"}));
+    engine.EndSong();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "b.wav"}));
+}
+
+// The batch's playing time decoded and left, by the songs' own lengths: halfway through the first of two songs of
+// two seconds, one second is done and three are left; a failed song counts as handled.
+void BatchSessionTest::progressAndTimeLeft()
+{
+    QTemporaryDir out;
+    SongList list;
+    for (const char* song : {"a.mp3", "b.mp3", "c.mp3"})
+        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    ScriptedEngine engine;
+    engine.holding = true;
+    engine.failing = QStringList{"b.mp3"};
+    BatchSession session(list, engine);
+    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    const auto progress = [&] { return std::pair(session.Progress().done, session.Progress().left); };
+    QCOMPARE(progress(), std::pair(0.0, 6.0));
+    engine.HalfWay();
+    QCOMPARE(progress(), std::pair(1.0, 5.0));
+    engine.EndSong();
+    QCOMPARE(progress(), std::pair(2.0, 4.0));
+    engine.HalfWay();
+    engine.EndSong();  // b fails and stays listed
+    QCOMPARE(progress(), std::pair(4.0, 2.0));
+    // A row the user removes leaves the time left.
+    list.RemoveRow(list.rowCount() - 1);
+    QCOMPARE(progress(), std::pair(4.0, 0.0));
+    session.Stop();
+}
+
+void BatchSessionTest::secondsLeft_data()
+{
+    QTest::addColumn<double>("done");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<qint64>("expected");  // -1: not known yet
+    QTest::newRow("nothing decoded yet") << 0.0 << 10.0 << qint64(5000) << qint64(-1);
+    QTest::newRow("under a second of work") << 2.0 << 8.0 << qint64(500) << qint64(-1);
+    QTest::newRow("two seconds of sound in four: eight take sixteen") << 2.0 << 8.0 << qint64(4000) << qint64(16);
+    QTest::newRow("half done") << 30.0 << 30.0 << qint64(5000) << qint64(5);
+    QTest::newRow("all done") << 30.0 << 0.0 << qint64(5000) << qint64(0);
+}
+
+void BatchSessionTest::secondsLeft()
+{
+    QFETCH(double, done);
+    QFETCH(double, left);
+    QFETCH(qint64, elapsedMs);
+    QFETCH(qint64, expected);
+    QCOMPARE(BatchSession::SecondsLeft({done, left}, elapsedMs).value_or(-1), expected);
 }
 
 QTEST_GUILESS_MAIN(BatchSessionTest)

@@ -53,7 +53,7 @@ private slots:
     void startsWithTheInitialTexts();
     void commandLine_data();
     void commandLine();
-    void sameFileTwiceCountsTwice();
+    void sameFileTwiceIsListedOnce();
     void selectionEstimate_data();
     void selectionEstimate();
     void totalTime();
@@ -62,9 +62,10 @@ private slots:
     void removeRows();
     void clearAsks();
     void importM3u();
-    void importM3uWithAMissingEntry();
+    void missingPlaylistEntries_data();
+    void missingPlaylistEntries();
     void importPls();
-    void importReplacesTheList();
+    void importAddsToTheList();
     void unreadablePlaylistKeepsTheList_data();
     void unreadablePlaylistKeepsTheList();
     void playlistThatListsItself();
@@ -146,7 +147,7 @@ void MainWindowTest::startsWithTheInitialTexts()
     QStringList headers;
     for (int column = 0; column < List()->model()->columnCount(); ++column)
         headers << List()->model()->headerData(column, Qt::Horizontal).toString();
-    QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality"}));
+    QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality", "Status"}));
     QCOMPARE(app_.Find<QAction>("importPlaylistAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     QCOMPARE(app_.Find<QAction>("addSongsAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(app_.Find<QAction>("removeSongAction")->shortcut(), QKeySequence(Qt::Key_Delete));
@@ -159,15 +160,20 @@ void MainWindowTest::commandLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("rows");
     Fixtures::WriteFile(Song("list.m3u"), "music/one.mp3\n");
-    QTest::newRow("a.mp3, list.m3u, b.mp3: the playlist replaces a.mp3")
+    QTest::newRow("a.mp3, list.m3u, b.mp3: the playlist adds its songs")
         << QStringList{Song("a.mp3"), Song("list.m3u"), Song("b.mp3")}
-        << QStringList{Song("music/one.mp3"), Song("b.mp3")};
+        << QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("b.mp3")};
+    Fixtures::WriteFile(Song("list.pls"), "[playlist]\nNumberOfEntries=1\nFile1=a.mp3\n");
+    QTest::newRow("two playlists: both add, a song of both is listed once")
+        << QStringList{Song("list.m3u"), Song("list.pls"), Song("b.mp3"), Song("a.mp3")}
+        << QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3")};
     QTest::newRow("a folder adds its MP3 files, not those of subfolders")
         << QStringList{Song("music")} << QStringList{Song("music/one.mp3"), Song("music/Two.MP3")};
     QTest::newRow("Song.MP3 is an MP3 file") << QStringList{Song("Song.MP3"), Song("a.mp3")}
                                              << QStringList{Song("Song.MP3"), Song("a.mp3")};
     Fixtures::WriteFile(Song("CAPS.M3U"), "b.mp3\n");
-    QTest::newRow("CAPS.M3U is a playlist") << QStringList{Song("a.mp3"), Song("CAPS.M3U")} << QStringList{Song("b.mp3")};
+    QTest::newRow("CAPS.M3U is a playlist") << QStringList{Song("a.mp3"), Song("CAPS.M3U")}
+                                            << QStringList{Song("a.mp3"), Song("b.mp3")};
     QTest::newRow("a folder with a dot is scanned; other files are named in one warning")
         << QStringList{Song("music/notes.txt"), Song("a.mp3"), Song("My.Music")}
         << QStringList{Song("a.mp3"), Song("My.Music/dotted.mp3")};
@@ -193,21 +199,24 @@ void MainWindowTest::commandLine()
     }
 }
 
-void MainWindowTest::sameFileTwiceCountsTwice()
+void MainWindowTest::sameFileTwiceIsListedOnce()
 {
-    app_.Start({Song("hour.mp3"), Song("hour.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 2);
-    QCOMPARE(app_.PanelText(0), QStringLiteral("2 song(s)"));
-    QCOMPARE(app_.window().TotalSeconds(), 7200);
-    QCOMPARE(app_.window().TotalBytes(), 2 * QFileInfo(Song("hour.mp3")).size());
+    app_.Start({Song("hour.mp3"), Song("hour.mp3"), Song("music/../hour.mp3")});
+    QTRY_COMPARE(ListView::Rows(List()), 1);
+    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.window().TotalSeconds(), 3600);
+    // An hour at 44.1 kHz, two channels, 16 bits: 635,040,044 bytes.
+    QCOMPARE(app_.window().TotalBytes(), qint64(635040044));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 620,156 kb"));
 }
 
 void MainWindowTest::selectionEstimate_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1,048,576 bytes") << 1048576 << "Approx. Size As WAV: 11,264 kb";
-    QTest::newRow("1,023 bytes") << 1023 << "Approx. Size As WAV: 0 kb";
+    // From what the file holds: playing time × rate × channels × 2 bytes, and the header.
+    QTest::newRow("1 MiB at 128 kbit/s: 65 s at 44.1 kHz, stereo") << 1048576 << "Approx. Size As WAV: 11,197 kb";
+    QTest::newRow("1,023 bytes at 8 kbit/s: 1 s at 24 kHz, mono") << 1023 << "Approx. Size As WAV: 46 kb";
 }
 
 void MainWindowTest::selectionEstimate()
@@ -286,7 +295,7 @@ void MainWindowTest::removeRows()
     QVERIFY(app_.Trigger("removeSongAction"));
     QCOMPARE(Captions(), (QStringList{big, Song("b.mp3")}));
     QVERIFY(ListView::IsSelected(List(), 0));
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,264 kb"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,197 kb"));
     // The last row: nothing is selected afterwards.
     ListView::Select(List(), 1);
     QVERIFY(app_.Trigger("removeSongAction"));
@@ -294,7 +303,7 @@ void MainWindowTest::removeRows()
     QVERIFY(ListView::NoneSelected(List()));
     QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
     QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
-    QCOMPARE(app_.window().TotalBytes(), 1048576);
+    QCOMPARE(app_.window().TotalBytes(), 65 * 44100 * 4 + 44);
 }
 
 void MainWindowTest::clearAsks()
@@ -330,17 +339,26 @@ void MainWindowTest::importM3u()
     QVERIFY(app_.Find<QProgressBar>("importProgressBar")->isHidden());  // shown only while a playlist is imported
 }
 
-void MainWindowTest::importM3uWithAMissingEntry()
+void MainWindowTest::missingPlaylistEntries_data()
 {
-    const QString playlist = Fixtures::WriteFile(Song("missing.m3u"), "gone.mp3\n");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow(".m3u") << "missing.m3u" << QByteArray("gone.mp3\na.mp3\nlost.mp3\n");
+    QTest::newRow(".pls") << "missing.pls" << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=gone.mp3\nFile2=a.mp3\nFile3=lost.mp3\n");
+}
+
+// Entries whose file is missing add no row; both are named in one warning.
+void MainWindowTest::missingPlaylistEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString playlist = Fixtures::WriteFile(Song(name), content);
     app_.Start();
-    app_.answerer().Click(QMessageBox::Cancel);
+    app_.answerer().Click(QMessageBox::Ok);
     app_.window().importPlaylistFile(playlist);
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Error opening file: " + Song("gone.mp3")});
-    QCOMPARE(Captions(), QStringList{Song("gone.mp3")});
-    QCOMPARE(Column(1), QStringList{"Unknown Title"});
-    QCOMPARE(Column(2), QStringList{"00:00"});
-    QCOMPARE(Column(3), QStringList{"0 kbit"});
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Songs of the playlist that do not exist: gone.mp3, lost.mp3"});
+    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
 }
 
 void MainWindowTest::importPls()
@@ -353,20 +371,20 @@ void MainWindowTest::importPls()
     QCOMPARE(Column(1), (QStringList{"a.mp3", "one.mp3", "Tagged Title"}));
 }
 
-void MainWindowTest::importReplacesTheList()
+void MainWindowTest::importAddsToTheList()
 {
     const QString playlist = Fixtures::WriteFile(Song("one.m3u"), "hour.mp3\n");
-    app_.Start({Song("half-hour.mp3"), Song("a.mp3"), playlist});
-    QTRY_COMPARE(Captions(), QStringList{Song("hour.mp3")});
-    QCOMPARE(app_.window().TotalSeconds(), 3600);
-    QCOMPARE(app_.PanelText(3), QStringLiteral("60:00 minute(s) or 1.00 hour(s)"));
-    // A playlist written in capitals is a playlist too.
-    app_.window().importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\n"));
-    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
-    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
+    app_.Start({Song("half-hour.mp3"), playlist});
+    QTRY_COMPARE(Captions(), (QStringList{Song("half-hour.mp3"), Song("hour.mp3")}));
+    QCOMPARE(app_.window().TotalSeconds(), 5400);
+    QCOMPARE(app_.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    // A playlist written in capitals is a playlist too; a song listed already is not added again.
+    app_.window().importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\nhour.mp3\n"));
+    QCOMPARE(Captions(), (QStringList{Song("half-hour.mp3"), Song("hour.mp3"), Song("a.mp3")}));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("3 song(s)"));
     // A playlist that does not exist changes nothing.
     app_.window().importPlaylistFile(Song("none.m3u"));
-    QCOMPARE(ListView::Rows(List()), 1);
+    QCOMPARE(ListView::Rows(List()), 3);
 }
 
 // A playlist that cannot be read leaves the list as it was, after saying why.
@@ -416,7 +434,7 @@ void MainWindowTest::drops_data()
     QTest::newRow("an MP3 file is added") << QStringList{Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")} << "";
     QTest::newRow("Song.MP3 is added") << QStringList{Song("Song.MP3")} << QStringList{Song("a.mp3"), Song("Song.MP3")} << "";
     Fixtures::WriteFile(Song("DROP.M3U"), "b.mp3\n");
-    QTest::newRow("DROP.M3U replaces the list") << QStringList{Song("DROP.M3U")} << QStringList{Song("b.mp3")} << "";
+    QTest::newRow("DROP.M3U adds its songs") << QStringList{Song("DROP.M3U")} << QStringList{Song("a.mp3"), Song("b.mp3")} << "";
     QTest::newRow("a folder is scanned as on the command line; other files are named once")
         << QStringList{Song("music/notes.txt"), Song("music"), Song("b.mp3")}
         << QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("music/Two.MP3"), Song("b.mp3")}
@@ -501,9 +519,12 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
     QCOMPARE(Column(2).first(), Column(2).last());  // read: the same playing time as its copy
     QCOMPARE(Column(3).first(), Column(3).last());
     // Dropped by a file manager: the URL carries the bytes percent-encoded.
+    const QString listed = Column(0).first();
+    ListView::Select(List(), 0);
+    QVERIFY(app_.Trigger("removeSongAction"));
     Drop({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
-    QTRY_COMPARE(Column(0).size(), 3);
-    QCOMPARE(Column(0).last(), Column(0).first());
+    QTRY_COMPARE(Column(0).size(), 2);
+    QCOMPARE(Column(0).last(), listed);
 }
 
 void MainWindowTest::helpAndAbout()

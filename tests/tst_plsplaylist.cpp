@@ -4,6 +4,7 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -136,10 +137,11 @@ void PlsPlaylistTest::entryPaths()
                       },
                       {}});
     const PlsPlaylist::Loaded result = list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
-    if (resolved.isEmpty()) {
-        QCOMPARE(result, PlsPlaylist::Loaded::Stopped);
+    if (resolved.isEmpty()) {  // no such file: named, not read, nobody asked
+        QCOMPARE(result, PlsPlaylist::Loaded::Whole);
         QCOMPARE(list.Count(), 0);
-        QCOMPARE(asked_.size(), 1);
+        QCOMPARE(list.MissingSongs().size(), 1);
+        QVERIFY(asked_.isEmpty());
     } else {
         QCOMPARE(result, PlsPlaylist::Loaded::Whole);
         QCOMPARE(list.Count(), 1);
@@ -150,6 +152,9 @@ void PlsPlaylistTest::entryPaths()
 
 void PlsPlaylistTest::cancelStopsTheLoad()
 {
+    // A file that is there but cannot be read: a folder of that name.
+    QVERIFY(QDir(dir_.path()).mkpath("music/gone.mp3"));
+    const auto removeFolder = qScopeGuard([this] { QDir(dir_.filePath("music/gone.mp3")).removeRecursively(); });
     PlsPlaylist list({[this](const AudioData& data) {
                           asked_ << data.FileName;
                           return ReadAnswer::Cancel;

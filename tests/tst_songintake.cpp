@@ -61,12 +61,13 @@ void SongIntakeTest::playlistsOfBothKinds_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("songs");
-    QTest::newRow(".m3u: every line that names an MP3 file, missing or not")
-        << "list.m3u" << QByteArray("#EXTM3U\na.mp3\nnotes.txt\nmissing.mp3\nb.mp3\n")
-        << QStringList{"a.mp3", "missing.mp3", "b.mp3"};
-    QTest::newRow(".pls: the entries that could be read")
+    QTest::addColumn<QStringList>("missing");
+    QTest::newRow(".m3u: every line that names an MP3 file; missing ones named apart")
+        << "list.m3u" << QByteArray("#EXTM3U\na.mp3\nnotes.txt\nmissing.mp3\nb.mp3\n") << QStringList{"a.mp3", "b.mp3"}
+        << QStringList{"missing.mp3"};
+    QTest::newRow(".pls: the entries that could be read; missing ones named apart")
         << "list.pls" << QByteArray("[playlist]\nNumberOfEntries=3\nFile1=b.mp3\nFile2=missing.mp3\nFile3=a.mp3\n")
-        << QStringList{"b.mp3", "a.mp3"};
+        << QStringList{"b.mp3", "a.mp3"} << QStringList{"missing.mp3"};
 }
 
 void SongIntakeTest::playlistsOfBothKinds()
@@ -74,6 +75,7 @@ void SongIntakeTest::playlistsOfBothKinds()
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QStringList, songs);
+    QFETCH(QStringList, missing);
     const QString playlist = Fixtures::WriteFile(Path(name), content);
     int announced = -1;
     QStringList handed;
@@ -87,6 +89,10 @@ void SongIntakeTest::playlistsOfBothKinds()
     QVERIFY(result.error.isEmpty());
     QCOMPARE(announced, songs.size());
     QCOMPARE(handed, songs);
+    QStringList named;
+    for (const QString& path : result.missing)
+        named << QDir(dir_.path()).relativeFilePath(path);
+    QCOMPARE(named, missing);
 }
 
 // Nothing is handed over: the caller's list stays as it was.

@@ -22,7 +22,6 @@ private slots:
     void minutesSeconds();
     void estimates_data();
     void estimates();
-    void queryFileSize();
     void durationColumn_data();
     void durationColumn();
     void songList();
@@ -50,41 +49,35 @@ void SongListTest::minutesSeconds()
 
 void SongListTest::estimates_data()
 {
-    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("total");
-    QTest::newRow("missing file") << qint64(-1) << "Approx. Size As WAV: 0 kb" << "Total Space Needed: 0 kb";
-    QTest::newRow("1,023 bytes") << qint64(1023) << "Approx. Size As WAV: 0 kb" << "Total Space Needed: 0 kb";
-    QTest::newRow("1,048,576 bytes") << qint64(1048576) << "Approx. Size As WAV: 11,264 kb" << "Total Space Needed: 11,264 kb";
-    QTest::newRow("past 2 GiB stays positive") << qint64(3) * 1024 * 1024 * 1024 << "Approx. Size As WAV: 34,603,008 kb"
-                                                << "Total Space Needed: 34,603,008 kb";
+    QTest::newRow("20 s, 44.1 kHz stereo: 3,528,044 bytes")
+        << qint64(20) << 44100 << 2 << "Approx. Size As WAV: 3,445 kb" << "Total Space Needed: 3,445 kb";
+    QTest::newRow("20 s, 22.05 kHz mono") << qint64(20) << 22050 << 1 << "Approx. Size As WAV: 861 kb"
+                                          << "Total Space Needed: 861 kb";
+    QTest::newRow("no playing time: the header only") << qint64(0) << 44100 << 2 << "Approx. Size As WAV: 0 kb"
+                                                      << "Total Space Needed: 0 kb";
+    QTest::newRow("18 hours at 48 kHz stereo, past 4 GiB") << qint64(65535) << 48000 << 2 << "Approx. Size As WAV: 12,287,812 kb"
+                                                           << "Total Space Needed: 12,287,812 kb";
 }
 
 void SongListTest::estimates()
 {
-    QFETCH(qint64, bytes);
+    QFETCH(qint64, seconds);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
     QFETCH(QString, selection);
     QFETCH(QString, total);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const qint64 bytes = SongTotals::WavBytes(seconds, rate, channels);
     QCOMPARE(SongTotals::SelectionEstimateText(bytes, english), selection);
     QCOMPARE(SongTotals::TotalSpaceText(bytes, english), total);
     QCOMPARE(SongTotals::TotalTimeText(5400, english), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
     QCOMPARE(SongTotals::TotalTimeText(5400, QLocale(QLocale::German, QLocale::Germany)),
              QStringLiteral("90:00 minute(s) or 1,50 hour(s)"));
-}
-
-void SongListTest::queryFileSize()
-{
-    QTemporaryDir dir;
-    Fixtures::WriteFile(dir.filePath("five.mp3"), "12345");
-    QCOMPARE(SongTotals::QueryFileSize(dir.filePath("five.mp3")), 5);
-    QCOMPARE(SongTotals::QueryFileSize(dir.filePath("missing.mp3")), -1);
-    QCOMPARE(SongTotals::QueryFileSize(dir.path()), 0);
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(dir.path());
-    const qint64 relative = SongTotals::QueryFileSize(QStringLiteral("five.mp3"));
-    QDir::setCurrent(previous);
-    QCOMPARE(relative, 5);
 }
 
 void SongListTest::durationColumn_data()
@@ -123,26 +116,37 @@ void SongListTest::songList()
     QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.TotalSeconds(), 65);
+    // A file is listed once, however it is named; also while its row waits.
+    QCOMPARE(list.AddFile(longer), SongList::Added::AlreadyListed);
+    QCOMPARE(list.AddFile(dir.path() + "/./../" + QFileInfo(dir.path()).fileName() + "/longer.mp3"), SongList::Added::AlreadyListed);
     list.Hold(false);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.index(0, SongList::FileNameColumn).data().toString(), longer);
     QCOMPARE(list.index(0, SongList::DurationColumn).data().toString(), QStringLiteral("01:02"));
-    const qint64 bothSizes = QFileInfo(longer).size() + QFileInfo(shorter).size();
-    QCOMPARE(list.TotalBytes(), bothSizes);
+    // The WAV sizes from what the files hold: 44.1 kHz, two channels, 16 bits, and the header.
+    QCOMPARE(list.WavBytes(0), 62 * 44100 * 4 + 44);
+    QCOMPARE(list.TotalBytes(), 62 * 44100 * 4 + 44 + 3 * 44100 * 4 + 44);
 
-    // A decoded song leaves its row but still counts; a removed one counts no more, as its file is now.
-    list.RemoveRow(1);
+    // A row that leaves the list leaves its totals, and its file may be added again.
+    list.RemoveRow(0);
     QCOMPARE(list.rowCount(), 1);
-    QCOMPARE(list.TotalBytes(), bothSizes);
-    Fixtures::WriteFile(longer, Fixtures::StreamOfSeconds(2));
-    list.RemoveSong(0);
-    QCOMPARE(list.rowCount(), 0);
-    QCOMPARE(list.TotalSeconds(), 65 - 2);
-    QCOMPARE(list.TotalBytes(), bothSizes - QFileInfo(longer).size());
+    QCOMPARE(list.TotalSeconds(), 3);
+    QCOMPARE(list.TotalBytes(), 3 * 44100 * 4 + 44);
+    QCOMPARE(list.AddFile(longer), SongList::Added::Yes);
+    QCOMPARE(list.TotalSeconds(), 65);
+
+    // A failed song's reason in its status column; an empty one clears it.
+    list.SetStatus(0, QStringLiteral("Failed: cannot decode"));
+    QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QStringLiteral("Failed: cannot decode"));
+    QCOMPARE(list.index(0, SongList::StatusColumn).data(Qt::ToolTipRole).toString(), QStringLiteral("Failed: cannot decode"));
+    list.SetStatus(0, {});
+    QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QString());
+
     list.Clear();
     QCOMPARE(list.TotalSeconds(), 0);
     QCOMPARE(list.TotalBytes(), 0);
+    QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
 }
 
 void SongListTest::errorBoxText_data()
@@ -205,10 +209,10 @@ void SongListTest::namesThatAreNotUtf8()
 
     SongList list;
     QCOMPARE(list.AddFile(song), SongList::Added::Yes);
-    QCOMPARE(list.AddFile(NativePath::Readable(song)), SongList::Added::Yes);
-    QCOMPARE(list.rowCount(), 2);
-    QCOMPARE(list.TotalBytes(), 2 * stream.size());
-    QCOMPARE(list.TotalSeconds(), 6);
+    // The shown form names the same file.
+    QCOMPARE(list.AddFile(NativePath::Readable(song)), SongList::Added::AlreadyListed);
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(list.TotalSeconds(), 3);
     QCOMPARE(list.data(list.index(0, SongList::FileNameColumn)).toString(), dir.path() + "/caf\uFFFD.mp3");
 }
 

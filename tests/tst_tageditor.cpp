@@ -325,8 +325,8 @@ void TagEditorTest::failedSave()
     QFile::remove(path);
 }
 
-// The row of the song shows what was saved, and the totals count the file as it is now (a tag added makes the
-// file 128 bytes longer).
+// The row of the song shows what was saved; the totals and the WAV size, made from the sound, stay (a tag added
+// makes the file 128 bytes longer).
 void TagEditorTest::rowShowsTheSavedTag()
 {
     const QString tagged = Fixtures::WriteFile(Song("tagged.mp3"), Audio() + Fixtures::Id3v1("Old"));
@@ -336,9 +336,10 @@ void TagEditorTest::rowShowsTheSavedTag()
     Edit(plain, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("Named")); });
     QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("New"));
     QCOMPARE(ListView::Text(List(), 1, 1), QStringLiteral("Named"));
-    QCOMPARE(app_.window().TotalBytes(), bytesBefore + QFileInfo(plain).size());
+    // One second at 44.1 kHz, two channels: 176,444 bytes, with the tag as without.
+    QCOMPARE(app_.window().TotalBytes(), bytesBefore + 176444);
     QCOMPARE(QFileInfo(plain).size(), Audio().size() + 128);
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 176 kb"));
+    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 172 kb"));
 }
 
 QTEST_MAIN(TagEditorTest)

@@ -23,6 +23,7 @@ private slots:
     void reportsFailures();
     void usage_data();
     void usage();
+    void outputFolderAndInputs();
     void stoppedBySignalLeavesNoFile_data();
     void stoppedBySignalLeavesNoFile();
     void closedStandardErrorDoesNotEndTheRun();
@@ -40,6 +41,7 @@ private:
     struct Run {
         int exitCode = -1;
         QString errors;
+        QString output;
     };
     static Run Decode(const QStringList& arguments);
     QTemporaryDir songs_;
@@ -53,6 +55,7 @@ TunmillDecodeTest::Run TunmillDecodeTest::Decode(const QStringList& arguments)
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
     run.errors = QString::fromUtf8(process.readAllStandardError());
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
     return run;
 }
 
@@ -91,7 +94,7 @@ void TunmillDecodeTest::reportsFailures()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errors.contains("Converted 1 of 2 song(s)."), qPrintable(run.errors));
     QVERIFY(run.errors.contains(broken + ": no MPEG audio"));
-    QVERIFY(run.errors.contains(songs_.filePath("gone.mp3") + ": no such file or folder"));
+    QVERIFY(run.errors.contains(songs_.filePath("gone.mp3") + ": No such file or directory"));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mono.wav"});
 }
 
@@ -99,19 +102,57 @@ void TunmillDecodeTest::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("help") << QStringList{"--help"} << 0;
-    QTest::newRow("no output folder") << QStringList{"song.mp3"} << 2;
-    QTest::newRow("no input") << QStringList{"-o", "/tmp"} << 2;
-    QTest::newRow("output folder missing") << QStringList{"-o", "/nonexistent", "song.mp3"} << 2;
-    QTest::newRow("no jobs") << QStringList{"-j", "0", "-o", "/tmp", "song.mp3"} << 2;
-    QTest::newRow("jobs not a number") << QStringList{"--jobs", "two", "-o", "/tmp", "song.mp3"} << 2;
+    QTest::addColumn<QString>("named");  // what the first line of standard error names (usage errors)
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "";
+    QTest::newRow("no output folder") << QStringList{"song.mp3"} << 2 << "-o FOLDER";
+    QTest::newRow("no input") << QStringList{"-o", "/tmp"} << 2 << "No INPUT";
+    QTest::newRow("an output folder that cannot be made") << QStringList{"-o", "/proc/tunmill", "song.mp3"} << 2 << "/proc/tunmill";
+    QTest::newRow("no jobs") << QStringList{"-j", "0", "-o", "/tmp", "song.mp3"} << 2 << "--jobs";
+    QTest::newRow("jobs not a number") << QStringList{"-j", "abc", "-o", "/tmp", "song.mp3"} << 2 << "\"abc\"";
+    QTest::newRow("an unknown option") << QStringList{"--bogus", "-o", "/tmp", "song.mp3"} << 2 << "bogus";
+    QTest::newRow("overwrite and skip together") << QStringList{"--overwrite", "--skip-existing", "-o", "/tmp", "song.mp3"} << 2
+                                                 << "--skip-existing";
 }
 
+// Usage errors name what is wrong in a line or two, not the whole help, and write nothing.
 void TunmillDecodeTest::usage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
-    QCOMPARE(Decode(arguments).exitCode, exitCode);
+    QFETCH(QString, named);
+    const Run run = Decode(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY2(run.errors.startsWith("tunmill-decode: ") && run.errors.split(u'\n', Qt::SkipEmptyParts).size() <= 2,
+                 qPrintable(run.errors));
+        QVERIFY2(run.errors.section(u'\n', 0, 0).contains(named), qPrintable(run.errors));
+    }
+    if (arguments == QStringList{"--version"})
+        QVERIFY2(run.output.startsWith("tunmill-decode 1."), qPrintable(run.output));
+}
+
+// An output folder that does not exist is made; --skip-existing leaves out the songs whose WAV file is there and
+// says so; --recursive takes the subfolders' songs, whose WAV files keep their folders.
+void TunmillDecodeTest::outputFolderAndInputs()
+{
+    QTemporaryDir in, out;
+    QVERIFY(QDir(in.path()).mkpath("sub/deeper"));
+    for (const char* name : {"top.mp3", "sub/mid.mp3", "sub/deeper/low.mp3"})
+        QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath(name)));
+    const QString made = out.filePath("new/folder");
+    Run run = Decode({"-o", made, in.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QDir(made).entryList(QDir::Files), QStringList{"top.wav"});
+
+    QVERIFY(QDir(out.path()).mkpath("r"));
+    Fixtures::WriteFile(out.filePath("r/top.wav"), "old");
+    run = Decode({"-r", "--skip-existing", "-o", out.filePath("r"), in.path()});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.contains("Skipped (the WAV file exists):\n  " + in.filePath("top.mp3")), qPrintable(run.errors));
+    QCOMPARE(Fixtures::ReadFile(out.filePath("r/top.wav")), QByteArray("old"));
+    for (const char* wav : {"r/sub/mid.wav", "r/sub/deeper/low.wav"})
+        QVERIFY2(QFileInfo(out.filePath(wav)).size() > 44, wav);
 }
 
 void TunmillDecodeTest::stoppedBySignalLeavesNoFile_data()
@@ -174,7 +215,7 @@ void TunmillDecodeTest::jobsSideBySideReportAsOne()
     const auto summary = [](const QString& errors) { return errors.mid(errors.indexOf("Converted ")); };
     QCOMPARE(summary(sideBySide.errors), summary(alone.errors));
     QVERIFY2(summary(alone.errors).startsWith("Converted 4 of 5 song(s).\nFailed:\n  " + songs_.filePath("gone.mp3")
-                                              + ": no such file or folder\n  " + broken + ": no MPEG audio"),
+                                              + ": No such file or directory\n  " + broken + ": no MPEG audio"),
              qPrintable(alone.errors));
     const QStringList files = QDir(one.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QCOMPARE(files, (QStringList{"Upper.wav", "a.b.wav", "layer2.wav", "mono.wav"}));

@@ -209,7 +209,8 @@ void Player::Play()
         if (!error.empty())
             return FailSong(NOTIFY_OUTPUT_ERROR, error);
     }
-    if (state_ == Playing)
+    // A WAV file is written once: a Play that comes after its end (a late Resume) adds nothing to it.
+    if (state_ == Playing || (state_ == EndOfStream && output_.IsFile()))
         return;
     if (state_ == EndOfStream) {
         decoder_.Seek(0);
@@ -230,6 +231,8 @@ void Player::Stop()
 {
     segmented_.reset();
     output_.Drop();
+    // A WAV file stopped is not complete, even when its stream had ended: closing the output drops it.
+    song_.outcome = Song::Outcome::Open;
     if (decoder_.IsOpen()) {
         decoder_.Seek(0);
         ReportPosition(true);

@@ -1,6 +1,6 @@
 #pragma once
-// The folder-browse dialog: Execute shows it and tells whether a folder was chosen; Directory then holds the
-// folder's full path, and is empty after a cancel.
+// The folder-browse dialog: Execute shows it (with a title and a folder to start in, when given) and tells whether
+// a folder was chosen; Directory then holds the folder's full path, and is empty after a cancel.
 #include <QString>
 
 class QWidget;
@@ -8,7 +8,7 @@ class QWidget;
 class FolderDialog {
 public:
     explicit FolderDialog(QWidget* owner) : owner_(owner) {}
-    bool Execute();
+    bool Execute(const QString& title = {}, const QString& start = {});
     QString Directory() const { return directory_; }
 
 private:

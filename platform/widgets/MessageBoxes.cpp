@@ -10,13 +10,16 @@ namespace MessageBoxes {
 
 QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton escapeButton, const QString& details,
-                                 const QMap<QMessageBox::StandardButton, QString>& buttonTexts)
+                                 const QMap<QMessageBox::StandardButton, QString>& buttonTexts,
+                                 QMessageBox::StandardButton defaultButton)
 {
     // Names that are not UTF-8 show U+FFFD for their odd bytes.
     QMessageBox box(icon, ApplicationTitle, NativePath::Readable(text), buttons, QApplication::activeWindow());
     box.setDetailedText(NativePath::Readable(details));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // a name or an address can be copied
     box.setEscapeButton(escapeButton);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     for (auto named = buttonTexts.begin(); named != buttonTexts.end(); ++named)
         box.button(named.key())->setText(named.value());
     const int chosen = box.exec();

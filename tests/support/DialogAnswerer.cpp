@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -106,7 +107,8 @@ void DialogAnswerer::Poll()
         connect(dialog, &QDialog::finished, dialog, [dialog] { dialog->setProperty(HandledMark, false); },
                 Qt::SingleShotConnection);
     if (auto* box = qobject_cast<QMessageBox*>(modal))
-        boxes_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
+        boxes_.append({box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                       box->defaultButton() != nullptr ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton});
     if (dialog == nullptr || answers_.empty() || !answers_.front()(dialog)) {
         unexpected_.append(qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text()
                                                              : QString::fromLatin1(modal->metaObject()->className()));
