@@ -22,21 +22,11 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(QStringLiter
 {
     setObjectName(QStringLiteral("progressPanel"));
     auto* layout = new QVBoxLayout(this);
-    currentSongLabel_ = new QLabel(QStringLiteral("&Current File:"), this);
-    currentSongLabel_->setObjectName(QStringLiteral("currentSongLabel"));
-    songProgressBar_ = new QProgressBar(this);
-    songProgressBar_->setObjectName(QStringLiteral("songProgressBar"));
-    songProgressBar_->setAccessibleName(QStringLiteral("Song progress"));
     auto* totalLabel = new QLabel(QStringLiteral("&Total:"), this);
     totalProgressBar_ = new QProgressBar(this);
     totalProgressBar_->setObjectName(QStringLiteral("totalProgressBar"));
     totalProgressBar_->setAccessibleName(QStringLiteral("Batch progress"));
-    for (QProgressBar* bar : {songProgressBar_, totalProgressBar_}) {
-        bar->setRange(0, 100);
-        bar->setValue(0);
-        bar->setTextVisible(false);
-    }
-    currentSongLabel_->setBuddy(songProgressBar_);
+    totalProgressBar_->setTextVisible(false);
     totalLabel->setBuddy(totalProgressBar_);
     timeLabel_ = new QLabel(this);
     timeLabel_->setObjectName(QStringLiteral("batchTimeLabel"));
@@ -46,9 +36,7 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(QStringLiter
     stopButton_ = new QPushButton(QStringLiteral("&Stop"), this);
     stopButton_->setObjectName(QStringLiteral("stopButton"));
     stopButton_->setShortcut(Qt::Key_Escape);
-    stopButton_->setToolTip(QStringLiteral("Stop decoding (Esc); the song being decoded leaves no file"));
-    layout->addWidget(currentSongLabel_);
-    layout->addWidget(songProgressBar_);
+    stopButton_->setToolTip(QStringLiteral("Stop decoding (Esc); the songs being decoded leave no file"));
     layout->addWidget(totalLabel);
     layout->addWidget(totalProgressBar_);
     auto* controls = new QHBoxLayout;
@@ -64,14 +52,34 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(QStringLiter
 void BatchProgressPanel::Follow(BatchSession& session)
 {
     session_ = &session;
-    connect(&session, &BatchSession::songStarted, this, [this](const QString& output, int number, int count) {
-        currentSongLabel_->setText(QStringLiteral("&Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count));
-        songProgressBar_->setValue(0);
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    for (int job = 0; job < session.Jobs(); ++job) {
+        // The first song's label keeps the access key to the bars.
+        const QString suffix = job == 0 ? QString() : QString::number(job + 1);
+        Song song{new QLabel(job == 0 ? QStringLiteral("&Current File:") : QString(), this), new QProgressBar(this)};
+        song.label->setObjectName(QStringLiteral("currentSongLabel") + suffix);
+        song.bar->setObjectName(QStringLiteral("songProgressBar") + suffix);
+        song.bar->setAccessibleName(QStringLiteral("Song progress ") + QString::number(job + 1));
+        song.bar->setTextVisible(false);
+        song.label->setBuddy(song.bar);
+        layout->insertWidget(2 * job, song.label);
+        layout->insertWidget(2 * job + 1, song.bar);
+        songs_ << song;
+    }
+    connect(&session, &BatchSession::songStarted, this, [this](int job, const QString& output, int number, int count) {
+        const QString text = QStringLiteral("Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count);
+        songs_[job].label->setText(job == 0 ? u'&' + text : text);
+        songs_[job].bar->setValue(0);
     });
-    connect(&session, &BatchSession::songRangeKnown, songProgressBar_, [this](quint32 range) { songProgressBar_->setMaximum(int(range)); });
-    connect(&session, &BatchSession::songProgress, songProgressBar_, [this](quint32 offset) {
-        songProgressBar_->setValue(int(offset));
+    connect(&session, &BatchSession::songRangeKnown, this, [this](int job, quint32 range) { songs_[job].bar->setMaximum(int(range)); });
+    connect(&session, &BatchSession::songProgress, this, [this](int job, quint32 offset) {
+        songs_[job].bar->setValue(int(offset));
         ShowTotal();
+    });
+    // An engine with no song left shows none.
+    connect(&session, &BatchSession::jobIdle, this, [this](int job) {
+        songs_[job].label->setText(job == 0 ? QStringLiteral("&Current File:") : QString());
+        songs_[job].bar->setValue(0);
     });
     connect(pauseButton_, &QPushButton::toggled, this, [this](bool paused) {
         Guarded([&] {
@@ -86,7 +94,8 @@ void BatchProgressPanel::Begin()
 {
     totalProgressBar_->setRange(0, TotalSteps);
     totalProgressBar_->setValue(0);
-    songProgressBar_->setValue(0);
+    for (const Song& song : songs_)
+        song.bar->setValue(0);
     {
         const QSignalBlocker quiet(pauseButton_);
         pauseButton_->setChecked(false);

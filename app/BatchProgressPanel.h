@@ -1,8 +1,9 @@
 #pragma once
-// The progress area of the main window while a batch runs: the song being written with its number, a bar for
-// the song and one for the batch (by playing time, so it moves steadily), the time elapsed and left, and the
-// Pause and Stop buttons (Esc stops). It follows a batch session and is shown only while that runs.
+// The progress area of the main window while a batch runs: each song being written with its number and a bar of
+// its own (one per engine), a bar for the batch (by playing time, so it moves steadily), the time elapsed and
+// left, and the Pause and Stop buttons (Esc stops). It follows a batch session and is shown only while that runs.
 #include <QGroupBox>
+#include <QList>
 #include <QTimer>
 
 class BatchSession;
@@ -29,9 +30,13 @@ public:
 private:
     void ShowTotal();
 
+    struct Song {
+        QLabel* label = nullptr;
+        QProgressBar* bar = nullptr;
+    };
+
     BatchSession* session_ = nullptr;
-    QLabel* currentSongLabel_ = nullptr;
-    QProgressBar* songProgressBar_ = nullptr;
+    QList<Song> songs_;  // one per engine
     QProgressBar* totalProgressBar_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QPushButton* pauseButton_ = nullptr;

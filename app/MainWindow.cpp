@@ -32,6 +32,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,7 +59,6 @@ MainWindow::MainWindow(QStringList arguments)
     // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
     makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
     aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
-    wavWriter.setObjectName(QStringLiteral("wavWriter"));
     songs.SetReadHooks(WindowReadHooks());
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
@@ -77,6 +77,27 @@ MainWindow::MainWindow(QStringList arguments)
 MainWindow::~MainWindow()
 {
     Guarded([this] { shutDown(); });
+}
+
+std::vector<std::unique_ptr<EnginePlayer>> MainWindow::NewWavWriters()
+{
+    const int jobs = std::clamp(QSettings().value(QStringLiteral("Batch/Jobs"), QThread::idealThreadCount()).toInt(), 1, 2);
+    std::vector<std::unique_ptr<EnginePlayer>> writers;
+    for (int job = 0; job < jobs; ++job) {
+        auto& writer = *writers.emplace_back(std::make_unique<EnginePlayer>());
+        writer.setObjectName(QStringLiteral("wavWriter%1").arg(job + 1));
+        // Songs side by side keep both processors busy already; a song of its own gets two threads.
+        writer.SetSongThreads(jobs > 1 ? 1 : 2);
+    }
+    return writers;
+}
+
+std::vector<AudioEngine*> MainWindow::Engines(const std::vector<std::unique_ptr<EnginePlayer>>& players)
+{
+    std::vector<AudioEngine*> engines;
+    for (const std::unique_ptr<EnginePlayer>& player : players)
+        engines.push_back(player.get());
+    return engines;
 }
 
 QAction* MainWindow::newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut)
@@ -189,7 +210,8 @@ void MainWindow::startUp()
     help_ = new HelpViewer(this);
     dropTarget_.OnDrop = [this] { Guarded([this] { addPaths(dropTarget_.Files()); }); };
     dropTarget_.Register(songView);
-    wavWriter.Init();
+    for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
+        writer->Init();
     if (FileManagerVerb::FirstRunMarkerExists())
         return;
     const bool add = confirm(AddVerbQuestion);

@@ -14,7 +14,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class AboutDialog;
 class BatchProgressPanel;
@@ -102,6 +104,10 @@ private:
     std::optional<int> selectedRow(const QString& message);
     void warning(const QString& text);
 
+    // As many as the settings' "Batch/Jobs" (1 or 2) say, by default 2 where there are two processors.
+    static std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters();
+    static std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& players);
+
     QAction* newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut = {});
 
     // Components, named as their objectName.
@@ -128,7 +134,8 @@ private:
     QAction* decodeButton = nullptr;
     SongView* songView = nullptr;
     BatchProgressPanel* progressPanel = nullptr;
-    EnginePlayer wavWriter;
+    // The engines of a batch: one song on each at a time.
+    std::vector<std::unique_ptr<EnginePlayer>> wavWriters_ = NewWavWriters();
 
     QStringList arguments_;
     Windows windows_;
@@ -145,6 +152,6 @@ private:
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 250;
 
-    BatchSession batch_{songs, wavWriter};
+    BatchSession batch_{songs, Engines(wavWriters_)};
     QPersistentModelIndex editedRow_;
 };

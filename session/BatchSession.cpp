@@ -6,32 +6,56 @@
 
 #include <QStorageInfo>
 
-BatchSession::BatchSession(SongList& songs, AudioEngine& engine, QObject* parent)
-    : QObject(parent), songs_(songs), batch_(engine)
+#include <algorithm>
+
+struct BatchSession::Job {
+    Job(AudioEngine& engine, int index) : batch(engine), index(index) {}
+    DecodeBatch batch;
+    int index;
+    int startedId = -1;  // of the song it decodes
+    double share = 0;    // of that song, decoded so far
+};
+
+BatchSession::BatchSession(SongList& songs, const std::vector<AudioEngine*>& engines, QObject* parent)
+    : QObject(parent), songs_(songs)
 {
-    connect(&engine, &AudioEngine::stateChanged, this, [this](int state) {
-        try {
-            batch_.PlayerState(state);
-        } catch (const EngineError& error) {
-            emit engineFailed(error.Message());
-        }
-    });
-    connect(&engine, &AudioEngine::rangeChanged, this, [this](quint32 range) {
-        if (Running())
-            emit songRangeKnown(range);
-    });
-    connect(&engine, &AudioEngine::positionChanged, this, [this](quint32 offset, quint32 range) {
-        if (!Running())
-            return;
-        songShare_ = range > 0 ? double(offset) / range : 0;
-        emit songProgress(offset, range);
-    });
-    connect(&batch_, &DecodeBatch::SongFinished, this, &BatchSession::SongDone);
-    connect(&batch_, &DecodeBatch::Finished, this, &BatchSession::Finish);
+    for (AudioEngine* engine : engines) {
+        const int index = int(jobs_.size());
+        Job& job = *jobs_.emplace_back(std::make_unique<Job>(*engine, index));
+        connect(engine, &AudioEngine::stateChanged, this, [this, &job](int state) {
+            try {
+                job.batch.PlayerState(state);
+            } catch (const EngineError& error) {
+                emit engineFailed(error.Message());
+            }
+        });
+        connect(engine, &AudioEngine::rangeChanged, this, [this, &job, index](quint32 range) {
+            if (job.batch.Running())
+                emit songRangeKnown(index, range);
+        });
+        connect(engine, &AudioEngine::positionChanged, this, [this, &job, index](quint32 offset, quint32 range) {
+            if (!job.batch.Running())
+                return;
+            job.share = range > 0 ? double(offset) / range : 0;
+            emit songProgress(index, offset, range);
+        });
+        connect(&job.batch, &DecodeBatch::SongFinished, this, [this, &job](const DecodeBatch::Outcome& outcome) { SongDone(job, outcome); });
+        connect(&job.batch, &DecodeBatch::Finished, this, [this, index] {
+            emit jobIdle(index);
+            JobFinished();
+        });
+    }
     connect(&songs_, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         RowsLeaving(first, last);
     });
     connect(&songs_, &SongList::modelAboutToBeReset, this, [this] { RowsLeaving(0, songs_.rowCount() - 1); });
+}
+
+BatchSession::~BatchSession() = default;
+
+bool BatchSession::Running() const
+{
+    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); });
 }
 
 bool BatchSession::Start(const QString& folder, const Questions& ask)
@@ -61,32 +85,43 @@ bool BatchSession::Start(const QString& folder, const Questions& ask)
         return false;
     names_.emplace(folder, existing);
     report_ = {};
-    nextRow_ = 0;
-    finishedSeconds_ = keptSeconds_ = songShare_ = 0;
+    started_.clear();
+    nextRow_ = songsStarted_ = 0;
+    finishedSeconds_ = keptSeconds_ = unsettledSeconds_ = 0;
+    paused_ = false;
     pausedMs_ = 0;
     clock_.start();
-    batch_.Start([this] { return NextSong(); });
+    try {
+        for (const std::unique_ptr<Job>& job : jobs_)
+            job->batch.Start([this, job = job.get()] { return NextSong(*job); });
+    } catch (const EngineError&) {
+        Stop();  // the jobs started already
+        throw;
+    }
     return true;
 }
 
 void BatchSession::Stop()
 {
-    batch_.Stop();
+    for (const std::unique_ptr<Job>& job : jobs_)
+        job->batch.Stop();
 }
 
 void BatchSession::Pause(bool paused)
 {
-    if (!Running() || paused == Paused())
+    if (!Running() || paused == paused_)
         return;
+    paused_ = paused;
     if (paused)
         pauseClock_.start();
     else
         pausedMs_ += pauseClock_.elapsed();
-    batch_.Pause(paused);
+    for (const std::unique_ptr<Job>& job : jobs_)
+        job->batch.Pause(paused);
 }
 
 // The next row this batch has not handled; rows whose WAV file exists are skipped when the user said so.
-std::optional<DecodeBatch::Song> BatchSession::NextSong()
+std::optional<DecodeBatch::Song> BatchSession::NextSong(Job& job)
 {
     songs_.Flush();
     while (nextRow_ < songs_.rowCount()) {
@@ -94,64 +129,97 @@ std::optional<DecodeBatch::Song> BatchSession::NextSong()
         const QString song = songs_.Path(row);
         const std::optional<QString> output = names_->For(song);
         if (!output) {
+            ++songsStarted_;
             report_.AddSkipped(song);
             keptSeconds_ += songs_.Seconds(row);
             songs_.SetStatus(row, QStringLiteral("Skipped: %1 exists").arg(Paths::WavFileName(song)));
             continue;
         }
         songs_.SetStatus(row, {});
-        decodingRow_ = QPersistentModelIndex(songs_.index(row, 0));
-        songShare_ = 0;
-        // Songs handled plus the rows from this one on: right also when the list changes.
-        const int handled = report_.Finished() + int(report_.Skipped().size());
-        emit songStarted(*output, handled + 1, handled + songs_.rowCount() - row);
+        job.startedId = nextId_++;
+        job.share = 0;
+        started_.push_back({job.startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.Seconds(row), std::nullopt});
+        ++songsStarted_;
+        // Songs started so far plus the rows after this one: right also when the list changes.
+        emit songStarted(job.index, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
         return DecodeBatch::Song{song, *output, names_->Replaces()};
     }
     return std::nullopt;
 }
 
-// A written song's row leaves the list; a failed one stays with its reason, a stopped one as it was. A row the
-// user removed meanwhile is gone already.
-void BatchSession::SongDone(const DecodeBatch::Outcome& outcome)
+void BatchSession::SongDone(Job& job, const DecodeBatch::Outcome& outcome)
 {
-    report_.Add(outcome);
-    songShare_ = 0;
-    if (decodingRow_.isValid() && !outcome.stopped) {
-        const int row = decodingRow_.row();
-        finishedSeconds_ += songs_.Seconds(row);
-        if (outcome.error.isEmpty()) {
-            songs_.RemoveRow(row);
-        } else {
-            keptSeconds_ += songs_.Seconds(row);
-            songs_.SetStatus(row, QStringLiteral("Failed: ") + outcome.error);
-        }
+    job.share = 0;
+    const auto song = std::find_if(started_.begin(), started_.end(), [&job](const Started& each) { return each.id == job.startedId; });
+    if (song == started_.end())
+        return;
+    song->outcome = outcome;
+    if (!outcome.stopped) {
+        finishedSeconds_ += song->seconds;
+        unsettledSeconds_ += song->seconds;
     }
-    decodingRow_ = QPersistentModelIndex();
+    Settle();
 }
 
-// Keeps the next row and the seconds kept right when rows leave the list during the batch.
+// The songs that ended, from the first in the list's order up to one still being decoded: a written song's row
+// leaves the list; a failed one stays with its reason, a stopped one as it was. A row the user removed
+// meanwhile is gone already.
+void BatchSession::Settle()
+{
+    while (!started_.empty() && started_.front().outcome) {
+        Started& song = started_.front();
+        const DecodeBatch::Outcome outcome = *song.outcome;
+        report_.Add(outcome);
+        if (!outcome.stopped) {
+            if (!song.row.isValid()) {
+                unsettledSeconds_ -= song.seconds;
+            } else if (outcome.error.isEmpty()) {
+                songs_.RemoveRow(song.row.row());  // which takes its seconds out of the unsettled ones
+            } else {
+                unsettledSeconds_ -= song.seconds;
+                keptSeconds_ += song.seconds;
+                songs_.SetStatus(song.row.row(), QStringLiteral("Failed: ") + outcome.error);
+            }
+        }
+        started_.pop_front();
+    }
+}
+
+// Keeps the next row and the seconds right when rows leave the list during the batch.
 void BatchSession::RowsLeaving(int first, int last)
 {
     if (!Running())
         return;
     for (int row = std::min(last, nextRow_ - 1); row >= first; --row) {
         --nextRow_;
-        if (row != decodingRow_.row())
-            keptSeconds_ -= songs_.Seconds(row);
+        const auto song = std::find_if(started_.begin(), started_.end(), [row](const Started& each) { return each.row.row() == row; });
+        if (song == started_.end()) {
+            keptSeconds_ -= songs_.Seconds(row);  // settled earlier, or skipped
+        } else if (song->outcome && !song->outcome->stopped) {
+            unsettledSeconds_ -= song->seconds;  // ended, waiting for an earlier song
+            song->seconds = 0;
+        }
     }
 }
 
 BatchSession::Seconds BatchSession::Progress() const
 {
-    const double current = decodingRow_.isValid() ? songShare_ * songs_.Seconds(decodingRow_.row()) : 0;
-    return {finishedSeconds_ + current, std::max(0.0, songs_.TotalSeconds() - keptSeconds_ - current)};
+    double current = 0;
+    for (const std::unique_ptr<Job>& job : jobs_) {
+        if (!job->batch.Running())
+            continue;
+        const auto song = std::find_if(started_.begin(), started_.end(), [&job](const Started& each) { return each.id == job->startedId; });
+        if (song != started_.end() && !song->outcome && song->row.isValid())
+            current += job->share * song->seconds;
+    }
+    return {finishedSeconds_ + current, std::max(0.0, songs_.TotalSeconds() - keptSeconds_ - unsettledSeconds_ - current)};
 }
 
 qint64 BatchSession::ElapsedMs() const
 {
     if (!clock_.isValid())
         return 0;
-    return clock_.elapsed() - pausedMs_ - (Paused() ? pauseClock_.elapsed() : 0);
+    return clock_.elapsed() - pausedMs_ - (paused_ ? pauseClock_.elapsed() : 0);
 }
 
 std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 elapsedMs)
@@ -162,8 +230,14 @@ std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 
     return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
 }
 
-void BatchSession::Finish()
+// The batch ends when the last job has no song left.
+void BatchSession::JobFinished()
 {
+    const int busy = int(std::count_if(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); }));
+    // The job that finished still counts as running until its handlers return.
+    if (busy > 1)
+        return;
+    Settle();
     names_.reset();
     report_.SetSongCount(report_.Written() + songs_.rowCount());
     emit finished();

@@ -1,10 +1,10 @@
 #pragma once
 // The window's batch, from the folder the user chose to the report at its end: it decodes the song list's rows
-// in order, one song after another, into WAV files in that folder (fixed for the whole batch), asks once what to
-// do with WAV files that stand there already and whether to go on when the folder's free space is short, names
-// the files (numbered on clashes), takes each written song's row out of the list and marks the others with the
-// reason, and keeps the report. It can be paused and stopped, and knows the playing time decoded and left. It
-// listens to its engine itself; the window only shows it.
+// in order into WAV files in that folder (fixed for the whole batch), one song per engine at a time, asks once
+// what to do with WAV files that stand there already and whether to go on when the folder's free space is short,
+// names the files (numbered on clashes), takes each written song's row out of the list and marks the others with
+// the reason, in the list's order, and keeps the report. It can be paused and stopped, and knows the playing time
+// decoded and left. It listens to its engines itself; the window only shows it.
 #include "engine/DecodeBatch.h"
 #include "engine/WavNames.h"
 #include "session/BatchReport.h"
@@ -13,8 +13,11 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class AudioEngine;
 class SongList;
@@ -36,16 +39,19 @@ public:
         double left = 0;
     };
 
-    BatchSession(SongList& songs, AudioEngine& engine, QObject* parent = nullptr);
+    // One song at a time on each engine.
+    BatchSession(SongList& songs, const std::vector<AudioEngine*>& engines, QObject* parent = nullptr);
+    ~BatchSession() override;
 
+    int Jobs() const { return int(jobs_.size()); }
     // Starts decoding the list into `folder`: false when a question was answered with no batch (or a batch runs
-    // already). Throws EngineError when the engine cannot start; the batch has then ended.
+    // already). Throws EngineError when an engine cannot start; the batch has then ended.
     bool Start(const QString& folder, const Questions& ask);
-    bool Running() const { return batch_.Running(); }
-    // The song being decoded leaves no file and keeps its row; the batch ends.
+    bool Running() const;
+    // The songs being decoded leave no file and keep their rows; the batch ends.
     void Stop();
     void Pause(bool paused);
-    bool Paused() const { return batch_.Paused(); }
+    bool Paused() const { return paused_; }
     // The batch's report; complete once finished is signalled.
     const BatchReport& Report() const { return report_; }
 
@@ -56,31 +62,47 @@ public:
     static std::optional<qint64> SecondsLeft(const Seconds& progress, qint64 elapsedMs);
 
 signals:
-    // A song started: its WAV file, its number in the batch and the songs of the batch so far (the list may grow).
-    void songStarted(const QString& output, int number, int count);
-    // The engine's progress through the song being decoded.
-    void songRangeKnown(quint32 range);
-    void songProgress(quint32 offset, quint32 range);
+    // A song started on engine `job`: its WAV file, its number in the batch and the songs of the batch so far (the
+    // list may grow).
+    void songStarted(int job, const QString& output, int number, int count);
+    // The engine's progress through the song it decodes.
+    void songRangeKnown(int job, quint32 range);
+    void songProgress(int job, quint32 offset, quint32 range);
+    // Engine `job` has no song left.
+    void jobIdle(int job);
     // The batch ended.
     void finished();
-    // The engine could not start the next song; the batch has ended without its report.
+    // An engine could not start its next song; the batch has ended without its report.
     void engineFailed(const QString& message);
 
 private:
-    std::optional<DecodeBatch::Song> NextSong();
-    void SongDone(const DecodeBatch::Outcome& outcome);
+    struct Job;
+    // A song started, until its row is settled (taken out, or marked), in the list's order.
+    struct Started {
+        int id = 0;
+        QPersistentModelIndex row;
+        qint32 seconds = 0;
+        std::optional<DecodeBatch::Outcome> outcome;
+    };
+
+    std::optional<DecodeBatch::Song> NextSong(Job& job);
+    void SongDone(Job& job, const DecodeBatch::Outcome& outcome);
+    void Settle();
     void RowsLeaving(int first, int last);
-    void Finish();
+    void JobFinished();
 
     SongList& songs_;
-    DecodeBatch batch_;
+    std::vector<std::unique_ptr<Job>> jobs_;
     std::optional<WavNames> names_;
     BatchReport report_;
-    QPersistentModelIndex decodingRow_;
+    std::deque<Started> started_;
+    int nextId_ = 0;
     int nextRow_ = 0;             // the first row not handled yet by this batch
+    int songsStarted_ = 0;        // and skipped
     double finishedSeconds_ = 0;  // of the songs that ended, written or not
-    double keptSeconds_ = 0;      // of the rows this batch handled that stay in the list
-    double songShare_ = 0;        // of the song being decoded, decoded so far
+    double keptSeconds_ = 0;      // of the rows this batch settled that stay in the list
+    double unsettledSeconds_ = 0; // of the songs that ended whose rows wait for an earlier song
+    bool paused_ = false;
     QElapsedTimer clock_;
     qint64 pausedMs_ = 0;
     QElapsedTimer pauseClock_;

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -51,6 +52,7 @@ private slots:
     void outputFolderDialog();
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
+    void twoSongsAtOnce();
 
 private:
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
@@ -87,6 +89,8 @@ void BatchDecodeTest::initTestCase()
 void BatchDecodeTest::init()
 {
     app_.Init();
+    // One song at a time, so that the songs' order shows; twoSongsAtOnce takes two.
+    QSettings().setValue(QStringLiteral("Batch/Jobs"), 1);
 }
 
 void BatchDecodeTest::cleanup()
@@ -576,6 +580,34 @@ void BatchDecodeTest::selectionStaysAsTheUserLeftIt()
         selected << (rows.isEmpty() ? QString() : rows.first().data().toString());
     });
     QCOMPARE(selected, (QStringList{Song("c.mp3"), Song("c.mp3"), Song("c.mp3")}));
+}
+
+// Two engines side by side: both songs show, the rows leave in the list's order, and the WAV files are mpg123's.
+void BatchDecodeTest::twoSongsAtOnce()
+{
+    QSettings().setValue(QStringLiteral("Batch/Jobs"), 2);
+    app_.Start();
+    QTemporaryDir out;
+    QStringList secondLabels;
+    QStringList firstRows;
+    connect(&app_.window().batch(), &BatchSession::songProgress, this, [&](int job) {
+        if (job == 1)
+            secondLabels << app_.Find<QLabel>("currentSongLabel2")->text();
+        firstRows << (ListView::Rows(app_.SongView()) > 0 ? ListView::Text(app_.SongView(), 0, 0) : QString());
+    });
+    RunBatch({Song("minute.mp3"), Song("a.mp3"), Song("b.mp3")}, out.path());
+    QVERIFY(!secondLabels.isEmpty());
+    QVERIFY2(secondLabels.first().startsWith("Exporting: " + out.filePath("a.wav") + " (File 2 of 3)"), qPrintable(secondLabels.first()));
+    // a.mp3 ends long before minute.mp3, but minute.mp3's row leaves first.
+    firstRows.removeDuplicates();
+    QCOMPARE(firstRows.first(), Song("minute.mp3"));
+    QVERIFY2(!firstRows.contains(Song("b.mp3")) || firstRows.indexOf(Song("b.mp3")) > firstRows.indexOf(Song("minute.mp3")),
+             qPrintable(firstRows.join(", ")));
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(ListView::Rows(app_.SongView()), 0);
+    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "minute.wav"}));
+    for (const char* name : {"minute", "a", "b"})
+        QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
 }
 
 QTEST_MAIN(BatchDecodeTest)

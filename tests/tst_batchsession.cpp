@@ -92,6 +92,7 @@ private slots:
     void stop();
     void pauseHoldsTheNextSong();
     void progressAndTimeLeft();
+    void twoEnginesSettleRowsInListOrder();
     void secondsLeft_data();
     void secondsLeft();
 
@@ -170,47 +171,53 @@ void BatchSessionTest::policy()
     QFETCH(QStringList, report);
     QFETCH(QStringList, rowsLeft);
 
-    QTemporaryDir out;
-    for (const QString& name : existing)
-        Fixtures::WriteFile(out.filePath(name), "old");
-    SongList list;
-    for (const QString& song : songs)
-        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
-    ScriptedEngine engine;
-    engine.failing = failing;
-    BatchSession session(list, engine);
-    QSignalSpy finished(&session, &BatchSession::finished);
-    QStringList asked;
-    const bool started = session.Start(out.path(), Answering(answer, &asked));
-    QCOMPARE(asked, existing);
-    QCOMPARE(started, existing.isEmpty() || answer.has_value());
-    if (started)
-        QVERIFY(finished.wait(5000));
-    QVERIFY(!session.Running());
+    // One engine, and two side by side: the same files, report and rows.
+    for (const int jobs : {1, 2}) {
+        const QString context = QStringLiteral("%1 engine(s)").arg(jobs);
+        QTemporaryDir out;
+        for (const QString& name : existing)
+            Fixtures::WriteFile(out.filePath(name), "old");
+        SongList list;
+        for (const QString& song : songs)
+            QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+        ScriptedEngine engines[2];
+        for (ScriptedEngine& engine : engines)
+            engine.failing = failing;
+        BatchSession session(list, jobs == 1 ? std::vector<AudioEngine*>{&engines[0]} : std::vector<AudioEngine*>{&engines[0], &engines[1]});
+        QSignalSpy finished(&session, &BatchSession::finished);
+        QStringList asked;
+        const bool started = session.Start(out.path(), Answering(answer, &asked));
+        QCOMPARE(asked, existing);
+        QCOMPARE(started, existing.isEmpty() || answer.has_value());
+        if (started)
+            QVERIFY2(finished.wait(5000), qPrintable(context));
+        QVERIFY(!session.Running());
 
-    QStringList found;
-    for (const QString& name : QDir(out.path()).entryList(QDir::Files, QDir::Name)) {
-        const QString held = QString::fromUtf8(Fixtures::ReadFile(out.filePath(name)));
-        found << name + u'=' + (held == "old" ? held : QDir(dir_.path()).relativeFilePath(held));
+        QStringList found;
+        for (const QString& name : QDir(out.path()).entryList(QDir::Files, QDir::Name)) {
+            const QString held = QString::fromUtf8(Fixtures::ReadFile(out.filePath(name)));
+            found << name + u'=' + (held == "old" ? held : QDir(dir_.path()).relativeFilePath(held));
+        }
+        QVERIFY2(found == files, qPrintable(context + ": " + found.join(", ")));
+        const BatchReport& done = session.Report();
+        QStringList skipped;
+        for (const QString& song : done.Skipped())
+            skipped << QStringLiteral("skipped ") + Paths::FileNamePart(song);
+        const QStringList lines = done.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")) + skipped + done.FailureLines(Paths::FileNamePart);
+        QVERIFY2(lines == report, qPrintable(context + ": " + lines.join(", ")));
+        QCOMPARE(done.Written(), started ? int(songs.size() - failing.size() - done.Skipped().size()) : 0);
+        QStringList left;
+        qint32 seconds = 0;
+        for (int row = 0; row < list.rowCount(); ++row) {
+            left << Paths::FileNamePart(list.Path(row)) + QStringLiteral(": ") + list.index(row, SongList::StatusColumn).data().toString();
+            seconds += list.Seconds(row);
+        }
+        QVERIFY2(left == rowsLeft, qPrintable(context + ": " + left.join(", ")));
+        // The totals count the rows listed, during the batch and after it.
+        QCOMPARE(list.TotalSeconds(), seconds);
+        if (started)
+            QCOMPARE(done.SongCount(), int(songs.size()));
     }
-    QCOMPARE(found, files);
-    const BatchReport& done = session.Report();
-    QStringList skipped;
-    for (const QString& song : done.Skipped())
-        skipped << QStringLiteral("skipped ") + Paths::FileNamePart(song);
-    QCOMPARE(done.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")) + skipped + done.FailureLines(Paths::FileNamePart), report);
-    QCOMPARE(done.Written(), started ? int(songs.size() - failing.size() - done.Skipped().size()) : 0);
-    QStringList left;
-    qint32 seconds = 0;
-    for (int row = 0; row < list.rowCount(); ++row) {
-        left << Paths::FileNamePart(list.Path(row)) + QStringLiteral(": ") + list.index(row, SongList::StatusColumn).data().toString();
-        seconds += list.Seconds(row);
-    }
-    QCOMPARE(left, rowsLeft);
-    // The totals count the rows listed, during the batch and after it.
-    QCOMPARE(list.TotalSeconds(), seconds);
-    if (started)
-        QCOMPARE(done.SongCount(), int(songs.size()));
 }
 
 void BatchSessionTest::engineThatCannotStartEndsTheBatch()
@@ -220,7 +227,7 @@ void BatchSessionTest::engineThatCannotStartEndsTheBatch()
     QCOMPARE(list.AddFile(Song("a.mp3")), SongList::Added::Yes);
     ScriptedEngine engine;
     engine.cannotStart = true;
-    BatchSession session(list, engine);
+    BatchSession session(list, {&engine});
     try {
         session.Start(out.path(), Answering(Answer()));
         QFAIL("no exception");
@@ -255,7 +262,7 @@ void BatchSessionTest::stop()
         QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
     ScriptedEngine engine;
     engine.holding = true;
-    BatchSession session(list, engine);
+    BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
     QVERIFY(session.Start(out.path(), Answering(Answer())));
     for (int song = 1; song < stopAt; ++song)
@@ -285,7 +292,7 @@ void BatchSessionTest::pauseHoldsTheNextSong()
         QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
     ScriptedEngine engine;
     engine.holding = true;
-    BatchSession session(list, engine);
+    BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
     QVERIFY(session.Start(out.path(), Answering(Answer())));
     session.Pause(true);
@@ -312,7 +319,7 @@ void BatchSessionTest::progressAndTimeLeft()
     ScriptedEngine engine;
     engine.holding = true;
     engine.failing = QStringList{"b.mp3"};
-    BatchSession session(list, engine);
+    BatchSession session(list, {&engine});
     QVERIFY(session.Start(out.path(), Answering(Answer())));
     const auto progress = [&] { return std::pair(session.Progress().done, session.Progress().left); };
     QCOMPARE(progress(), std::pair(0.0, 6.0));
@@ -327,6 +334,41 @@ void BatchSessionTest::progressAndTimeLeft()
     list.RemoveRow(list.rowCount() - 1);
     QCOMPARE(progress(), std::pair(4.0, 0.0));
     session.Stop();
+}
+
+// Two engines: the second song may end first, but the rows leave the list in its order, and a failure is
+// marked in its place.
+void BatchSessionTest::twoEnginesSettleRowsInListOrder()
+{
+    QTemporaryDir out;
+    SongList list;
+    for (const char* song : {"a.mp3", "b.mp3", "c.mp3"})
+        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    ScriptedEngine first, second;
+    for (ScriptedEngine* engine : {&first, &second})
+        engine->holding = true;
+    second.failing = QStringList{"b.mp3"};
+    BatchSession session(list, {&first, &second});
+    QStringList started;
+    connect(&session, &BatchSession::songStarted, this, [&](int job, const QString& output, int number, int count) {
+        started << QStringLiteral("%1:%2 %3/%4").arg(job).arg(Paths::FileNamePart(output)).arg(number).arg(count);
+    });
+    QSignalSpy finished(&session, &BatchSession::finished);
+    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    QCOMPARE(started, (QStringList{"0:a.wav 1/3", "1:b.wav 2/3"}));
+    second.EndSong();  // b fails before a ends: its row waits
+    QCOMPARE(list.rowCount(), 3);
+    QCOMPARE(list.index(1, SongList::StatusColumn).data().toString(), QString());
+    QCOMPARE(started.last(), QStringLiteral("1:c.wav 3/3"));
+    first.EndSong();  // a written: a leaves, b is marked
+    QCOMPARE(list.rowCount(), 2);
+    QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QStringLiteral("Failed: cannot decode"));
+    QVERIFY(finished.isEmpty());
+    second.EndSong();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(list.rowCount(), 1);
+    QCOMPARE(session.Report().FailureLines(Paths::FileNamePart), QStringList{"b.mp3: cannot decode"});
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "c.wav"}));
 }
 
 void BatchSessionTest::secondsLeft_data()
