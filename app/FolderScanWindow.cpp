@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-FolderScanWindow::FolderScanWindow(std::function<void(const QString&)> addSong, QWidget* parent)
+FolderScanWindow::FolderScanWindow(AddSong addSong, QWidget* parent)
     : QDialog(parent), addSong_(std::move(addSong))
 {
     setObjectName(QStringLiteral("folderScanWindow"));
@@ -27,21 +27,22 @@ FolderScanWindow::FolderScanWindow(std::function<void(const QString&)> addSong, 
     layout->addWidget(label);
     setFixedHeight(std::max(92, layout->totalHeightForWidth(399)));
     finder.SetFilename(QStringLiteral("*.mp3"));
-    finder.SetSubfolders(false);
     finder.OnFound = [this](const QString& folder, const QString& fileName) { songFound(folder, fileName); };
     finder.OnComplete = [this] { scanFinished(); };
 }
 
-void FolderScanWindow::scanFolder(const QString& folder)
+void FolderScanWindow::scanFolder(const QString& folder, bool subfolders)
 {
     animation->SetActive(true);
+    scanned_ = folder;
+    finder.SetSubfolders(subfolders);
     finder.SetLocation(folder);
     finder.Execute();
 }
 
 void FolderScanWindow::songFound(const QString& folder, const QString& fileName)
 {
-    addSong_(QDir(folder).filePath(fileName));
+    addSong_(QDir(folder).filePath(fileName), scanned_);
 }
 
 void FolderScanWindow::scanFinished()

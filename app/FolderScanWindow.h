@@ -1,6 +1,6 @@
 #pragma once
-// The scan window: shown while the MP3 files directly in one folder are found and added to the song list;
-// it closes itself when the search completes.
+// The scan window: shown while the MP3 files in one folder (directly in it, or in its subfolders too) are found
+// and added to the song list; it closes itself when the search completes.
 #include "platform/core/FileFinder.h"
 
 #include <QDialog>
@@ -13,11 +13,12 @@ class FolderScanWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // `addSong` receives the path of every file found.
-    FolderScanWindow(std::function<void(const QString&)> addSong, QWidget* parent = nullptr);
+    // `addSong` receives the path of every file found and the folder scanned.
+    using AddSong = std::function<void(const QString& path, const QString& scannedFolder)>;
+    FolderScanWindow(AddSong addSong, QWidget* parent = nullptr);
 
     // Scans one folder; the caller shows the window first.
-    void scanFolder(const QString& folder);
+    void scanFolder(const QString& folder, bool subfolders);
 
     SearchAnimation* animation = nullptr;
     FileFinder finder;
@@ -26,5 +27,6 @@ private:
     void songFound(const QString& folder, const QString& fileName);
     void scanFinished();
 
-    std::function<void(const QString&)> addSong_;
+    AddSong addSong_;
+    QString scanned_;
 };

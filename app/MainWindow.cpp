@@ -43,6 +43,9 @@ namespace {
 const QString AddVerbQuestion = QStringLiteral("Would you like Tunmill to add options to your file manager for you to decode MP3s?");
 // The folder the last batch wrote into, where the next one's folder dialog starts.
 const QString OutputFolderKey = QStringLiteral("Batch/OutputFolder");
+// Folders are scanned with their subfolders; the WAV files of songs found so keep their folders below the output's.
+const QString SubfoldersKey = QStringLiteral("Scan/Subfolders");
+const QString KeepFoldersKey = QStringLiteral("Batch/KeepFolderStructure");
 
 }  // namespace
 
@@ -100,6 +103,17 @@ std::vector<AudioEngine*> MainWindow::Engines(const std::vector<std::unique_ptr<
     return engines;
 }
 
+// A choice the settings remember under `key`.
+QAction* MainWindow::newCheckableAction(const char* name, const QString& text, const QString& key)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1StringView(name));
+    action->setCheckable(true);
+    action->setChecked(QSettings().value(key, false).toBool());
+    connect(action, &QAction::toggled, this, [key](bool checked) { QSettings().setValue(key, checked); });
+    return action;
+}
+
 QAction* MainWindow::newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut)
 {
     auto* action = new QAction(text, this);
@@ -121,6 +135,8 @@ void MainWindow::createActions()
     exitAction = newAction("exitAction", QStringLiteral("&Exit"), [this] { close(); }, QKeySequence::Quit);
     previewMenuAction = newAction("previewMenuAction", QStringLiteral("&Preview MP3"), [this] { previewSelectedSong(); });
     editTagsMenuAction = newAction("editTagsMenuAction", QStringLiteral("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
+    includeSubfoldersAction = newCheckableAction("includeSubfoldersAction", QStringLiteral("Include &Subfolders"), SubfoldersKey);
+    keepFolderStructureAction = newCheckableAction("keepFolderStructureAction", QStringLiteral("&Keep the Folder Structure"), KeepFoldersKey);
     addVerbAction = newAction("addVerbAction", QStringLiteral("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
     removeVerbAction = newAction("removeVerbAction", QStringLiteral("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
     helpContentsAction = newAction("helpContentsAction", QStringLiteral("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
@@ -152,9 +168,10 @@ void MainWindow::createLayout()
         }
         return added;
     };
-    menu(menus, "fileMenu", QStringLiteral("&File"), {addSongsAction, nullptr, addDirectoryAction, importPlaylistAction, nullptr,
+    menu(menus, "fileMenu", QStringLiteral("&File"), {addSongsAction, nullptr, addDirectoryAction, includeSubfoldersAction, importPlaylistAction, nullptr,
                                                       removeSongAction, clearAllSongsAction, nullptr, exitAction});
-    menu(menus, "toolsMenu", QStringLiteral("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, addVerbAction, removeVerbAction});
+    menu(menus, "toolsMenu", QStringLiteral("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, keepFolderStructureAction, nullptr,
+                                                        addVerbAction, removeVerbAction});
     QMenu* help = menu(menus, "helpMenu", QStringLiteral("&Help"), {helpContentsAction});
     menu(help, "webMenu", QStringLiteral("&On The Web"), {findMusicAction, otherSoftwareAction});
     help->addSeparator();
@@ -281,9 +298,9 @@ void MainWindow::warning(const QString& text)
     MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void MainWindow::addSong(const QString& path)
+void MainWindow::addSong(const QString& path, const QString& scannedFolder)
 {
-    switch (songs.AddFile(path)) {
+    switch (songs.AddFile(path, scannedFolder)) {
     case SongList::Added::Missing:
         warning(Paths::FileNamePart(path) + QStringLiteral(" does not exist."));
         return;
@@ -359,7 +376,7 @@ void MainWindow::scanFolder(const QString& folder)
     search->show();
     holdRows(true);
     const auto done = qScopeGuard([this] { holdRows(false); });
-    search->scanFolder(folder);
+    search->scanFolder(folder, includeSubfoldersAction->isChecked());
 }
 
 void MainWindow::removeSelectedSong()
@@ -463,7 +480,7 @@ void MainWindow::decodeAll()
     progressPanel->Begin();
     // An engine that cannot start ends the batch; the guard shows why.
     auto abandon = qScopeGuard([this] { progressPanel->End(); });
-    if (batch_.Start(folder, {BatchBoxes::AskAboutExistingFiles, BatchBoxes::AskWhenShortOfSpace}))
+    if (batch_.Start(folder, {BatchBoxes::AskAboutExistingFiles, BatchBoxes::AskWhenShortOfSpace}, keepFolderStructureAction->isChecked()))
         abandon.dismiss();
 }
 

@@ -50,8 +50,8 @@ public:
     // Songs, playlists and folders by name, as the command line gives them; what is none of these is named in
     // one warning.
     void addPaths(const QStringList& paths);
-    // A song by name, or a warning why it is not added.
-    void addSong(const QString& path);
+    // A song by name (found by the scan of `scannedFolder`, when given), or a warning why it is not added.
+    void addSong(const QString& path, const QString& scannedFolder = {});
     void importPlaylistFile(const QString& path);
     bool isDecoding() const { return batch_.Running(); }
     const BatchSession& batch() const { return batch_; }
@@ -108,6 +108,7 @@ private:
     static std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters();
     static std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& players);
 
+    QAction* newCheckableAction(const char* name, const QString& text, const QString& key);
     QAction* newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut = {});
 
     // Components, named as their objectName.
@@ -119,6 +120,8 @@ private:
     QAction* exitAction = nullptr;
     QAction* previewMenuAction = nullptr;
     QAction* editTagsMenuAction = nullptr;
+    QAction* includeSubfoldersAction = nullptr;
+    QAction* keepFolderStructureAction = nullptr;
     QAction* addVerbAction = nullptr;
     QAction* removeVerbAction = nullptr;
     QAction* helpContentsAction = nullptr;

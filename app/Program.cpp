@@ -4,7 +4,7 @@
 
 Program::Program(const QStringList& arguments)
     : mainWindow(arguments),
-      folderScanWindow([this](const QString& path) { mainWindow.addSong(path); }, &mainWindow),
+      folderScanWindow([this](const QString& path, const QString& scanned) { mainWindow.addSong(path, scanned); }, &mainWindow),
       aboutDialog(mainWindow.aboutLinkAddress, &mainWindow),
       previewWindow(WindowReadHooks(), &mainWindow),
       tagEditor(WindowReadHooks(), &mainWindow)

@@ -17,7 +17,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -274,19 +273,8 @@ int main(int argc, char* argv[])
     for (const QString& problem : problems)
         std::fprintf(stderr, "tunmill-decode: %s\n", Native(problem).constData());
 
-    // One naming per folder the WAV files go into: the output folder, and its subfolders for --recursive.
-    std::map<QString, WavNames> names;
-    const auto namesFor = [&](const QString& subfolder) -> WavNames& {
-        const QString folder = subfolder.isEmpty() ? output : QDir(output).filePath(subfolder);
-        auto found = names.find(folder);
-        if (found == names.end()) {
-            QDir().mkpath(folder);
-            WavNames::RemoveStaleParts(folder);
-            found = names.emplace(folder, WavNames(folder, options.existing)).first;
-        }
-        return found->second;
-    };
-    const bool replace = options.existing == WavNames::ExistingFiles::Replace;
+    // The output folder, and its subfolders for --recursive.
+    WavFolders names(options.existing);
     const int jobCount = int(std::clamp<qsizetype>(songs.size(), 1, options.jobs));
     Progress progress(int(songs.size()), jobCount);
     QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
@@ -320,8 +308,9 @@ int main(int argc, char* argv[])
                 while (next < songs.size()) {
                     job->song = next++;
                     const InputSong& song = songs[job->song];
-                    if (const std::optional<QString> wav = namesFor(song.subfolder).For(song.path))
-                        return DecodeBatch::Song{song.path, *wav, replace};
+                    const QString folder = song.subfolder.isEmpty() ? output : QDir(output).filePath(song.subfolder);
+                    if (const std::optional<QString> wav = names.For(folder, song.path))
+                        return DecodeBatch::Song{song.path, *wav, names.Replaces()};
                     skipped << song.path;
                     progress.SongSkipped();
                 }

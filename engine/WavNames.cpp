@@ -29,15 +29,6 @@ std::optional<QString> WavNames::For(const QString& song)
     return QDir(folder_).filePath(candidate);
 }
 
-QStringList WavNames::Existing(const QString& folder, const QStringList& songs)
-{
-    QStringList found;
-    for (const QString& song : songs)
-        if (NativePath::Stat(QDir(folder).filePath(Paths::WavFileName(song))).isFile)
-            found << song;
-    return found;
-}
-
 void WavNames::RemoveStaleParts(const QString& folder)
 {
     for (const NativePath::Entry& entry : NativePath::List(folder)) {
@@ -46,4 +37,15 @@ void WavNames::RemoveStaleParts(const QString& folder)
         if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
             NativePath::Remove(QDir(folder).filePath(entry.name));
     }
+}
+
+std::optional<QString> WavFolders::For(const QString& folder, const QString& song)
+{
+    auto found = folders_.find(folder);
+    if (found == folders_.end()) {
+        QDir().mkpath(folder);
+        WavNames::RemoveStaleParts(folder);
+        found = folders_.emplace(folder, WavNames(folder, existing_)).first;
+    }
+    return found->second.For(song);
 }

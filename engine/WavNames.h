@@ -2,12 +2,13 @@
 // The WAV files of one batch in one folder: a song's file name with ".wav". Two songs of the batch never get
 // the same file: the later one is numbered ("x (2).wav"). A file already in the folder is replaced; or, when the
 // batch keeps existing files, the song's file is numbered past it (the engine numbers again past a file that
-// appears before the song is complete); or the song is skipped. Also finds what a batch would replace, and clears the folder of the
-// hidden files of writers that no longer run.
+// appears before the song is complete); or the song is skipped. Also clears a folder of the hidden files of
+// writers that no longer run.
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 
 class WavNames {
@@ -21,8 +22,6 @@ public:
     // its file exists.
     std::optional<QString> For(const QString& song);
 
-    // The songs whose WAV file is a file in `folder` already.
-    static QStringList Existing(const QString& folder, const QStringList& songs);
     // Removes the hidden part files (of any song) in `folder` whose writing process has ended.
     static void RemoveStaleParts(const QString& folder);
 
@@ -30,4 +29,20 @@ private:
     QString folder_;
     ExistingFiles existing_;
     QSet<QString> given_;  // file names given in this batch
+};
+
+// The WAV files of one batch in several folders (the output folder and the subfolders that keep the songs'
+// folders): one naming per folder, made (with the folder, and its stale part files cleared) when a song first
+// goes there.
+class WavFolders {
+public:
+    explicit WavFolders(WavNames::ExistingFiles existing) : existing_(existing) {}
+
+    bool Replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
+    // As WavNames::For, in `folder`.
+    std::optional<QString> For(const QString& folder, const QString& song);
+
+private:
+    WavNames::ExistingFiles existing_;
+    std::map<QString, WavNames> folders_;
 };

@@ -1,9 +1,11 @@
 #include "session/BatchSession.h"
 
 #include "engine/AudioEngine.h"
+#include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "songlist/SongList.h"
 
+#include <QDir>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -58,23 +60,25 @@ bool BatchSession::Running() const
     return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); });
 }
 
-bool BatchSession::Start(const QString& folder, const Questions& ask)
+bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepFolders)
 {
     if (Running())
         return false;
     songs_.Flush();
+    folder_ = folder;
+    keepFolders_ = keepFolders;
     WavNames::RemoveStaleParts(folder);
-    QStringList songs;
-    for (int row = 0; row < songs_.rowCount(); ++row)
-        songs << songs_.Path(row);
     // Nothing is replaced that the user has not said may be.
     WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
-    if (const QStringList taken = WavNames::Existing(folder, songs); !taken.isEmpty()) {
-        QStringList names;
-        for (const QString& song : taken)
-            names << Paths::WavFileName(song);
-        names.removeDuplicates();  // songs of one name share one existing file
-        const std::optional<WavNames::ExistingFiles> answer = ask.existingFiles(folder, names);
+    QStringList taken;  // below the folder; songs of one name share one existing file
+    for (int row = 0; row < songs_.rowCount(); ++row) {
+        const QString wav = QDir(OutputFolder(row)).filePath(Paths::WavFileName(songs_.Path(row)));
+        if (NativePath::Stat(wav).isFile)
+            taken << QDir(folder).relativeFilePath(wav);
+    }
+    taken.removeDuplicates();
+    if (!taken.isEmpty()) {
+        const std::optional<WavNames::ExistingFiles> answer = ask.existingFiles(folder, taken);
         if (!answer)
             return false;
         existing = *answer;
@@ -83,7 +87,7 @@ bool BatchSession::Start(const QString& folder, const Questions& ask)
     if (storage.isValid() && storage.bytesAvailable() < songs_.TotalBytes()
         && !ask.shortOfSpace(songs_.TotalBytes(), storage.bytesAvailable()))
         return false;
-    names_.emplace(folder, existing);
+    names_.emplace(existing);
     report_ = {};
     started_.clear();
     nextRow_ = songsStarted_ = 0;
@@ -127,7 +131,7 @@ std::optional<DecodeBatch::Song> BatchSession::NextSong(Job& job)
     while (nextRow_ < songs_.rowCount()) {
         const int row = nextRow_++;
         const QString song = songs_.Path(row);
-        const std::optional<QString> output = names_->For(song);
+        const std::optional<QString> output = names_->For(OutputFolder(row), song);
         if (!output) {
             ++songsStarted_;
             report_.AddSkipped(song);
@@ -200,6 +204,12 @@ void BatchSession::RowsLeaving(int first, int last)
             song->seconds = 0;
         }
     }
+}
+
+QString BatchSession::OutputFolder(int row) const
+{
+    const QString sub = keepFolders_ ? songs_.Subfolder(row) : QString();
+    return sub.isEmpty() ? folder_ : QDir(folder_).filePath(sub);
 }
 
 BatchSession::Seconds BatchSession::Progress() const

@@ -44,9 +44,10 @@ public:
     ~BatchSession() override;
 
     int Jobs() const { return int(jobs_.size()); }
-    // Starts decoding the list into `folder`: false when a question was answered with no batch (or a batch runs
-    // already). Throws EngineError when an engine cannot start; the batch has then ended.
-    bool Start(const QString& folder, const Questions& ask);
+    // Starts decoding the list into `folder` (with `keepFolders`, songs found by a folder scan go into the same
+    // subfolders below it): false when a question was answered with no batch (or a batch runs already). Throws
+    // EngineError when an engine cannot start; the batch has then ended.
+    bool Start(const QString& folder, const Questions& ask, bool keepFolders = false);
     bool Running() const;
     // The songs being decoded leave no file and keep their rows; the batch ends.
     void Stop();
@@ -93,7 +94,11 @@ private:
 
     SongList& songs_;
     std::vector<std::unique_ptr<Job>> jobs_;
-    std::optional<WavNames> names_;
+    QString OutputFolder(int row) const;
+
+    QString folder_;
+    bool keepFolders_ = false;
+    std::optional<WavFolders> names_;
     BatchReport report_;
     std::deque<Started> started_;
     int nextId_ = 0;

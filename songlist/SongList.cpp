@@ -58,7 +58,7 @@ QString ListedKey(const QString& path)
 
 }  // namespace
 
-SongList::Added SongList::AddFile(const QString& given)
+SongList::Added SongList::AddFile(const QString& given, const QString& scannedFolder)
 {
     const QString path = NativePath::Resolve(given);
     if (!NativePath::Stat(path).isFile)
@@ -70,6 +70,7 @@ SongList::Added SongList::AddFile(const QString& given)
     if (!song.IsValid())
         return Added::NotMp3;
     Append(song);
+    (holding_ ? waiting_ : rows_).last().scannedFolder = scannedFolder;
     return Added::Yes;
 }
 
@@ -110,6 +111,15 @@ void SongList::Flush()
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + waiting_.size() - 1));
     rows_ << std::exchange(waiting_, {});
     endInsertRows();
+}
+
+QString SongList::Subfolder(int row) const
+{
+    const Row& song = rows_[row];
+    if (song.scannedFolder.isEmpty())
+        return {};
+    const QString sub = QDir(song.scannedFolder).relativeFilePath(QFileInfo(song.path).path());
+    return sub == QLatin1StringView(".") || sub.startsWith(QLatin1StringView("..")) ? QString() : sub;
 }
 
 void SongList::SetStatus(int row, const QString& reason)
@@ -156,6 +166,6 @@ QString SongList::DurationText(qint32 seconds)
 
 SongList::Row SongList::RowOf(const MpegAudioFile& song)
 {
-    return {song.FileName(), song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit"), {}, song.Duration(),
+    return {song.FileName(), song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit"), {}, {}, song.Duration(),
             SongTotals::WavBytes(song.Duration(), song.SampleRate(), song.Channels())};
 }

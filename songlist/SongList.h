@@ -28,8 +28,9 @@ public:
     // The hooks of the reads of files added by name.
     void SetReadHooks(const MpegAudioFile::ReadHooks& hooks) { readHooks_ = hooks; }
     // A file by name: added when it exists and is an MP3, its size taken with its header. A name that came with
-    // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk.
-    Added AddFile(const QString& given);
+    // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk. `scannedFolder`: the folder whose
+    // scan found it, below which its WAV file may keep its folder.
+    Added AddFile(const QString& given, const QString& scannedFolder = {});
     // A song read elsewhere (a playlist); false when its file is listed already.
     bool Append(const MpegAudioFile& song);
     // While held, appended rows wait and enter the list together at the next Flush (a view lays out all its rows
@@ -39,6 +40,8 @@ public:
     bool Holding() const { return holding_; }
 
     QString Path(int row) const { return rows_[row].path; }
+    // The song's folder below the folder scanned ("sub/deeper"); empty when it is that folder, or was not scanned.
+    QString Subfolder(int row) const;
     qint32 Seconds(int row) const { return rows_[row].seconds; }
     qint64 WavBytes(int row) const { return rows_[row].wavBytes; }
     // Why the row's song was not written by the last batch; an empty reason clears it.
@@ -63,6 +66,7 @@ private:
         QString duration;
         QString quality;
         QString status;
+        QString scannedFolder;
         qint32 seconds = 0;
         qint64 wavBytes = 0;
     };

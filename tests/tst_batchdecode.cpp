@@ -8,6 +8,7 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -53,6 +54,7 @@ private slots:
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
     void twoSongsAtOnce();
+    void subfoldersKeepTheirStructure();
 
 private:
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
@@ -608,6 +610,34 @@ void BatchDecodeTest::twoSongsAtOnce()
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "minute.wav"}));
     for (const char* name : {"minute", "a", "b"})
         QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+}
+
+// "Include Subfolders" and "Keep the Folder Structure", remembered: a folder's subfolders are scanned, and their
+// WAV files go into the same subfolders of the output folder.
+void BatchDecodeTest::subfoldersKeepTheirStructure()
+{
+    QTemporaryDir in, out;
+    QVERIFY(QDir(in.path()).mkpath("A"));
+    QVERIFY(QDir(in.path()).mkpath("B"));
+    QVERIFY(QFile::copy(Song("A/x.mp3"), in.filePath("A/x.mp3")));
+    QVERIFY(QFile::copy(Song("B/x.mp3"), in.filePath("B/x.mp3")));
+    QVERIFY(QFile::copy(Song("c.mp3"), in.filePath("c.mp3")));
+    app_.Start();
+    for (const char* name : {"includeSubfoldersAction", "keepFolderStructureAction"}) {
+        auto* action = app_.Find<QAction>(name);
+        QVERIFY(action->isCheckable() && !action->isChecked());
+        action->trigger();
+    }
+    QCOMPARE(QSettings().value("Scan/Subfolders").toBool(), true);
+    QCOMPARE(QSettings().value("Batch/KeepFolderStructure").toBool(), true);
+    app_.answerer().Choose({in.path()});
+    QVERIFY(app_.Trigger("addDirectoryAction"));
+    QCOMPARE(ListView::Rows(app_.SongView()), 3);
+    RunBatch({}, out.path());
+    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
+    QCOMPARE(Files(out.path()), (QStringList{"A", "B", "c.wav"}));
+    QCOMPARE(Fixtures::ReadWav(out.filePath("A/x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
+    QCOMPARE(Fixtures::ReadWav(out.filePath("B/x.wav")).data, ReferenceSamples(Song("B/x.mp3")));
 }
 
 QTEST_MAIN(BatchDecodeTest)

@@ -8,6 +8,7 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,7 @@ private slots:
     void pauseHoldsTheNextSong();
     void progressAndTimeLeft();
     void twoEnginesSettleRowsInListOrder();
+    void keepFolderStructure();
     void secondsLeft_data();
     void secondsLeft();
 
@@ -369,6 +371,31 @@ void BatchSessionTest::twoEnginesSettleRowsInListOrder()
     QCOMPARE(list.rowCount(), 1);
     QCOMPARE(session.Report().FailureLines(Paths::FileNamePart), QStringList{"b.mp3: cannot decode"});
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "c.wav"}));
+}
+
+// Songs found by a folder scan keep their folders below the output folder; others go into it.
+void BatchSessionTest::keepFolderStructure()
+{
+    QTemporaryDir out;
+    SongList list;
+    QCOMPARE(list.AddFile(Song("x/a.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.AddFile(Song("y/a.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.AddFile(Song("b.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.AddFile(Song("c.mp3")), SongList::Added::Yes);
+    QVERIFY(QDir(out.path()).mkpath("y"));
+    Fixtures::WriteFile(out.filePath("y/a.wav"), "old");
+    ScriptedEngine engine;
+    BatchSession session(list, {&engine});
+    QSignalSpy finished(&session, &BatchSession::finished);
+    QStringList asked;
+    QVERIFY(session.Start(out.path(), Answering(WavNames::ExistingFiles::KeepBoth, &asked), true));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(asked, QStringList{"y/a.wav"});
+    QStringList files;
+    for (QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(out.path()).relativeFilePath(it.next());
+    files.sort();
+    QCOMPARE(files, (QStringList{"b.wav", "c.wav", "x/a.wav", "y/a (2).wav", "y/a.wav"}));
 }
 
 void BatchSessionTest::secondsLeft_data()
