@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +33,10 @@
 
 class BatchDecodeTest : public QObject {
     Q_OBJECT
+
+public slots:
+    // The desktop's handler of file addresses, in the tests.
+    void openUrl(const QUrl& url) { opened_ << url; }
 
 private slots:
     void initTestCase();
@@ -70,6 +77,7 @@ private:
 
     QTemporaryDir songs_;
     ProgramFixture app_;
+    QList<QUrl> opened_;
 };
 
 void BatchDecodeTest::initTestCase()
@@ -514,13 +522,14 @@ void BatchDecodeTest::stop()
     QCOMPARE(app_.PanelText(0), QStringLiteral("%1 song(s)").arg(3 - (stopAt - 1)));
 }
 
-// The folder for the WAV files is asked under its own title and starts in the last one used.
+// The folder for the WAV files is asked under its own title and starts in the last one used; the summary's
+// Open Folder shows it in the file manager.
 void BatchDecodeTest::outputFolderDialog()
 {
     app_.Start();
     QTemporaryDir first, second;
     QStringList seen;
-    const auto choose = [&](const QString& folder) {
+    const auto choose = [&](const QString& folder, QMessageBox::StandardButton summaryAnswer) {
         app_.answerer().Answer([&seen, folder](QDialog* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             if (files == nullptr)
@@ -530,13 +539,17 @@ void BatchDecodeTest::outputFolderDialog()
             QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
             return true;
         });
-        app_.answerer().Click(QMessageBox::Close);
+        app_.answerer().Click(summaryAnswer);
         app_.window().addSong(Song("c.mp3"));
         QVERIFY(app_.Trigger("decodeButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding(), 30000);
     };
-    choose(first.path());
-    choose(second.path());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
+    const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+    choose(first.path(), QMessageBox::Close);
+    QVERIFY(opened_.isEmpty());
+    choose(second.path(), QMessageBox::Open);
+    QCOMPARE(opened_, QList<QUrl>{QUrl::fromLocalFile(second.path())});
     QCOMPARE(seen.size(), 2);
     QVERIFY(seen[0].startsWith(QStringLiteral("Choose the folder for the WAV files|")));
     QCOMPARE(seen[1], QStringLiteral("Choose the folder for the WAV files|") + first.path());
