@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
 
     DialogAnswerer answerer;
     answerer.Choose({QString::fromLocal8Bit(argv[1])});
-    answerer.Click(QMessageBox::Ok);
+    answerer.Click(QMessageBox::Close);
     // The gaps between the timer's runs, from the first run of the batch to the completion message, are the
     // times the loop did not turn.
     QElapsedTimer clock;
@@ -46,7 +46,7 @@ int main(int argc, char* argv[])
             longestGap = std::max(longestGap, now - lastTurn);
         lastTurn = now;
     });
-    // The completion message is the first message box of the batch.
+    // The summary is the first message box of the batch.
     ShowWatch completion(&app, [](QObject* shown) { return qobject_cast<QMessageBox*>(shown) != nullptr; }, [&] {
         batchEnd = clock.nsecsElapsed();
         longestGap = std::max(longestGap, batchEnd - lastTurn);

@@ -1,0 +1,148 @@
+// A long song list on the offscreen platform: lists of growing length (links to the short corpus copies) are
+// scanned in with "Add Directory", then a batch runs on each for a few seconds and is stopped. Prints per length
+// the scan's songs per second, the memory per song, the time one row takes to leave the list (as a batch takes
+// written songs off it), and the longest time the event loop did not turn while the list filled and while the
+// batch emptied it.
+#include "app/Program.h"
+#include "bench/OffscreenBench.h"
+#include "tests/support/DialogAnswerer.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Resident memory of the process, in bytes.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The longest time between two turns of the event loop while it runs, in milliseconds.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void Start()
+    {
+        longest_ = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    double StopMs()
+    {
+        timer_.stop();
+        return longest_ / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    OffscreenApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_big_list CORPUS_FOLDER SCRATCH_FOLDER [SONGS...]\n");
+        return 2;
+    }
+    QStringList valid;
+    const QDir corpus(QString::fromLocal8Bit(argv[1]));
+    for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
+        MpegAudioFile audio;
+        audio.SetFileName(corpus.filePath(name));
+        if (audio.IsValid())
+            valid << corpus.absoluteFilePath(name);
+    }
+    const QString scratch = QString::fromLocal8Bit(argv[2]);
+    QList<int> counts{1000, 10000, 50000};
+    if (argc > 3) {
+        counts.clear();
+        for (int i = 3; i < argc; ++i)
+            counts << QByteArray(argv[i]).toInt();
+    }
+    if (valid.isEmpty())
+        return 2;
+    std::printf("%8s %10s %12s %12s %14s %12s %14s\n", "songs", "scan s", "songs/s", "bytes/song", "row leaves us",
+                "fill gap ms", "empty gap ms");
+    for (const int count : counts) {
+        QTemporaryDir folder;
+        for (int i = 0; i < count; ++i)
+            QFile::link(valid[i % valid.size()], QDir(folder.path()).filePath(QStringLiteral("song%1.mp3").arg(i, 6, 10, QChar(u'0'))));
+        Program program({});
+        program.mainWindow.show();
+        QApplication::processEvents();
+        auto* view = program.mainWindow.findChild<QTreeView*>("songView");
+        QAbstractItemModel* list = view->model();
+
+        // The list fills: "Add Directory".
+        DialogAnswerer answerer;
+        answerer.Choose({folder.path()});
+        GapWatch gaps;
+        const qint64 before = ResidentBytes();
+        QElapsedTimer timer;
+        timer.start();
+        gaps.Start();
+        QTimer::singleShot(0, [&] { program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger(); });
+        while (list->rowCount() < count && timer.elapsed() < 600000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double scan = timer.nsecsElapsed() / 1e9;
+        QApplication::processEvents();
+        const double fillGap = gaps.StopMs();
+        const qint64 perSong = (ResidentBytes() - before) / count;
+
+        // The list empties: a batch for three seconds, then Stop; the time a row takes to leave comes from the
+        // rows the batch took off.
+        answerer.Choose({scratch});
+        answerer.Click(QMessageBox::Close);
+        gaps.Start();
+        timer.start();
+        program.mainWindow.findChild<QAction*>("decodeButton")->trigger();
+        QElapsedTimer removals;
+        qint64 removalNs = 0;
+        int removed = 0;
+        QObject::connect(list, &QAbstractItemModel::rowsAboutToBeRemoved, [&] { removals.start(); });
+        QObject::connect(list, &QAbstractItemModel::rowsRemoved, [&] {
+            removalNs += removals.nsecsElapsed();
+            ++removed;
+        });
+        while (timer.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        program.mainWindow.findChild<QPushButton*>("stopButton")->click();
+        while (program.mainWindow.isDecoding())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double emptyGap = gaps.StopMs();
+        for (const QString& name : QDir(scratch).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(scratch).filePath(name));
+        std::printf("%8d %10.3f %12.0f %12lld %14.1f %12.1f %14.1f\n", count, scan, count / scan, qlonglong(perSong),
+                    removed > 0 ? removalNs / 1e3 / removed : 0.0, fillGap, emptyGap);
+        std::fflush(stdout);
+    }
+    return 0;
+}
