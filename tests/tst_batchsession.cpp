@@ -95,6 +95,7 @@ private slots:
     void progressAndTimeLeft();
     void twoEnginesSettleRowsInListOrder();
     void keepFolderStructure();
+    void shortOfSpaceAsksFirst();
     void secondsLeft_data();
     void secondsLeft();
 
@@ -396,6 +397,32 @@ void BatchSessionTest::keepFolderStructure()
         files << QDir(out.path()).relativeFilePath(it.next());
     files.sort();
     QCOMPARE(files, (QStringList{"b.wav", "c.wav", "x/a.wav", "y/a (2).wav", "y/a.wav"}));
+}
+
+// WAV files that need more than the folder's free space: asked before anything is written; No is no batch.
+void BatchSessionTest::shortOfSpaceAsksFirst()
+{
+    // Songs whose Xing header claims 18 hours each: 11.5 GB of WAV apiece, 11.5 TB for the thousand.
+    QTemporaryDir in, out;
+    const QByteArray longSong = Fixtures::XingFrame(0xFFFB9064, 417, 36, 0x1, quint32(65000LL * 44100 / 1152)) + Fixtures::Frames(0xFFFB9064, 417, 4);
+    SongList list;
+    for (int i = 0; i < 1000; ++i)
+        QCOMPARE(list.AddFile(Fixtures::WriteFile(in.filePath(QStringLiteral("%1.mp3").arg(i)), longSong)), SongList::Added::Yes);
+    ScriptedEngine engine;
+    BatchSession session(list, {&engine});
+    qint64 needed = 0, available = -1;
+    BatchSession::Questions ask = Answering(Answer());
+    ask.shortOfSpace = [&](qint64 bytes, qint64 free) {
+        needed = bytes;
+        available = free;
+        return false;
+    };
+    QVERIFY(!session.Start(out.path(), ask));
+    QVERIFY(!session.Running());
+    QCOMPARE(needed, list.TotalBytes());
+    QVERIFY(available >= 0 && available < needed);
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(list.rowCount(), 1000);
 }
 
 void BatchSessionTest::secondsLeft_data()
