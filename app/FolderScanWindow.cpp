@@ -3,6 +3,7 @@
 #include "platform/widgets/AccessKeyLabel.h"
 #include "platform/widgets/SearchAnimation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@ FolderScanWindow::FolderScanWindow(AddSong addSong, QWidget* parent)
     finder.SetFilename(QStringLiteral("*.mp3"));
     finder.OnFound = [this](const QString& folder, const QString& fileName) { songFound(folder, fileName); };
     finder.OnComplete = [this] { scanFinished(); };
+    // A folder of thousands of songs takes a while to list: the window stays painted meanwhile.
+    finder.OnProgress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
 void FolderScanWindow::scanFolder(const QString& folder, bool subfolders)

@@ -322,12 +322,18 @@ void MainWindow::showProgressOfRows()
         updateTotals();
         lastRepaint_.restart();
     }
+    // A long scan or import keeps the window painted and a batch going; the user's input waits for its end.
+    if (songs.Holding() && lastTurn_.elapsed() >= TurnInterval) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        lastTurn_.restart();
+    }
 }
 
 void MainWindow::holdRows(bool holding)
 {
     songs.Hold(holding);
     lastRepaint_.start();
+    lastTurn_.start();
     if (!holding)
         updateTotals();
 }

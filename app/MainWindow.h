@@ -154,6 +154,8 @@ private:
     bool shown_ = false;
     QElapsedTimer lastRepaint_;
     static constexpr int RepaintInterval = 250;
+    QElapsedTimer lastTurn_;  // of the event loop, during a scan or import
+    static constexpr int TurnInterval = 20;
 
     BatchSession batch_{songs, Engines(wavWriters_)};
     QPersistentModelIndex editedRow_;

@@ -7,7 +7,9 @@
 #include "bench/OffscreenBench.h"
 #include "tests/support/DialogAnswerer.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QMessageBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,8 +91,8 @@ int main(int argc, char* argv[])
     }
     if (valid.isEmpty())
         return 2;
-    std::printf("%8s %10s %12s %12s %14s %12s %14s\n", "songs", "scan s", "songs/s", "bytes/song", "row leaves us",
-                "fill gap ms", "empty gap ms");
+    std::printf("%8s %10s %12s %12s %14s %12s %14s %10s\n", "songs", "scan s", "songs/s", "bytes/song", "row leaves us",
+                "fill gap ms", "empty gap ms", "start ms");
     for (const int count : counts) {
         QTemporaryDir folder;
         for (int i = 0; i < count; ++i)
@@ -107,8 +109,12 @@ int main(int argc, char* argv[])
         GapWatch gaps;
         const qint64 before = ResidentBytes();
         QElapsedTimer timer;
+        // From the scan window's showing: the folder dialog's own listing is not the list's filling.
+        ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] {
+            timer.start();
+            gaps.Start();
+        });
         timer.start();
-        gaps.Start();
         QTimer::singleShot(0, [&] { program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger(); });
         while (list->rowCount() < count && timer.elapsed() < 600000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
@@ -118,10 +124,32 @@ int main(int argc, char* argv[])
         const qint64 perSong = (ResidentBytes() - before) / count;
 
         // The list empties: a batch for three seconds, then Stop; the time a row takes to leave comes from the
-        // rows the batch took off.
+        // rows the batch took off. The question about the scratch folder's free space, if any, is answered Yes,
+        // the summary closed.
         answerer.Choose({scratch});
-        answerer.Click(QMessageBox::Close);
-        gaps.Start();
+        for (int box = 0; box < 2; ++box)
+            answerer.Answer([](QDialog* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                if (box == nullptr)
+                    return false;
+                QAbstractButton* button = box->button(box->text().startsWith(QLatin1StringView("The WAV files need")) ? QMessageBox::Yes
+                                                                                                                  : QMessageBox::Close);
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                return true;
+            });
+        // From the first song on: the batch's start (the check for existing WAV files, one look per song) is timed
+        // apart.
+        QElapsedTimer start;
+        double startMs = 0;
+        const QMetaObject::Connection started =
+            QObject::connect(&program.mainWindow.batch(), &BatchSession::songStarted, [&] {
+                if (startMs == 0) {
+                    startMs = start.nsecsElapsed() / 1e6;
+                    gaps.Start();
+                    timer.start();
+                }
+            });
+        start.start();
         timer.start();
         program.mainWindow.findChild<QAction*>("decodeButton")->trigger();
         QElapsedTimer removals;
@@ -134,14 +162,15 @@ int main(int argc, char* argv[])
         });
         while (timer.elapsed() < 3000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double emptyGap = gaps.StopMs();
         program.mainWindow.findChild<QPushButton*>("stopButton")->click();
         while (program.mainWindow.isDecoding())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const double emptyGap = gaps.StopMs();
         for (const QString& name : QDir(scratch).entryList(QDir::Files | QDir::Hidden))
             QFile::remove(QDir(scratch).filePath(name));
-        std::printf("%8d %10.3f %12.0f %12lld %14.1f %12.1f %14.1f\n", count, scan, count / scan, qlonglong(perSong),
-                    removed > 0 ? removalNs / 1e3 / removed : 0.0, fillGap, emptyGap);
+        QObject::disconnect(started);
+        std::printf("%8d %10.3f %12.0f %12lld %14.1f %12.1f %14.1f %10.1f\n", count, scan, count / scan, qlonglong(perSong),
+                    removed > 0 ? removalNs / 1e3 / removed : 0.0, fillGap, emptyGap, startMs);
         std::fflush(stdout);
     }
     return 0;

@@ -35,7 +35,7 @@ FileFinder::Listing FileFinder::List(const QString& folder) const
 {
     Listing listing;
     const QRegularExpression pattern = QRegularExpression::fromWildcard(filename_, Qt::CaseInsensitive);
-    for (const NativePath::Entry& entry : NativePath::List(folder)) {
+    for (const NativePath::Entry& entry : NativePath::List(folder, OnProgress)) {
         if (entry.isFolder)
             listing.folders << entry.name;
         else if (pattern.match(NativePath::Readable(entry.name)).hasMatch())  // regular expressions want valid text

@@ -27,6 +27,8 @@ public:
     // The folder (without a trailing '/', except for the root) and the file's name.
     std::function<void(const QString& folder, const QString& fileName)> OnFound;
     std::function<void()> OnComplete;
+    // Now and then while a long folder is listed, before its matches are reported.
+    std::function<void()> OnProgress;
 
 private:
     void Search(const QString& folder);

@@ -129,20 +129,23 @@ QString OpenToRead(QFile* file, const QString& path)
     return {};
 }
 
-QList<Entry> List(const QString& folder)
+QList<Entry> List(const QString& folder, const std::function<void()>& progress)
 {
+    constexpr int ProgressEvery = 512;
     QList<Entry> entries;
     DIR* dir = ::opendir(ToNative(folder).constData());
     if (dir == nullptr)
         return entries;
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = FromNative(QByteArray(entry->d_name));
-        if (name == u"." || name == u"..")
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
             continue;
+        struct stat target {};
         const bool isFolder = entry->d_type == DT_DIR
-            || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && Stat(prefix + name).isFolder);
-        entries.append({name, isFolder});
+            || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::fstatat(::dirfd(dir), entry->d_name, &target, 0) == 0
+                && S_ISDIR(target.st_mode));
+        entries.append({FromNative(QByteArray(entry->d_name)), isFolder});
+        if (progress && entries.size() % ProgressEvery == 0)
+            progress();
     }
     ::closedir(dir);
     return entries;

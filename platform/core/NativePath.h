@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace NativePath {
 
 // The bytes of a name on disk (an argument, a listing, a playlist line) as a path.
@@ -37,7 +39,8 @@ struct Entry {
     QString name;
     bool isFolder = false;  // a folder, or a link to one
 };
-QList<Entry> List(const QString& folder);
+// `progress`, when given, is called now and then in a long listing.
+QList<Entry> List(const QString& folder, const std::function<void()>& progress = {});
 
 // A path that came through something that put U+FFFD for bytes that are not UTF-8 (Qt's file dialog), as the
 // name on disk whose readable form it is, when one name is; else the path as it is.
