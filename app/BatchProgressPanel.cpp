@@ -22,15 +22,16 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(QStringLiter
 {
     setObjectName(QStringLiteral("progressPanel"));
     auto* layout = new QVBoxLayout(this);
-    auto* totalLabel = new QLabel(QStringLiteral("&Total:"), this);
+    auto* totalLabel = new QLabel(QStringLiteral("T&otal:"), this);
     totalProgressBar_ = new QProgressBar(this);
     totalProgressBar_->setObjectName(QStringLiteral("totalProgressBar"));
     totalProgressBar_->setAccessibleName(QStringLiteral("Batch progress"));
+    totalProgressBar_->setAccessibleDescription(QStringLiteral("The playing time of the batch decoded so far"));
     totalProgressBar_->setTextVisible(false);
     totalLabel->setBuddy(totalProgressBar_);
     timeLabel_ = new QLabel(this);
     timeLabel_->setObjectName(QStringLiteral("batchTimeLabel"));
-    pauseButton_ = new QPushButton(QStringLiteral("P&ause"), this);
+    pauseButton_ = new QPushButton(QStringLiteral("Pa&use"), this);
     pauseButton_->setObjectName(QStringLiteral("pauseButton"));
     pauseButton_->setCheckable(true);
     stopButton_ = new QPushButton(QStringLiteral("&Stop"), this);
@@ -60,6 +61,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
         song.label->setObjectName(QStringLiteral("currentSongLabel") + suffix);
         song.bar->setObjectName(QStringLiteral("songProgressBar") + suffix);
         song.bar->setAccessibleName(QStringLiteral("Song progress ") + QString::number(job + 1));
+        song.bar->setAccessibleDescription(QStringLiteral("How far the song is decoded"));
         song.bar->setTextVisible(false);
         song.label->setBuddy(song.bar);
         layout->insertWidget(2 * job, song.label);
@@ -84,7 +86,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
     connect(pauseButton_, &QPushButton::toggled, this, [this](bool paused) {
         Guarded([&] {
             session_->Pause(paused);
-            pauseButton_->setText(paused ? QStringLiteral("Res&ume") : QStringLiteral("P&ause"));
+            pauseButton_->setText(paused ? QStringLiteral("Res&ume") : QStringLiteral("Pa&use"));
         });
     });
     connect(stopButton_, &QPushButton::clicked, this, [this] { Guarded([this] { session_->Stop(); }); });
@@ -99,7 +101,7 @@ void BatchProgressPanel::Begin()
     {
         const QSignalBlocker quiet(pauseButton_);
         pauseButton_->setChecked(false);
-        pauseButton_->setText(QStringLiteral("P&ause"));
+        pauseButton_->setText(QStringLiteral("Pa&use"));
     }
     timeLabel_->setText(TimeText(0, std::nullopt));
     clock_.start();

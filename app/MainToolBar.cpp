@@ -16,6 +16,8 @@ MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
         buttons_ << button.action;
     }
     importProgress_->setObjectName(QStringLiteral("importProgressBar"));
+    importProgress_->setAccessibleName(QStringLiteral("Import progress"));
+    importProgress_->setAccessibleDescription(QStringLiteral("The songs of the playlist read so far"));
     importProgress_->setRange(0, 100);
     importProgress_->setValue(0);
     importProgress_->setTextVisible(false);

@@ -127,7 +127,7 @@ QAction* MainWindow::newAction(const char* name, const QString& text, std::funct
 void MainWindow::createActions()
 {
     addSongsAction = newAction("addSongsAction", QStringLiteral("&Add Song(s)..."), [this] { addFiles(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
-    addDirectoryAction = newAction("addDirectoryAction", QStringLiteral("&Add Directory..."), [this] { addDirectory(); });
+    addDirectoryAction = newAction("addDirectoryAction", QStringLiteral("Add &Directory..."), [this] { addDirectory(); });
     // Ctrl+P belongs to the import; the list's "Preview" is reached through its context menu.
     importPlaylistAction = newAction("importPlaylistAction", QStringLiteral("&Import From Playlist..."), [this] { importPlaylist(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
     removeSongAction = newAction("removeSongAction", QStringLiteral("&Remove Song"), [this] { removeSelectedSong(); }, QKeySequence(Qt::Key_Delete));
@@ -147,7 +147,7 @@ void MainWindow::createActions()
     previewAction = newAction("previewAction", QStringLiteral("&Preview"), [this] { previewSelectedSong(); });
     editTagsAction = newAction("editTagsAction", QStringLiteral("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
     addFileButton = newAction("addFileButton", QStringLiteral("&Add File"), [this] { addFiles(); });
-    addDirectoryButton = newAction("addDirectoryButton", QStringLiteral("&Add Directory"), [this] { addDirectory(); });
+    addDirectoryButton = newAction("addDirectoryButton", QStringLiteral("Add Di&rectory"), [this] { addDirectory(); });
     removeFileButton = newAction("removeFileButton", QStringLiteral("Remove File"), [this] { removeSelectedSong(); });
     clearAllButton = newAction("clearAllButton", QStringLiteral("Clear All Files"), [this] { clearAllSongs(); });
     decodeButton = newAction("decodeButton", QStringLiteral("&Decode Files"), [this] { decodeAll(); });
@@ -191,7 +191,7 @@ void MainWindow::createLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     songView = new SongView(songs, {previewAction, editTagsAction}, central);
-    QLabel* caption = NewCaptionStrip(QStringLiteral("  &Files"), songView, central);
+    QLabel* caption = NewCaptionStrip(QStringLiteral("  F&iles"), songView, central);
     caption->setObjectName(QStringLiteral("listCaption"));
     layout->addWidget(caption);
     connect(songView, &SongView::selectionTouched, this, [this](int row) { Guarded([&] { showSelectionEstimate(row); }); });

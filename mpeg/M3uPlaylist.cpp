@@ -15,6 +15,9 @@ Contents Songs(const QString& path)
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {{}, QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString()), {}};
+    // .m3u8 playlists are UTF-8 and often start with its byte-order mark, which is no part of the first entry.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
     content.replace("\r\n", "\n").replace('\r', '\n');
     if (content.endsWith('\n'))  // a final line end adds no empty line
         content.chop(1);

@@ -56,6 +56,8 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
 
     seekSlider = new SeekBar(this);
     seekSlider->setObjectName(QStringLiteral("seekSlider"));
+    seekSlider->setAccessibleName(QStringLiteral("Position"));
+    seekSlider->setAccessibleDescription(QStringLiteral("Where the song plays; move it to go there"));
     seekSlider->setRange(0, 400);
     seekSlider->setValue(0);
     seekSlider->setTickPosition(QSlider::NoTicks);
@@ -78,7 +80,7 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
         void (PreviewWindow::*handler)();
     } buttons[] = {
         {&playButton, "playButton", "&Play", 24, QStyle::SP_MediaPlay, &PreviewWindow::play},
-        {&pauseButton, "pauseButton", "&Pause", 128, QStyle::SP_MediaPause, &PreviewWindow::togglePause},
+        {&pauseButton, "pauseButton", "P&ause", 128, QStyle::SP_MediaPause, &PreviewWindow::togglePause},
         {&stopButton, "stopButton", "&Stop", 232, QStyle::SP_MediaStop, &PreviewWindow::stop},
     };
     for (const auto& entry : buttons) {

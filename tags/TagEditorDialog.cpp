@@ -92,24 +92,33 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     fileNameView->setBackgroundRole(QPalette::Window);
     fileNameView->viewport()->setAutoFillBackground(false);
     fileNameView->setGeometry(56, 16, 337, 41);
+    fileNameView->setAccessibleName(QStringLiteral("File name"));
+    fileNameView->setAccessibleDescription(QStringLiteral("The song whose tag is edited"));
     NewBevel(standard, 64);
-    NewLabel(standard, "titleLabel", QStringLiteral("Title"), 17, 82);
+    QLabel* titleLabel = NewLabel(standard, "titleLabel", QStringLiteral("Title"), 17, 82);
     titleEdit = NewEdit(standard, "titleEdit", 65, 78, 331);
-    NewLabel(standard, "artistLabel", QStringLiteral("Artist"), 17, 112);
+    QLabel* artistLabel = NewLabel(standard, "artistLabel", QStringLiteral("Artist"), 17, 112);
     artistEdit = NewEdit(standard, "artistEdit", 65, 108, 331);
-    NewLabel(standard, "albumLabel", QStringLiteral("Album"), 17, 142);
+    QLabel* albumLabel = NewLabel(standard, "albumLabel", QStringLiteral("Album"), 17, 142);
     albumEdit = NewEdit(standard, "albumEdit", 65, 138, 331);
     NewBevel(standard, 168);
-    NewLabel(standard, "yearLabel", QStringLiteral("Year"), 17, 182);
+    QLabel* yearLabel = NewLabel(standard, "yearLabel", QStringLiteral("Year"), 17, 182);
     yearEdit = NewEdit(standard, "yearEdit", 65, 178, 36);
-    NewLabel(standard, "genreLabel", QStringLiteral("Genre"), 17, 214);
+    QLabel* genreLabel = NewLabel(standard, "genreLabel", QStringLiteral("Genre"), 17, 214);
     genreCombo = new QComboBox(standard);
     genreCombo->setObjectName(QStringLiteral("genreCombo"));
     genreCombo->setEditable(false);
     genreCombo->setGeometry(65, 210, 146, genreCombo->sizeHint().height());
     NewBevel(standard, 240);
-    NewLabel(standard, "commentLabel", QStringLiteral("Comment"), 17, 252);
+    QLabel* commentLabel = NewLabel(standard, "commentLabel", QStringLiteral("Comment"), 17, 252);
     commentEdit = NewEdit(standard, "commentEdit", 17, 272, 384);
+    // The labels name their fields for screen readers.
+    titleLabel->setBuddy(titleEdit);
+    artistLabel->setBuddy(artistEdit);
+    albumLabel->setBuddy(albumEdit);
+    yearLabel->setBuddy(yearEdit);
+    genreLabel->setBuddy(genreCombo);
+    commentLabel->setBuddy(commentEdit);
     for (QWidget* widget : standard->findChildren<QWidget*>())
         widget->setFont(arial);
     // Each field takes what the tag holds, so that nothing typed is cut off unseen at the save. (The comment
@@ -129,6 +138,8 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     informationView->setFont(arial);
     informationView->document()->setDocumentMargin(2);  // the eight lines fit without a scroll bar
     informationView->setGeometry(8, 8, 393, 145);
+    informationView->setAccessibleName(QStringLiteral("Information"));
+    informationView->setAccessibleDescription(QStringLiteral("The song's MPEG header: version, layer, rate, mode, playing time"));
 
     saveButton = new QPushButton(QStringLiteral("&Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));

@@ -34,6 +34,8 @@ void M3uPlaylistTest::songs_data()
     QTest::newRow("backslashes of Windows playlists") << QByteArray("sub\\deep.mp3\n") << QStringList{"sub/deep.mp3"};
     QTest::newRow("absolute entries stay") << QByteArray("/music/a.mp3\n") << QStringList{"/music/a.mp3"};
     QTest::newRow("an empty playlist") << QByteArray() << QStringList{};
+    QTest::newRow(".m3u8: UTF-8 after a byte-order mark") << QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9.mp3\n")
+                                                       << QStringList{QString::fromUtf8("Caf\xC3\xA9.mp3")};
     // Written on a system whose names are Latin-1: the entry keeps its bytes, as the file on disk has them.
     QTest::newRow("a name that is not UTF-8") << QByteArray("caf\xE9.mp3\n") << QStringList{NativePath::FromNative("caf\xE9.mp3")};
 }

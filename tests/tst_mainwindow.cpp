@@ -11,10 +11,21 @@
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QSet>
+#include <QTabBar>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -51,6 +62,8 @@ private slots:
     void cleanup();
 
     void startsWithTheInitialTexts();
+    void accessKeysDoNotClash();
+    void everyControlHasAnAccessibleName();
     void commandLine_data();
     void commandLine();
     void sameFileTwiceIsListedOnce();
@@ -525,6 +538,97 @@ void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
     Drop({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
     QTRY_COMPARE(Column(0).size(), 2);
     QCOMPARE(Column(0).last(), listed);
+}
+
+namespace {
+
+// "Alt+X" for each text with an access key, as `where` names it; the keys that more than one text takes.
+QStringList Clashes(const QList<QPair<QString, QString>>& texts)
+{
+    QMap<QString, QStringList> byKey;
+    for (const auto& [where, text] : texts)
+        if (const QKeySequence key = QKeySequence::mnemonic(text); !key.isEmpty())
+            byKey[key.toString()] << where + u':' + text;
+    QStringList clashes;
+    for (auto key = byKey.begin(); key != byKey.end(); ++key)
+        if (key.value().size() > 1)
+            clashes << key.key() + u' ' + key.value().join(QStringLiteral(", "));
+    return clashes;
+}
+
+// The texts a window's access keys come from: its menu bar's titles, buttons, labels and group boxes (menus apart).
+QList<QPair<QString, QString>> WindowTexts(QWidget* window)
+{
+    QList<QPair<QString, QString>> texts;
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        for (QAction* menu : main->menuBar()->actions())
+            texts << qMakePair(QStringLiteral("menu"), menu->text());
+    // The window's own widgets, not those of the windows it owns.
+    const auto own = [window](QWidget* widget) { return widget->window() == window; };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (own(button))
+            texts << qMakePair(button->objectName(), button->text());
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (own(label))
+            texts << qMakePair(label->objectName(), label->text());
+    for (QGroupBox* group : window->findChildren<QGroupBox*>())
+        if (own(group))
+            texts << qMakePair(group->objectName(), group->title());
+    return texts;
+}
+
+}  // namespace
+
+// Alt + a letter reaches one thing: no two menus, no two items of one menu, no two controls of one window share
+// an access key.
+void MainWindowTest::accessKeysDoNotClash()
+{
+    app_.Start();
+    QList<QWidget*> windows{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor, &app_.program().aboutDialog,
+                            &app_.program().folderScanWindow};
+    for (QWidget* window : windows)
+        QVERIFY2(Clashes(WindowTexts(window)).isEmpty(), qPrintable(window->objectName() + ": " + Clashes(WindowTexts(window)).join("; ")));
+    for (QMenu* menu : app_.window().findChildren<QMenu*>()) {
+        QList<QPair<QString, QString>> items;
+        for (QAction* action : menu->actions())
+            items << qMakePair(action->objectName(), action->text());
+        QVERIFY2(Clashes(items).isEmpty(), qPrintable(menu->objectName() + ": " + Clashes(items).join("; ")));
+    }
+    // Alt+F opens the File menu.
+    QCOMPARE(QKeySequence::mnemonic(app_.Find<QMenu>("fileMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+}
+
+// A screen reader names every control: those without text of their own (bars, sliders, the list, edits, icon
+// buttons) carry an accessible name and description; the others are named by their text.
+void MainWindowTest::everyControlHasAnAccessibleName()
+{
+    app_.Start();
+    QStringList unnamed;
+    for (QWidget* window : QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor,
+                                           &app_.program().aboutDialog, &app_.program().folderScanWindow}) {
+        QSet<QWidget*> labelled;  // by a label's text, which names them
+        for (QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() != nullptr)
+                labelled << label->buddy();
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->window() != window || qobject_cast<QTabBar*>(widget->parentWidget()) != nullptr)
+                continue;
+            const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget)
+                || qobject_cast<QProgressBar*>(widget) || qobject_cast<QAbstractItemView*>(widget) || qobject_cast<QLineEdit*>(widget)
+                || qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QComboBox*>(widget);
+            // Parts of Qt's own compound widgets (a combo box's list, a scroll bar) are named by Qt.
+            if (!control || widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1StringView("qt_")))
+                continue;
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            const QString name = accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            const bool ownText = (button != nullptr && !button->text().isEmpty()) || labelled.contains(widget);
+            const QString description = accessible != nullptr ? accessible->text(QAccessible::Description) : QString();
+            if (name.trimmed().isEmpty() || (!ownText && description.trimmed().isEmpty()))
+                unnamed << window->objectName() + u'/' + widget->objectName();
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
 }
 
 void MainWindowTest::helpAndAbout()
