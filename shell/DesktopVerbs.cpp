@@ -1,5 +1,7 @@
 #include "shell/DesktopVerbs.h"
 
+#include "shell/MimeDefaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,9 +103,13 @@ void Update(const QStringList& mimeTypes, const QString& program)
         for (const QString& file : Files())
             QFile::remove(file);
         RefreshDesktopCache();
+        MimeDefaults::Unpin();
         return;
     }
-    const QString types = AllNamesOf(mimeTypes).join(u';') + u';';
+    const QStringList allTypes = AllNamesOf(mimeTypes);
+    // Offered, never the default: the players that open these types now keep them.
+    MimeDefaults::PinCurrent(allTypes, QFileInfo(DesktopEntry()).fileName());
+    const QString types = allTypes.join(u';') + u';';
     const QString exec = ExecProgram(program) + QStringLiteral(" %F");
     Write(DesktopEntry(),
           QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=tunmill\nExec=%2\nMimeType=%3\n"

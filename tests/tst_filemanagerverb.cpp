@@ -48,6 +48,7 @@ class FileManagerVerbTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void addWritesTheVerbUnderTheFileType();
     void addTwiceIsAddOnce();
@@ -58,13 +59,59 @@ private slots:
     void desktopToolsSeeTheVerb();
     void chosenFilesReachOneProgram();
     void oneConfigurationFolder();
+    void neverTheDefaultApplication();
 
 private:
     QString Store() const { return FileTypeKeys::DefaultStoreFile(); }
     void AddAll(FileTypeKeys& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
 
     std::unique_ptr<QTemporaryDir> home_;
+    QTemporaryDir system_;  // the system's applications: a music player
 };
+
+void FileManagerVerbTest::initTestCase()
+{
+    // Set before the desktop's library first looks, which it does once a process.
+    QVERIFY(QDir(system_.path()).mkpath("applications"));
+    Fixtures::WriteFile(system_.filePath("applications/player.desktop"),
+                        "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %F\n"
+                        "MimeType=audio/mpeg;audio/x-mpegurl;audio/x-scpls;\n");
+    Fixtures::WriteFile(system_.filePath("applications/other.desktop"),
+                        "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %F\nMimeType=audio/x-scpls;\n");
+    QVERIFY(Run("update-desktop-database", {system_.filePath("applications")}).ok);  // as a package's installation does
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(system_.path()) + ":/usr/local/share:/usr/share");
+}
+
+// With a player registered for the types, the verb is offered beside it and never becomes the default: the
+// player stays the default, a default the user chose stays too, and the clean-up leaves the user's defaults as
+// they were.
+void FileManagerVerbTest::neverTheDefaultApplication()
+{
+    const QString userList = home_->filePath("config/mimeapps.list");
+    const QByteArray chosen = "[Default Applications]\naudio/x-scpls=other.desktop;\n";
+    QVERIFY(QDir(home_->path()).mkpath("config"));
+    Fixtures::WriteFile(userList, chosen);
+    const auto defaultFor = [](const QString& type) {
+        const Tool mime = Run("gio", {"mime", type});
+        return mime.output.section(u'\n', 0, 0);
+    };
+    QVERIFY2(defaultFor("audio/mpeg").contains("player.desktop"), qPrintable(defaultFor("audio/mpeg")));
+
+    FileManagerVerb::AddVerbs("/bin/true");
+    for (const QString& type : QStringList{"audio/mpeg", "audio/x-mpegurl"}) {
+        const Tool mime = Run("gio", {"mime", type});
+        QVERIFY2(mime.output.section(u'\n', 0, 0).contains("player.desktop"), qPrintable(type + ": " + mime.output));
+        QVERIFY2(mime.output.contains("tunmill-decode-with.desktop"), qPrintable(type + ": " + mime.output));  // offered
+    }
+    QVERIFY2(defaultFor("audio/x-scpls").contains("other.desktop"), qPrintable(defaultFor("audio/x-scpls")));
+    const QString pinned = QString::fromUtf8(Fixtures::ReadFile(userList));
+    QVERIFY2(pinned.contains("\naudio/mpeg=player.desktop;\n") && pinned.contains("\naudio/x-scpls=other.desktop;\n")
+                 && !pinned.contains("audio/x-scpls=player"),
+             qPrintable(pinned));
+
+    FileManagerVerb::RemoveVerbs();
+    QCOMPARE(Fixtures::ReadFile(userList), chosen);
+}
 
 void FileManagerVerbTest::init()
 {

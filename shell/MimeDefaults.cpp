@@ -1,0 +1,145 @@
+// GIO's headers use "signals" as a name, which Qt defines as a keyword: GIO comes first, without it.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include "shell/MimeDefaults.h"
+
+#include "shell/ConfigFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace MimeDefaults {
+
+namespace {
+
+const QString DefaultsSection = QStringLiteral("[Default Applications]");
+
+// The pins written: "type=app.desktop" a line.
+QString PinsFile()
+{
+    return ConfigFolder::Path() + QStringLiteral("/mime-defaults");
+}
+
+// The application GIO opens the type with now; when that is ours, the one it would take without ours.
+QString CurrentDefault(const QString& type, const QString& ourEntry)
+{
+    const QByteArray name = type.toUtf8();
+    if (GAppInfo* app = g_app_info_get_default_for_type(name.constData(), FALSE)) {
+        const QString id = QString::fromUtf8(g_app_info_get_id(app));
+        g_object_unref(app);
+        if (id != ourEntry)
+            return id;
+    }
+    QString found;
+    GList* all = g_app_info_get_recommended_for_type(name.constData());
+    for (GList* item = all; item != nullptr && found.isEmpty(); item = item->next) {
+        const QString id = QString::fromUtf8(g_app_info_get_id(G_APP_INFO(item->data)));
+        if (id != ourEntry)
+            found = id;
+    }
+    g_list_free_full(all, g_object_unref);
+    return found;
+}
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool WriteLines(const QString& path, const QStringList& lines)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write((lines.join(u'\n') + u'\n').toUtf8());
+    return file.commit();
+}
+
+// The lines of the defaults section: [first, end).
+std::pair<qsizetype, qsizetype> DefaultsRange(const QStringList& lines)
+{
+    const qsizetype header = lines.indexOf(DefaultsSection);
+    if (header < 0)
+        return {-1, -1};
+    qsizetype end = header + 1;
+    while (end < lines.size() && !lines[end].startsWith(u'['))
+        ++end;
+    return {header + 1, end};
+}
+
+qsizetype FindKey(const QStringList& lines, qsizetype first, qsizetype end, const QString& type)
+{
+    for (qsizetype i = first; i < end; ++i)
+        if (lines[i].section(u'=', 0, 0).trimmed() == type)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+QString UserList()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
+}
+
+void PinCurrent(const QStringList& mimeTypes, const QString& ourEntry)
+{
+    QStringList lines = ReadLines(UserList());
+    if (DefaultsRange(lines).first < 0) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << DefaultsSection;
+    }
+    QStringList pins = ReadLines(PinsFile());
+    for (const QString& type : mimeTypes) {
+        const auto [first, end] = DefaultsRange(lines);
+        if (FindKey(lines, first, end, type) >= 0)
+            continue;  // the user's own choice, or ours from before
+        const QString app = CurrentDefault(type, ourEntry);
+        if (app.isEmpty())
+            continue;  // nothing else opens it
+        const QString pin = type + u'=' + app + u';';
+        lines.insert(end, pin);
+        pins << pin;
+    }
+    pins.removeDuplicates();
+    if (WriteLines(UserList(), lines))
+        WriteLines(PinsFile(), pins);
+}
+
+void Unpin()
+{
+    const QStringList pins = ReadLines(PinsFile());
+    if (pins.isEmpty())
+        return;
+    QStringList lines = ReadLines(UserList());
+    for (const QString& pin : pins) {
+        const auto [first, end] = DefaultsRange(lines);
+        const qsizetype at = FindKey(lines, first, end, pin.section(u'=', 0, 0));
+        if (at >= 0 && lines[at].trimmed() == pin)  // the user has changed none of it since
+            lines.removeAt(at);
+    }
+    const auto [first, end] = DefaultsRange(lines);
+    if (first >= 0 && first == end) {  // a section of ours alone
+        lines.removeAt(first - 1);
+        if (first - 2 >= 0 && lines.value(first - 2).isEmpty())
+            lines.removeAt(first - 2);
+    }
+    if (lines.isEmpty() ? QFile::remove(UserList()) || !QFile::exists(UserList()) : WriteLines(UserList(), lines))
+        QFile::remove(PinsFile());
+}
+
+}  // namespace MimeDefaults
