@@ -5,13 +5,17 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "platform/widgets/FixedLayout.h"
 #include "preview/SeekBar.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStyle>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
@@ -34,7 +38,6 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
 {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(QStringLiteral("MP3 Preview..."));
-    setFixedSize(331, 156);
     player.setObjectName(QStringLiteral("player"));
     player.SetPriority(3);
     connect(&player, &EnginePlayer::stateChanged, this,
@@ -42,17 +45,30 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     connect(&player, &EnginePlayer::positionChanged, this,
             [this](quint32 offset, quint32) { Guarded([&] { showPosition(offset); }); });
 
-    fileNameEdit = FixedLayout::NewEdit(this, "fileNameEdit", 88, 12, 225);
-    informationEdit = FixedLayout::NewEdit(this, "informationEdit", 88, 36, 225);
-    const std::pair<QLabel*, QLineEdit*> lines[] = {
-        {FixedLayout::NewLabel(this, "fileNameLabel", QStringLiteral("&FileName:"), 16, 16), fileNameEdit},
-        {FixedLayout::NewLabel(this, "informationLabel", QStringLiteral("&Information:"), 16, 40), informationEdit},
+    // Laid out by Qt, so that the window follows the desktop's font and scaling: the two lines, the seek bar with
+    // the time below it, the three buttons.
+    auto* layout = new QVBoxLayout(this);
+    auto* lines = new QGridLayout;
+    const struct {
+        QLineEdit** edit;
+        const char* name;
+        const char* labelName;
+        const char* label;
+    } fields[] = {
+        {&fileNameEdit, "fileNameEdit", "fileNameLabel", "&FileName:"},
+        {&informationEdit, "informationEdit", "informationLabel", "&Information:"},
     };
-    for (const auto& [label, edit] : lines) {
-        label->setBuddy(edit);
+    for (int row = 0; row < 2; ++row) {
+        auto* label = new QLabel(QString::fromLatin1(fields[row].label), this);
+        label->setObjectName(QLatin1StringView(fields[row].labelName));
+        auto* edit = *fields[row].edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1StringView(fields[row].name));
         edit->setReadOnly(true);
-        FixedLayout::KeepClearOf(edit, label);
+        label->setBuddy(edit);
+        lines->addWidget(label, row, 0);
+        lines->addWidget(edit, row, 1);
     }
+    layout->addLayout(lines);
 
     seekSlider = new SeekBar(this);
     seekSlider->setObjectName(QStringLiteral("seekSlider"));
@@ -61,35 +77,38 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     seekSlider->setRange(0, 400);
     seekSlider->setValue(0);
     seekSlider->setTickPosition(QSlider::NoTicks);
-    seekSlider->setGeometry(16, 72, 305, 25);
+    layout->addSpacing(8);
+    layout->addWidget(seekSlider);
     connect(seekSlider, &SeekBar::MouseDown, this, [this] { Guarded([this] { seekStarted(); }); });
     connect(seekSlider, &SeekBar::MouseUp, this, [this] { Guarded([this] { seekReleased(); }); });
     // Where the seek bar stands in the song, and the song's length: "1:23 / 4:05".
     timeLabel = new QLabel(this);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    timeLabel->setGeometry(16, 98, 305, 18);
+    layout->addWidget(timeLabel);
     connect(seekSlider, &QSlider::valueChanged, this, [this] { showTime(); });
 
     const struct {
         QPushButton** button;
         const char* name;
         const char* text;
-        int left;
         QStyle::StandardPixmap glyph;
         void (PreviewWindow::*handler)();
     } buttons[] = {
-        {&playButton, "playButton", "&Play", 24, QStyle::SP_MediaPlay, &PreviewWindow::play},
-        {&pauseButton, "pauseButton", "P&ause", 128, QStyle::SP_MediaPause, &PreviewWindow::togglePause},
-        {&stopButton, "stopButton", "&Stop", 232, QStyle::SP_MediaStop, &PreviewWindow::stop},
+        {&playButton, "playButton", "&Play", QStyle::SP_MediaPlay, &PreviewWindow::play},
+        {&pauseButton, "pauseButton", "P&ause", QStyle::SP_MediaPause, &PreviewWindow::togglePause},
+        {&stopButton, "stopButton", "&Stop", QStyle::SP_MediaStop, &PreviewWindow::stop},
     };
+    auto* row = new QHBoxLayout;
+    layout->addLayout(row);
     for (const auto& entry : buttons) {
         auto* button = *entry.button = new QPushButton(style()->standardIcon(entry.glyph), QString::fromLatin1(entry.text), this);
         button->setObjectName(QLatin1StringView(entry.name));
-        button->setGeometry(entry.left, 122, 81, 22);
         button->setAutoDefault(false);
+        row->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, handler = entry.handler] { Guarded([&] { (this->*handler)(); }); });
     }
+    resize(std::max(331, sizeHint().width()), sizeHint().height());
 }
 
 void PreviewWindow::showEvent(QShowEvent* event)
@@ -109,6 +128,14 @@ void PreviewWindow::startPlaying()
     fileNameEdit->setCursorPosition(0);
     informationEdit->setText(InformationLine(song));
     informationEdit->setCursorPosition(0);
+    // The information line is shown whole: the window grows to it.
+    QStyleOptionFrame frame;
+    frame.initFrom(informationEdit);
+    const int textWidth = informationEdit->fontMetrics().horizontalAdvance(informationEdit->text());
+    informationEdit->setMinimumWidth(
+        style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(textWidth + 8, informationEdit->height()), informationEdit).width());
+    if (width() < sizeHint().width())
+        resize(sizeHint().width(), height());
     songSeconds_ = song.Duration();
     showTime();
     player.InputOpen(songFile);

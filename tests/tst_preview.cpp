@@ -187,6 +187,10 @@ void PreviewTest::informationLine()
     QVERIFY(!Window().isModal());
     QCOMPARE(Window().fileNameEdit->text(), song);
     QCOMPARE(Window().informationEdit->text(), line);
+    // Shown whole, in a large font too: the line's text fits its field.
+    QLineEdit* edit = Window().informationEdit;
+    QVERIFY2(edit->contentsRect().width() > edit->fontMetrics().horizontalAdvance(line),
+             qPrintable(QStringLiteral("%1 for %2").arg(edit->contentsRect().width()).arg(edit->fontMetrics().horizontalAdvance(line))));
     QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
     QCOMPARE(reports_->states, (QList<int>{EnginePlayer::Playing, EnginePlayer::EndOfStream}));
 }

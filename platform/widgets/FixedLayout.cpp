@@ -18,11 +18,4 @@ QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int wid
     return edit;
 }
 
-void KeepClearOf(QLineEdit* edit, const QLabel* label)
-{
-    const int labelEnd = label->x() + label->sizeHint().width() + 4;
-    if (labelEnd > edit->x())
-        edit->setGeometry(labelEnd, edit->y(), edit->x() + edit->width() - labelEnd, edit->height());
-}
-
 }  // namespace FixedLayout

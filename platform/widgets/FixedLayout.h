@@ -8,8 +8,5 @@ namespace FixedLayout {
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, int left, int top);
 // Its height is the edit's natural height.
 QLineEdit* NewEdit(QWidget* parent, const char* name, int left, int top, int width);
-// Where the desktop's font makes `label` reach into the edit beside it, the edit starts behind the label's text
-// instead, keeping its right edge.
-void KeepClearOf(QLineEdit* edit, const QLabel* label);
 
 }  // namespace FixedLayout
