@@ -1,5 +1,7 @@
 #include "app/MainToolBar.h"
 
+#include "platform/widgets/ThemeIcon.h"
+
 #include <QLayout>
 #include <QProgressBar>
 
@@ -11,7 +13,7 @@ MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
     setIconSize(QSize(16, 16));
     setMovable(false);
     for (const Button& button : buttons) {
-        button.action->setIcon(QIcon::fromTheme(QLatin1StringView(button.themeIcon), style()->standardIcon(button.fallback)));
+        button.action->setIcon(ThemeIcon(QLatin1StringView(button.themeIcon)));
         addAction(button.action);
         buttons_ << button.action;
     }

@@ -1,7 +1,6 @@
 #pragma once
 // The main window's toolbar: its buttons with text under their icons, and the bar that shows a playlist import
 // while it runs.
-#include <QStyle>
 #include <QToolBar>
 
 class QProgressBar;
@@ -13,8 +12,7 @@ public:
     // An action as a button: its icon from the desktop's theme by its freedesktop name, or the style's own.
     struct Button {
         QAction* action;
-        const char* themeIcon;
-        QStyle::StandardPixmap fallback;
+        const char* themeIcon;  // a freedesktop icon name
     };
 
     MainToolBar(const QList<Button>& buttons, QWidget* parent = nullptr);

@@ -177,11 +177,11 @@ void MainWindow::createLayout()
     help->addSeparator();
     help->addAction(aboutAction);
 
-    mainToolBar_ = new MainToolBar({{addFileButton, "list-add", QStyle::SP_FileIcon},
-                                    {addDirectoryButton, "folder-open", QStyle::SP_DirOpenIcon},
-                                    {removeFileButton, "list-remove", QStyle::SP_DialogDiscardButton},
-                                    {clearAllButton, "edit-clear", QStyle::SP_TrashIcon},
-                                    {decodeButton, "media-playback-start", QStyle::SP_MediaPlay}},
+    mainToolBar_ = new MainToolBar({{addFileButton, "list-add"},
+                                    {addDirectoryButton, "folder-open"},
+                                    {removeFileButton, "list-remove"},
+                                    {clearAllButton, "edit-clear"},
+                                    {decodeButton, "media-playback-start"}},
                                    this);
     addToolBar(mainToolBar_);
 

@@ -20,6 +20,9 @@ SongView::SongView(SongList& songs, const QList<QAction*>& contextActions, QWidg
     setSortingEnabled(false);
     header()->setSectionsClickable(false);
     header()->setSectionsMovable(false);
+    // The path takes the width the window gains.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(SongList::FileNameColumn, QHeaderView::Stretch);
     contextMenu_->setObjectName(QStringLiteral("songContextMenu"));
     contextMenu_->addActions(contextActions);
     setContextMenuPolicy(Qt::CustomContextMenu);

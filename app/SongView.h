@@ -1,5 +1,5 @@
 #pragma once
-// The song list as the main window shows it: four fixed columns, one row selected at a time, no sorting, a
+// The song list as the main window shows it: five columns (the path taking the width), one row selected at a time, no sorting, a
 // context menu of the window's actions. A row taken out of the list (a decoded or removed song) leaves the
 // selection on the song the user had selected.
 #include <QPersistentModelIndex>

@@ -5,6 +5,7 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/ThemeIcon.h"
 #include "preview/SeekBar.h"
 
 #include <QGridLayout>
@@ -92,17 +93,17 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
         QPushButton** button;
         const char* name;
         const char* text;
-        QStyle::StandardPixmap glyph;
+        const char* icon;  // a freedesktop icon name
         void (PreviewWindow::*handler)();
     } buttons[] = {
-        {&playButton, "playButton", "&Play", QStyle::SP_MediaPlay, &PreviewWindow::play},
-        {&pauseButton, "pauseButton", "P&ause", QStyle::SP_MediaPause, &PreviewWindow::togglePause},
-        {&stopButton, "stopButton", "&Stop", QStyle::SP_MediaStop, &PreviewWindow::stop},
+        {&playButton, "playButton", "&Play", "media-playback-start", &PreviewWindow::play},
+        {&pauseButton, "pauseButton", "P&ause", "media-playback-pause", &PreviewWindow::togglePause},
+        {&stopButton, "stopButton", "&Stop", "media-playback-stop", &PreviewWindow::stop},
     };
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     for (const auto& entry : buttons) {
-        auto* button = *entry.button = new QPushButton(style()->standardIcon(entry.glyph), QString::fromLatin1(entry.text), this);
+        auto* button = *entry.button = new QPushButton(ThemeIcon(QLatin1StringView(entry.icon)), QString::fromLatin1(entry.text), this);
         button->setObjectName(QLatin1StringView(entry.name));
         button->setAutoDefault(false);
         row->addWidget(button);

@@ -5,11 +5,12 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "platform/widgets/FixedLayout.h"
 #include "platform/widgets/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,19 +18,11 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
-using FixedLayout::NewEdit;
-using FixedLayout::NewLabel;
+#include <algorithm>
 
 namespace {
-
-void NewBevel(QWidget* parent, int top)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(8, top, 401, 2);
-}
 
 QString YesNo(bool value)
 {
@@ -67,11 +60,11 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
 {
     setObjectName(QStringLiteral("tagEditor"));
     setWindowTitle(QStringLiteral("File Information"));
-    setFixedSize(417, 373);
-
+    // Laid out by Qt, so that the dialog follows the desktop's font and scaling; the fields take the width.
+    auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabs"));
-    tabs->setGeometry(0, 0, 417, 329);
+    layout->addWidget(tabs);
     auto* standard = standardPage = new QWidget;
     standard->setObjectName(QStringLiteral("standardPage"));
     auto* information = new QWidget;
@@ -79,11 +72,13 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     tabs->addTab(standard, QStringLiteral("Standard"));
     tabs->addTab(information, QStringLiteral("Information"));
 
-    QFont arial(QStringLiteral("Arial"), 9);
+    auto* page = new QVBoxLayout(standard);
+    auto* head = new QHBoxLayout;
     auto* image = new QLabel(standard);
     image->setObjectName(QStringLiteral("iconImage"));
     image->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(32, 32));
-    image->setGeometry(16, 16, 32, 32);
+    image->setAlignment(Qt::AlignTop);
+    head->addWidget(image);
     fileNameView = new QPlainTextEdit(standard);
     fileNameView->setObjectName(QStringLiteral("fileNameView"));
     fileNameView->setReadOnly(true);
@@ -91,40 +86,67 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     fileNameView->setFocusPolicy(Qt::NoFocus);
     fileNameView->setBackgroundRole(QPalette::Window);
     fileNameView->viewport()->setAutoFillBackground(false);
-    fileNameView->setGeometry(56, 16, 337, 41);
+    fileNameView->setFixedHeight(fileNameView->fontMetrics().lineSpacing() * 2 + 2 * fileNameView->frameWidth() + 8);
     fileNameView->setAccessibleName(QStringLiteral("File name"));
     fileNameView->setAccessibleDescription(QStringLiteral("The song whose tag is edited"));
-    NewBevel(standard, 64);
-    QLabel* titleLabel = NewLabel(standard, "titleLabel", QStringLiteral("Title"), 17, 82);
-    titleEdit = NewEdit(standard, "titleEdit", 65, 78, 331);
-    QLabel* artistLabel = NewLabel(standard, "artistLabel", QStringLiteral("Artist"), 17, 112);
-    artistEdit = NewEdit(standard, "artistEdit", 65, 108, 331);
-    QLabel* albumLabel = NewLabel(standard, "albumLabel", QStringLiteral("Album"), 17, 142);
-    albumEdit = NewEdit(standard, "albumEdit", 65, 138, 331);
-    NewBevel(standard, 168);
-    QLabel* yearLabel = NewLabel(standard, "yearLabel", QStringLiteral("Year"), 17, 182);
-    yearEdit = NewEdit(standard, "yearEdit", 65, 178, 36);
-    QLabel* genreLabel = NewLabel(standard, "genreLabel", QStringLiteral("Genre"), 17, 214);
+    head->addWidget(fileNameView, 1);
+    page->addLayout(head);
+
+    // The fields in groups between bevels: title, artist, album; year and genre; the comment below its label.
+    const auto bevel = [standard, page] {
+        auto* line = new QFrame(standard);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        page->addWidget(line);
+    };
+    const auto field = [standard](const char* name) {
+        auto* edit = new QLineEdit(standard);
+        edit->setObjectName(QLatin1StringView(name));
+        return edit;
+    };
+    const auto label = [standard](const char* name, const QString& text, QWidget* buddy) {
+        auto* shown = new QLabel(text, standard);
+        shown->setObjectName(QLatin1StringView(name));
+        shown->setBuddy(buddy);  // which names the field for screen readers
+        return shown;
+    };
+    titleEdit = field("titleEdit");
+    artistEdit = field("artistEdit");
+    albumEdit = field("albumEdit");
+    yearEdit = field("yearEdit");
     genreCombo = new QComboBox(standard);
     genreCombo->setObjectName(QStringLiteral("genreCombo"));
     genreCombo->setEditable(false);
-    genreCombo->setGeometry(65, 210, 146, genreCombo->sizeHint().height());
-    NewBevel(standard, 240);
-    QLabel* commentLabel = NewLabel(standard, "commentLabel", QStringLiteral("Comment"), 17, 252);
-    commentEdit = NewEdit(standard, "commentEdit", 17, 272, 384);
-    // The labels name their fields for screen readers.
-    titleLabel->setBuddy(titleEdit);
-    artistLabel->setBuddy(artistEdit);
-    albumLabel->setBuddy(albumEdit);
-    yearLabel->setBuddy(yearEdit);
-    genreLabel->setBuddy(genreCombo);
-    commentLabel->setBuddy(commentEdit);
-    for (QWidget* widget : standard->findChildren<QWidget*>())
-        widget->setFont(arial);
+    commentEdit = field("commentEdit");
+    bevel();
+    auto* names = new QGridLayout;
+    names->addWidget(label("titleLabel", QStringLiteral("Title"), titleEdit), 0, 0);
+    names->addWidget(titleEdit, 0, 1);
+    names->addWidget(label("artistLabel", QStringLiteral("Artist"), artistEdit), 1, 0);
+    names->addWidget(artistEdit, 1, 1);
+    names->addWidget(label("albumLabel", QStringLiteral("Album"), albumEdit), 2, 0);
+    names->addWidget(albumEdit, 2, 1);
+    page->addLayout(names);
+    bevel();
+    auto* yearAndGenre = new QGridLayout;
+    yearAndGenre->addWidget(label("yearLabel", QStringLiteral("Year"), yearEdit), 0, 0);
+    yearAndGenre->addWidget(yearEdit, 0, 1, Qt::AlignLeft);
+    yearAndGenre->addWidget(label("genreLabel", QStringLiteral("Genre"), genreCombo), 1, 0);
+    yearAndGenre->addWidget(genreCombo, 1, 1, Qt::AlignLeft);
+    yearAndGenre->setColumnStretch(1, 1);
+    // Both columns of labels line up.
+    names->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Artist")) + 12);
+    yearAndGenre->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Artist")) + 12);
+    yearEdit->setFixedWidth(yearEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    page->addLayout(yearAndGenre);
+    bevel();
+    page->addWidget(label("commentLabel", QStringLiteral("Comment"), commentEdit));
+    page->addWidget(commentEdit);
+    page->addStretch(1);
     // Each field takes what the tag holds, so that nothing typed is cut off unseen at the save. (The comment
     // shares its last byte with the track number, which a save writes back; its field is left as it was.)
-    for (QLineEdit* field : {titleEdit, artistEdit, albumEdit})
-        field->setMaxLength(AudioDataWidth::Text);
+    for (QLineEdit* edit : {titleEdit, artistEdit, albumEdit})
+        edit->setMaxLength(AudioDataWidth::Text);
     yearEdit->setMaxLength(AudioDataWidth::Year);
     QWidget::setTabOrder(titleEdit, artistEdit);
     QWidget::setTabOrder(artistEdit, albumEdit);
@@ -132,22 +154,25 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     QWidget::setTabOrder(yearEdit, genreCombo);
     QWidget::setTabOrder(genreCombo, commentEdit);
 
+    auto* informationLayout = new QVBoxLayout(information);
     informationView = new QPlainTextEdit(information);
     informationView->setObjectName(QStringLiteral("informationView"));
     informationView->setReadOnly(true);
-    informationView->setFont(arial);
-    informationView->document()->setDocumentMargin(2);  // the eight lines fit without a scroll bar
-    informationView->setGeometry(8, 8, 393, 145);
+    informationView->document()->setDocumentMargin(2);
     informationView->setAccessibleName(QStringLiteral("Information"));
     informationView->setAccessibleDescription(QStringLiteral("The song's MPEG header: version, layer, rate, mode, playing time"));
+    informationLayout->addWidget(informationView);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     saveButton = new QPushButton(QStringLiteral("&Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
-    saveButton->setGeometry(248, 341, 75, 25);
     saveButton->setDefault(true);
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(328, 341, 75, 25);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(cancelButton);
+    layout->addLayout(buttons);
     // Save closes the dialog with OK also when writing fails.
     connect(saveButton, &QPushButton::clicked, this, [this] {
         Guarded([this] { save(); });
@@ -155,6 +180,7 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     fillGenres();
+    resize(std::max(417, sizeHint().width()), std::max(373, sizeHint().height()));
 }
 
 TagEditorDialog::~TagEditorDialog() = default;

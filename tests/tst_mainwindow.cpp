@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@ private slots:
     void startsWithTheInitialTexts();
     void accessKeysDoNotClash();
     void everyControlHasAnAccessibleName();
+    void buttonsHaveIcons();
     void commandLine_data();
     void commandLine();
     void sameFileTwiceIsListedOnce();
@@ -596,6 +598,18 @@ void MainWindowTest::accessKeysDoNotClash()
     }
     // Alt+F opens the File menu.
     QCOMPARE(QKeySequence::mnemonic(app_.Find<QMenu>("fileMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+}
+
+// Every button's icon is there: the theme's, or our own of the same name where the theme has none (the tests run
+// without one).
+void MainWindowTest::buttonsHaveIcons()
+{
+    app_.Start();
+    for (const char* name : {"addFileButton", "addDirectoryButton", "removeFileButton", "clearAllButton", "decodeButton"})
+        QVERIFY2(!app_.Find<QAction>(name)->icon().pixmap(16, 16).isNull(), name);
+    for (QPushButton* button : {app_.program().previewWindow.playButton, app_.program().previewWindow.pauseButton,
+                                app_.program().previewWindow.stopButton})
+        QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
 }
 
 // A screen reader names every control: those without text of their own (bars, sliders, the list, edits, icon
