@@ -66,6 +66,7 @@ private slots:
     void accessKeysDoNotClash();
     void everyControlHasAnAccessibleName();
     void buttonsHaveIcons();
+    void tabGoesThroughEveryControlInOrder();
     void commandLine_data();
     void commandLine();
     void sameFileTwiceIsListedOnce();
@@ -610,6 +611,34 @@ void MainWindowTest::buttonsHaveIcons()
     for (QPushButton* button : {app_.program().previewWindow.playButton, app_.program().previewWindow.pauseButton,
                                 app_.program().previewWindow.stopButton})
         QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
+}
+
+// Tab reaches every control of a window, top to bottom and left to right.
+void MainWindowTest::tabGoesThroughEveryControlInOrder()
+{
+    app_.Start({Song("a.mp3")});
+    QTRY_COMPARE(ListView::Rows(List()), 1);
+    const auto chain = [](QWidget* window) {
+        QStringList names;
+        QWidget* widget = window;
+        while ((widget = widget->nextInFocusChain()) != window) {
+            if (widget->window() == window && widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+                && !widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1StringView("qt_")))
+                names << widget->objectName();
+        }
+        return names;
+    };
+    PreviewWindow& preview = app_.program().previewWindow;
+    preview.songFile = Song("a.mp3");
+    preview.show();
+    QCOMPARE(chain(&preview), (QStringList{"fileNameEdit", "informationEdit", "seekSlider", "playButton", "pauseButton", "stopButton"}));
+    preview.close();
+    TagEditorDialog& tags = app_.program().tagEditor;
+    tags.songFile = Song("a.mp3");
+    tags.show();
+    QCOMPARE(chain(&tags), (QStringList{"tabs", "titleEdit", "artistEdit", "albumEdit", "yearEdit", "genreCombo", "commentEdit",
+                                        "saveButton", "cancelButton"}));
+    tags.close();
 }
 
 // A screen reader names every control: those without text of their own (bars, sliders, the list, edits, icon
