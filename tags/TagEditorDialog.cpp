@@ -144,7 +144,7 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     page->addWidget(commentEdit);
     page->addStretch(1);
     // Each field takes what the tag holds, so that nothing typed is cut off unseen at the save. (The comment
-    // shares its last byte with the track number, which a save writes back; its field is left as it was.)
+    // shares its end with the track number: its length is set with each song.)
     for (QLineEdit* edit : {titleEdit, artistEdit, albumEdit})
         edit->setMaxLength(AudioDataWidth::Text);
     yearEdit->setMaxLength(AudioDataWidth::Year);
@@ -237,6 +237,10 @@ void TagEditorDialog::showSong()
     fileNameView->setPlainText(NativePath::Readable(audio.FileName()));
     titleEdit->setText(audio.Title());
     yearEdit->setText(audio.Year());
+    // The tag's last comment byte holds the track number, and a track number wants a zero byte before it
+    // (ID3v1.1); a longer comment read from an older tag is shown whole, and saved as it was.
+    const int commentRoom = AudioDataWidth::Text - (audio.Track() != 0 ? 2 : 1);
+    commentEdit->setMaxLength(std::max<int>(commentRoom, int(audio.Comment().size())));
     commentEdit->setText(audio.Comment());
     albumEdit->setText(audio.Album());
     genreCombo->setCurrentIndex(audio.GenreNr() == 255 ? -1 : genreIndex(audio.GenreNr()));

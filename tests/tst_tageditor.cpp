@@ -215,15 +215,23 @@ void TagEditorTest::fieldsTakeOnlyWhatTheTagHolds()
     const QString path = Fixtures::WriteFile(Song("typed.mp3"), Audio());
     QList<int> lengths;
     Edit(path, [&](TagEditorDialog& props) {
-        for (QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.yearEdit}) {
+        for (QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.yearEdit, props.commentEdit}) {
             field->clear();
             QTest::keyClicks(field, QString(40, u'x'));
             lengths << int(field->text().size());
         }
     });
-    QCOMPARE(lengths, (QList<int>{30, 30, 30, 4}));
-    QCOMPARE(Fixtures::ReadFile(path).right(128).left(97), Fixtures::Id3v1(QByteArray(30, 'x'), QByteArray(30, 'x'),
-                                                                           QByteArray(30, 'x'), "xxxx").left(97));
+    // The comment keeps its last byte for the track number (none here).
+    QCOMPARE(lengths, (QList<int>{30, 30, 30, 4, 29}));
+    QCOMPARE(Fixtures::ReadFile(path).right(128), Fixtures::Id3v1(QByteArray(30, 'x'), QByteArray(30, 'x'), QByteArray(30, 'x'),
+                                                                  "xxxx", QByteArray(29, 'x'), 0, 255));
+    // With a track number (ID3v1.1), 28: a zero byte, then the track.
+    Fixtures::WriteFile(path, Audio() + Fixtures::Id3v1("T", "A", "B", "2001", "short", 7, 12));
+    Edit(path, [&](TagEditorDialog& props) {
+        props.commentEdit->clear();
+        QTest::keyClicks(props.commentEdit, QString(40, u'y'));
+    });
+    QCOMPARE(Fixtures::ReadFile(path).right(128).mid(97), QByteArray(28, 'y') + '\0' + char(7) + char(12));
 }
 
 void TagEditorTest::informationTab_data()
