@@ -39,14 +39,14 @@ AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
     : QDialog(parent), linkAddress_(linkAddress)
 {
     setObjectName(QStringLiteral("aboutDialog"));
-    setWindowTitle(QStringLiteral("About Tunmill..."));
+    setWindowTitle(tr("About Tunmill..."));
     setFixedSize(367, 196);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 8, 8);
     layout->addWidget(new VerticalTitle(this));
     auto* content = new QVBoxLayout;
-    auto* visit = new QLabel(QStringLiteral("&Visit My Webpage:"), this);
-    linkLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(linkAddress.toHtmlEscaped()), this);
+    auto* visit = new QLabel(tr("&Visit My Webpage:"), this);
+    linkLabel = new QLabel(tr("<a href=\"#\">%1</a>").arg(linkAddress.toHtmlEscaped()), this);
     linkLabel->setObjectName(QStringLiteral("linkLabel"));
     linkLabel->setCursor(Qt::PointingHandCursor);
     linkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -60,9 +60,9 @@ AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
     auto* hope = NewAccessKeyLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
                                            "I will try my best to continuously add new features to Tunmill!"), this);
     hope->setWordWrap(true);
-    auto* version = NewAccessKeyLabel(QStringLiteral("&Current Version: 1.1"), this);
+    auto* version = NewAccessKeyLabel(tr("&Current Version: 1.1"), this);
     version->setAlignment(Qt::AlignRight);
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -5,6 +5,7 @@
 #include "platform/widgets/Shell.h"
 #include "session/BatchReport.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 namespace BatchBoxes {
@@ -21,14 +22,14 @@ QString Section(const QString& heading, QStringList lines, bool all)
     const qsizetype count = lines.size();
     if (!all && count > LinesShown) {
         lines = lines.mid(0, LinesShown);
-        lines << QStringLiteral("... and %1 more.").arg(count - LinesShown);
+        lines << QCoreApplication::translate("BatchBoxes", "... and %1 more.").arg(count - LinesShown);
     }
     return heading.arg(count) + u'\n' + lines.join(u'\n');
 }
 
 QString Kb(qint64 bytes)
 {
-    return QLocale().toString(bytes / 1024) + QStringLiteral(" kb");
+    return QCoreApplication::translate("BatchBoxes", "%1 kb").arg(QLocale().toString(bytes / 1024));
 }
 
 }  // namespace
@@ -42,9 +43,9 @@ std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& fold
     switch (MessageBoxes::Show(QMessageBox::Question, text,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore | QMessageBox::Cancel, QMessageBox::Cancel,
                                wavNames.join(u'\n'),
-                               {{QMessageBox::Yes, QStringLiteral("&Overwrite")},
-                                {QMessageBox::No, QStringLiteral("&Keep Both")},
-                                {QMessageBox::Ignore, QStringLiteral("&Skip Existing")}},
+                               {{QMessageBox::Yes, QCoreApplication::translate("BatchBoxes", "&Overwrite")},
+                                {QMessageBox::No, QCoreApplication::translate("BatchBoxes", "&Keep Both")},
+                                {QMessageBox::Ignore, QCoreApplication::translate("BatchBoxes", "&Skip Existing")}},
                                QMessageBox::No)) {
     case QMessageBox::Yes:
         return WavNames::ExistingFiles::Replace;
@@ -59,7 +60,7 @@ std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& fold
 
 bool AskWhenShortOfSpace(qint64 needed, qint64 available)
 {
-    const QString text = QStringLiteral("The WAV files need about %1, but the folder has only %2 free.\n\nDecode anyway?")
+    const QString text = QCoreApplication::translate("BatchBoxes", "The WAV files need about %1, but the folder has only %2 free.\n\nDecode anyway?")
                              .arg(Kb(needed), Kb(available));
     return MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {},
                               QMessageBox::No)
@@ -69,10 +70,10 @@ bool AskWhenShortOfSpace(qint64 needed, qint64 available)
 QString Headline(const BatchReport& report)
 {
     if (report.Stopped())
-        return QStringLiteral("Stopped: %1 of %2 songs written").arg(report.Written()).arg(report.SongCount());
+        return QCoreApplication::translate("BatchBoxes", "Stopped: %1 of %2 songs written").arg(report.Written()).arg(report.SongCount());
     if (report.Complete())
-        return QStringLiteral("Completed Decoding Process!");
-    return QStringLiteral("Decoded %1 of %2 songs").arg(report.Written()).arg(report.SongCount());
+        return QCoreApplication::translate("BatchBoxes", "Completed Decoding Process!");
+    return QCoreApplication::translate("BatchBoxes", "Decoded %1 of %2 songs").arg(report.Written()).arg(report.SongCount());
 }
 
 QString Sections(const BatchReport& report, bool all)
@@ -83,13 +84,13 @@ QString Sections(const BatchReport& report, bool all)
     for (const QString& song : report.Skipped())
         skipped << name(song);
     QStringList sections{
-        Section(QStringLiteral("Written under a numbered name, as the name was taken (%1):"),
+        Section(QCoreApplication::translate("BatchBoxes", "Written under a numbered name, as the name was taken (%1):"),
                 report.RenameLines(name, QStringLiteral(" → ")), all),
         Section(QStringLiteral("Written with an irregular stream (damage, or a change of format); the WAV files hold all "
                                "the sound that could be decoded (%1):"),
                 report.DamageLines(name), all),
-        Section(QStringLiteral("Skipped, as their WAV file exists (%1):"), skipped, all),
-        Section(QStringLiteral("Failed; no WAV file was written (%1):"), report.FailureLines(name), all),
+        Section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
+        Section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.FailureLines(name), all),
     };
     sections.removeAll(QString());
     return sections.join(QStringLiteral("\n\n"));
@@ -103,7 +104,7 @@ void ShowSummary(const BatchReport& report, const QString& folder)
     const QMessageBox::StandardButton chosen =
         MessageBoxes::Show(clean ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Open | QMessageBox::Close,
                            QMessageBox::Close, sections.isEmpty() ? QString() : Sections(report, true),
-                           {{QMessageBox::Open, QStringLiteral("&Open Folder")}}, QMessageBox::Close);
+                           {{QMessageBox::Open, QCoreApplication::translate("BatchBoxes", "&Open Folder")}}, QMessageBox::Close);
     if (chosen == QMessageBox::Open)
         OpenInShell(folder);
 }

@@ -18,26 +18,26 @@ constexpr int TotalSteps = 1000;
 
 }  // namespace
 
-BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(QStringLiteral("&Progress"), parent)
+BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progress"), parent)
 {
     setObjectName(QStringLiteral("progressPanel"));
     auto* layout = new QVBoxLayout(this);
-    auto* totalLabel = new QLabel(QStringLiteral("T&otal:"), this);
+    auto* totalLabel = new QLabel(tr("T&otal:"), this);
     totalProgressBar_ = new QProgressBar(this);
     totalProgressBar_->setObjectName(QStringLiteral("totalProgressBar"));
-    totalProgressBar_->setAccessibleName(QStringLiteral("Batch progress"));
-    totalProgressBar_->setAccessibleDescription(QStringLiteral("The playing time of the batch decoded so far"));
+    totalProgressBar_->setAccessibleName(tr("Batch progress"));
+    totalProgressBar_->setAccessibleDescription(tr("The playing time of the batch decoded so far"));
     totalProgressBar_->setTextVisible(false);
     totalLabel->setBuddy(totalProgressBar_);
     timeLabel_ = new QLabel(this);
     timeLabel_->setObjectName(QStringLiteral("batchTimeLabel"));
-    pauseButton_ = new QPushButton(QStringLiteral("Pa&use"), this);
+    pauseButton_ = new QPushButton(tr("Pa&use"), this);
     pauseButton_->setObjectName(QStringLiteral("pauseButton"));
     pauseButton_->setCheckable(true);
-    stopButton_ = new QPushButton(QStringLiteral("&Stop"), this);
+    stopButton_ = new QPushButton(tr("&Stop"), this);
     stopButton_->setObjectName(QStringLiteral("stopButton"));
     stopButton_->setShortcut(Qt::Key_Escape);
-    stopButton_->setToolTip(QStringLiteral("Stop decoding (Esc); the songs being decoded leave no file"));
+    stopButton_->setToolTip(tr("Stop decoding (Esc); the songs being decoded leave no file"));
     layout->addWidget(totalLabel);
     layout->addWidget(totalProgressBar_);
     auto* controls = new QHBoxLayout;
@@ -57,11 +57,11 @@ void BatchProgressPanel::Follow(BatchSession& session)
     for (int job = 0; job < session.Jobs(); ++job) {
         // The first song's label keeps the access key to the bars.
         const QString suffix = job == 0 ? QString() : QString::number(job + 1);
-        Song song{new QLabel(job == 0 ? QStringLiteral("&Current File:") : QString(), this), new QProgressBar(this)};
+        Song song{new QLabel(job == 0 ? tr("&Current File:") : QString(), this), new QProgressBar(this)};
         song.label->setObjectName(QStringLiteral("currentSongLabel") + suffix);
         song.bar->setObjectName(QStringLiteral("songProgressBar") + suffix);
-        song.bar->setAccessibleName(QStringLiteral("Song progress ") + QString::number(job + 1));
-        song.bar->setAccessibleDescription(QStringLiteral("How far the song is decoded"));
+        song.bar->setAccessibleName(tr("Song progress %1").arg(job + 1));
+        song.bar->setAccessibleDescription(tr("How far the song is decoded"));
         song.bar->setTextVisible(false);
         song.label->setBuddy(song.bar);
         layout->insertWidget(2 * job, song.label);
@@ -69,7 +69,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
         songs_ << song;
     }
     connect(&session, &BatchSession::songStarted, this, [this](int job, const QString& output, int number, int count) {
-        const QString text = QStringLiteral("Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count);
+        const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count);
         songs_[job].label->setText(job == 0 ? u'&' + text : text);
         songs_[job].bar->setValue(0);
     });
@@ -80,13 +80,13 @@ void BatchProgressPanel::Follow(BatchSession& session)
     });
     // An engine with no song left shows none.
     connect(&session, &BatchSession::jobIdle, this, [this](int job) {
-        songs_[job].label->setText(job == 0 ? QStringLiteral("&Current File:") : QString());
+        songs_[job].label->setText(job == 0 ? tr("&Current File:") : QString());
         songs_[job].bar->setValue(0);
     });
     connect(pauseButton_, &QPushButton::toggled, this, [this](bool paused) {
         Guarded([&] {
             session_->Pause(paused);
-            pauseButton_->setText(paused ? QStringLiteral("Res&ume") : QStringLiteral("Pa&use"));
+            pauseButton_->setText(paused ? tr("Res&ume") : tr("Pa&use"));
         });
     });
     connect(stopButton_, &QPushButton::clicked, this, [this] { Guarded([this] { session_->Stop(); }); });
@@ -101,7 +101,7 @@ void BatchProgressPanel::Begin()
     {
         const QSignalBlocker quiet(pauseButton_);
         pauseButton_->setChecked(false);
-        pauseButton_->setText(QStringLiteral("Pa&use"));
+        pauseButton_->setText(tr("Pa&use"));
     }
     timeLabel_->setText(TimeText(0, std::nullopt));
     clock_.start();
@@ -125,8 +125,8 @@ void BatchProgressPanel::ShowTotal()
 
 QString BatchProgressPanel::TimeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft)
 {
-    const QString elapsed = QStringLiteral("Elapsed ") + QString::fromStdString(MinutesSeconds(elapsedSeconds));
+    const QString elapsed = QString::fromStdString(MinutesSeconds(elapsedSeconds));
     if (!secondsLeft)
-        return elapsed;
-    return elapsed + QStringLiteral(", about ") + QString::fromStdString(MinutesSeconds(*secondsLeft)) + QStringLiteral(" left");
+        return tr("Elapsed %1").arg(elapsed);
+    return tr("Elapsed %1, about %2 left").arg(elapsed, QString::fromStdString(MinutesSeconds(*secondsLeft)));
 }

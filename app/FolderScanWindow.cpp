@@ -15,13 +15,13 @@ FolderScanWindow::FolderScanWindow(AddSong addSong, QWidget* parent)
     : QDialog(parent), addSong_(std::move(addSong))
 {
     setObjectName(QStringLiteral("folderScanWindow"));
-    setWindowTitle(QStringLiteral("Scanning Directory..."));
+    setWindowTitle(tr("Scanning Directory..."));
     setFixedWidth(399);
     auto* layout = new QVBoxLayout(this);
     animation = new SearchAnimation(this);
     animation->setObjectName(QStringLiteral("animation"));
     layout->addWidget(animation, 0, Qt::AlignHCenter);
-    auto* label = NewAccessKeyLabel(QStringLiteral("&Please wait one moment while Tunmill scans the selected directory..."), this);
+    auto* label = NewAccessKeyLabel(tr("&Please wait one moment while Tunmill scans the selected directory..."), this);
     label->setObjectName(QStringLiteral("waitLabel"));
     label->setWordWrap(true);  // whole at any desktop font
     label->setAlignment(Qt::AlignHCenter);

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 
 MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
-    : QToolBar(QStringLiteral("Main Toolbar"), parent), importProgress_(new QProgressBar(this))
+    : QToolBar(tr("Main Toolbar"), parent), importProgress_(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("mainToolBar"));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -18,8 +18,8 @@ MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
         buttons_ << button.action;
     }
     importProgress_->setObjectName(QStringLiteral("importProgressBar"));
-    importProgress_->setAccessibleName(QStringLiteral("Import progress"));
-    importProgress_->setAccessibleDescription(QStringLiteral("The songs of the playlist read so far"));
+    importProgress_->setAccessibleName(tr("Import progress"));
+    importProgress_->setAccessibleDescription(tr("The songs of the playlist read so far"));
     importProgress_->setRange(0, 100);
     importProgress_->setValue(0);
     importProgress_->setTextVisible(false);

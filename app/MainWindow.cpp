@@ -40,7 +40,10 @@
 
 namespace {
 
-const QString AddVerbQuestion = QStringLiteral("Would you like Tunmill to add options to your file manager for you to decode MP3s?");
+QString AddVerbQuestion()
+{
+    return QCoreApplication::translate("MainWindow", "Would you like Tunmill to add options to your file manager for you to decode MP3s?");
+}
 // The folder the last batch wrote into, where the next one's folder dialog starts.
 const QString OutputFolderKey = QStringLiteral("Batch/OutputFolder");
 // Folders are scanned with their subfolders; the WAV files of songs found so keep their folders below the output's.
@@ -60,8 +63,8 @@ MainWindow::MainWindow(QStringList arguments)
     QSettings settings;
     findMusicAddress = settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString();
     // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
-    makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
-    aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
+    makerSiteAddress = settings.value(tr("Web/MakerSite")).toString();
+    aboutLinkAddress = settings.value(tr("Web/AboutLink")).toString();
     songs.SetReadHooks(WindowReadHooks());
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
@@ -126,31 +129,31 @@ QAction* MainWindow::newAction(const char* name, const QString& text, std::funct
 
 void MainWindow::createActions()
 {
-    addSongsAction = newAction("addSongsAction", QStringLiteral("&Add Song(s)..."), [this] { addFiles(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
-    addDirectoryAction = newAction("addDirectoryAction", QStringLiteral("Add &Directory..."), [this] { addDirectory(); });
+    addSongsAction = newAction("addSongsAction", tr("&Add Song(s)..."), [this] { addFiles(); }, QKeySequence(Qt::CTRL | Qt::Key_A));
+    addDirectoryAction = newAction("addDirectoryAction", tr("Add &Directory..."), [this] { addDirectory(); });
     // Ctrl+P belongs to the import; the list's "Preview" is reached through its context menu.
-    importPlaylistAction = newAction("importPlaylistAction", QStringLiteral("&Import From Playlist..."), [this] { importPlaylist(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-    removeSongAction = newAction("removeSongAction", QStringLiteral("&Remove Song"), [this] { removeSelectedSong(); }, QKeySequence(Qt::Key_Delete));
-    clearAllSongsAction = newAction("clearAllSongsAction", QStringLiteral("&Clear All Songs"), [this] { clearAllSongs(); });
-    exitAction = newAction("exitAction", QStringLiteral("&Exit"), [this] { close(); }, QKeySequence::Quit);
-    previewMenuAction = newAction("previewMenuAction", QStringLiteral("&Preview MP3"), [this] { previewSelectedSong(); });
-    editTagsMenuAction = newAction("editTagsMenuAction", QStringLiteral("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
-    includeSubfoldersAction = newCheckableAction("includeSubfoldersAction", QStringLiteral("Include &Subfolders"), SubfoldersKey);
-    keepFolderStructureAction = newCheckableAction("keepFolderStructureAction", QStringLiteral("&Keep the Folder Structure"), KeepFoldersKey);
-    addVerbAction = newAction("addVerbAction", QStringLiteral("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
-    removeVerbAction = newAction("removeVerbAction", QStringLiteral("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
+    importPlaylistAction = newAction("importPlaylistAction", tr("&Import From Playlist..."), [this] { importPlaylist(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+    removeSongAction = newAction("removeSongAction", tr("&Remove Song"), [this] { removeSelectedSong(); }, QKeySequence(Qt::Key_Delete));
+    clearAllSongsAction = newAction("clearAllSongsAction", tr("&Clear All Songs"), [this] { clearAllSongs(); });
+    exitAction = newAction("exitAction", tr("&Exit"), [this] { close(); }, QKeySequence::Quit);
+    previewMenuAction = newAction("previewMenuAction", tr("&Preview MP3"), [this] { previewSelectedSong(); });
+    editTagsMenuAction = newAction("editTagsMenuAction", tr("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
+    includeSubfoldersAction = newCheckableAction("includeSubfoldersAction", tr("Include &Subfolders"), SubfoldersKey);
+    keepFolderStructureAction = newCheckableAction("keepFolderStructureAction", tr("&Keep the Folder Structure"), KeepFoldersKey);
+    addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
+    removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
     helpContentsAction = newAction("helpContentsAction", QStringLiteral("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
-    findMusicAction = newAction("findMusicAction", QStringLiteral("&Find Music!"), [this] { OpenInShell(findMusicAddress); });
-    otherSoftwareAction = newAction("otherSoftwareAction", QStringLiteral("&Other MP3 Software"), [this] { OpenInShell(makerSiteAddress); });
+    findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { OpenInShell(findMusicAddress); });
+    otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { OpenInShell(makerSiteAddress); });
     otherSoftwareAction->setEnabled(!makerSiteAddress.isEmpty());
-    aboutAction = newAction("aboutAction", QStringLiteral("&About Tunmill..."), [this] { windows_.about->exec(); });
-    previewAction = newAction("previewAction", QStringLiteral("&Preview"), [this] { previewSelectedSong(); });
-    editTagsAction = newAction("editTagsAction", QStringLiteral("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
-    addFileButton = newAction("addFileButton", QStringLiteral("&Add File"), [this] { addFiles(); });
-    addDirectoryButton = newAction("addDirectoryButton", QStringLiteral("Add Di&rectory"), [this] { addDirectory(); });
-    removeFileButton = newAction("removeFileButton", QStringLiteral("Remove File"), [this] { removeSelectedSong(); });
-    clearAllButton = newAction("clearAllButton", QStringLiteral("Clear All Files"), [this] { clearAllSongs(); });
-    decodeButton = newAction("decodeButton", QStringLiteral("&Decode Files"), [this] { decodeAll(); });
+    aboutAction = newAction("aboutAction", tr("&About Tunmill..."), [this] { windows_.about->exec(); });
+    previewAction = newAction("previewAction", tr("&Preview"), [this] { previewSelectedSong(); });
+    editTagsAction = newAction("editTagsAction", tr("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
+    addFileButton = newAction("addFileButton", tr("&Add File"), [this] { addFiles(); });
+    addDirectoryButton = newAction("addDirectoryButton", tr("Add Di&rectory"), [this] { addDirectory(); });
+    removeFileButton = newAction("removeFileButton", tr("Remove File"), [this] { removeSelectedSong(); });
+    clearAllButton = newAction("clearAllButton", tr("Clear All Files"), [this] { clearAllSongs(); });
+    decodeButton = newAction("decodeButton", tr("&Decode Files"), [this] { decodeAll(); });
 }
 
 void MainWindow::createLayout()
@@ -168,12 +171,12 @@ void MainWindow::createLayout()
         }
         return added;
     };
-    menu(menus, "fileMenu", QStringLiteral("&File"), {addSongsAction, nullptr, addDirectoryAction, includeSubfoldersAction, importPlaylistAction, nullptr,
+    menu(menus, "fileMenu", tr("&File"), {addSongsAction, nullptr, addDirectoryAction, includeSubfoldersAction, importPlaylistAction, nullptr,
                                                       removeSongAction, clearAllSongsAction, nullptr, exitAction});
-    menu(menus, "toolsMenu", QStringLiteral("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, keepFolderStructureAction, nullptr,
+    menu(menus, "toolsMenu", tr("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, keepFolderStructureAction, nullptr,
                                                         addVerbAction, removeVerbAction});
-    QMenu* help = menu(menus, "helpMenu", QStringLiteral("&Help"), {helpContentsAction});
-    menu(help, "webMenu", QStringLiteral("&On The Web"), {findMusicAction, otherSoftwareAction});
+    QMenu* help = menu(menus, "helpMenu", tr("&Help"), {helpContentsAction});
+    menu(help, "webMenu", tr("&On The Web"), {findMusicAction, otherSoftwareAction});
     help->addSeparator();
     help->addAction(aboutAction);
 
@@ -191,7 +194,7 @@ void MainWindow::createLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     songView = new SongView(songs, {previewAction, editTagsAction}, central);
-    QLabel* caption = NewCaptionStrip(QStringLiteral("  F&iles"), songView, central);
+    QLabel* caption = NewCaptionStrip(tr("  F&iles"), songView, central);
     caption->setObjectName(QStringLiteral("listCaption"));
     layout->addWidget(caption);
     connect(songView, &SongView::selectionTouched, this, [this](int row) { Guarded([&] { showSelectionEstimate(row); }); });
@@ -231,7 +234,7 @@ void MainWindow::startUp()
         writer->Init();
     if (FileManagerVerb::FirstRunMarkerExists())
         return;
-    const bool add = confirm(AddVerbQuestion);
+    const bool add = confirm(AddVerbQuestion());
     // Remembered at once, so that a second window started meanwhile does not ask again.
     FileManagerVerb::CreateFirstRunMarker();
     if (add)
@@ -267,7 +270,7 @@ void MainWindow::addPaths(const QStringList& paths)
             break;
         }
     }
-    MessageBoxes::WarnAboutFiles(QStringLiteral("Not an MP3 file or playlist: "), others);
+    MessageBoxes::WarnAboutFiles(tr("Not an MP3 file or playlist: "), others);
 }
 
 void MainWindow::shutDown()
@@ -283,13 +286,13 @@ bool MainWindow::confirm(const QString& question)
 
 void MainWindow::addFileManagerVerb()
 {
-    if (confirm(AddVerbQuestion))
+    if (confirm(AddVerbQuestion()))
         FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
 }
 
 void MainWindow::removeFileManagerVerb()
 {
-    if (confirm(QStringLiteral("Would you like Tunmill to remove the context menu items from your file manager?")))
+    if (confirm(tr("Would you like Tunmill to remove the context menu items from your file manager?")))
         FileManagerVerb::RemoveVerbs();
 }
 
@@ -302,10 +305,10 @@ void MainWindow::addSong(const QString& path, const QString& scannedFolder)
 {
     switch (songs.AddFile(path, scannedFolder)) {
     case SongList::Added::Missing:
-        warning(Paths::FileNamePart(path) + QStringLiteral(" does not exist."));
+        warning(Paths::FileNamePart(path) + tr(" does not exist."));
         return;
     case SongList::Added::NotMp3:
-        warning(Paths::FileNamePart(path) + QStringLiteral(" is not a valid MP3."));
+        warning(Paths::FileNamePart(path) + tr(" is not a valid MP3."));
         return;
     case SongList::Added::Yes:
         showProgressOfRows();
@@ -364,7 +367,7 @@ void MainWindow::songViewClicked()
 
 void MainWindow::addFiles()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), QStringLiteral("MP3 Files (*.mp3)"));
+    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), tr("MP3 Files (*.mp3)"));
     for (const QString& file : files)
         addSong(QFileInfo(file).absoluteFilePath());
 }
@@ -387,7 +390,7 @@ void MainWindow::scanFolder(const QString& folder)
 
 void MainWindow::removeSelectedSong()
 {
-    const std::optional<int> row = selectedRow(QStringLiteral("Please select a file to remove!"));
+    const std::optional<int> row = selectedRow(tr("Please select a file to remove!"));
     if (!row)
         return;
     songs.RemoveRow(*row);
@@ -397,7 +400,7 @@ void MainWindow::removeSelectedSong()
 
 void MainWindow::clearAllSongs()
 {
-    if (!confirm(QStringLiteral("Are you sure you would like to clear all files?")))
+    if (!confirm(tr("Are you sure you would like to clear all files?")))
         return;
     songs.Clear();
     statusBar_->ShowNoSelection();
@@ -405,7 +408,7 @@ void MainWindow::clearAllSongs()
 
 void MainWindow::previewSelectedSong()
 {
-    const std::optional<int> row = selectedRow(QStringLiteral("No currently selected file to preview!"));
+    const std::optional<int> row = selectedRow(tr("No currently selected file to preview!"));
     if (!row)
         return;
     // An open preview goes on with its song; it only comes to the front.
@@ -417,7 +420,7 @@ void MainWindow::previewSelectedSong()
 
 void MainWindow::editSelectedSongTags()
 {
-    const std::optional<int> row = selectedRow(QStringLiteral("No currently selected file to edit!"));
+    const std::optional<int> row = selectedRow(tr("No currently selected file to edit!"));
     if (!row)
         return;
     windows_.props->songFile = songs.Path(*row);
@@ -440,7 +443,7 @@ void MainWindow::songTagSaved(const MpegAudioFile& after)
 
 void MainWindow::importPlaylist()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Playlists (*.m3u *.m3u8 *.pls)"));
+    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), tr("Playlists (*.m3u *.m3u8 *.pls)"));
     if (!path.isEmpty())
         importPlaylistFile(path);
 }
@@ -463,8 +466,8 @@ void MainWindow::importPlaylistFile(const QString& path)
     const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
     if (!result.error.isEmpty())
         ShowErrorBox(result.error);
-    MessageBoxes::WarnAboutFiles(QStringLiteral("Songs of the playlist that do not exist: "), result.missing);
-    MessageBoxes::WarnAboutFiles(QStringLiteral("Playlists named in a playlist are not read: "), result.skippedPlaylists);
+    MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist: "), result.missing);
+    MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), result.skippedPlaylists);
 }
 
 void MainWindow::decodeAll()
@@ -473,11 +476,11 @@ void MainWindow::decodeAll()
     if (batch_.Running())
         return;
     if (songs.rowCount() == 0) {
-        warning(QStringLiteral("No files available to decode."));
+        warning(tr("No files available to decode."));
         return;
     }
     QSettings settings;
-    if (!outputFolderDialog_.Execute(QStringLiteral("Choose the folder for the WAV files"),
+    if (!outputFolderDialog_.Execute(tr("Choose the folder for the WAV files"),
                                      settings.value(OutputFolderKey).toString()))
         return;
     const QString folder = outputFolderDialog_.Directory();
@@ -505,7 +508,7 @@ void MainWindow::finishBatch()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (batch_.Running()) {
-        if (!confirm(QStringLiteral("Stop decoding and quit?"))) {
+        if (!confirm(tr("Stop decoding and quit?"))) {
             event->ignore();
             return;
         }

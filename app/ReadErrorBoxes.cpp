@@ -6,20 +6,23 @@
 
 namespace {
 
-const QString ErrorOpeningFile = QStringLiteral("Error opening file: ");
+QString ErrorOpeningFile()
+{
+    return QCoreApplication::translate("ReadErrorBoxes", "Error opening file: ");
+}
 
 }  // namespace
 
 ReadAnswer AskAfterReadError(const AudioData& data)
 {
-    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile + data.FileName,
+    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + data.FileName,
                                            QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel);
     return chosen == QMessageBox::Retry ? ReadAnswer::Retry : ReadAnswer::Cancel;
 }
 
 ReadAnswer AskAfterListError(const QString& playlistPath)
 {
-    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile + playlistPath,
+    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + playlistPath,
                                            QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore,
                                            QMessageBox::Cancel);
     switch (chosen) {

@@ -9,8 +9,8 @@ SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(true);
-    const QString texts[] = {SongTotals::SongCountText(0), SongTotals::NoSelectionText,
-                             QStringLiteral("Total Space Needed: [n/a]"), QStringLiteral("0 minute(s) or 0 hour(s)")};
+    const QString texts[] = {SongTotals::SongCountText(0), SongTotals::NoSelectionText(),
+                             tr("Total Space Needed: [n/a]"), tr("0 minute(s) or 0 hour(s)")};
     for (int panel = 0; panel < 4; ++panel) {
         panels_[panel] = new QLabel(texts[panel], this);
         panels_[panel]->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
@@ -20,7 +20,8 @@ SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
         if (panel < 3)
             panels_[panel]->setFixedWidth(Widths[panel]);
     }
-    panels_[3]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000:00 minute(s) or 0.00 hour(s)")) + 24);
+    // Wide enough for a list of up to ten hours, in the language shown.
+    panels_[3]->setMinimumWidth(fontMetrics().horizontalAdvance(SongTotals::TotalTimeText(599 * 60 + 59)) + 24);
 }
 
 int SongStatusBar::PanelsWidth() const
@@ -42,5 +43,5 @@ void SongStatusBar::ShowSelection(qint64 fileBytes)
 
 void SongStatusBar::ShowNoSelection()
 {
-    panels_[1]->setText(SongTotals::NoSelectionText);
+    panels_[1]->setText(SongTotals::NoSelectionText());
 }

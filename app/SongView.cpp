@@ -9,8 +9,8 @@ SongView::SongView(SongList& songs, const QList<QAction*>& contextActions, QWidg
     : QTreeView(parent), contextMenu_(new QMenu(this))
 {
     setObjectName(QStringLiteral("songView"));
-    setAccessibleName(QStringLiteral("Songs"));
-    setAccessibleDescription(QStringLiteral("The songs to decode: file, title, playing time, bit rate and status"));
+    setAccessibleName(tr("Songs"));
+    setAccessibleDescription(tr("The songs to decode: file, title, playing time, bit rate and status"));
     setModel(&songs);
     for (const auto& [column, width] : {std::pair{0, 325}, {1, 175}, {2, 75}, {3, 75}})
         setColumnWidth(column, width);

@@ -38,7 +38,7 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     : QDialog(parent), readHooks_(std::move(readHooks))
 {
     setObjectName(QStringLiteral("previewWindow"));
-    setWindowTitle(QStringLiteral("MP3 Preview..."));
+    setWindowTitle(tr("MP3 Preview..."));
     player.setObjectName(QStringLiteral("player"));
     player.SetPriority(3);
     connect(&player, &EnginePlayer::stateChanged, this,
@@ -73,8 +73,8 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
 
     seekSlider = new SeekBar(this);
     seekSlider->setObjectName(QStringLiteral("seekSlider"));
-    seekSlider->setAccessibleName(QStringLiteral("Position"));
-    seekSlider->setAccessibleDescription(QStringLiteral("Where the song plays; move it to go there"));
+    seekSlider->setAccessibleName(tr("Position"));
+    seekSlider->setAccessibleDescription(tr("Where the song plays; move it to go there"));
     seekSlider->setRange(0, 400);
     seekSlider->setValue(0);
     seekSlider->setTickPosition(QSlider::NoTicks);

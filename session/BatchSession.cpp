@@ -136,7 +136,7 @@ std::optional<DecodeBatch::Song> BatchSession::NextSong(Job& job)
             ++songsStarted_;
             report_.AddSkipped(song);
             keptSeconds_ += songs_.Seconds(row);
-            songs_.SetStatus(row, QStringLiteral("Skipped: %1 exists").arg(Paths::WavFileName(song)));
+            songs_.SetStatus(row, tr("Skipped: %1 exists").arg(Paths::WavFileName(song)));
             continue;
         }
         songs_.SetStatus(row, {});
@@ -182,7 +182,7 @@ void BatchSession::Settle()
             } else {
                 unsettledSeconds_ -= song.seconds;
                 keptSeconds_ += song.seconds;
-                songs_.SetStatus(song.row.row(), QStringLiteral("Failed: ") + outcome.error);
+                songs_.SetStatus(song.row.row(), tr("Failed: ") + outcome.error);
             }
         }
         started_.pop_front();

@@ -43,8 +43,8 @@ QVariant SongList::headerData(int section, Qt::Orientation orientation, int role
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const QString names[ColumnCount] = {QStringLiteral("Filename"), QStringLiteral("Title"), QStringLiteral("Duration"),
-                                               QStringLiteral("Quality"), QStringLiteral("Status")};
+    const QString names[ColumnCount] = {tr("Filename"), tr("Title"), tr("Duration"),
+                                               tr("Quality"), tr("Status")};
     return section >= 0 && section < ColumnCount ? names[section] : QVariant();
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/MinutesSeconds.h"
 
+#include <QCoreApplication>
+
 namespace SongTotals {
 
 qint64 WavBytes(qint64 seconds, qint64 sampleRate, int channels)
@@ -9,25 +11,30 @@ qint64 WavBytes(qint64 seconds, qint64 sampleRate, int channels)
     return seconds * sampleRate * channels * 2 + 44;
 }
 
+QString NoSelectionText()
+{
+    return QCoreApplication::translate("SongTotals", "Approx. Size As WAV: [n/a]");
+}
+
 QString SongCountText(int rows)
 {
-    return QStringLiteral("%1 song(s)").arg(rows);
+    return QCoreApplication::translate("SongTotals", "%1 song(s)").arg(rows);
 }
 
 QString SelectionEstimateText(qint64 wavBytes, const QLocale& locale)
 {
-    return QStringLiteral("Approx. Size As WAV: ") + locale.toString(wavBytes / 1024) + QStringLiteral(" kb");
+    return QCoreApplication::translate("SongTotals", "Approx. Size As WAV: %1 kb").arg(locale.toString(wavBytes / 1024));
 }
 
 QString TotalSpaceText(qint64 wavBytes, const QLocale& locale)
 {
-    return QStringLiteral("Total Space Needed: ") + locale.toString(wavBytes / 1024) + QStringLiteral(" kb");
+    return QCoreApplication::translate("SongTotals", "Total Space Needed: %1 kb").arg(locale.toString(wavBytes / 1024));
 }
 
 QString TotalTimeText(qint64 totalSeconds, const QLocale& locale)
 {
-    return QString::fromStdString(MinutesSeconds(totalSeconds)) + QStringLiteral(" minute(s) or ")
-        + locale.toString(double(totalSeconds) / 3600, 'f', 2) + QStringLiteral(" hour(s)");
+    return QCoreApplication::translate("SongTotals", "%1 minute(s) or %2 hour(s)")
+        .arg(QString::fromStdString(MinutesSeconds(totalSeconds)), locale.toString(double(totalSeconds) / 3600, 'f', 2));
 }
 
 }  // namespace SongTotals

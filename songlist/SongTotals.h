@@ -14,6 +14,6 @@ QString SelectionEstimateText(qint64 wavBytes, const QLocale& locale = {});
 QString TotalSpaceText(qint64 wavBytes, const QLocale& locale = {});
 QString TotalTimeText(qint64 totalSeconds, const QLocale& locale = {});
 
-inline const QString NoSelectionText = QStringLiteral("Approx. Size As WAV: [n/a]");
+QString NoSelectionText();
 
 }  // namespace SongTotals

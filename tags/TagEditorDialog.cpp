@@ -7,6 +7,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ namespace {
 
 QString YesNo(bool value)
 {
-    return value ? QStringLiteral("Yes") : QStringLiteral("No");
+    return value ? QCoreApplication::translate("TagEditorDialog", "Yes") : QCoreApplication::translate("TagEditorDialog", "No");
 }
 
 // The Information tab: the file's size and playing time and its frame header's fields.
@@ -34,22 +35,22 @@ QString InformationLines(const MpegAudioFile& audio)
 {
     const QString version = audio.Version() == 3 ? audio.VersionText() : audio.VersionText() + QStringLiteral(".0");
     return QStringList{
-        QStringLiteral("Size: %1 bytes").arg(audio.Length()),
-        QStringLiteral("Length: %1 seconds").arg(audio.Duration()),
-        QStringLiteral("MPEG %1 layer %2").arg(version).arg(audio.LayerNr()),
-        QStringLiteral("%1, %2hz").arg(audio.BitRateText(u"kbit")).arg(audio.SampleRate()),
-        QStringLiteral("Mode : ") + audio.ModeText(),
-        QStringLiteral("Copyright : ") + YesNo(audio.Copyright()),
-        QStringLiteral("Original : ") + YesNo(audio.Original()),
-        QStringLiteral("Error protected : ") + YesNo(audio.ErrorProt()),
+        QCoreApplication::translate("TagEditorDialog", "Size: %1 bytes").arg(audio.Length()),
+        QCoreApplication::translate("TagEditorDialog", "Length: %1 seconds").arg(audio.Duration()),
+        QCoreApplication::translate("TagEditorDialog", "MPEG %1 layer %2").arg(version).arg(audio.LayerNr()),
+        QCoreApplication::translate("TagEditorDialog", "%1, %2hz").arg(audio.BitRateText(u"kbit")).arg(audio.SampleRate()),
+        QCoreApplication::translate("TagEditorDialog", "Mode : ") + audio.ModeText(),
+        QCoreApplication::translate("TagEditorDialog", "Copyright : ") + YesNo(audio.Copyright()),
+        QCoreApplication::translate("TagEditorDialog", "Original : ") + YesNo(audio.Original()),
+        QCoreApplication::translate("TagEditorDialog", "Error protected : ") + YesNo(audio.ErrorProt()),
     }.join(u'\n');
 }
 
 QString SaveFailureText(const QString& path, const FileStatus& result)
 {
     const QString reason = result.Type() == FileStatus::Kind::SystemError ? qt_error_string(result.SystemCode())
-                                                                         : QStringLiteral("the file no longer exists");
-    return QStringLiteral("The tag could not be saved to %1: %2.\n\nNothing was written.")
+                                                                         : QCoreApplication::translate("TagEditorDialog", "the file no longer exists");
+    return QCoreApplication::translate("TagEditorDialog", "The tag could not be saved to %1: %2.\n\nNothing was written.")
         .arg(Paths::FileNamePart(path), reason);
 }
 
@@ -59,7 +60,7 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     : QDialog(parent), readHooks_(std::move(readHooks))
 {
     setObjectName(QStringLiteral("tagEditor"));
-    setWindowTitle(QStringLiteral("File Information"));
+    setWindowTitle(tr("File Information"));
     // Laid out by Qt, so that the dialog follows the desktop's font and scaling; the fields take the width.
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
@@ -69,8 +70,8 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     standard->setObjectName(QStringLiteral("standardPage"));
     auto* information = new QWidget;
     information->setObjectName(QStringLiteral("informationPage"));
-    tabs->addTab(standard, QStringLiteral("Standard"));
-    tabs->addTab(information, QStringLiteral("Information"));
+    tabs->addTab(standard, tr("Standard"));
+    tabs->addTab(information, tr("Information"));
 
     auto* page = new QVBoxLayout(standard);
     auto* head = new QHBoxLayout;
@@ -87,8 +88,8 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     fileNameView->setBackgroundRole(QPalette::Window);
     fileNameView->viewport()->setAutoFillBackground(false);
     fileNameView->setFixedHeight(fileNameView->fontMetrics().lineSpacing() * 2 + 2 * fileNameView->frameWidth() + 8);
-    fileNameView->setAccessibleName(QStringLiteral("File name"));
-    fileNameView->setAccessibleDescription(QStringLiteral("The song whose tag is edited"));
+    fileNameView->setAccessibleName(tr("File name"));
+    fileNameView->setAccessibleDescription(tr("The song whose tag is edited"));
     head->addWidget(fileNameView, 1);
     page->addLayout(head);
 
@@ -120,18 +121,18 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     commentEdit = field("commentEdit");
     bevel();
     auto* names = new QGridLayout;
-    names->addWidget(label("titleLabel", QStringLiteral("Title"), titleEdit), 0, 0);
+    names->addWidget(label("titleLabel", tr("Title"), titleEdit), 0, 0);
     names->addWidget(titleEdit, 0, 1);
-    names->addWidget(label("artistLabel", QStringLiteral("Artist"), artistEdit), 1, 0);
+    names->addWidget(label("artistLabel", tr("Artist"), artistEdit), 1, 0);
     names->addWidget(artistEdit, 1, 1);
-    names->addWidget(label("albumLabel", QStringLiteral("Album"), albumEdit), 2, 0);
+    names->addWidget(label("albumLabel", tr("Album"), albumEdit), 2, 0);
     names->addWidget(albumEdit, 2, 1);
     page->addLayout(names);
     bevel();
     auto* yearAndGenre = new QGridLayout;
-    yearAndGenre->addWidget(label("yearLabel", QStringLiteral("Year"), yearEdit), 0, 0);
+    yearAndGenre->addWidget(label("yearLabel", tr("Year"), yearEdit), 0, 0);
     yearAndGenre->addWidget(yearEdit, 0, 1, Qt::AlignLeft);
-    yearAndGenre->addWidget(label("genreLabel", QStringLiteral("Genre"), genreCombo), 1, 0);
+    yearAndGenre->addWidget(label("genreLabel", tr("Genre"), genreCombo), 1, 0);
     yearAndGenre->addWidget(genreCombo, 1, 1, Qt::AlignLeft);
     yearAndGenre->setColumnStretch(1, 1);
     // Both columns of labels line up.
@@ -140,7 +141,7 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     yearEdit->setFixedWidth(yearEdit->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     page->addLayout(yearAndGenre);
     bevel();
-    page->addWidget(label("commentLabel", QStringLiteral("Comment"), commentEdit));
+    page->addWidget(label("commentLabel", tr("Comment"), commentEdit));
     page->addWidget(commentEdit);
     page->addStretch(1);
     // Each field takes what the tag holds, so that nothing typed is cut off unseen at the save. (The comment
@@ -159,16 +160,16 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     informationView->setObjectName(QStringLiteral("informationView"));
     informationView->setReadOnly(true);
     informationView->document()->setDocumentMargin(2);
-    informationView->setAccessibleName(QStringLiteral("Information"));
-    informationView->setAccessibleDescription(QStringLiteral("The song's MPEG header: version, layer, rate, mode, playing time"));
+    informationView->setAccessibleName(tr("Information"));
+    informationView->setAccessibleDescription(tr("The song's MPEG header: version, layer, rate, mode, playing time"));
     informationLayout->addWidget(informationView);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    saveButton = new QPushButton(QStringLiteral("&Save"), this);
+    saveButton = new QPushButton(tr("&Save"), this);
     saveButton->setObjectName(QStringLiteral("saveButton"));
     saveButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(tr("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(saveButton);
     buttons->addWidget(cancelButton);

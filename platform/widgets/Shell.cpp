@@ -2,6 +2,7 @@
 
 #include "platform/widgets/MessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -9,6 +10,6 @@ void OpenInShell(const QString& address)
 {
     if (!QDesktopServices::openUrl(QUrl::fromUserInput(address)))
         MessageBoxes::Show(QMessageBox::Warning,
-                           QStringLiteral("The address could not be opened (no web browser could be started):\n\n%1").arg(address),
+                           QCoreApplication::translate("Shell", "The address could not be opened (no web browser could be started):\n\n%1").arg(address),
                            QMessageBox::Ok, QMessageBox::Ok);
 }
