@@ -46,7 +46,7 @@ AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
     layout->addWidget(new VerticalTitle(this));
     auto* content = new QVBoxLayout;
     auto* visit = new QLabel(tr("&Visit My Webpage:"), this);
-    linkLabel = new QLabel(tr("<a href=\"#\">%1</a>").arg(linkAddress.toHtmlEscaped()), this);
+    linkLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(linkAddress.toHtmlEscaped()), this);
     linkLabel->setObjectName(QStringLiteral("linkLabel"));
     linkLabel->setCursor(Qt::PointingHandCursor);
     linkLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);

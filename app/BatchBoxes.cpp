@@ -86,8 +86,8 @@ QString Sections(const BatchReport& report, bool all)
     QStringList sections{
         Section(QCoreApplication::translate("BatchBoxes", "Written under a numbered name, as the name was taken (%1):"),
                 report.RenameLines(name, QStringLiteral(" → ")), all),
-        Section(QStringLiteral("Written with an irregular stream (damage, or a change of format); the WAV files hold all "
-                               "the sound that could be decoded (%1):"),
+        Section(QCoreApplication::translate("BatchBoxes", "Written with an irregular stream (damage, or a change of format); the "
+                                                          "WAV files hold all the sound that could be decoded (%1):"),
                 report.DamageLines(name), all),
         Section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
         Section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.FailureLines(name), all),

@@ -63,8 +63,8 @@ MainWindow::MainWindow(QStringList arguments)
     QSettings settings;
     findMusicAddress = settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString();
     // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
-    makerSiteAddress = settings.value(tr("Web/MakerSite")).toString();
-    aboutLinkAddress = settings.value(tr("Web/AboutLink")).toString();
+    makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
+    aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
     songs.SetReadHooks(WindowReadHooks());
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
@@ -142,7 +142,7 @@ void MainWindow::createActions()
     keepFolderStructureAction = newCheckableAction("keepFolderStructureAction", tr("&Keep the Folder Structure"), KeepFoldersKey);
     addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
     removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
-    helpContentsAction = newAction("helpContentsAction", QStringLiteral("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
+    helpContentsAction = newAction("helpContentsAction", tr("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
     findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { OpenInShell(findMusicAddress); });
     otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { OpenInShell(makerSiteAddress); });
     otherSoftwareAction->setEnabled(!makerSiteAddress.isEmpty());
@@ -305,10 +305,10 @@ void MainWindow::addSong(const QString& path, const QString& scannedFolder)
 {
     switch (songs.AddFile(path, scannedFolder)) {
     case SongList::Added::Missing:
-        warning(Paths::FileNamePart(path) + tr(" does not exist."));
+        warning(tr("%1 does not exist.").arg(Paths::FileNamePart(path)));
         return;
     case SongList::Added::NotMp3:
-        warning(Paths::FileNamePart(path) + tr(" is not a valid MP3."));
+        warning(tr("%1 is not a valid MP3.").arg(Paths::FileNamePart(path)));
         return;
     case SongList::Added::Yes:
         showProgressOfRows();

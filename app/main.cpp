@@ -1,5 +1,6 @@
 // Tunmill: converts MP3 files into WAV files in batches.
 #include "app/Program.h"
+#include "app/Translations.h"
 #include "platform/core/NativePath.h"
 #include "shell/ConfigFolder.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     // Matches the windows with the desktop entry and its icon (Wayland uses it for the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
 
+    Translations::Install(QLocale());
     ConfigFolder::MoveOldFolder();
     Program program(NativePath::Arguments(argc, argv));
     program.mainWindow.show();

@@ -56,11 +56,11 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
         const char* labelName;
         const char* label;
     } fields[] = {
-        {&fileNameEdit, "fileNameEdit", "fileNameLabel", "&FileName:"},
-        {&informationEdit, "informationEdit", "informationLabel", "&Information:"},
+        {&fileNameEdit, "fileNameEdit", "fileNameLabel", QT_TR_NOOP("&FileName:")},
+        {&informationEdit, "informationEdit", "informationLabel", QT_TR_NOOP("&Information:")},
     };
     for (int row = 0; row < 2; ++row) {
-        auto* label = new QLabel(QString::fromLatin1(fields[row].label), this);
+        auto* label = new QLabel(tr(fields[row].label), this);
         label->setObjectName(QLatin1StringView(fields[row].labelName));
         auto* edit = *fields[row].edit = new QLineEdit(this);
         edit->setObjectName(QLatin1StringView(fields[row].name));
@@ -96,14 +96,14 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
         const char* icon;  // a freedesktop icon name
         void (PreviewWindow::*handler)();
     } buttons[] = {
-        {&playButton, "playButton", "&Play", "media-playback-start", &PreviewWindow::play},
-        {&pauseButton, "pauseButton", "P&ause", "media-playback-pause", &PreviewWindow::togglePause},
-        {&stopButton, "stopButton", "&Stop", "media-playback-stop", &PreviewWindow::stop},
+        {&playButton, "playButton", QT_TR_NOOP("&Play"), "media-playback-start", &PreviewWindow::play},
+        {&pauseButton, "pauseButton", QT_TR_NOOP("P&ause"), "media-playback-pause", &PreviewWindow::togglePause},
+        {&stopButton, "stopButton", QT_TR_NOOP("&Stop"), "media-playback-stop", &PreviewWindow::stop},
     };
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     for (const auto& entry : buttons) {
-        auto* button = *entry.button = new QPushButton(ThemeIcon(QLatin1StringView(entry.icon)), QString::fromLatin1(entry.text), this);
+        auto* button = *entry.button = new QPushButton(ThemeIcon(QLatin1StringView(entry.icon)), tr(entry.text), this);
         button->setObjectName(QLatin1StringView(entry.name));
         button->setAutoDefault(false);
         row->addWidget(button);

@@ -3,6 +3,7 @@
 // platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
 #include "app/Program.h"
+#include "app/Translations.h"
 #include "shell/FileTypeKeys.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTest>
 
@@ -64,6 +66,7 @@ private slots:
 
     void startsWithTheInitialTexts();
     void accessKeysDoNotClash();
+    void germanTexts();
     void everyControlHasAnAccessibleName();
     void buttonsHaveIcons();
     void tabGoesThroughEveryControlInOrder();
@@ -96,6 +99,8 @@ private slots:
     void fileManagerVerbCommands();
 
 private:
+    // Access keys that more than one control of a window, or item of a menu, takes.
+    QStringList AccessKeyClashes();
     QStringList Captions() const;
     QStringList Column(int column) const;
     void Drop(const QList<QUrl>& urls);
@@ -584,21 +589,49 @@ QList<QPair<QString, QString>> WindowTexts(QWidget* window)
 
 // Alt + a letter reaches one thing: no two menus, no two items of one menu, no two controls of one window share
 // an access key.
-void MainWindowTest::accessKeysDoNotClash()
+QStringList MainWindowTest::AccessKeyClashes()
 {
-    app_.Start();
-    QList<QWidget*> windows{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor, &app_.program().aboutDialog,
-                            &app_.program().folderScanWindow};
-    for (QWidget* window : windows)
-        QVERIFY2(Clashes(WindowTexts(window)).isEmpty(), qPrintable(window->objectName() + ": " + Clashes(WindowTexts(window)).join("; ")));
+    QStringList clashes;
+    for (QWidget* window : QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor,
+                                           &app_.program().aboutDialog, &app_.program().folderScanWindow})
+        for (const QString& clash : Clashes(WindowTexts(window)))
+            clashes << window->objectName() + ": " + clash;
     for (QMenu* menu : app_.window().findChildren<QMenu*>()) {
         QList<QPair<QString, QString>> items;
         for (QAction* action : menu->actions())
             items << qMakePair(action->objectName(), action->text());
-        QVERIFY2(Clashes(items).isEmpty(), qPrintable(menu->objectName() + ": " + Clashes(items).join("; ")));
+        for (const QString& clash : Clashes(items))
+            clashes << menu->objectName() + ": " + clash;
     }
+    return clashes;
+}
+
+void MainWindowTest::accessKeysDoNotClash()
+{
+    app_.Start();
+    QVERIFY2(AccessKeyClashes().isEmpty(), qPrintable(AccessKeyClashes().join("; ")));
     // Alt+F opens the File menu.
     QCOMPARE(QKeySequence::mnemonic(app_.Find<QMenu>("fileMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+}
+
+// In German (LANG=de_DE.UTF-8), menus, boxes and Qt's own buttons speak German, and the access keys still do not
+// clash; English stays the texts' own language.
+void MainWindowTest::germanTexts()
+{
+    Translations::Install(QLocale(QLocale::German, QLocale::Germany));
+    const auto english = qScopeGuard([] { Translations::Remove(); });
+    app_.Start();
+    QCOMPARE(app_.Find<QMenu>("fileMenu")->title(), QStringLiteral("&Datei"));
+    QCOMPARE(app_.Find<QMenu>("toolsMenu")->title(), QStringLiteral("E&xtras"));
+    QCOMPARE(app_.Find<QMenu>("helpMenu")->title(), QStringLiteral("&Hilfe"));
+    QCOMPARE(app_.Find<QAction>("decodeButton")->text(), QStringLiteral("Dateien de&kodieren"));
+    QCOMPARE(app_.PanelText(0), QStringLiteral("0 Titel"));
+    QCOMPARE(List()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Dateiname"));
+    // The first-run question, and a button Qt draws.
+    QCOMPARE(QCoreApplication::translate("MainWindow", "Would you like Tunmill to add options to your file manager for you to decode MP3s?"),
+             QStringLiteral("Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Close"), QStringLiteral("Schließen"));
+    QVERIFY2(AccessKeyClashes().isEmpty(), qPrintable(AccessKeyClashes().join("; ")));
 }
 
 // Every button's icon is there: the theme's, or our own of the same name where the theme has none (the tests run

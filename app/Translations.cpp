@@ -1,0 +1,43 @@
+#include "app/Translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace Translations {
+
+namespace {
+
+// Ours (built into the program) and Qt's (from the system's Qt translations).
+std::unique_ptr<QTranslator> ours;
+std::unique_ptr<QTranslator> qts;
+
+}  // namespace
+
+void Install(const QLocale& locale)
+{
+    Remove();
+    auto program = std::make_unique<QTranslator>();
+    if (program->load(locale, QStringLiteral("tunmill"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
+        QCoreApplication::installTranslator(program.get());
+        ours = std::move(program);
+    }
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt.get());
+        qts = std::move(qt);
+    }
+}
+
+void Remove()
+{
+    for (std::unique_ptr<QTranslator>* translator : {&ours, &qts}) {
+        if (*translator)
+            QCoreApplication::removeTranslator(translator->get());
+        translator->reset();
+    }
+}
+
+}  // namespace Translations

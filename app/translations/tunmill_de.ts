@@ -1,0 +1,596 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Tunmill...</source>
+        <translation>Über Tunmill...</translation>
+    </message>
+    <message>
+        <source>&amp;Visit My Webpage:</source>
+        <translation>&amp;Meine Webseite besuchen:</translation>
+    </message>
+    <message>
+        <source>&amp;Current Version: 1.1</source>
+        <translation>&amp;Aktuelle Version: 1.1</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>BatchBoxes</name>
+    <message>
+        <source>... and %1 more.</source>
+        <translation>... und %1 weitere.</translation>
+    </message>
+    <message>
+        <source>%1 kb</source>
+        <translation>%1 kB</translation>
+    </message>
+    <message>
+        <source>&amp;Overwrite</source>
+        <translation>&amp;Überschreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Both</source>
+        <translation>&amp;Beide behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Skip Existing</source>
+        <translation>Vorhandene übe&amp;rspringen</translation>
+    </message>
+    <message>
+        <source>The WAV files need about %1, but the folder has only %2 free.
+
+Decode anyway?</source>
+        <translation>Die WAV-Dateien brauchen etwa %1, im Ordner sind aber nur %2 frei.
+
+Trotzdem dekodieren?</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 of %2 songs written</source>
+        <translation>Angehalten: %1 von %2 Titeln geschrieben</translation>
+    </message>
+    <message>
+        <source>Completed Decoding Process!</source>
+        <translation>Dekodieren abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>Decoded %1 of %2 songs</source>
+        <translation>%1 von %2 Titeln dekodiert</translation>
+    </message>
+    <message>
+        <source>Written under a numbered name, as the name was taken (%1):</source>
+        <translation>Unter nummeriertem Namen geschrieben, da der Name vergeben war (%1):</translation>
+    </message>
+    <message>
+        <source>Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that could be decoded (%1):</source>
+        <translation>Mit unregelmäßigem Datenstrom geschrieben (Schaden oder Formatwechsel); die WAV-Dateien enthalten allen Klang, der sich dekodieren ließ (%1):</translation>
+    </message>
+    <message>
+        <source>Skipped, as their WAV file exists (%1):</source>
+        <translation>Übersprungen, da ihre WAV-Datei schon existiert (%1):</translation>
+    </message>
+    <message>
+        <source>Failed; no WAV file was written (%1):</source>
+        <translation>Fehlgeschlagen; keine WAV-Datei geschrieben (%1):</translation>
+    </message>
+    <message>
+        <source>&amp;Open Folder</source>
+        <translation>&amp;Ordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>BatchProgressPanel</name>
+    <message>
+        <source>&amp;Progress</source>
+        <translation>&amp;Fortschritt</translation>
+    </message>
+    <message>
+        <source>T&amp;otal:</source>
+        <translation>&amp;Gesamt:</translation>
+    </message>
+    <message>
+        <source>Batch progress</source>
+        <translation>Gesamtfortschritt</translation>
+    </message>
+    <message>
+        <source>The playing time of the batch decoded so far</source>
+        <translation>Die bisher dekodierte Spielzeit aller Titel</translation>
+    </message>
+    <message>
+        <source>Pa&amp;use</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stopp</translation>
+    </message>
+    <message>
+        <source>Stop decoding (Esc); the songs being decoded leave no file</source>
+        <translation>Dekodieren anhalten (Esc); die gerade dekodierten Titel hinterlassen keine Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Current File:</source>
+        <translation>&amp;Aktuelle Datei:</translation>
+    </message>
+    <message>
+        <source>Song progress %1</source>
+        <translation>Titelfortschritt %1</translation>
+    </message>
+    <message>
+        <source>How far the song is decoded</source>
+        <translation>Wie weit der Titel dekodiert ist</translation>
+    </message>
+    <message>
+        <source>Exporting: %1 (File %2 of %3)</source>
+        <translation>Exportiere: %1 (Datei %2 von %3)</translation>
+    </message>
+    <message>
+        <source>Res&amp;ume</source>
+        <translation>F&amp;ortsetzen</translation>
+    </message>
+    <message>
+        <source>Elapsed %1</source>
+        <translation>Vergangen %1</translation>
+    </message>
+    <message>
+        <source>Elapsed %1, about %2 left</source>
+        <translation>Vergangen %1, noch etwa %2</translation>
+    </message>
+</context>
+<context>
+    <name>BatchSession</name>
+    <message>
+        <source>Skipped: %1 exists</source>
+        <translation>Übersprungen: %1 existiert</translation>
+    </message>
+    <message>
+        <source>Failed: </source>
+        <translation>Fehlgeschlagen: </translation>
+    </message>
+</context>
+<context>
+    <name>FolderScanWindow</name>
+    <message>
+        <source>Scanning Directory...</source>
+        <translation>Verzeichnis wird durchsucht...</translation>
+    </message>
+    <message>
+        <source>&amp;Please wait one moment while Tunmill scans the selected directory...</source>
+        <translation>&amp;Bitte einen Moment warten, während Tunmill das gewählte Verzeichnis durchsucht...</translation>
+    </message>
+</context>
+<context>
+    <name>HelpViewer</name>
+    <message>
+        <source>Tunmill Help</source>
+        <translation>Tunmill-Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>Main Toolbar</source>
+        <translation>Hauptwerkzeugleiste</translation>
+    </message>
+    <message>
+        <source>Import progress</source>
+        <translation>Importfortschritt</translation>
+    </message>
+    <message>
+        <source>The songs of the playlist read so far</source>
+        <translation>Die bisher gelesenen Titel der Wiedergabeliste</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Would you like Tunmill to add options to your file manager for you to decode MP3s?</source>
+        <translation>Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?</translation>
+    </message>
+    <message>
+        <source>&amp;Add Song(s)...</source>
+        <translation>&amp;Titel hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Add &amp;Directory...</source>
+        <translation>&amp;Verzeichnis hinzufügen...</translation>
+    </message>
+    <message>
+        <source>&amp;Import From Playlist...</source>
+        <translation>Aus &amp;Wiedergabeliste importieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Song</source>
+        <translation>Titel &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear All Songs</source>
+        <translation>&amp;Alle Titel entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Preview MP3</source>
+        <translation>MP3 &amp;vorhören</translation>
+    </message>
+    <message>
+        <source>&amp;Edit ID3 Tags...</source>
+        <translation>ID3-Tags &amp;bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Include &amp;Subfolders</source>
+        <translation>&amp;Unterordner einbeziehen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the Folder Structure</source>
+        <translation>&amp;Ordnerstruktur beibehalten</translation>
+    </message>
+    <message>
+        <source>&amp;Add Context Menu Options</source>
+        <translation>&amp;Kontextmenü-Einträge hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Clean Up Context Menu</source>
+        <translation>Kontextmenü &amp;aufräumen</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
+    </message>
+    <message>
+        <source>&amp;Find Music!</source>
+        <translation>&amp;Musik finden!</translation>
+    </message>
+    <message>
+        <source>&amp;Other MP3 Software</source>
+        <translation>&amp;Andere MP3-Software</translation>
+    </message>
+    <message>
+        <source>&amp;About Tunmill...</source>
+        <translation>Ü&amp;ber Tunmill...</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorhören</translation>
+    </message>
+    <message>
+        <source>&amp;Add File</source>
+        <translation>Datei hin&amp;zufügen</translation>
+    </message>
+    <message>
+        <source>Add Di&amp;rectory</source>
+        <translation>&amp;Verzeichnis hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove File</source>
+        <translation>Datei entfernen</translation>
+    </message>
+    <message>
+        <source>Clear All Files</source>
+        <translation>Alle Dateien entfernen</translation>
+    </message>
+    <message>
+        <source>&amp;Decode Files</source>
+        <translation>Dateien de&amp;kodieren</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;On The Web</source>
+        <translation>Im &amp;Web</translation>
+    </message>
+    <message>
+        <source>  F&amp;iles</source>
+        <translation>  Date&amp;ien</translation>
+    </message>
+    <message>
+        <source>Not an MP3 file or playlist: </source>
+        <translation>Keine MP3-Datei oder Wiedergabeliste: </translation>
+    </message>
+    <message>
+        <source>Would you like Tunmill to remove the context menu items from your file manager?</source>
+        <translation>Soll Tunmill die Kontextmenü-Einträge aus Ihrem Dateimanager entfernen?</translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid MP3.</source>
+        <translation>%1 ist keine gültige MP3-Datei.</translation>
+    </message>
+    <message>
+        <source>MP3 Files (*.mp3)</source>
+        <translation>MP3-Dateien (*.mp3)</translation>
+    </message>
+    <message>
+        <source>Please select a file to remove!</source>
+        <translation>Bitte eine Datei zum Entfernen auswählen!</translation>
+    </message>
+    <message>
+        <source>Are you sure you would like to clear all files?</source>
+        <translation>Wirklich alle Dateien entfernen?</translation>
+    </message>
+    <message>
+        <source>No currently selected file to preview!</source>
+        <translation>Keine Datei zum Vorhören ausgewählt!</translation>
+    </message>
+    <message>
+        <source>No currently selected file to edit!</source>
+        <translation>Keine Datei zum Bearbeiten ausgewählt!</translation>
+    </message>
+    <message>
+        <source>Playlists (*.m3u *.m3u8 *.pls)</source>
+        <translation>Wiedergabelisten (*.m3u *.m3u8 *.pls)</translation>
+    </message>
+    <message>
+        <source>Songs of the playlist that do not exist: </source>
+        <translation>Titel der Wiedergabeliste, die nicht existieren: </translation>
+    </message>
+    <message>
+        <source>Playlists named in a playlist are not read: </source>
+        <translation>In einer Wiedergabeliste genannte Wiedergabelisten werden nicht gelesen: </translation>
+    </message>
+    <message>
+        <source>No files available to decode.</source>
+        <translation>Keine Dateien zum Dekodieren vorhanden.</translation>
+    </message>
+    <message>
+        <source>Choose the folder for the WAV files</source>
+        <translation>Ordner für die WAV-Dateien wählen</translation>
+    </message>
+    <message>
+        <source>Stop decoding and quit?</source>
+        <translation>Dekodieren anhalten und beenden?</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewWindow</name>
+    <message>
+        <source>MP3 Preview...</source>
+        <translation>MP3 vorhören...</translation>
+    </message>
+    <message>
+        <source>&amp;FileName:</source>
+        <translation>&amp;Dateiname:</translation>
+    </message>
+    <message>
+        <source>&amp;Information:</source>
+        <translation>&amp;Information:</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Where the song plays; move it to go there</source>
+        <translation>Wo der Titel spielt; verschieben, um dorthin zu springen</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Abspielen</translation>
+    </message>
+    <message>
+        <source>P&amp;ause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stopp</translation>
+    </message>
+</context>
+<context>
+    <name>ReadErrorBoxes</name>
+    <message>
+        <source>Error opening file: </source>
+        <translation>Fehler beim Öffnen der Datei: </translation>
+    </message>
+</context>
+<context>
+    <name>Shell</name>
+    <message>
+        <source>The address could not be opened (no web browser could be started):
+
+%1</source>
+        <translation>Die Adresse konnte nicht geöffnet werden (kein Webbrowser ließ sich starten):
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>SongList</name>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>SongStatusBar</name>
+    <message>
+        <source>Total Space Needed: [n/a]</source>
+        <translation>Benötigter Platz: [k. A.]</translation>
+    </message>
+    <message>
+        <source>0 minute(s) or 0 hour(s)</source>
+        <translation>0 Minute(n) oder 0 Stunde(n)</translation>
+    </message>
+</context>
+<context>
+    <name>SongTotals</name>
+    <message>
+        <source>Approx. Size As WAV: [n/a]</source>
+        <translation>Ca. Größe als WAV: [k. A.]</translation>
+    </message>
+    <message>
+        <source>%1 song(s)</source>
+        <translation>%1 Titel</translation>
+    </message>
+    <message>
+        <source>Approx. Size As WAV: %1 kb</source>
+        <translation>Ca. Größe als WAV: %1 kB</translation>
+    </message>
+    <message>
+        <source>Total Space Needed: %1 kb</source>
+        <translation>Benötigter Platz: %1 kB</translation>
+    </message>
+    <message>
+        <source>%1 minute(s) or %2 hour(s)</source>
+        <translation>%1 Minute(n) oder %2 Stunde(n)</translation>
+    </message>
+</context>
+<context>
+    <name>SongView</name>
+    <message>
+        <source>Songs</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>The songs to decode: file, title, playing time, bit rate and status</source>
+        <translation>Die zu dekodierenden Titel: Datei, Titel, Spielzeit, Bitrate und Status</translation>
+    </message>
+</context>
+<context>
+    <name>TagEditorDialog</name>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Size: %1 bytes</source>
+        <translation>Größe: %1 Bytes</translation>
+    </message>
+    <message>
+        <source>Length: %1 seconds</source>
+        <translation>Länge: %1 Sekunden</translation>
+    </message>
+    <message>
+        <source>MPEG %1 layer %2</source>
+        <translation>MPEG %1 Layer %2</translation>
+    </message>
+    <message>
+        <source>%1, %2hz</source>
+        <translation>%1, %2 Hz</translation>
+    </message>
+    <message>
+        <source>Mode : </source>
+        <translation>Modus : </translation>
+    </message>
+    <message>
+        <source>Copyright : </source>
+        <translation>Copyright : </translation>
+    </message>
+    <message>
+        <source>Original : </source>
+        <translation>Original : </translation>
+    </message>
+    <message>
+        <source>Error protected : </source>
+        <translation>Fehlergeschützt : </translation>
+    </message>
+    <message>
+        <source>the file no longer exists</source>
+        <translation>die Datei existiert nicht mehr</translation>
+    </message>
+    <message>
+        <source>The tag could not be saved to %1: %2.
+
+Nothing was written.</source>
+        <translation>Das Tag konnte nicht in %1 gespeichert werden: %2.
+
+Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>File Information</source>
+        <translation>Dateiinformationen</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>The song whose tag is edited</source>
+        <translation>Der Titel, dessen Tag bearbeitet wird</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Artist</source>
+        <translation>Interpret</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation>Kommentar</translation>
+    </message>
+    <message>
+        <source>The song&apos;s MPEG header: version, layer, rate, mode, playing time</source>
+        <translation>Der MPEG-Header des Titels: Version, Layer, Rate, Modus, Spielzeit</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+</TS>
