@@ -2,6 +2,7 @@
 // the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
 // platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
+#include "app/HelpPageTitles.h"
 #include "app/Program.h"
 #include "app/Translations.h"
 #include "shell/FileTypeKeys.h"
@@ -631,6 +632,17 @@ void MainWindowTest::germanTexts()
     QCOMPARE(QCoreApplication::translate("MainWindow", "Would you like Tunmill to add options to your file manager for you to decode MP3s?"),
              QStringLiteral("Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Close"), QStringLiteral("Schließen"));
+    // Every help page's title, shown in the help window's title.
+    const QFileInfoList pages = QDir(QStringLiteral(":/help/Tunmill")).entryInfoList({"*.html"});
+    QCOMPARE(pages.size(), int(std::size(HelpPageTitles)));
+    for (const QFileInfo& page : pages) {
+        QFile file(page.filePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString title = QString::fromUtf8(file.readAll()).section(QStringLiteral("<title>"), 1).section(QStringLiteral("</title>"), 0, 0);
+        QVERIFY2(QCoreApplication::translate("HelpPages", title.toUtf8().constData()) != title, qPrintable(title));
+    }
+    QVERIFY(app_.Trigger("helpContentsAction"));
+    QCOMPARE(app_.window().findChild<HelpViewer*>()->windowTitle(), QStringLiteral("Tunmill-Hilfe: Willkommen bei Tunmill"));
     QVERIFY2(AccessKeyClashes().isEmpty(), qPrintable(AccessKeyClashes().join("; ")));
 }
 
@@ -714,6 +726,7 @@ void MainWindowTest::helpAndAbout()
     auto* help = app_.window().findChild<HelpViewer*>();
     QVERIFY(help != nullptr && help->isVisible());
     QCOMPARE(help->CurrentTopic(), QStringLiteral("Welcome"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Tunmill Help: Welcome to Tunmill"));
     help->close();
     app_.answerer().Cancel();
     QVERIFY(app_.Trigger("aboutAction"));

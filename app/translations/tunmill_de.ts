@@ -165,10 +165,49 @@ Trotzdem dekodieren?</translation>
     </message>
 </context>
 <context>
+    <name>HelpPages</name>
+    <message>
+        <source>Welcome to Tunmill</source>
+        <translation>Willkommen bei Tunmill</translation>
+    </message>
+    <message>
+        <source>Adding songs</source>
+        <translation>Titel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Adding a whole folder</source>
+        <translation>Einen ganzen Ordner hinzufügen</translation>
+    </message>
+    <message>
+        <source>Importing playlists</source>
+        <translation>Wiedergabelisten importieren</translation>
+    </message>
+    <message>
+        <source>Decoding to WAV files</source>
+        <translation>In WAV-Dateien dekodieren</translation>
+    </message>
+    <message>
+        <source>Listening to a song first</source>
+        <translation>Einen Titel vorhören</translation>
+    </message>
+    <message>
+        <source>File information and ID3 tags</source>
+        <translation>Dateiinformationen und ID3-Tags</translation>
+    </message>
+    <message>
+        <source>Decode with Tunmill from the file manager</source>
+        <translation>Mit Tunmill dekodieren aus dem Dateimanager</translation>
+    </message>
+</context>
+<context>
     <name>HelpViewer</name>
     <message>
         <source>Tunmill Help</source>
         <translation>Tunmill-Hilfe</translation>
+    </message>
+    <message>
+        <source>Tunmill Help: %1</source>
+        <translation>Tunmill-Hilfe: %1</translation>
     </message>
 </context>
 <context>

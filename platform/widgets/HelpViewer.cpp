@@ -1,5 +1,6 @@
 #include "platform/widgets/HelpViewer.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
@@ -13,6 +14,11 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new QTextBro
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true);
     browser_->setSearchPaths({QStringLiteral(":/help/Tunmill")});
+    // The page's title, in the user's language where there is a translation (context "HelpPages").
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        const QString title = QCoreApplication::translate("HelpPages", browser_->documentTitle().toUtf8().constData());
+        setWindowTitle(title.isEmpty() ? tr("Tunmill Help") : tr("Tunmill Help: %1").arg(title));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
