@@ -7,6 +7,7 @@
 #include "mpeg/FileStatus.h"
 #include "mpeg/FrameHeader.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QTime>
 
@@ -110,8 +111,9 @@ private:
     AudioData data_;
     FrameHeader header_;  // the header decoded last
     qint64 audioStart_ = 0;  // behind a leading ID3v2 tag: the bytes that count in a playing time
-    QString unknownArtist_ = QStringLiteral("Unknown Artist");
-    QString unknownTitle_ = QStringLiteral("Unknown Title");
+    // In the user's language, where the program has a translation.
+    QString unknownArtist_ = QCoreApplication::translate("MpegAudioFile", "Unknown Artist");
+    QString unknownTitle_ = QCoreApplication::translate("MpegAudioFile", "Unknown Title");
     bool autoLoad_ = true;
     ReadHooks hooks_;
 };

@@ -401,6 +401,17 @@ Trotzdem dekodieren?</translation>
     </message>
 </context>
 <context>
+    <name>MpegAudioFile</name>
+    <message>
+        <source>Unknown Artist</source>
+        <translation>Unbekannter Interpret</translation>
+    </message>
+    <message>
+        <source>Unknown Title</source>
+        <translation>Unbekannter Titel</translation>
+    </message>
+</context>
+<context>
     <name>PreviewWindow</name>
     <message>
         <source>MP3 Preview...</source>
