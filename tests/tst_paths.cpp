@@ -95,6 +95,9 @@ void PathsTest::namesAsBytes_data()
     // A pair of surrogates (a character beyond U+FFFF), then a byte that is not UTF-8.
     QTest::newRow("four-byte character, then a stray byte") << QByteArray("\xF0\x9F\x8E\xB5\xB5") << QString::fromUtf8("🎵\uFFFD");
     QTest::newRow("U+FFFD itself") << QByteArray("\xEF\xBF\xBD") << "\uFFFD";
+    // A byte-order mark at the start is part of the name (found by fuzzing: it was dropped).
+    QTest::newRow("a leading byte-order mark, then a stray byte") << QByteArray("\xEF\xBB\xBF" "a\xFF") << QChar(0xFEFF) + QStringLiteral("a\uFFFD");
+    QTest::newRow("a leading byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << QString(QChar(0xFEFF));
 }
 
 // Every name goes back to its own bytes; what the user sees has U+FFFD for bytes that are not UTF-8.

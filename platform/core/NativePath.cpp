@@ -1,5 +1,7 @@
 #include "platform/core/NativePath.h"
 
+#include <QStringDecoder>
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -47,6 +49,13 @@ int SequenceLength(const unsigned char* bytes, qsizetype at, qsizetype size)
     return length;
 }
 
+// UTF-8 as it stands: a leading byte-order mark is kept (QString::fromUtf8 drops it, and a name may start so).
+QString Utf8(const char* data, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(data, size));
+}
+
 }  // namespace
 
 QString FromNative(const QByteArray& bytes)
@@ -59,13 +68,11 @@ QString FromNative(const QByteArray& bytes)
             at += length;
             continue;
         }
-        path += QString::fromUtf8(bytes.constData() + from, at - from);
+        path += Utf8(bytes.constData() + from, at - from);
         path += QChar(char16_t(EscapeBase + data[at]));
         from = ++at;
     }
-    if (from == 0)
-        return QString::fromUtf8(bytes);
-    return path + QString::fromUtf8(bytes.constData() + from, bytes.size() - from);
+    return path + Utf8(bytes.constData() + from, bytes.size() - from);
 }
 
 QStringList Arguments(int argc, char* argv[])
