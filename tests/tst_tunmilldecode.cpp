@@ -250,8 +250,10 @@ void TunmillDecodeTest::namesNeverClash()
     const Run run = Decode(options + QStringList{"-o", out.path(), in.filePath("A/x.mp3"), in.filePath("B/x.mp3")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
-    QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + QString(numbered).replace("A/", in.filePath("A/")).replace("B/", in.filePath("B/"))),
-             qPrintable(run.errors));
+    // The songs' folders in full (a line's start only: a temporary folder's own name may end in "A" or "B").
+    QString lines = numbered;
+    lines.replace(QRegularExpression(QStringLiteral("(^|\n  )([AB]/)")), QStringLiteral("\\1") + in.path() + QStringLiteral("/\\2"));
+    QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + lines), qPrintable(run.errors));
     QCOMPARE(Fixtures::ReadFile(out.filePath("x.wav")) == "old", options.isEmpty());
     const QString last = out.filePath(files[files.size() - 2]);  // the numbered file of B's song
     QCOMPARE(Fixtures::ReadWav(last).rate, 22050);
