@@ -1,11 +1,14 @@
 #pragma once
 // What the benchmarks that drive the program's windows share: an application on the offscreen platform with
 // Qt's own dialogs (so that a DialogAnswerer can answer them), and a watch that notes when a window is shown.
+#include "mpeg/MpegAudioFile.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/Fixtures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QStringList>
 
 #include <functional>
 #include <utility>
@@ -28,6 +31,20 @@ private:
         return argc;
     }
 };
+
+// The .mp3 files of a corpus folder that hold MPEG audio, by their full paths, in name order.
+inline QStringList ValidSongs(const QString& folder)
+{
+    QStringList valid;
+    const QDir corpus(folder);
+    for (const QString& name : corpus.entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name)) {
+        MpegAudioFile audio;
+        audio.SetFileName(corpus.filePath(name));
+        if (audio.IsValid())
+            valid << corpus.absoluteFilePath(name);
+    }
+    return valid;
+}
 
 // Calls back once, when the first widget that `watched` (a widget, or the application for all) sees shown
 // passes `accept`.

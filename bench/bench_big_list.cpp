@@ -74,14 +74,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_big_list CORPUS_FOLDER SCRATCH_FOLDER [SONGS...]\n");
         return 2;
     }
-    QStringList valid;
-    const QDir corpus(QString::fromLocal8Bit(argv[1]));
-    for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
-        MpegAudioFile audio;
-        audio.SetFileName(corpus.filePath(name));
-        if (audio.IsValid())
-            valid << corpus.absoluteFilePath(name);
-    }
+    const QStringList valid = ValidSongs(QString::fromLocal8Bit(argv[1]));
     const QString scratch = QString::fromLocal8Bit(argv[2]);
     QList<int> counts{1000, 10000, 50000};
     if (argc > 3) {

@@ -48,14 +48,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_folder_scan CORPUS_FOLDER [SONGS...]\n");
         return 2;
     }
-    QStringList valid;
-    const QDir corpus(QString::fromLocal8Bit(argv[1]));
-    for (const QString& name : corpus.entryList({"*.mp3"}, QDir::Files, QDir::Name)) {
-        MpegAudioFile audio;
-        audio.SetFileName(corpus.filePath(name));
-        if (audio.IsValid())
-            valid << corpus.absoluteFilePath(name);
-    }
+    const QStringList valid = ValidSongs(QString::fromLocal8Bit(argv[1]));
     if (valid.isEmpty()) {
         std::fprintf(stderr, "no valid MP3 files in %s\n", argv[1]);
         return 2;

@@ -8,6 +8,7 @@ static void InitThemeIcons()
 
 QIcon ThemeIcon(const QString& name)
 {
-    InitThemeIcons();
+    static const bool registered = (InitThemeIcons(), true);  // once
+    Q_UNUSED(registered);
     return QIcon::fromTheme(name, QIcon(QStringLiteral(":/themeicons/%1.svg").arg(name)));
 }
