@@ -25,6 +25,8 @@ void EnginePlayer::Init()
         Send(CMD_SET_PRIORITY, {}, quint32(priority_));
     if (songThreads_ != 2)
         Send(CMD_SET_SONG_THREADS, {}, quint32(songThreads_));
+    if (wavFormat_ != WavFormat::AsSong || copyTags_)
+        Send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
 }
 
 void EnginePlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
@@ -85,6 +87,14 @@ void EnginePlayer::SetSongThreads(int threads)
     songThreads_ = threads;
     if (player_ != nullptr)
         Send(CMD_SET_SONG_THREADS, {}, quint32(threads));
+}
+
+void EnginePlayer::SetWavFormat(WavFormat format, bool copyTags)
+{
+    wavFormat_ = format;
+    copyTags_ = copyTags;
+    if (player_ != nullptr)
+        Send(CMD_SET_WAV_FORMAT, {}, quint32(format), copyTags ? 1 : 0);
 }
 
 void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString& text)

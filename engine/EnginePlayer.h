@@ -3,6 +3,7 @@
 // libout123) that carries out the commands in order and whose notifications arrive as queued events on the
 // thread that owns the component.
 #include "engine/AudioEngine.h"
+#include "engine/library/SampleFormat.h"
 
 #include <memory>
 
@@ -34,6 +35,8 @@ public:
     // Threads a song going into a WAV file may be decoded on: 2 (where that gives the same samples), or 1 when
     // other songs are decoded side by side anyway.
     void SetSongThreads(int threads);
+    // What the next WAV files hold, and whether the songs' tags go into them (as the song, no tags: by default).
+    void SetWavFormat(WavFormat format, bool copyTags);
 
 private:
     void Deliver(int notification, quint32 a, quint32 b, const QString& text);
@@ -41,5 +44,7 @@ private:
 
     int priority_ = 3;
     int songThreads_ = 2;
+    WavFormat wavFormat_ = WavFormat::AsSong;
+    bool copyTags_ = false;
     std::unique_ptr<Player> player_;
 };

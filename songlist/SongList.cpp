@@ -95,7 +95,7 @@ bool SongList::Append(const MpegAudioFile& song)
 void SongList::Count(const Row& row, int sign)
 {
     totalSeconds_ += sign * row.seconds;
-    totalBytes_ += sign * row.wavBytes;
+    totalBytes_ += sign * WavBytesOf(row);
 }
 
 void SongList::Hold(bool holding)
@@ -167,5 +167,19 @@ QString SongList::DurationText(qint32 seconds)
 SongList::Row SongList::RowOf(const MpegAudioFile& song)
 {
     return {song.FileName(), song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit"), {}, {}, song.Duration(),
-            SongTotals::WavBytes(song.Duration(), song.SampleRate(), song.Channels())};
+            qint32(song.SampleRate()), qint8(song.Channels())};
+}
+
+qint64 SongList::WavBytesOf(const Row& row) const
+{
+    return SongTotals::WavBytes(row.seconds, row.sampleRate, row.channels, format_);
+}
+
+void SongList::SetWavFormat(WavFormat format)
+{
+    format_ = format;
+    totalBytes_ = 0;
+    for (const QList<Row>* rows : {&rows_, &waiting_})
+        for (const Row& row : *rows)
+            totalBytes_ += WavBytesOf(row);
 }

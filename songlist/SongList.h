@@ -2,6 +2,7 @@
 // The song list without its window: one row per song (the path as listed, title, playing time, quality, and why
 // its last batch did not write it) and the totals of playing time and WAV sizes of the rows listed, shown in the
 // status bar. A file is listed once. A table model, so that any view can show it; the main window is one.
+#include "engine/library/SampleFormat.h"
 #include "mpeg/MpegAudioFile.h"
 
 #include <QAbstractTableModel>
@@ -43,7 +44,7 @@ public:
     // The song's folder below the folder scanned ("sub/deeper"); empty when it is that folder, or was not scanned.
     QString Subfolder(int row) const;
     qint32 Seconds(int row) const { return rows_[row].seconds; }
-    qint64 WavBytes(int row) const { return rows_[row].wavBytes; }
+    qint64 WavBytes(int row) const { return WavBytesOf(rows_[row]); }
     // Why the row's song was not written by the last batch; an empty reason clears it.
     void SetStatus(int row, const QString& reason);
     // The row leaves the list and its totals.
@@ -52,6 +53,9 @@ public:
     void ReplaceSong(int row, const MpegAudioFile& after);
     void Clear();
 
+    // The format the WAV sizes are given for.
+    void SetWavFormat(WavFormat format);
+    WavFormat Format() const { return format_; }
     // Of the rows listed and waiting: bytes of the WAV files, seconds of playing time.
     qint64 TotalBytes() const { return totalBytes_; }
     qint32 TotalSeconds() const { return totalSeconds_; }
@@ -68,9 +72,11 @@ private:
         QString status;
         QString scannedFolder;
         qint32 seconds = 0;
-        qint64 wavBytes = 0;
+        qint32 sampleRate = 0;
+        qint8 channels = 0;
     };
     static Row RowOf(const MpegAudioFile& song);
+    qint64 WavBytesOf(const Row& row) const;
     void Count(const Row& row, int sign);
 
     MpegAudioFile::ReadHooks readHooks_;
@@ -78,6 +84,7 @@ private:
     QList<Row> waiting_;
     QSet<QString> listed_;  // the paths of the rows listed and waiting
     bool holding_ = false;
+    WavFormat format_ = WavFormat::AsSong;
     qint64 totalBytes_ = 0;
     qint32 totalSeconds_ = 0;
 };

@@ -6,9 +6,10 @@
 
 namespace SongTotals {
 
-qint64 WavBytes(qint64 seconds, qint64 sampleRate, int channels)
+qint64 WavBytes(qint64 seconds, long sampleRate, int channels, WavFormat format)
 {
-    return seconds * sampleRate * channels * 2 + 44;
+    const PcmFormat written = WavFormatOf(format, sampleRate, channels);
+    return seconds * written.rate * written.BlockAlign() + 44;
 }
 
 QString NoSelectionText()

@@ -1,13 +1,15 @@
 #pragma once
 // The numbers of the song list: file sizes, WAV sizes, playing times, and the status-bar texts built from them.
 // Sizes are 64-bit, so totals stay right past 4 GiB of WAV files; the texts give them in KiB as "kb".
+#include "engine/library/SampleFormat.h"
+
 #include <QLocale>
 #include <QString>
 
 namespace SongTotals {
 
-// Bytes of the 16-bit WAV file of a song: its samples and the 44-byte header.
-qint64 WavBytes(qint64 seconds, qint64 sampleRate, int channels);
+// Bytes of the WAV file of a song in `format`: its samples and the 44 bytes of the plain header.
+qint64 WavBytes(qint64 seconds, long sampleRate, int channels, WavFormat format = WavFormat::AsSong);
 
 QString SongCountText(int rows);
 QString SelectionEstimateText(qint64 wavBytes, const QLocale& locale = {});

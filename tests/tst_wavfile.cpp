@@ -31,7 +31,7 @@ QString WriteOurs(const QString& path, long rate, int channels, qint64 expectedF
         return QStringLiteral("cannot open");
     WavFile file;
     file.Attach(fd, path.toStdString());
-    std::string error = file.Start(rate, channels, expectedFrames);
+    std::string error = file.Start({rate, channels, MPG123_ENC_SIGNED_16}, expectedFrames);
     if (error.empty())
         error = file.Write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
     if (error.empty())
@@ -121,7 +121,7 @@ void WavFileTest::fullDiskGivesTheSystemsReason()
     QVERIFY(fd >= 0);
     WavFile file;
     file.Attach(fd, "/music/song.wav");
-    QCOMPARE(QString::fromStdString(file.Start(44100, 2, 100)), QStringLiteral("cannot write /music/song.wav: No space left on device"));
+    QCOMPARE(QString::fromStdString(file.Start({44100, 2, MPG123_ENC_SIGNED_16}, 100)), QStringLiteral("cannot write /music/song.wav: No space left on device"));
 }
 
 QTEST_GUILESS_MAIN(WavFileTest)

@@ -57,7 +57,7 @@ QString Write(Output& output, const QString& path, const QByteArray& samples, bo
 {
     std::string error = output.OpenFile(QFile::encodeName(path).toStdString(), replace);
     if (error.empty())
-        error = output.Start(44100, 2, MPG123_ENC_SIGNED_16, samples.size() / 4);
+        error = output.Start({44100, 2, MPG123_ENC_SIGNED_16}, samples.size() / 4);
     if (error.empty())
         error = output.Play(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
     return QString::fromStdString(error);

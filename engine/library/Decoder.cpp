@@ -46,7 +46,7 @@ Decoder::~Decoder()
     Close();
 }
 
-mpg123_handle* Decoder::NewHandle(const std::string& path, std::string* error)
+mpg123_handle* Decoder::NewHandle(const std::string& path, const DecodedLayout& layout, std::string* error)
 {
     static Library library;  // libmpg123 before 1.27 wants one init per process
     int code = MPG123_OK;
@@ -55,7 +55,6 @@ mpg123_handle* Decoder::NewHandle(const std::string& path, std::string* error)
         *error = mpg123_plain_strerror(code);
         return nullptr;
     }
-    // 16-bit signed samples at the stream's own rate and channels: what a WAV file of the stream holds.
     mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
     // Frames decoded ahead of a seek target, enough to refill the bit reservoir and the filter banks so that
     // the samples after a seek equal those of a decode from the start.
@@ -63,12 +62,16 @@ mpg123_handle* Decoder::NewHandle(const std::string& path, std::string* error)
     // Damaged bytes of any length are searched through for the next good frame, so that the sound behind them
     // is kept too.
     mpg123_param(handle, MPG123_RESYNC_LIMIT, -1, 0);
+    // The stream's own rate, in the layout's channels and encoding.
     mpg123_format_none(handle);
     const long* rates = nullptr;
     size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
+    const int channels = layout.channels == 1 ? MPG123_MONO
+        : layout.channels == 2                ? MPG123_STEREO
+                                              : MPG123_MONO | MPG123_STEREO;
     for (size_t i = 0; i < rateCount; ++i)
-        mpg123_format(handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg123_format(handle, rates[i], channels, layout.encoding);
 
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -88,15 +91,26 @@ mpg123_handle* Decoder::NewHandle(const std::string& path, std::string* error)
     return handle;
 }
 
-std::string Decoder::Open(const std::string& path)
+std::string Decoder::Open(const std::string& path, const DecodedLayout& layout)
 {
     Close();
     std::string error;
-    handle_ = NewHandle(path, &error);
+    handle_ = NewHandle(path, layout, &error);
     if (handle_ != nullptr) {
         path_ = path;
+        layout_ = layout;
         damage_.Reset(path);
     }
+    return error;
+}
+
+std::string Decoder::Reopen(const DecodedLayout& layout)
+{
+    const int64_t length = length_;
+    const int64_t frames = frames_;
+    const std::string error = Open(std::string(path_), layout);
+    length_ = length;
+    frames_ = frames;
     return error;
 }
 
@@ -108,6 +122,7 @@ void Decoder::Close()
         handle_ = nullptr;
     }
     path_.clear();
+    layout_ = {};
     length_ = frames_ = -1;
     hadFormat_ = false;
     formatChangeNoted_ = false;
@@ -165,7 +180,7 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
 void Decoder::Append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size)
 {
     pcm->insert(pcm->end(), bytes, bytes + size);
-    position_ += int64_t(size) / (2 * fixed_.channels);
+    position_ += int64_t(size) / fixed_.BlockAlign();
 }
 
 void Decoder::EndWithHeldFrame(std::vector<unsigned char>* pcm)
@@ -218,6 +233,16 @@ PcmFormat Decoder::CurrentFormat() const
     return format;
 }
 
+PcmFormat Decoder::StreamFormat() const
+{
+    PcmFormat format;
+    mpg123_frameinfo frame {};
+    if (mpg123_getformat2(handle_, &format.rate, &format.channels, &format.encoding, 0) == MPG123_OK
+        && mpg123_info(handle_, &frame) == MPG123_OK)
+        format.channels = frame.mode == MPG123_M_MONO ? 1 : 2;
+    return format;
+}
+
 int64_t Decoder::Length()
 {
     Scan();
@@ -235,7 +260,7 @@ void Decoder::Scan()
     if (length_ >= 0 || handle_ == nullptr)
         return;
     std::string error;
-    mpg123_handle* scanner = NewHandle(path_, &error);
+    mpg123_handle* scanner = NewHandle(path_, {}, &error);
     if (scanner != nullptr && mpg123_scan(scanner) == MPG123_OK) {
         length_ = mpg123_length(scanner);
         frames_ = mpg123_framelength(scanner);

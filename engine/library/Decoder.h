@@ -1,6 +1,6 @@
 #pragma once
-// One MPEG audio input decoded to 16-bit PCM by libmpg123: gapless, with sample-exact seeking and an exact
-// length (scanned on a second handle, so that the decoding handle's output is untouched by the scan).
+// One MPEG audio input decoded to PCM by libmpg123: gapless, with sample-exact seeking and an exact length
+// (scanned on a second handle, so that the decoding handle's output is untouched by the scan).
 // The file is read through a large buffer of our own, which libmpg123's own reader lacks.
 #include "engine/library/PcmSource.h"
 #include "engine/library/StreamDamage.h"
@@ -11,6 +11,14 @@
 #include <string>
 #include <vector>
 
+// What a decoder gives: the stream's own channels or a fixed count (libmpg123 mixes stereo into mono as
+// (L+R)/2 and gives mono on both channels), in one of its encodings; always the stream's own rate.
+struct DecodedLayout {
+    int channels = 0;  // 0: the stream's own
+    int encoding = MPG123_ENC_SIGNED_16;
+    bool operator==(const DecodedLayout&) const = default;
+};
+
 class Decoder : public PcmSource {
 public:
     Decoder() = default;
@@ -19,10 +27,13 @@ public:
     ~Decoder() override;
 
     // Empty on success, else the reason.
-    std::string Open(const std::string& path);
+    std::string Open(const std::string& path, const DecodedLayout& layout = {});
+    // The same input again in another layout, from its start; its length is kept.
+    std::string Reopen(const DecodedLayout& layout);
     void Close();
     bool IsOpen() const { return handle_ != nullptr; }
     const std::string& Path() const { return path_; }
+    const DecodedLayout& Layout() const { return layout_; }
 
     // The bytes of samples one step of Next decodes at most.
     void SetStepBytes(size_t bytes) { stepBytes_ = bytes; }
@@ -39,9 +50,13 @@ public:
     int64_t Position() const override { return position_; }
     bool Seek(int64_t sample);
 
+    // The rate and the channels the stream starts with (whatever the layout), and the encoding it is decoded
+    // in, without taking the format's news from the next step.
+    PcmFormat StreamFormat() const;
+
     // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
     // file cannot be opened.
-    static mpg123_handle* NewHandle(const std::string& path, std::string* error);
+    static mpg123_handle* NewHandle(const std::string& path, const DecodedLayout& layout, std::string* error);
 
 private:
     void Scan();
@@ -52,6 +67,7 @@ private:
     void EndWithHeldFrame(std::vector<unsigned char>* pcm);
 
     std::string path_;
+    DecodedLayout layout_;
     mpg123_handle* handle_ = nullptr;
     int64_t length_ = -1;
     int64_t frames_ = -1;

@@ -17,6 +17,8 @@ enum EngineCommand : int {
     CMD_INPUT_SEEK = 8,        // a: offset, b: range
     CMD_SET_PRIORITY = 9,      // a: priority 0..6, 3 leaves the engine thread's priority untouched
     CMD_SET_SONG_THREADS = 10, // a: threads a whole song going into a WAV file may use (1, or 2 by default)
+    CMD_SET_WAV_FORMAT = 11,   // a: the WavFormat of the next WAV files (as the song by default), b: 1 when the
+                               // songs' tags go into them (0 by default)
 };
 
 enum EngineNotification : int {

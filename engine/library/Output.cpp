@@ -1,6 +1,7 @@
 #include "engine/library/Output.h"
 
 #include "engine/library/PartFiles.h"
+#include "engine/library/WavCheck.h"
 
 #include <mpg123.h>
 
@@ -109,19 +110,17 @@ std::string Output::OpenDevice(const std::string& drivers)
     return {};
 }
 
-std::string Output::Start(long rate, int channels, int encoding, int64_t expectedFrames)
+std::string Output::Start(const PcmFormat& format, int64_t expectedFrames)
 {
     if (file_.IsOpen()) {
-        if (encoding != MPG123_ENC_SIGNED_16)
-            return "cannot start the output: only 16-bit samples go into WAV files";
-        const std::string error = file_.Start(rate, channels, expectedFrames);
+        const std::string error = file_.Start(format, expectedFrames);
         started_ = error.empty();
         return error;
     }
     if (started_)
         out123_stop(handle_);
     started_ = false;
-    if (out123_start(handle_, rate, channels, encoding) != OUT123_OK) {
+    if (out123_start(handle_, format.rate, format.channels, format.encoding) != OUT123_OK) {
         std::string reason = std::string("cannot start the output: ") + out123_strerror(handle_);
         return reason;
     }
@@ -156,10 +155,11 @@ std::string Output::Close(bool keep)
     std::string error;
     if (file_.IsOpen()) {
         if (keep)
-            error = file_.Finish();
+            error = Complete();
         else
             file_.Abandon();
     }
+    tags_ = {};
     if (handle_ != nullptr) {
         if (started_ && keep)
             out123_drain(handle_);
@@ -177,6 +177,20 @@ std::string Output::Close(bool keep)
     temporaryPath_.clear();
     finalPath_.clear();
     return error;
+}
+
+// The sizes written, the tags put in, and the header as it stands on the disk checked against the samples.
+std::string Output::Complete()
+{
+    const WavContents written = file_.Contents();
+    if (std::string error = file_.Finish(); !error.empty())
+        return error;
+    if (!tags_.IsEmpty() && !file_.IsRf64())
+        if (std::string error = tags_.WriteInto(temporaryPath_); !error.empty())
+            return "cannot put the tags into " + finalPath_ + ": " + error;
+    if (std::string problem = CheckWavFile(temporaryPath_, written); !problem.empty())
+        return "the header of " + finalPath_ + " does not match its samples: " + problem;
+    return {};
 }
 
 std::string Output::GiveFinalName()

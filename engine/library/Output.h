@@ -3,6 +3,8 @@
 // short hidden name in its own folder and gets its final name only when it is closed complete, so no partial file
 // ever stands under the final name. That last step never replaces a file that stands there by then (another
 // program's, or another writer's) unless the file was opened to replace: it takes the next free number instead.
+// Before that, the song's tags go into the file, and its header is read back and checked against the samples.
+#include "engine/library/SongTags.h"
 #include "engine/library/WavFile.h"
 
 #include <out123.h>
@@ -22,10 +24,13 @@ public:
     // `drivers`: libout123 driver names separated by commas, tried in turn.
     std::string OpenDevice(const std::string& drivers);
     // `expectedFrames`: the song's samples per channel, as far as known (a long song's WAV file needs RF64).
-    std::string Start(long rate, int channels, int encoding, int64_t expectedFrames);
+    std::string Start(const PcmFormat& format, int64_t expectedFrames);
     std::string Play(const unsigned char* bytes, size_t size);
     // A started WAV file loses its samples, to be written again from the start.
     std::string Rewind();
+    // Tags for the WAV file being written, put into it when it is kept (not into RF64 files, which TagLib cannot
+    // write).
+    void SetTags(SongTags tags) { tags_ = std::move(tags); }
     // A WAV file is given its final name when `keep` is set and removed otherwise.
     std::string Close(bool keep);
     // The WAV file's final path as opened; empty for the sound device.
@@ -44,10 +49,12 @@ public:
 
 private:
     std::string Failure(const char* what);
+    std::string Complete();
     std::string GiveFinalName();
 
     out123_handle* handle_ = nullptr;  // the sound device
     WavFile file_;
+    SongTags tags_;
     std::string finalPath_;
     std::string temporaryPath_;
     std::string writtenPath_;

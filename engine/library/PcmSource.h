@@ -1,17 +1,11 @@
 #pragma once
 // Where a player's samples come from: the plain decoder, or the segmented one while it decodes a whole file on
 // two threads. Each step gives the next samples of the song, in the format the source tells.
+#include "engine/library/SampleFormat.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// 16-bit samples at a rate, in a number of channels (libmpg123's encoding code).
-struct PcmFormat {
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    bool operator==(const PcmFormat&) const = default;
-};
 
 class PcmSource {
 public:

@@ -132,6 +132,10 @@ void Player::Execute(const Queued& command)
     case CMD_SET_SONG_THREADS:
         songThreads_ = command.a;
         break;
+    case CMD_SET_WAV_FORMAT:
+        wavFormat_ = command.a < WavFormatCount ? WavFormat(command.a) : WavFormat::AsSong;
+        copyTags_ = command.b != 0;
+        break;
     case CMD_SET_PRIORITY:
         if (command.a != UntouchedPriority)  // a step is 5 niceness units; raising needs the right to
             setpriority(PRIO_PROCESS, ::gettid(), (int(UntouchedPriority) - int(command.a)) * -5);
@@ -145,7 +149,8 @@ void Player::OpenInput(const std::string& path)
 {
     segmented_.reset();
     output_.Drop();
-    format_ = {};
+    format_ = wavTarget_ = {};
+    resampler_.Stop();
     lastPosition_ = UINT32_MAX;
     song_.inputError = decoder_.Open(path);
     song_.inputStamp = FileStamp::Of(path);
@@ -164,7 +169,8 @@ void Player::OpenOutput(const std::string& output, bool replace)
 {
     segmented_.reset();
     output_.Close(false);
-    format_ = {};
+    format_ = wavTarget_ = {};
+    resampler_.Stop();
     song_.outcome = Song::Outcome::Open;
     const std::string prefix = "wav:";
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
@@ -179,8 +185,11 @@ void Player::CloseOutput()
     segmented_.reset();
     const std::string planned = output_.FinalPath();
     const bool complete = song_.outcome == Song::Outcome::Complete;
+    if (complete && copyTags_ && output_.IsFile())
+        output_.SetTags(SongTags::Read(decoder_.Path()));
     const std::string error = output_.Close(complete);
-    format_ = {};
+    format_ = wavTarget_ = {};
+    resampler_.Stop();
     song_.outputError.clear();
     if (!error.empty())
         Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
@@ -218,10 +227,12 @@ void Player::Play()
     }
     if (state_ == Paused)
         output_.Continue();
+    if (output_.IsFile() && song_.fromStart && !output_.IsStarted() && !PrepareWavFormat())
+        return;
     // A WAV file of a whole song is decoded on two threads where that gives the same samples.
     if (output_.IsFile() && song_.fromStart && !segmented_ && songThreads_ >= 2) {
         segmented_ = std::make_unique<SegmentedDecoder>();
-        if (!segmented_->Start(decoder_.Path(), decoder_.Frames()))
+        if (!segmented_->Start(decoder_.Path(), decoder_.Layout(), decoder_.Frames()))
             segmented_.reset();
     }
     SetState(Playing);
@@ -255,7 +266,35 @@ void Player::Seek(uint32_t offset, uint32_t range)
     ReportPosition(true);
 }
 
-// Starts the output for `format`, or restarts the sound device for a new one; false when the song failed.
+// The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give
+// the format's channels and encoding, or float samples for the resampler where the rate changes. False when the
+// song failed.
+bool Player::PrepareWavFormat()
+{
+    const PcmFormat stream = decoder_.StreamFormat();
+    if (stream.rate == 0)
+        return true;  // no MPEG audio: the first step says so
+    const PcmFormat target = WavFormatOf(wavFormat_, stream.rate, stream.channels);
+    const bool resample = target.rate != stream.rate;
+    const DecodedLayout layout {target.channels == stream.channels ? 0 : target.channels,
+                                resample ? MPG123_ENC_FLOAT_32 : target.encoding};
+    if (!(layout == decoder_.Layout()))
+        if (const std::string error = decoder_.Reopen(layout); !error.empty()) {
+            FailSong(NOTIFY_INPUT_ERROR, "cannot open " + decoder_.Path() + ": " + error);
+            return false;
+        }
+    resampler_.Stop();
+    if (resample)
+        if (const std::string error = resampler_.Start(stream.rate, target.rate, target.channels); !error.empty()) {
+            FailSong(NOTIFY_OUTPUT_ERROR, error);
+            return false;
+        }
+    wavTarget_ = target;
+    return true;
+}
+
+// Starts the output for the source's `format` (a WAV file in its own format, once that is known), or restarts
+// the sound device for a new one; false when the song failed.
 bool Player::StartOutput(const PcmFormat& format)
 {
     if (output_.IsStarted() && format == format_)
@@ -264,7 +303,10 @@ bool Player::StartOutput(const PcmFormat& format)
         FailSong(NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
         return false;
     }
-    const std::string error = output_.Start(format.rate, format.channels, format.encoding, decoder_.Length());
+    const PcmFormat written = output_.IsFile() && wavTarget_.rate != 0 ? wavTarget_ : format;
+    const int64_t length = decoder_.Length();
+    const int64_t frames = length < 0 || written.rate == format.rate ? length : length * written.rate / format.rate + 1;
+    const std::string error = output_.Start(written, frames);
     if (!error.empty()) {
         FailSong(NOTIFY_OUTPUT_ERROR, error);
         return false;
@@ -292,6 +334,9 @@ void Player::DecodeStep()
         return DecodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return FailSong(NOTIFY_INPUT_ERROR, reason);
+    if (resampler_.IsActive())
+        if (const std::string error = resampler_.Convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
+            return FailSong(NOTIFY_OUTPUT_ERROR, error);
     if (!buffer_.empty()) {
         if (!StartOutput(source.CurrentFormat()))
             return;
@@ -317,6 +362,7 @@ void Player::DecodeAgainFromStart()
     if (output_.IsStarted())
         if (const std::string error = output_.Rewind(); !error.empty())
             return FailSong(NOTIFY_OUTPUT_ERROR, error);
+    resampler_.Restart();
     decoder_.Seek(0);
 }
 

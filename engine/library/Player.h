@@ -6,6 +6,8 @@
 #include "engine/library/SegmentedDecoder.h"
 #include "engine/library/EngineCommands.h"
 #include "engine/library/FileStamp.h"
+#include "engine/library/Resampler.h"
+#include "engine/library/SampleFormat.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -46,6 +48,7 @@ private:
     // The segments of a whole song are dropped and the song decoded again by the one decoder, into the same file.
     void DecodeAgainFromStart();
     bool StartOutput(const PcmFormat& format);
+    bool PrepareWavFormat();
 
     void OpenInput(const std::string& path);
     void OpenOutput(const std::string& output, bool replace);
@@ -92,7 +95,11 @@ private:
     Output output_;
     State state_ = Stopped;
     uint32_t songThreads_ = 2;
-    PcmFormat format_;
+    WavFormat wavFormat_ = WavFormat::AsSong;
+    bool copyTags_ = false;
+    PcmFormat wavTarget_;  // what the WAV file on hand holds, once its song's format is known
+    Resampler resampler_;  // while the WAV file's rate differs from the song's
+    PcmFormat format_;  // what the source gives, as the output was started for
     uint32_t lastPosition_ = UINT32_MAX;
     std::chrono::steady_clock::time_point lastReport_;
     std::vector<unsigned char> buffer_;

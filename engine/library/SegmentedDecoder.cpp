@@ -36,12 +36,12 @@ void SegmentedDecoder::Close()
     }
 }
 
-bool SegmentedDecoder::Start(const std::string& path, int64_t frames)
+bool SegmentedDecoder::Start(const std::string& path, const DecodedLayout& layout, int64_t frames)
 {
     if (frames < 2 * SegmentFrames)
         return false;
     std::string error;
-    own_ = Decoder::NewHandle(path, &error);
+    own_ = Decoder::NewHandle(path, layout, &error);
     if (own_ == nullptr || mpg123_getformat(own_, &format_.rate, &format_.channels, &format_.encoding) != MPG123_OK) {
         Close();
         return false;
@@ -52,13 +52,14 @@ bool SegmentedDecoder::Start(const std::string& path, int64_t frames)
     const bool exact = (info.version == MPG123_1_0 && info.layer == 3) || layer2;
     freshHandles_ = layer2;
     lead_ = layer2 ? Layer2Lead : 0;
-    helper_ = exact ? Decoder::NewHandle(path, &error) : nullptr;
+    helper_ = exact ? Decoder::NewHandle(path, layout, &error) : nullptr;
     if (helper_ == nullptr) {
         Close();
         return false;
     }
     segments_ = (frames + SegmentFrames - 1) / SegmentFrames;
     path_ = path;
+    layout_ = layout;
     stop_ = false;
     try {
         thread_ = std::thread(&SegmentedDecoder::Help, this);
@@ -115,7 +116,7 @@ mpg123_handle* SegmentedDecoder::Renewed(mpg123_handle** handle, int64_t index)
     if (!freshHandles_ || index < 2)
         return *handle;
     std::string error;
-    if (mpg123_handle* fresh = Decoder::NewHandle(path_, &error)) {
+    if (mpg123_handle* fresh = Decoder::NewHandle(path_, layout_, &error)) {
         mpg123_close(*handle);
         mpg123_delete(*handle);
         *handle = fresh;
@@ -169,6 +170,6 @@ PcmSource::Step SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::str
         *reason = "cannot decode " + path_ + ": " + error;
         return Step::Error;
     }
-    position_ += int64_t(pcm->size()) / (2 * format_.channels);
+    position_ += int64_t(pcm->size()) / format_.BlockAlign();
     return Step::Data;
 }

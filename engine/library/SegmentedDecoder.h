@@ -31,7 +31,7 @@ public:
 
     // Opens the input for decoding by segments; false when the stream is not one of those above, is too
     // short to gain from it, or the helper cannot start.
-    bool Start(const std::string& path, int64_t frames);
+    bool Start(const std::string& path, const DecodedLayout& layout, int64_t frames);
     // The next segment's samples.
     Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
     PcmFormat CurrentFormat() const override { return format_; }
@@ -57,6 +57,7 @@ private:
     int64_t next_ = 0;
     int64_t position_ = 0;
     std::string path_;
+    DecodedLayout layout_;
     bool freshHandles_ = false;
     int64_t lead_ = 0;
 

@@ -26,9 +26,45 @@ void Put64(std::string& out, uint64_t value)
     Put32(out, uint32_t(value >> 32));
 }
 
-constexpr int Bits = 16;
 constexpr int64_t Ds64SizesOffset = 20;  // riff size, data size and sample count of an RF64 file
 constexpr uint32_t SizeInDs64 = 0xFFFFFFFF;
+constexpr uint16_t FormatPcm = 1;
+constexpr uint16_t FormatIeeeFloat = 3;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+// The GUID of integer PCM in an extensible format chunk, less its first two bytes (the format number).
+constexpr char PcmGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+constexpr uint32_t SpeakerFrontLeftRight = 0x3;
+constexpr uint32_t SpeakerFrontCenter = 0x4;
+
+// The "fmt " chunk (and for float samples the "fact" chunk after it, its count to be filled in) of `format`.
+std::string FormatChunks(const PcmFormat& format, bool* hasFact)
+{
+    const int bits = format.BytesPerSample() * 8;
+    const bool extensible = format.encoding == MPG123_ENC_SIGNED_24;
+    const bool isFloat = format.encoding == MPG123_ENC_FLOAT_32;
+    std::string chunk = "fmt ";
+    Put32(chunk, extensible ? 40 : isFloat ? 18 : 16);
+    Put16(chunk, extensible ? FormatExtensible : isFloat ? FormatIeeeFloat : FormatPcm);
+    Put16(chunk, uint32_t(format.channels));
+    Put32(chunk, uint32_t(format.rate));
+    Put32(chunk, uint32_t(format.rate * format.BlockAlign()));
+    Put16(chunk, uint32_t(format.BlockAlign()));
+    Put16(chunk, uint32_t(bits));
+    if (extensible) {
+        Put16(chunk, 22);
+        Put16(chunk, uint32_t(bits));  // all bits valid
+        Put32(chunk, format.channels == 1 ? SpeakerFrontCenter : SpeakerFrontLeftRight);
+        Put16(chunk, FormatPcm);
+        chunk.append(PcmGuidTail, sizeof PcmGuidTail - 1);
+    } else if (isFloat) {
+        Put16(chunk, 0);
+        chunk += "fact";
+        Put32(chunk, 4);
+        Put32(chunk, 0);
+    }
+    *hasFact = isFloat;
+    return chunk;
+}
 
 }  // namespace
 
@@ -49,10 +85,14 @@ std::string WavFile::Failure(const char* what)
     return std::string(what) + " " + path_ + ": " + std::strerror(errno);
 }
 
-std::string WavFile::Start(long rate, int channels, int64_t expectedFrames)
+std::string WavFile::Start(const PcmFormat& format, int64_t expectedFrames)
 {
-    blockAlign_ = channels * Bits / 8;
-    rf64_ = uint64_t(expectedFrames) * uint64_t(blockAlign_) > LargestRiffData;
+    format_ = format;
+    bool hasFact = false;
+    const std::string formatChunks = FormatChunks(format, &hasFact);
+    // RIFF's size counts all but its first eight bytes: "WAVE", the format chunks, "data", its size and a pad byte.
+    largestRiffData_ = 0xFFFFFFFFull - (4 + formatChunks.size() + 8) - 1;
+    rf64_ = uint64_t(expectedFrames) * uint64_t(format.BlockAlign()) > largestRiffData_;
     dataBytes_ = 0;
     written_ = 0;
     std::string header;
@@ -71,14 +111,8 @@ std::string WavFile::Start(long rate, int channels, int64_t expectedFrames)
         Put32(header, 0);  // at the end
         header += "WAVE";
     }
-    header += "fmt ";
-    Put32(header, 16);
-    Put16(header, 1);  // integer PCM
-    Put16(header, uint32_t(channels));
-    Put32(header, uint32_t(rate));
-    Put32(header, uint32_t(rate * blockAlign_));
-    Put16(header, uint32_t(blockAlign_));
-    Put16(header, Bits);
+    header += formatChunks;
+    factOffset_ = hasFact ? int64_t(header.size()) - 4 : 0;
     header += "data";
     Put32(header, rf64_ ? SizeInDs64 : 0);
     if (std::string error = WriteAt(header, 0); !error.empty())
@@ -118,26 +152,36 @@ std::string WavFile::Write(const unsigned char* bytes, size_t size)
 std::string WavFile::Finish()
 {
     std::string error;
+    // A chunk of an odd size is followed by a pad byte (24-bit mono songs of an odd length).
+    const uint64_t pad = dataBytes_ & 1;
+    const uint64_t frames = dataBytes_ / uint64_t(std::max(1, format_.BlockAlign()));
     if (!started_) {
         error = "no sound was decoded into " + path_;
     } else if (rf64_) {
         std::string sizes;
-        Put64(sizes, dataBytes_ + 72);  // the file less its first eight bytes
+        Put64(sizes, uint64_t(headerBytes_) - 8 + dataBytes_ + pad);
         Put64(sizes, dataBytes_);
-        Put64(sizes, dataBytes_ / uint64_t(blockAlign_));
+        Put64(sizes, frames);
         error = WriteAt(sizes, Ds64SizesOffset);
-    } else if (dataBytes_ > LargestRiffData) {
+        if (error.empty() && factOffset_ != 0)
+            error = WriteAt(std::string(4, '\xFF'), factOffset_);
+    } else if (dataBytes_ > largestRiffData_) {
         error = "the song is longer than its stream announced: " + path_;
     } else {
-        std::string riffSize, dataSize;
-        Put32(riffSize, uint32_t(dataBytes_ + 36));
+        std::string riffSize, dataSize, factCount;
+        Put32(riffSize, uint32_t(uint64_t(headerBytes_) - 8 + dataBytes_ + pad));
         Put32(dataSize, uint32_t(dataBytes_));
+        Put32(factCount, uint32_t(frames));
         error = WriteAt(riffSize, 4);
         if (error.empty())
-            error = WriteAt(dataSize, 40);
+            error = WriteAt(dataSize, headerBytes_ - 4);
+        if (error.empty() && factOffset_ != 0)
+            error = WriteAt(factCount, factOffset_);
     }
     const int64_t end = headerBytes_ + int64_t(dataBytes_);
-    if (error.empty() && written_ > end && ::ftruncate(fd_, off_t(end)) != 0)
+    if (error.empty() && pad != 0)
+        error = WriteAt(std::string(1, '\0'), end);
+    if (error.empty() && written_ > end + int64_t(pad) && ::ftruncate(fd_, off_t(end + int64_t(pad))) != 0)
         error = Failure("cannot write");
     if (::close(std::exchange(fd_, -1)) != 0 && error.empty())
         error = Failure("cannot complete");

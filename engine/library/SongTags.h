@@ -1,0 +1,23 @@
+#pragma once
+// A song's tag on its way into its WAV file: read from the MP3 file with TagLib (each field from its ID3v2 tag
+// where that has it, else from its ID3v1 tag, so no 30-character cut where the ID3v2 tag is whole) and written
+// with TagLib as a LIST/INFO chunk (INAM, IART, IPRD, ICRD, ICMT, ITRK, IGNR) and an ID3v2 chunk. Writing adds
+// chunks behind the samples and leaves them as they are.
+#include <string>
+
+struct SongTags {
+    // UTF-8 texts; 0 for no year or track.
+    std::string title;
+    std::string artist;
+    std::string album;
+    std::string comment;
+    std::string genre;
+    unsigned year = 0;
+    unsigned track = 0;
+
+    bool IsEmpty() const;
+    // The tags of the MP3 file at `path`; empty when it has none or cannot be read.
+    static SongTags Read(const std::string& path);
+    // Puts the tags into the WAV file at `path`; empty on success, else why not.
+    std::string WriteInto(const std::string& path) const;
+};

@@ -1,0 +1,161 @@
+#include "engine/library/WavCheck.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+uint64_t Little(const unsigned char* bytes, int count)
+{
+    uint64_t value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+struct FormatChunk {
+    uint16_t tag = 0;
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint32_t byteRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
+    uint16_t validBits = 0;
+    uint16_t subFormat = 0;  // an extensible chunk's format number
+};
+
+// What the header says, as far as it could be read.
+struct Header {
+    uint64_t riffSize = 0;
+    std::optional<FormatChunk> format;
+    std::optional<uint64_t> factFrames;
+    std::optional<uint64_t> dataBytes;
+    uint64_t dataEnd = 0;
+};
+
+class Reader {
+public:
+    explicit Reader(int fd) : fd_(fd) {}
+    bool Read(uint64_t offset, unsigned char* bytes, size_t size) const
+    {
+        return ::pread(fd_, bytes, size, off_t(offset)) == ssize_t(size);
+    }
+
+private:
+    int fd_;
+};
+
+// Walks the chunks of the file; empty when its structure could be read, else what is wrong with it.
+std::string ReadHeader(const Reader& reader, uint64_t fileSize, Header* header)
+{
+    unsigned char start[12];
+    if (!reader.Read(0, start, sizeof start))
+        return "the file is shorter than a WAV header";
+    const bool rf64 = std::memcmp(start, "RF64", 4) == 0;
+    if ((!rf64 && std::memcmp(start, "RIFF", 4) != 0) || std::memcmp(start + 8, "WAVE", 4) != 0)
+        return "the file does not start as a WAV file";
+    header->riffSize = Little(start + 4, 4);
+    uint64_t ds64Data = 0;
+    uint64_t ds64Frames = 0;
+    for (uint64_t at = 12; at + 8 <= fileSize;) {
+        unsigned char chunk[8];
+        if (!reader.Read(at, chunk, sizeof chunk))
+            return "cannot read the chunk at byte " + std::to_string(at);
+        uint64_t size = Little(chunk + 4, 4);
+        const uint64_t body = at + 8;
+        if (std::memcmp(chunk, "ds64", 4) == 0 && at == 12 && size >= 24) {
+            unsigned char sizes[24];
+            if (!reader.Read(body, sizes, sizeof sizes))
+                return "cannot read the ds64 chunk";
+            header->riffSize = Little(sizes, 8);
+            ds64Data = Little(sizes + 8, 8);
+            ds64Frames = Little(sizes + 16, 8);
+        } else if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            unsigned char bytes[40] = {};
+            if (!reader.Read(body, bytes, std::min<uint64_t>(size, sizeof bytes)))
+                return "cannot read the fmt chunk";
+            FormatChunk format;
+            format.tag = uint16_t(Little(bytes, 2));
+            format.channels = uint16_t(Little(bytes + 2, 2));
+            format.rate = uint32_t(Little(bytes + 4, 4));
+            format.byteRate = uint32_t(Little(bytes + 8, 4));
+            format.blockAlign = uint16_t(Little(bytes + 12, 2));
+            format.bits = uint16_t(Little(bytes + 14, 2));
+            if (size >= 40 && Little(bytes + 16, 2) >= 22) {
+                format.validBits = uint16_t(Little(bytes + 18, 2));
+                format.subFormat = uint16_t(Little(bytes + 24, 2));
+            }
+            header->format = format;
+        } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
+            unsigned char count[4];
+            if (!reader.Read(body, count, sizeof count))
+                return "cannot read the fact chunk";
+            header->factFrames = rf64 && Little(count, 4) == 0xFFFFFFFF ? ds64Frames : Little(count, 4);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (rf64 && size == 0xFFFFFFFF)
+                size = ds64Data;
+            header->dataBytes = size;
+            header->dataEnd = body + size;
+        }
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
+std::string Mismatch(const Header& header, uint64_t fileSize, const WavContents& written)
+{
+    const PcmFormat& expected = written.format;
+    if (header.riffSize != fileSize - 8)
+        return "its RIFF size is " + std::to_string(header.riffSize) + " bytes, the file has "
+            + std::to_string(fileSize - 8) + " after it";
+    if (!header.format)
+        return "it has no format chunk";
+    const FormatChunk& format = *header.format;
+    const int bits = expected.BytesPerSample() * 8;
+    const bool isFloat = expected.encoding == MPG123_ENC_FLOAT_32;
+    const uint16_t tag = format.tag == 0xFFFE ? format.subFormat : format.tag;
+    if (tag != (isFloat ? 3 : 1) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
+        return "its format is not the " + std::to_string(bits) + (isFloat ? "-bit float" : "-bit integer")
+            + " samples written";
+    if (format.channels != expected.channels || format.rate != uint32_t(expected.rate))
+        return "it says " + std::to_string(format.rate) + " Hz in " + std::to_string(format.channels)
+            + " channel(s), the samples are " + std::to_string(expected.rate) + " Hz in "
+            + std::to_string(expected.channels);
+    if (format.blockAlign != expected.BlockAlign() || format.byteRate != uint32_t(expected.rate * expected.BlockAlign()))
+        return "its block size or byte rate is wrong";
+    if (!header.dataBytes)
+        return "it has no data chunk";
+    if (*header.dataBytes != written.dataBytes)
+        return "its data chunk says " + std::to_string(*header.dataBytes) + " bytes, "
+            + std::to_string(written.dataBytes) + " were written";
+    if (written.dataBytes % uint64_t(expected.BlockAlign()) != 0)
+        return "its samples do not end with a whole frame";
+    if (header.dataEnd > fileSize)
+        return "its data chunk runs past the end of the file";
+    const uint64_t frames = written.dataBytes / uint64_t(expected.BlockAlign());
+    if (isFloat && header.factFrames != frames)
+        return "its fact chunk does not count the " + std::to_string(frames) + " frames written";
+    return {};
+}
+
+}  // namespace
+
+std::string CheckWavFile(const std::string& path, const WavContents& written)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::string("cannot read it back: ") + std::strerror(errno);
+    struct stat status {};
+    Header header;
+    std::string problem = ::fstat(fd, &status) == 0 ? ReadHeader(Reader(fd), uint64_t(status.st_size), &header)
+                                                     : std::string(std::strerror(errno));
+    ::close(fd);
+    if (problem.empty())
+        problem = Mismatch(header, uint64_t(status.st_size), written);
+    return problem;
+}
