@@ -1,8 +1,9 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
 #include "cli/StopOnSignals.h"
 #include "engine/DecodeBatch.h"
-#include "engine/WavNames.h"
 #include "engine/EnginePlayer.h"
+#include "engine/WavFormatNames.h"
+#include "engine/WavNames.h"
 #include "session/BatchReport.h"
 #include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
@@ -40,6 +41,18 @@ A WAV file appears under its name only when it is complete; until then it is a h
 file (".tunmill-PID-N.part") in FOLDER. Part files left by runs that were killed are
 removed by the next run into FOLDER.
 
+The WAV files hold what --format says: "song" (the default) keeps each song's rate and
+channels in 16-bit samples, exactly the decoder's output; "cd" is what Audio CDs and most
+players take: 44,100 Hz, 16-bit, stereo (rates changed with libsoxr's very-high-quality
+recipe, mono songs on both channels); "24bit" and "float" keep the song's rate and channels
+in 24-bit or 32-bit float samples; "mono" mixes the two channels into one, (L+R)/2, 16-bit
+at the song's rate. Each song's tag (title, artist, album, year, comment, track, genre; from
+its ID3v2 tag where it has one, else its ID3v1 tag) goes into its WAV file as a LIST/INFO
+chunk and an ID3v2 chunk behind the samples, unless --no-tags is given: the files then
+have the plain 44-byte header alone (24-bit and float files: the header their format needs).
+Every WAV file's header is read back and checked against its samples before the file gets
+its name; a file that does not match fails its song.
+
 Progress goes to standard error: a progress bar on a terminal, one line per song
 otherwise. At the end comes a summary, in the order of the inputs: the songs written under
 a numbered name, the songs whose stream is damaged or changes its format, or whose file
@@ -50,6 +63,8 @@ Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
   -j, --jobs N          songs decoded side by side (default: the number of processors)
   -r, --recursive       folders given as INPUT with their subfolders
+  -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
+      --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already
   -h, --help            this text
@@ -114,6 +129,8 @@ struct Options {
     QStringList inputs;
     int jobs = QThread::idealThreadCount();
     bool recursive = false;
+    WavFormat format = WavFormat::AsSong;
+    bool copyTags = true;
     WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
     bool help = false;
     bool version = false;
@@ -127,11 +144,13 @@ Options ParseArguments(const QStringList& arguments)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FOLDER"));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")}, {}, QStringLiteral("N"));
     const QCommandLineOption recursive(QStringList{QStringLiteral("r"), QStringLiteral("recursive")});
+    const QCommandLineOption format({QStringLiteral("f"), QStringLiteral("format")}, {}, QStringLiteral("FORMAT"));
+    const QCommandLineOption noTags(QStringLiteral("no-tags"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, noTags, overwrite, skipExisting, help, version});
     Options options;
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
         options.error = parser.errorText();
@@ -142,6 +161,14 @@ Options ParseArguments(const QStringList& arguments)
     options.folder = parser.value(output);
     options.inputs = parser.positionalArguments();
     options.recursive = parser.isSet(recursive);
+    options.copyTags = !parser.isSet(noTags);
+    if (parser.isSet(format)) {
+        if (const std::optional<WavFormat> named = WavFormatNames::Named(parser.value(format)))
+            options.format = *named;
+        else
+            options.error = QStringLiteral("--format wants one of %1, not \"%2\".")
+                                .arg(WavFormatNames::Names().join(QStringLiteral(", ")), parser.value(format));
+    }
     if (parser.isSet(jobs)) {
         bool number = false;
         options.jobs = parser.value(jobs).toInt(&number);
@@ -286,6 +313,7 @@ int main(int argc, char* argv[])
         // Songs side by side keep every processor busy already; decoding one song on two threads as well would
         // only add the segments' extra work (measured: 2.5 s instead of 2.1 s for the corpus on two processors).
         job.player.SetSongThreads(jobCount > 1 ? 1 : 2);
+        job.player.SetWavFormat(options.format, options.copyTags);
         QObject::connect(&job.batch, &DecodeBatch::SongStarted,
                          [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });
         QObject::connect(&job.player, &EnginePlayer::positionChanged,

@@ -111,6 +111,7 @@ void TunmillDecodeTest::usage_data()
     QTest::newRow("no jobs") << QStringList{"-j", "0", "-o", "/tmp", "song.mp3"} << 2 << "--jobs";
     QTest::newRow("jobs not a number") << QStringList{"-j", "abc", "-o", "/tmp", "song.mp3"} << 2 << "\"abc\"";
     QTest::newRow("an unknown option") << QStringList{"--bogus", "-o", "/tmp", "song.mp3"} << 2 << "bogus";
+    QTest::newRow("an unknown format") << QStringList{"--format", "mp3", "-o", "/tmp", "song.mp3"} << 2 << "\"mp3\"";
     QTest::newRow("overwrite and skip together") << QStringList{"--overwrite", "--skip-existing", "-o", "/tmp", "song.mp3"} << 2
                                                  << "--skip-existing";
 }

@@ -203,6 +203,7 @@ std::string Decoder::Notes() const
 void Decoder::FixFormat()
 {
     fixed_ = CurrentFormat();
+    firstFrame_ = StreamFormat();
     mpg123_format_none(handle_);
     mpg123_format(handle_, fixed_.rate, fixed_.channels, fixed_.encoding);
 }
@@ -213,7 +214,7 @@ void Decoder::NoteFormatChange()
     if (formatChangeNoted_ || !hadFormat_ || mpg123_info(handle_, &frame) != MPG123_OK)
         return;
     const int channels = frame.mode == MPG123_M_MONO ? 1 : 2;
-    if (frame.rate == fixed_.rate && channels == fixed_.channels)
+    if (frame.rate == firstFrame_.rate && channels == firstFrame_.channels)
         return;
     formatChangeNoted_ = true;
     Note("the stream changes to " + std::to_string(frame.rate) + " Hz " + (channels == 1 ? "mono" : "stereo") + " at "

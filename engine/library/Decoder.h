@@ -72,7 +72,8 @@ private:
     int64_t length_ = -1;
     int64_t frames_ = -1;
     bool hadFormat_ = false;
-    PcmFormat fixed_;
+    PcmFormat fixed_;    // the samples' format, as the first frame set it
+    PcmFormat firstFrame_;  // the first frame's own rate and channels
     bool formatChangeNoted_ = false;
     std::vector<std::string> notes_;
     StreamDamage damage_;

@@ -1,0 +1,20 @@
+#pragma once
+// The WAV formats by name: the short names the command line and the settings use ("song", "cd", "24bit",
+// "float", "mono"), and the labels the user reads.
+#include "engine/library/SampleFormat.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace WavFormatNames {
+
+// "cd" for Audio CD; the names in the formats' order.
+QString Name(WavFormat format);
+QStringList Names();
+std::optional<WavFormat> Named(const QString& name);
+// "Audio CD (44,100 Hz, 16-bit, stereo)", in the user's language.
+QString Label(WavFormat format);
+
+}  // namespace WavFormatNames

@@ -1,0 +1,237 @@
+// The WAV formats and the tags in WAV files as tunmill-decode writes them and other programs read them: each
+// format's header and length for an MPEG-1 stereo, an MPEG-2 mono and a VBR song, a tone kept a tone at its
+// frequency, float samples equal to mpg123's, and the songs' tags read back by TagLib, ffprobe and mutagen.
+#include "tests/support/Fixtures.h"
+
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/wavfile.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr int ToneHertz = 1000;
+
+QByteArray Output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qWarning("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    return process.readAllStandardOutput();
+}
+
+// What ffprobe says of a WAV file's stream and its tags.
+struct Probe {
+    QString codec;
+    int rate = 0;
+    int channels = 0;
+    qint64 frames = 0;
+    QJsonObject tags;
+};
+
+Probe ProbeOf(const QString& path)
+{
+    const QJsonObject json = QJsonDocument::fromJson(Output(
+        "ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels,duration_ts:format_tags",
+                    "-of", "json", path})).object();
+    const QJsonObject stream = json["streams"].toArray().first().toObject();
+    return {stream["codec_name"].toString(), stream["sample_rate"].toString().toInt(), stream["channels"].toInt(),
+            qint64(stream["duration_ts"].toDouble()), json["format"].toObject()["tags"].toObject()};
+}
+
+// The share of the sound's power that is a sine of `hertz`, over the middle half of the file (ffmpeg decodes it,
+// channels mixed): near 1 for a clean tone, far less for one at another frequency or buried in aliases.
+double ToneShare(const QString& path, int rate, int hertz)
+{
+    const QByteArray bytes = Output("ffmpeg", {"-v", "error", "-i", path, "-ac", "1", "-f", "f64le", "-"});
+    const auto* samples = reinterpret_cast<const double*>(bytes.constData());
+    const qsizetype count = bytes.size() / qsizetype(sizeof(double));
+    double cosine = 0, sine = 0, power = 0;
+    const qsizetype first = count / 4, last = count * 3 / 4;
+    for (qsizetype i = first; i < last; ++i) {
+        const double phase = 2 * M_PI * hertz * double(i) / rate;
+        cosine += samples[i] * std::cos(phase);
+        sine += samples[i] * std::sin(phase);
+        power += samples[i] * samples[i];
+    }
+    const double n = double(last - first);
+    return power > 0 ? 2 * (cosine * cosine + sine * sine) / n / power : 0;
+}
+
+// The sample data of a WAV file, as the tests' own reader finds it.
+QByteArray DataOf(const QString& path)
+{
+    return Fixtures::ReadWav(path).data;
+}
+
+}  // namespace
+
+class WavFormatsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formats_data();
+    void formats();
+    void floatEqualsMpg123();
+    void tagsReadBack_data();
+    void tagsReadBack();
+    void noTagsIsTheDecodersFile();
+
+private:
+    static QString Decode(const QStringList& arguments);
+    QTemporaryDir songs_;
+    QTemporaryDir reference_;  // each song as it is: 16-bit at its own rate and channels, no tags
+};
+
+// Empty when tunmill-decode converted every song, else what it said.
+QString WavFormatsTest::Decode(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TUNMILL_DECODE), arguments);
+    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return ok ? QString() : QString::fromUtf8(process.readAllStandardError());
+}
+
+void WavFormatsTest::initTestCase()
+{
+    QVERIFY(Fixtures::Encode(songs_.filePath("mpeg1.mp3"), {"lame", "-b", "128"}, 44100, 2, 2.0, ToneHertz));
+    QVERIFY(Fixtures::Encode(songs_.filePath("mpeg2mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 2.0, ToneHertz));
+    QVERIFY(Fixtures::Encode(songs_.filePath("xingvbr.mp3"), {"lame", "-V", "2"}, 48000, 2, 2.0, ToneHertz));
+    QCOMPARE(Decode({"--no-tags", "-o", reference_.path(), songs_.path()}), QString());
+}
+
+void WavFormatsTest::formats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("song");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("rate");      // 0: the song's
+    QTest::addColumn<int>("channels");  // 0: the song's
+    const struct {
+        const char* name;
+        const char* codec;
+        int rate;
+        int channels;
+    } formats[] = {
+        {"song", "pcm_s16le", 0, 0},   {"cd", "pcm_s16le", 44100, 2}, {"24bit", "pcm_s24le", 0, 0},
+        {"float", "pcm_f32le", 0, 0}, {"mono", "pcm_s16le", 0, 1},
+    };
+    for (const auto& format : formats)
+        for (const char* song : {"mpeg1", "mpeg2mono", "xingvbr"})
+            QTest::addRow("%s %s", format.name, song) << format.name << song << format.codec << format.rate << format.channels;
+}
+
+// The header says the format, the length is the song's samples at the new rate (± 1 frame), and the tone is
+// still the tone.
+void WavFormatsTest::formats()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, song);
+    QFETCH(QString, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QTemporaryDir out;
+    QCOMPARE(Decode({"--format", format, "-o", out.path(), songs_.filePath(song + ".mp3")}), QString());
+
+    const Probe original = ProbeOf(reference_.filePath(song + ".wav"));
+    const Probe written = ProbeOf(out.filePath(song + ".wav"));
+    QCOMPARE(written.codec, codec);
+    QCOMPARE(written.rate, rate == 0 ? original.rate : rate);
+    QCOMPARE(written.channels, channels == 0 ? original.channels : channels);
+    const qint64 expected = qRound64(double(original.frames) * written.rate / original.rate);
+    QVERIFY2(qAbs(written.frames - expected) <= 1, qPrintable(QString("%1 frames, %2 expected").arg(written.frames).arg(expected)));
+    const double share = ToneShare(out.filePath(song + ".wav"), written.rate, ToneHertz);
+    QVERIFY2(share > 0.98, qPrintable(QString("tone share %1").arg(share)));
+}
+
+void WavFormatsTest::floatEqualsMpg123()
+{
+    QTemporaryDir out, theirs;
+    QCOMPARE(Decode({"--format", "float", "-o", out.path(), songs_.path()}), QString());
+    for (const QString song : {"mpeg1", "mpeg2mono", "xingvbr"}) {
+        const QString expected = theirs.filePath(song + ".wav");
+        QCOMPARE(QProcess::execute("mpg123", {"-q", "-e", "f32", "-w", expected, songs_.filePath(song + ".mp3")}), 0);
+        const QByteArray data = DataOf(out.filePath(song + ".wav"));
+        QVERIFY2(!data.isEmpty() && data == DataOf(expected), qPrintable(song));
+    }
+}
+
+void WavFormatsTest::tagsReadBack_data()
+{
+    QTest::addColumn<QStringList>("tagArguments");  // lame's
+    QTest::addColumn<QString>("title");             // expected in the WAV file
+    const QString longTitle = "A Title Much Longer Than Thirty Characters";
+    QTest::newRow("ID3v1 only") << QStringList{"--id3v1-only", "--tt", "Short Title"} << "Short Title";
+    QTest::newRow("ID3v2 only") << QStringList{"--id3v2-only", "--tt", longTitle} << longTitle;
+    QTest::newRow("both: the ID3v2 tag's whole title") << QStringList{"--add-id3v2", "--tt", longTitle} << longTitle;
+}
+
+// The song's tag in the WAV file, as three other readers see it; the samples are the decoder's.
+void WavFormatsTest::tagsReadBack()
+{
+    QFETCH(QStringList, tagArguments);
+    QFETCH(QString, title);
+    QTemporaryDir work, out;
+    const QString song = work.filePath("tagged.mp3");
+    QVERIFY(Fixtures::Encode(song, QStringList{"lame", "-b", "64", "--ta", "Artist", "--tl", "Album", "--ty", "1999", "--tn",
+                                               "3", "--tg", "Jazz", "--tc", "A comment"} + tagArguments,
+                             44100, 2, 1.0));
+    QCOMPARE(Decode({"-o", out.path(), song}), QString());
+    const QString wav = out.filePath("tagged.wav");
+    const QString plain = work.filePath("plain.wav");
+    QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", plain, song}), 0);
+    QCOMPARE(DataOf(wav), DataOf(plain));
+
+    {
+        TagLib::RIFF::WAV::File file(QFile::encodeName(wav).constData(), false);
+        QVERIFY(file.isValid() && file.hasInfoTag() && file.hasID3v2Tag());
+        const TagLib::RIFF::Info::Tag* info = file.InfoTag();
+        const auto field = [info](const char* id) { return QString::fromStdString(info->fieldText(id).to8Bit(true)); };
+        QCOMPARE(field("INAM"), title);
+        QCOMPARE((QStringList{field("IART"), field("IPRD"), field("ICRD"), field("ICMT"), field("ITRK"), field("IGNR")}),
+                 (QStringList{"Artist", "Album", "1999", "A comment", "3", "Jazz"}));
+        const TagLib::ID3v2::Tag* id3 = file.ID3v2Tag();
+        QCOMPARE(QString::fromStdString(id3->title().to8Bit(true)), title);
+        QCOMPARE(id3->year(), 1999u);
+        QCOMPARE(id3->track(), 3u);
+    }
+
+    const QJsonObject tags = ProbeOf(wav).tags;
+    QCOMPARE((QStringList{tags["title"].toString(), tags["artist"].toString(), tags["album"].toString(),
+                          tags["date"].toString(), tags["comment"].toString(), tags["track"].toString(),
+                          tags["genre"].toString()}),
+             (QStringList{title, "Artist", "Album", "1999", "A comment", "3", "Jazz"}));
+
+    // Debian's Python, where python3-mutagen is.
+    const QByteArray mutagen = Output("/usr/bin/python3", {"-c", R"(import sys, mutagen.wave
+t = mutagen.wave.WAVE(sys.argv[1]).tags
+print("|".join([str(t["TIT2"]), str(t["TPE1"]), str(t["TALB"]), str(t.getall("TDRC")[0]), str(t["TRCK"]),
+                t["TCON"].genres[0], str(t.getall("COMM")[0])]))
+)", wav});
+    QCOMPARE(QString::fromUtf8(mutagen).trimmed(), title + "|Artist|Album|1999|3|Jazz|A comment");
+}
+
+// Without tags, the file is byte for byte the decoder's own: the plain 44-byte header and the samples.
+void WavFormatsTest::noTagsIsTheDecodersFile()
+{
+    QTemporaryDir work, out;
+    const QString song = work.filePath("tagged.mp3");
+    QVERIFY(Fixtures::Encode(song, {"lame", "-b", "64", "--add-id3v2", "--tt", "Title", "--ta", "Artist"}, 44100, 2, 1.0));
+    QCOMPARE(Decode({"--no-tags", "-o", out.path(), song}), QString());
+    const QString expected = work.filePath("expected.wav");
+    QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, song}), 0);
+    QCOMPARE(Fixtures::ReadFile(out.filePath("tagged.wav")), Fixtures::ReadFile(expected));
+}
+
+QTEST_GUILESS_MAIN(WavFormatsTest)
+#include "tst_wavformats.moc"
