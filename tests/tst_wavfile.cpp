@@ -1,5 +1,7 @@
 // The engine's WAV writer: the same bytes as libout123's WAV files where the sizes fit 32 bits, RF64 that other
-// programs read where they do not, and the system's reason when the disk is full.
+// programs read where they do not, and the system's reason when the disk is full; and the check of a finished
+// file's header against its samples, which finds every way a header can be wrong.
+#include "engine/library/WavCheck.h"
 #include "engine/library/WavFile.h"
 #include "tests/support/Fixtures.h"
 
@@ -61,6 +63,8 @@ private slots:
     void sameBytesAsLibout123();
     void rf64ForLongSongs();
     void fullDiskGivesTheSystemsReason();
+    void headerCheck_data();
+    void headerCheck();
 };
 
 void WavFileTest::sameBytesAsLibout123_data()
@@ -122,6 +126,65 @@ void WavFileTest::fullDiskGivesTheSystemsReason()
     WavFile file;
     file.Attach(fd, "/music/song.wav");
     QCOMPARE(QString::fromStdString(file.Start({44100, 2, MPG123_ENC_SIGNED_16}, 100)), QStringLiteral("cannot write /music/song.wav: No space left on device"));
+}
+
+void WavFileTest::headerCheck_data()
+{
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frames");      // negative: that many, announced as seven hours (RF64)
+    QTest::addColumn<qint64>("at");          // where a byte is changed; -1: none, -2: the file loses its last byte
+    QTest::addColumn<QString>("complaint");  // empty: the header matches
+    const int s16 = MPG123_ENC_SIGNED_16, s24 = MPG123_ENC_SIGNED_24, f32 = MPG123_ENC_FLOAT_32;
+    QTest::newRow("16-bit as written") << s16 << 2 << 100 << qint64(-1) << "";
+    QTest::newRow("24-bit mono, an odd length: the pad byte") << s24 << 1 << 101 << qint64(-1) << "";
+    QTest::newRow("float as written") << f32 << 2 << 100 << qint64(-1) << "";
+    QTest::newRow("float as RF64 (announced seven hours long)") << f32 << 2 << -100 << qint64(-1) << "";
+    QTest::newRow("24-bit mono as RF64, an odd length") << s24 << 1 << -101 << qint64(-1) << "";
+    QTest::newRow("RIFF size") << s16 << 2 << 100 << qint64(4) << "its RIFF size is";
+    QTest::newRow("the file cut short") << s16 << 2 << 100 << qint64(-2) << "its RIFF size is";
+    QTest::newRow("format number") << s16 << 2 << 100 << qint64(20) << "its format is not the 16-bit integer";
+    QTest::newRow("extensible format's sub-format") << s24 << 2 << 100 << qint64(44) << "its format is not the 24-bit";
+    QTest::newRow("channels") << s16 << 2 << 100 << qint64(22) << "channel(s)";
+    QTest::newRow("rate") << f32 << 1 << 100 << qint64(24) << "Hz";
+    QTest::newRow("block size") << s16 << 2 << 100 << qint64(32) << "block size";
+    QTest::newRow("data size") << s16 << 2 << 100 << qint64(40) << "its data chunk says";
+    QTest::newRow("float's fact count") << f32 << 2 << 100 << qint64(46) << "its fact chunk";
+}
+
+// A header is read back from the disk and compared with what was written: a match passes, each wrong field is
+// named.
+void WavFileTest::headerCheck()
+{
+    QFETCH(int, encoding);
+    QFETCH(int, channels);
+    QFETCH(int, frames);
+    QFETCH(qint64, at);
+    QFETCH(QString, complaint);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.wav");
+    const PcmFormat format {44100, channels, encoding};
+    const qint64 announced = frames < 0 ? qint64(7) * 3600 * 44100 : frames;
+    frames = qAbs(frames);
+    const QByteArray samples(frames * format.BlockAlign(), '\x11');
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    WavFile file;
+    file.Attach(fd, path.toStdString());
+    QCOMPARE(file.Start(format, announced), std::string());
+    QCOMPARE(file.Write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size())), std::string());
+    const WavContents written = file.Contents();
+    QCOMPARE(file.Finish(), std::string());
+    QByteArray bytes = Fixtures::ReadFile(path);
+    if (at == -2)
+        bytes.chop(1);
+    else if (at >= 0)
+        bytes[at] = char(bytes[at] ^ 0x40);
+    Fixtures::WriteFile(path, bytes);
+    const QString problem = QString::fromStdString(CheckWavFile(path.toStdString(), written));
+    if (complaint.isEmpty())
+        QCOMPARE(problem, QString());
+    else
+        QVERIFY2(problem.contains(complaint), qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(WavFileTest)

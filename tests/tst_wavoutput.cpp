@@ -74,6 +74,7 @@ private slots:
     void anyLegalNameWorks_data();
     void anyLegalNameWorks();
     void noTruncateNeeded();
+    void headerThatDoesNotMatchFailsTheFile();
 };
 
 void WavOutputTest::nothingIsReplaced_data()
@@ -197,6 +198,19 @@ void WavOutputTest::noTruncateNeeded()
     const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath("again.wav"));
     QVERIFY(wav.valid);
     QCOMPARE(wav.data, shorter);
+}
+
+// Samples that end inside a frame make a header that cannot describe them: the file is refused with the reason,
+// and no file stands under its name.
+void WavOutputTest::headerThatDoesNotMatchFailsTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.wav");
+    Output output;
+    QCOMPARE(Write(output, path, Samples(10, 1).left(39)), QString());
+    QCOMPARE(QString::fromStdString(output.Close(true)),
+             "the header of " + path + " does not match its samples: its samples do not end with a whole frame");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(WavOutputTest)
