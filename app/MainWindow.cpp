@@ -5,6 +5,7 @@
 #include "app/BatchProgressPanel.h"
 #include "app/FolderScanWindow.h"
 #include "app/MainToolBar.h"
+#include "app/OptionsDialog.h"
 #include "app/ReadErrorBoxes.h"
 #include "app/SongStatusBar.h"
 #include "app/SongView.h"
@@ -46,9 +47,6 @@ QString AddVerbQuestion()
 }
 // The folder the last batch wrote into, where the next one's folder dialog starts.
 const QString OutputFolderKey = QStringLiteral("Batch/OutputFolder");
-// Folders are scanned with their subfolders; the WAV files of songs found so keep their folders below the output's.
-const QString SubfoldersKey = QStringLiteral("Scan/Subfolders");
-const QString KeepFoldersKey = QStringLiteral("Batch/KeepFolderStructure");
 
 }  // namespace
 
@@ -77,6 +75,8 @@ MainWindow::MainWindow(QStringList arguments)
     dropTarget_.setObjectName(QStringLiteral("dropTarget"));
     createActions();
     createLayout();
+    optionsDialog_ = new OptionsDialog(this);
+    applyOptions(DecodeOptions::Load());
     Guarded([this] { startUp(); });
 }
 
@@ -106,15 +106,23 @@ std::vector<AudioEngine*> MainWindow::Engines(const std::vector<std::unique_ptr<
     return engines;
 }
 
-// A choice the settings remember under `key`.
-QAction* MainWindow::newCheckableAction(const char* name, const QString& text, const QString& key)
+void MainWindow::applyOptions(const DecodeOptions& options)
 {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QLatin1StringView(name));
-    action->setCheckable(true);
-    action->setChecked(QSettings().value(key, false).toBool());
-    connect(action, &QAction::toggled, this, [key](bool checked) { QSettings().setValue(key, checked); });
-    return action;
+    options_ = options;
+    songs.SetWavFormat(options.format);
+    for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
+        writer->SetWavFormat(options.format, options.copyTags);
+}
+
+void MainWindow::editOptions()
+{
+    optionsDialog_->Show(options_);
+    if (optionsDialog_->exec() != QDialog::Accepted)
+        return;
+    const DecodeOptions chosen = optionsDialog_->Chosen();
+    chosen.Save();
+    applyOptions(chosen);
+    updateTotals();
 }
 
 QAction* MainWindow::newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut)
@@ -138,8 +146,7 @@ void MainWindow::createActions()
     exitAction = newAction("exitAction", tr("&Exit"), [this] { close(); }, QKeySequence::Quit);
     previewMenuAction = newAction("previewMenuAction", tr("&Preview MP3"), [this] { previewSelectedSong(); });
     editTagsMenuAction = newAction("editTagsMenuAction", tr("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
-    includeSubfoldersAction = newCheckableAction("includeSubfoldersAction", tr("Include &Subfolders"), SubfoldersKey);
-    keepFolderStructureAction = newCheckableAction("keepFolderStructureAction", tr("&Keep the Folder Structure"), KeepFoldersKey);
+    optionsAction = newAction("optionsAction", tr("&Options..."), [this] { editOptions(); });
     addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
     removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
     helpContentsAction = newAction("helpContentsAction", tr("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
@@ -171,9 +178,9 @@ void MainWindow::createLayout()
         }
         return added;
     };
-    menu(menus, "fileMenu", tr("&File"), {addSongsAction, nullptr, addDirectoryAction, includeSubfoldersAction, importPlaylistAction, nullptr,
+    menu(menus, "fileMenu", tr("&File"), {addSongsAction, nullptr, addDirectoryAction, importPlaylistAction, nullptr,
                                                       removeSongAction, clearAllSongsAction, nullptr, exitAction});
-    menu(menus, "toolsMenu", tr("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, keepFolderStructureAction, nullptr,
+    menu(menus, "toolsMenu", tr("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, optionsAction, nullptr,
                                                         addVerbAction, removeVerbAction});
     QMenu* help = menu(menus, "helpMenu", tr("&Help"), {helpContentsAction});
     menu(help, "webMenu", tr("&On The Web"), {findMusicAction, otherSoftwareAction});
@@ -385,7 +392,7 @@ void MainWindow::scanFolder(const QString& folder)
     search->show();
     holdRows(true);
     const auto done = qScopeGuard([this] { holdRows(false); });
-    search->scanFolder(folder, includeSubfoldersAction->isChecked());
+    search->scanFolder(folder, options_.includeSubfolders);
 }
 
 void MainWindow::removeSelectedSong()
@@ -489,7 +496,7 @@ void MainWindow::decodeAll()
     progressPanel->Begin();
     // An engine that cannot start ends the batch; the guard shows why.
     auto abandon = qScopeGuard([this] { progressPanel->End(); });
-    if (batch_.Start(folder, {BatchBoxes::AskAboutExistingFiles, BatchBoxes::AskWhenShortOfSpace}, keepFolderStructureAction->isChecked()))
+    if (batch_.Start(folder, {BatchBoxes::AskAboutExistingFiles, BatchBoxes::AskWhenShortOfSpace}, options_.keepFolderStructure))
         abandon.dismiss();
 }
 

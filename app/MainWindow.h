@@ -3,6 +3,7 @@
 // of a batch. It shows the song list and the batch session, asks the user and words the results; every handler
 // runs inside the error guard.
 #include "engine/EnginePlayer.h"
+#include "session/DecodeOptions.h"
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
 #include "session/BatchSession.h"
@@ -24,6 +25,7 @@ class FolderScanWindow;
 class HelpViewer;
 class MainToolBar;
 class MpegAudioFile;
+class OptionsDialog;
 class PreviewWindow;
 class QAction;
 class QMenu;
@@ -108,7 +110,10 @@ private:
     static std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters();
     static std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& players);
 
-    QAction* newCheckableAction(const char* name, const QString& text, const QString& key);
+    // The options in force: the list's WAV sizes (shown at the next update of the totals) and the engines follow
+    // them.
+    void applyOptions(const DecodeOptions& options);
+    void editOptions();
     QAction* newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut = {});
 
     // Components, named as their objectName.
@@ -120,8 +125,7 @@ private:
     QAction* exitAction = nullptr;
     QAction* previewMenuAction = nullptr;
     QAction* editTagsMenuAction = nullptr;
-    QAction* includeSubfoldersAction = nullptr;
-    QAction* keepFolderStructureAction = nullptr;
+    QAction* optionsAction = nullptr;
     QAction* addVerbAction = nullptr;
     QAction* removeVerbAction = nullptr;
     QAction* helpContentsAction = nullptr;
@@ -142,6 +146,8 @@ private:
 
     QStringList arguments_;
     Windows windows_;
+    DecodeOptions options_;
+    OptionsDialog* optionsDialog_ = nullptr;
     SongList songs;
     SongStatusBar* statusBar_ = nullptr;
     MainToolBar* mainToolBar_ = nullptr;

@@ -2,6 +2,7 @@
 // with the progress texts, the summary at the end, failing songs, Stop, and changes of the list while a batch runs.
 // Real windows on the offscreen platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
+#include "app/OptionsDialog.h"
 #include "app/Program.h"
 #include "platform/core/NativePath.h"
 #include "shell/FileManagerVerb.h"
@@ -9,6 +10,8 @@
 #include "tests/support/Fixtures.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -62,8 +65,11 @@ private slots:
     void selectionStaysAsTheUserLeftIt();
     void twoSongsAtOnce();
     void subfoldersKeepTheirStructure();
+    void formatAndTagsFromTheOptions();
 
 private:
+    // Opens Tools > Options, lets `choose` set its controls, and confirms with OK.
+    void ChooseOptions(const std::function<void(OptionsDialog&)>& choose);
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
     // "Yes", "No", "Skip", "Close", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
     // the song's number from 1; the labels shown then are returned.
@@ -625,7 +631,20 @@ void BatchDecodeTest::twoSongsAtOnce()
         QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
 }
 
-// "Include Subfolders" and "Keep the Folder Structure", remembered: a folder's subfolders are scanned, and their
+void BatchDecodeTest::ChooseOptions(const std::function<void(OptionsDialog&)>& choose)
+{
+    app_.answerer().Answer([choose](QDialog* dialog) {
+        auto* options = qobject_cast<OptionsDialog*>(dialog);
+        if (options == nullptr)
+            return false;
+        choose(*options);
+        QMetaObject::invokeMethod(options, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+    QVERIFY(app_.Trigger("optionsAction"));
+}
+
+// The options' "Include subfolders" and "Keep the folder structure", remembered: a folder's subfolders are scanned, and their
 // WAV files go into the same subfolders of the output folder.
 void BatchDecodeTest::subfoldersKeepTheirStructure()
 {
@@ -636,11 +655,12 @@ void BatchDecodeTest::subfoldersKeepTheirStructure()
     QVERIFY(QFile::copy(Song("B/x.mp3"), in.filePath("B/x.mp3")));
     QVERIFY(QFile::copy(Song("c.mp3"), in.filePath("c.mp3")));
     app_.Start();
-    for (const char* name : {"includeSubfoldersAction", "keepFolderStructureAction"}) {
-        auto* action = app_.Find<QAction>(name);
-        QVERIFY(action->isCheckable() && !action->isChecked());
-        action->trigger();
-    }
+    ChooseOptions([](OptionsDialog& options) {
+        for (QCheckBox* box : {options.includeSubfoldersBox, options.keepFolderStructureBox}) {
+            QVERIFY(!box->isChecked());
+            box->click();
+        }
+    });
     QCOMPARE(QSettings().value("Scan/Subfolders").toBool(), true);
     QCOMPARE(QSettings().value("Batch/KeepFolderStructure").toBool(), true);
     app_.answerer().Choose({in.path()});
@@ -651,6 +671,31 @@ void BatchDecodeTest::subfoldersKeepTheirStructure()
     QCOMPARE(Files(out.path()), (QStringList{"A", "B", "c.wav"}));
     QCOMPARE(Fixtures::ReadWav(out.filePath("A/x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
     QCOMPARE(Fixtures::ReadWav(out.filePath("B/x.wav")).data, ReferenceSamples(Song("B/x.mp3")));
+}
+
+// The format and the tags chosen in the options: remembered, the status bar's estimate follows the format at once,
+// and the batch writes it, with the song's title in the file.
+void BatchDecodeTest::formatAndTagsFromTheOptions()
+{
+    QTemporaryDir work, out;
+    const QString tagged = work.filePath("tagged.mp3");
+    QVERIFY(Fixtures::Encode(tagged, {"lame", "-b", "32", "-m", "m", "--tt", "Options Title"}, 16000, 1, 1.0));
+    app_.Start();
+    app_.window().addSong(tagged);
+    // One second of 16 kHz mono: 32,044 bytes as the song is; 176,444 as Audio CD (44,100 Hz, 4 bytes a frame).
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 31 kb"));
+    ChooseOptions([](OptionsDialog& options) {
+        QCOMPARE(options.formatBox->currentIndex(), 0);
+        QVERIFY(options.copyTagsBox->isChecked());
+        options.formatBox->setCurrentIndex(int(WavFormat::AudioCd));
+    });
+    QCOMPARE(QSettings().value("Batch/WavFormat").toString(), QStringLiteral("cd"));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 172 kb"));
+    RunBatch({}, out.path());
+    const Fixtures::Wav wav = Fixtures::ReadWav(out.filePath("tagged.wav"));
+    QVERIFY(wav.valid);
+    QCOMPARE((QList<int>{wav.rate, wav.channels, wav.bits}), (QList<int>{44100, 2, 16}));
+    QVERIFY(Fixtures::ReadFile(out.filePath("tagged.wav")).contains("Options Title"));
 }
 
 QTEST_MAIN(BatchDecodeTest)

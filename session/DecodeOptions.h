@@ -1,0 +1,17 @@
+#pragma once
+// The user's choices for decoding, remembered in the settings: the WAV files' format, whether the songs' tags go
+// into them, whether a folder is scanned with its subfolders, and whether the WAV files of songs found by a scan
+// keep their folders below the output folder.
+#include "engine/library/SampleFormat.h"
+
+struct DecodeOptions {
+    WavFormat format = WavFormat::AsSong;
+    bool copyTags = true;
+    bool includeSubfolders = false;
+    bool keepFolderStructure = false;
+
+    // The choices as the settings hold them (the defaults above where they hold none, or a format they do not know).
+    static DecodeOptions Load();
+    void Save() const;
+    bool operator==(const DecodeOptions&) const = default;
+};
