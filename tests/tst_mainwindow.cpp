@@ -3,6 +3,7 @@
 // platform; dialogs are answered as a user would.
 #include "app/BatchProgressPanel.h"
 #include "app/HelpPageTitles.h"
+#include "app/OptionsDialog.h"
 #include "app/Program.h"
 #include "app/Translations.h"
 #include "shell/FileTypeKeys.h"
@@ -594,7 +595,8 @@ QStringList MainWindowTest::AccessKeyClashes()
 {
     QStringList clashes;
     for (QWidget* window : QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor,
-                                           &app_.program().aboutDialog, &app_.program().folderScanWindow})
+                                           &app_.program().aboutDialog, &app_.program().folderScanWindow,
+                                           app_.window().findChild<OptionsDialog*>()})
         for (const QString& clash : Clashes(WindowTexts(window)))
             clashes << window->objectName() + ": " + clash;
     for (QMenu* menu : app_.window().findChildren<QMenu*>()) {
@@ -693,7 +695,8 @@ void MainWindowTest::everyControlHasAnAccessibleName()
     app_.Start();
     QStringList unnamed;
     for (QWidget* window : QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor,
-                                           &app_.program().aboutDialog, &app_.program().folderScanWindow}) {
+                                           &app_.program().aboutDialog, &app_.program().folderScanWindow,
+                                           app_.window().findChild<OptionsDialog*>()}) {
         QSet<QWidget*> labelled;  // by a label's text, which names them
         for (QLabel* label : window->findChildren<QLabel*>())
             if (label->buddy() != nullptr)

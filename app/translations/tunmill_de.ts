@@ -264,14 +264,6 @@ Trotzdem dekodieren?</translation>
         <translation>ID3-Tags &amp;bearbeiten...</translation>
     </message>
     <message>
-        <source>Include &amp;Subfolders</source>
-        <translation>&amp;Unterordner einbeziehen</translation>
-    </message>
-    <message>
-        <source>&amp;Keep the Folder Structure</source>
-        <translation>&amp;Ordnerstruktur beibehalten</translation>
-    </message>
-    <message>
         <source>&amp;Add Context Menu Options</source>
         <translation>&amp;Kontextmenü-Einträge hinzufügen</translation>
     </message>
@@ -399,6 +391,10 @@ Trotzdem dekodieren?</translation>
         <source>Stop decoding and quit?</source>
         <translation>Dekodieren anhalten und beenden?</translation>
     </message>
+    <message>
+        <source>&amp;Options...</source>
+        <translation>&amp;Optionen...</translation>
+    </message>
 </context>
 <context>
     <name>MpegAudioFile</name>
@@ -409,6 +405,41 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>Unknown Title</source>
         <translation>Unbekannter Titel</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>The sample rate, sample size and channels of the WAV files</source>
+        <translation>Abtastrate, Sample-Größe und Kanäle der WAV-Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Copy tags into the WAV files</source>
+        <translation>&amp;Tags in die WAV-Dateien übernehmen</translation>
+    </message>
+    <message>
+        <source>Include &amp;subfolders when adding a folder</source>
+        <translation>&amp;Unterordner einbeziehen, wenn ein Ordner hinzugefügt wird</translation>
+    </message>
+    <message>
+        <source>&amp;Keep the folder structure below the output folder</source>
+        <translation>Ordner&amp;struktur unterhalb des Zielordners beibehalten</translation>
+    </message>
+    <message>
+        <source>WAV Files</source>
+        <translation>WAV-Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Format:</source>
+        <translation>&amp;Format:</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
     </message>
 </context>
 <context>
@@ -641,6 +672,29 @@ Es wurde nichts geschrieben.</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>WavFormatNames</name>
+    <message>
+        <source>Audio CD (44,100 Hz, 16-bit, stereo)</source>
+        <translation>Audio-CD (44.100 Hz, 16 Bit, Stereo)</translation>
+    </message>
+    <message>
+        <source>24-bit (the song&apos;s rate and channels)</source>
+        <translation>24 Bit (Abtastrate und Kanäle des Titels)</translation>
+    </message>
+    <message>
+        <source>32-bit float (the song&apos;s rate and channels)</source>
+        <translation>32 Bit Gleitkomma (Abtastrate und Kanäle des Titels)</translation>
+    </message>
+    <message>
+        <source>Mono (16-bit, the song&apos;s rate)</source>
+        <translation>Mono (16 Bit, Abtastrate des Titels)</translation>
+    </message>
+    <message>
+        <source>As the song (16-bit, the song&apos;s rate and channels)</source>
+        <translation>Wie der Titel (16 Bit, Abtastrate und Kanäle des Titels)</translation>
     </message>
 </context>
 </TS>
