@@ -8,6 +8,9 @@
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -109,6 +112,7 @@ FileStatus MpegAudioFile::ReadData()
     const QString rememberedName = data_.FileName;
     ResetData();
     audioStart_ = 0;
+    id3v2Title_.clear();
     data_.FileName = Paths::FullPath(rememberedName);
     for (;;) {
         const FileStatus result = ReadAttempt(rememberedName);
@@ -259,6 +263,7 @@ bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
     const std::optional<Id3v1Tag> tag = Id3v1Tag::Parse(bytes);
     if (!tag) {
         data_.Title = Fit(NativePath::Readable(Paths::FileNamePart(data_.FileName)), AudioDataWidth::Text);
+        ReadId3v2Title();
         return true;
     }
     data_.TagId = QStringLiteral("TAG");
@@ -272,9 +277,24 @@ bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
     return true;
 }
 
+// Only where the list needs it (no ID3v1 tag) and there is a leading tag to read, so that the folder scan of files
+// with ID3v1 tags reads nothing more.
+void MpegAudioFile::ReadId3v2Title()
+{
+    if (audioStart_ == 0)
+        return;
+    TagLib::MPEG::File file(NativePath::ToNative(data_.FileName).constData(), false);
+    if (const TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag() : nullptr)
+        id3v2Title_ = QString::fromUtf8(tag->title().stripWhiteSpace().toCString(true));
+}
+
 QString MpegAudioFile::Title() const
 {
-    return IsTagged() || unknownTitle_.isEmpty() ? data_.Title : unknownTitle_;
+    if (IsTagged())
+        return data_.Title;
+    if (!id3v2Title_.isEmpty())
+        return id3v2Title_;
+    return unknownTitle_.isEmpty() ? data_.Title : unknownTitle_;
 }
 
 QString MpegAudioFile::Artist() const

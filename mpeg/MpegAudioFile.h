@@ -2,7 +2,8 @@
 // What the program knows about one MPEG audio file: the first usable frame header (found by a byte-wise search
 // and confirmed by the header one frame later), the playing time (from the bit rate, or from a Xing header),
 // the file's size and last-write stamp, and its ID3v1 tag, which it can also write back and cut off. It
-// coordinates the readers of the structures on disk (FrameHeader, XingHeader, Id3v1Tag).
+// coordinates the readers of the structures on disk (FrameHeader, XingHeader, Id3v1Tag). A file without an
+// ID3v1 tag but with a leading ID3v2 tag takes its title from that tag (read with TagLib).
 #include "mpeg/AudioData.h"
 #include "mpeg/FileStatus.h"
 #include "mpeg/FrameHeader.h"
@@ -39,7 +40,10 @@ public:
     bool DecodeHeader(quint32 header);
     bool IsValid() const;
 
+    // The ID3v1 tag's title; without one, the ID3v2 tag's; without either, the unknown title.
     QString Title() const;
+    // The title of the file's leading ID3v2 tag, read when the file has no ID3v1 tag; empty otherwise.
+    QString Id3v2Title() const { return id3v2Title_; }
     QString Artist() const;
     QTime DurationTime() const;
     QString ModeText() const;
@@ -107,10 +111,12 @@ private:
     qint64 NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const;
     bool ReadXingHeader(BinaryFile& file, qint64 frameStart);
     bool ReadId3v1Tag(BinaryFile& file);
+    void ReadId3v2Title();
 
     AudioData data_;
     FrameHeader header_;  // the header decoded last
     qint64 audioStart_ = 0;  // behind a leading ID3v2 tag: the bytes that count in a playing time
+    QString id3v2Title_;
     // In the user's language, where the program has a translation.
     QString unknownArtist_ = QCoreApplication::translate("MpegAudioFile", "Unknown Artist");
     QString unknownTitle_ = QCoreApplication::translate("MpegAudioFile", "Unknown Title");

@@ -50,6 +50,8 @@ private slots:
     void largeFilesUse64BitSizes();
     void longPathsAreKept();
     void titleFallbacks();
+    void titlesOfTheTags_data();
+    void titlesOfTheTags();
     void durationTime();
     void realFiles_data();
     void realFiles();
@@ -436,6 +438,33 @@ void MpegAudioFileTest::titleFallbacks()
     QCOMPARE(fresh.Title(), QStringLiteral("Unknown Title"));
     QCOMPARE(fresh.Data().TagId, QString());
     QCOMPARE(fresh.GenreNr(), 0);
+}
+
+void MpegAudioFileTest::titlesOfTheTags_data()
+{
+    QTest::addColumn<QStringList>("tagArguments");  // lame's
+    QTest::addColumn<QString>("title");
+    const QString longTitle = QStringLiteral("An ID3v2 Title Longer Than Thirty Characters");
+    QTest::newRow("no tag") << QStringList{} << "Unknown Title";
+    QTest::newRow("ID3v1 only") << QStringList{"--id3v1-only", "--tt", "Version One"} << "Version One";
+    QTest::newRow("ID3v2 only: its whole title") << QStringList{"--id3v2-only", "--tt", longTitle} << longTitle;
+    QTest::newRow("ID3v2 only, UTF-16 text") << QStringList{"--id3v2-only", "--id3v2-utf16", "--tt", "Grüße aus Köln"}
+                                              << "Grüße aus Köln";
+    QTest::newRow("ID3v2 only, no title in it") << QStringList{"--id3v2-only", "--ta", "Artist"} << "Unknown Title";
+    QTest::newRow("both: the ID3v1 tag's") << QStringList{"--add-id3v2", "--tt", longTitle} << longTitle.left(30);
+}
+
+// The list's title: the ID3v1 tag's where there is one, else the ID3v2 tag's (not cut), else "Unknown Title".
+void MpegAudioFileTest::titlesOfTheTags()
+{
+    QFETCH(QStringList, tagArguments);
+    QFETCH(QString, title);
+    const QString path = dir_.filePath(QStringLiteral("tagged.mp3"));
+    QVERIFY(Fixtures::Encode(path, QStringList{"lame", "-b", "64"} + tagArguments, 44100, 2, 0.5));
+    MpegAudioFile audio;
+    audio.SetFileName(path);
+    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.Title(), title);
 }
 
 void MpegAudioFileTest::durationTime()
