@@ -4,6 +4,7 @@
 #include "mpeg/FrameHeader.h"
 #include "mpeg/FrameTables.h"
 #include "mpeg/Id3v1Tag.h"
+#include "mpeg/Id3v2Edit.h"
 #include "mpeg/XingHeader.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
@@ -12,9 +13,11 @@
 #include <taglib/mpegfile.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -69,6 +72,34 @@ qint64 Id3v2TagEnd(BinaryFile& file, qint64 length)
     const qint64 size = qint64(header[6]) << 21 | qint64(header[7]) << 14 | qint64(header[8]) << 7 | header[9];
     const qint64 end = 10 + size + ((header[5] & 0x10) ? 10 : 0);
     return end < length ? end : 0;
+}
+
+// The bytes between a file's leading ID3v2 tag and its trailing ID3v1 tag.
+QByteArray AudioBetweenTags(const QByteArray& bytes, qint64 start)
+{
+    const bool id3v1 = bytes.size() - start >= Id3v1Tag::Size && bytes.sliced(bytes.size() - Id3v1Tag::Size).startsWith("TAG");
+    return bytes.sliced(start, bytes.size() - start - (id3v1 ? Id3v1Tag::Size : 0));
+}
+
+// Whether the file at `path` holds the audio of `before` (whose audio started at `start`) between its tags.
+bool AudioKept(const QByteArray& before, qint64 start, const QString& path)
+{
+    BinaryFile file;
+    if (file.Open(path, BinaryFile::Access::ReadOnly) != 0)
+        return false;
+    QByteArray after(file.Size(), Qt::Uninitialized);
+    const qint64 afterStart = Id3v2TagEnd(file, file.Size());
+    return file.ReadAt(0, after.data(), after.size()) && afterStart > 0
+        && AudioBetweenTags(after, afterStart) == AudioBetweenTags(before, start);
+}
+
+// Puts a file's earlier bytes back in place, into the same file.
+void PutBack(const QString& path, const QByteArray& bytes)
+{
+    BinaryFile file;
+    if (file.Open(path, BinaryFile::Access::ReadWrite) == 0 && file.WriteAt(0, bytes.constData(), bytes.size())
+        && file.Truncate(bytes.size()))
+        file.Sync();
 }
 
 }  // namespace
@@ -354,10 +385,37 @@ void MpegAudioFile::SetYear(const QString& text)
     data_.Year = Fit(text, AudioDataWidth::Year);
 }
 
-FileStatus MpegAudioFile::WriteTag()
+FileStatus MpegAudioFile::WriteTag(const Id3v2Edit& id3v2)
 {
     if (!IsRegularFile(data_.FileName))
         return FileStatus::NotMpeg();
+    // Two writes, one by TagLib that may move the audio: the file's bytes are kept to put back if either fails.
+    std::optional<QByteArray> before;
+    if (!id3v2.IsEmpty() && audioStart_ > 0) {
+        BinaryFile file;
+        if (const int error = file.Open(data_.FileName, BinaryFile::Access::ReadWrite); error != 0)
+            return FileStatus::SystemError(error);
+        before.emplace(file.Size(), Qt::Uninitialized);
+        if (!file.ReadAt(0, before->data(), file.Size()))
+            return FileStatus::SystemError(file.Error() != 0 ? file.Error() : EIO);
+    }
+    FileStatus result = before ? id3v2.ApplyTo(data_.FileName) : FileStatus();
+    if (result.Ok())
+        result = Id3v1TagOfData().WriteTo(data_.FileName);
+    // TagLib does not report every failed write: the audio between the tags is compared with what it was.
+    if (result.Ok() && before && !AudioKept(*before, audioStart_, data_.FileName))
+        result = FileStatus::SystemError(EIO);
+    if (!result.Ok() && before)
+        PutBack(data_.FileName, *before);
+    // The object then describes the file on disk. A save asks nobody anything halfway: no retry box here.
+    const ReadErrorHandler ask = std::exchange(hooks_.onError, nullptr);
+    ReadData();
+    hooks_.onError = ask;
+    return result;
+}
+
+Id3v1Tag MpegAudioFile::Id3v1TagOfData() const
+{
     Id3v1Tag tag;
     tag.title = data_.Title;
     tag.artist = data_.Artist;
@@ -366,12 +424,7 @@ FileStatus MpegAudioFile::WriteTag()
     tag.comment = data_.Comment;
     tag.track = data_.Track;
     tag.genre = data_.GenreNr;
-    const FileStatus result = tag.WriteTo(data_.FileName);
-    // The object then describes the file on disk. A save asks nobody anything halfway: no retry box here.
-    const ReadErrorHandler ask = std::exchange(hooks_.onError, nullptr);
-    ReadData();
-    hooks_.onError = ask;
-    return result;
+    return tag;
 }
 
 FileStatus MpegAudioFile::RemoveTag()

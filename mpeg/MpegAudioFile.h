@@ -7,6 +7,8 @@
 #include "mpeg/AudioData.h"
 #include "mpeg/FileStatus.h"
 #include "mpeg/FrameHeader.h"
+#include "mpeg/Id3v1Tag.h"
+#include "mpeg/Id3v2Edit.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -61,8 +63,9 @@ public:
     void SetYear(const QString& text);
     void SetGenreNr(quint8 genre) { data_.GenreNr = genre; }
     // Both end with a fresh read of the file (WriteTag's asks nobody anything). NotMpeg when there is no file;
-    // a failed WriteTag leaves the file as it was.
-    FileStatus WriteTag();
+    // a failed WriteTag leaves the file as it was. `id3v2`: the fields that also go into the file's ID3v2 tag,
+    // where it has one.
+    FileStatus WriteTag(const Id3v2Edit& id3v2 = {});
     FileStatus RemoveTag();
 
     const AudioData& Data() const { return data_; }
@@ -111,6 +114,7 @@ private:
     qint64 NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const;
     bool ReadXingHeader(BinaryFile& file, qint64 frameStart);
     bool ReadId3v1Tag(BinaryFile& file);
+    Id3v1Tag Id3v1TagOfData() const;
     void ReadId3v2Title();
 
     AudioData data_;

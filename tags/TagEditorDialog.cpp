@@ -245,8 +245,28 @@ void TagEditorDialog::showSong()
     commentEdit->setText(audio.Comment());
     albumEdit->setText(audio.Album());
     genreCombo->setCurrentIndex(audio.GenreNr() == 255 ? -1 : genreIndex(audio.GenreNr()));
+    shown_ = {titleEdit->text(), artistEdit->text(), albumEdit->text(), yearEdit->text(), commentEdit->text(),
+              genreCombo->currentIndex()};
     informationView->setPlainText(InformationLines(audio));
     titleEdit->setFocus();
+}
+
+// The fields whose text differs from what was shown, as typed (an ID3v2 tag holds any character).
+Id3v2Edit TagEditorDialog::changedFields() const
+{
+    const auto changed = [](const QLineEdit* edit, const QString& shown) {
+        return edit->text() != shown ? std::optional(edit->text().trimmed()) : std::nullopt;
+    };
+    Id3v2Edit edit;
+    edit.title = changed(titleEdit, shown_.title);
+    edit.artist = changed(artistEdit, shown_.artist);
+    edit.album = changed(albumEdit, shown_.album);
+    edit.comment = changed(commentEdit, shown_.comment);
+    if (yearEdit->text() != shown_.year)
+        edit.year = yearEdit->text().trimmed().toUInt();
+    if (genreCombo->currentIndex() != shown_.genre && genreCombo->currentIndex() >= 0)
+        edit.genre = genreCombo->currentText();
+    return edit;
 }
 
 void TagEditorDialog::save()
@@ -262,7 +282,7 @@ void TagEditorDialog::save()
     audio->SetAlbum(latin1Text(albumEdit->text()));
     if (genreCombo->currentIndex() >= 0)
         audio->SetGenreNr(quint8(genreCombo->currentData().toInt()));
-    const FileStatus result = audio->WriteTag();
+    const FileStatus result = audio->WriteTag(changedFields());
     if (!result.Ok()) {
         MessageBoxes::Show(QMessageBox::Warning, SaveFailureText(audio->FileName(), result), QMessageBox::Ok,
                            QMessageBox::Ok);

@@ -1,7 +1,7 @@
 #pragma once
 // The "File Information" dialog: one song's ID3v1 tag for editing on the Standard tab, its MPEG header data on
-// the Information tab. It reads the song when shown and writes the tag on Save; a save that fails is reported
-// and leaves the file as it was.
+// the Information tab. It reads the song when shown and writes the tag on Save, and the fields the user changed
+// into the ID3v2 tag the song has, if any; a save that fails is reported and leaves the file as it was.
 #include "mpeg/MpegAudioFile.h"
 
 #include <QDialog>
@@ -56,6 +56,16 @@ private:
     void fillGenres();
     void showSong();
     void save();
+    Id3v2Edit changedFields() const;
 
     MpegAudioFile::ReadHooks readHooks_;
+    // The fields as shown, to tell which ones the user changed.
+    struct Shown {
+        QString title;
+        QString artist;
+        QString album;
+        QString year;
+        QString comment;
+        int genre = -1;
+    } shown_;
 };

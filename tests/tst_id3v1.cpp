@@ -46,6 +46,8 @@ private slots:
     void missingFileIsLeftAlone();
     void readOnlyFileIsNotWritten();
     void failedAppendLeavesTheFileAsItWas();
+    void failedSaveWithId3v2LeavesTheFileAsItWas_data();
+    void failedSaveWithId3v2LeavesTheFileAsItWas();
     void writeTagAsksNothing();
     void genreNames();
 
@@ -272,6 +274,40 @@ void Id3v1Test::failedAppendLeavesTheFileAsItWas()
         audio.SetFileName(path);
         audio.SetTitle(QStringLiteral("Edited"));
         return audio.WriteTag().SystemCode();
+    });
+    QCOMPARE(result, EFBIG);
+    QCOMPARE(Fixtures::ReadFile(path), content);
+}
+
+void Id3v1Test::failedSaveWithId3v2LeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<QString>("tags");  // lame's choice of tags
+    QTest::addColumn<int>("titleLength");
+    // The ID3v2 tag grows past the file's limit: TagLib's write stops halfway (without saying so), and the ID3v1
+    // tag then finds no room.
+    QTest::newRow("the ID3v2 write fails") << "--add-id3v2" << 5000;
+    // The ID3v2 tag is rewritten in place, then the ID3v1 tag cannot be appended: the ID3v2 change goes too.
+    QTest::newRow("the ID3v1 write fails after the ID3v2 write") << "--id3v2-only" << 3;
+}
+
+void Id3v1Test::failedSaveWithId3v2LeavesTheFileAsItWas()
+{
+    QFETCH(QString, tags);
+    QFETCH(int, titleLength);
+    const QString path = dir_.filePath("v2.mp3");
+    QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", tags, "--tt", "A Title Of The ID3v2 Tag"}, 44100, 2, 0.5));
+    const QByteArray content = Fixtures::ReadFile(path);
+    const int result = Fixtures::RunInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(content.size() + 50), rlim_t(content.size() + 50)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return -1;
+        MpegAudioFile audio;
+        audio.SetFileName(path);
+        audio.SetTitle(QStringLiteral("Edited"));
+        Id3v2Edit edit;
+        edit.title = QString(titleLength, u'x');
+        return audio.WriteTag(edit).SystemCode();
     });
     QCOMPARE(result, EFBIG);
     QCOMPARE(Fixtures::ReadFile(path), content);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "tests/support/ListView.h"
 
 #include <taglib/id3v1tag.h>
+#include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
 #include <functional>
@@ -68,6 +70,8 @@ private slots:
     void failedSave();
     void rowShowsTheSavedTag();
     void fieldsTakeOnlyWhatTheTagHolds();
+    void id3v2FieldsFollowTheEdit_data();
+    void id3v2FieldsFollowTheEdit();
 
 private:
     QString Song(const QString& name) const { return dir_.filePath(name); }
@@ -207,6 +211,58 @@ void TagEditorTest::save()
     QCOMPARE(QString::fromStdWString(written->title().toWString()),
              Id3v1Tag::TrimText(QString::fromLatin1(saved.mid(3, 30))));
     QCOMPARE(int(written->genreNumber()), int(quint8(saved[127])));
+}
+
+void TagEditorTest::id3v2FieldsFollowTheEdit_data()
+{
+    QTest::addColumn<QString>("tags");       // lame's choice of tags
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<bool>("id3v2After");    // the file has an ID3v2 tag after the save
+    const QString longTitle = QStringLiteral("An ID3v2 Title Longer Than Thirty Characters");
+    QTest::newRow("ID3v2 only: its title, as far as ID3v1 holds it") << "--id3v2-only" << longTitle.left(30) << true;
+    QTest::newRow("both tags: the ID3v1 tag's") << "--add-id3v2" << longTitle.left(30) << true;
+    QTest::newRow("ID3v1 only: no ID3v2 tag is added") << "--id3v1-only" << longTitle.left(30) << false;
+}
+
+// Saving writes the ID3v1 tag as ever, and the fields the user changed into the ID3v2 tag the song has (an
+// unchanged title stays whole there); the sound stays as it was.
+void TagEditorTest::id3v2FieldsFollowTheEdit()
+{
+    QFETCH(QString, tags);
+    QFETCH(QString, shownTitle);
+    QFETCH(bool, id3v2After);
+    const QString path = Song("v2.mp3");
+    QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", tags, "--tt", "An ID3v2 Title Longer Than Thirty Characters", "--ta",
+                                    "Old Artist", "--tg", "Rock"},
+                             44100, 2, 0.5));
+    const auto sound = [&path] {
+        QTemporaryDir work;
+        QProcess::execute("mpg123", {"-q", "-w", work.filePath("x.wav"), path});
+        return Fixtures::ReadWav(work.filePath("x.wav")).data;
+    };
+    const QByteArray soundBefore = sound();
+    const Shown shown = Edit(path, [](TagEditorDialog& props) {
+        props.artistEdit->setText(QStringLiteral("Neue Künstlerin"));
+        props.genreCombo->setCurrentIndex(props.genreCombo->findText(QStringLiteral("Jazz")));
+    });
+    QCOMPARE(shown.title, shownTitle);
+    QVERIFY(!soundBefore.isEmpty());
+    QCOMPARE(sound(), soundBefore);
+
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    const TagLib::ID3v1::Tag* id3v1 = file.ID3v1Tag();
+    QVERIFY(file.hasID3v1Tag() && id3v1 != nullptr);
+    QCOMPARE(QString::fromStdWString(id3v1->title().toWString()), shownTitle);
+    QCOMPARE(QString::fromStdWString(id3v1->artist().toWString()), QStringLiteral("Neue Künstlerin"));
+    QCOMPARE(QString::fromStdWString(id3v1->genre().toWString()), QStringLiteral("Jazz"));
+    QCOMPARE(file.hasID3v2Tag(), id3v2After);
+    if (id3v2After) {
+        const TagLib::ID3v2::Tag* id3v2 = file.ID3v2Tag();
+        QCOMPARE(QString::fromStdWString(id3v2->title().toWString()), QStringLiteral("An ID3v2 Title Longer Than Thirty Characters"));
+        QCOMPARE(QString::fromStdWString(id3v2->artist().toWString()), QStringLiteral("Neue Künstlerin"));
+        QCOMPARE(QString::fromStdWString(id3v2->genre().toWString()), QStringLiteral("Jazz"));
+    }
+    QFile::remove(path);
 }
 
 // Typed into the fields, a text stops where the tag's field ends, so the user sees what will be saved.
