@@ -45,9 +45,8 @@ private slots:
     void writeAndRemoveChangeTheLength();
     void missingFileIsLeftAlone();
     void readOnlyFileIsNotWritten();
-    void failedAppendLeavesTheFileAsItWas();
-    void failedSaveWithId3v2LeavesTheFileAsItWas_data();
-    void failedSaveWithId3v2LeavesTheFileAsItWas();
+    void failedSaveLeavesTheFileAsItWas_data();
+    void failedSaveLeavesTheFileAsItWas();
     void writeTagAsksNothing();
     void genreNames();
 
@@ -260,29 +259,12 @@ void Id3v1Test::readOnlyFileIsNotWritten()
     QCOMPARE(Fixtures::ReadFile(path), content);
 }
 
-// A tag that does not fit (here: the file may not grow by 128 bytes, as on a full disk) is taken back out.
-void Id3v1Test::failedAppendLeavesTheFileAsItWas()
+void Id3v1Test::failedSaveLeavesTheFileAsItWas_data()
 {
-    const QByteArray content = Stream();
-    const QString path = Write("full.mp3", content);
-    const int result = Fixtures::RunInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{rlim_t(content.size() + 50), rlim_t(content.size() + 50)};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            return -1;
-        MpegAudioFile audio;
-        audio.SetFileName(path);
-        audio.SetTitle(QStringLiteral("Edited"));
-        return audio.WriteTag().SystemCode();
-    });
-    QCOMPARE(result, EFBIG);
-    QCOMPARE(Fixtures::ReadFile(path), content);
-}
-
-void Id3v1Test::failedSaveWithId3v2LeavesTheFileAsItWas_data()
-{
-    QTest::addColumn<QString>("tags");  // lame's choice of tags
-    QTest::addColumn<int>("titleLength");
+    QTest::addColumn<QString>("tags");      // lame's choice of tags; empty: frames made here, without tags
+    QTest::addColumn<int>("titleLength");   // of the ID3v2 edit; 0: none
+    // The tag does not fit (the file may not grow by 128 bytes, as on a full disk): it is taken back out.
+    QTest::newRow("the ID3v1 tag cannot be appended") << "" << 0;
     // The ID3v2 tag grows past the file's limit: TagLib's write stops halfway (without saying so), and the ID3v1
     // tag then finds no room.
     QTest::newRow("the ID3v2 write fails") << "--add-id3v2" << 5000;
@@ -290,12 +272,16 @@ void Id3v1Test::failedSaveWithId3v2LeavesTheFileAsItWas_data()
     QTest::newRow("the ID3v1 write fails after the ID3v2 write") << "--id3v2-only" << 3;
 }
 
-void Id3v1Test::failedSaveWithId3v2LeavesTheFileAsItWas()
+// A save that fails on a full disk leaves the file byte for byte as it was.
+void Id3v1Test::failedSaveLeavesTheFileAsItWas()
 {
     QFETCH(QString, tags);
     QFETCH(int, titleLength);
-    const QString path = dir_.filePath("v2.mp3");
-    QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", tags, "--tt", "A Title Of The ID3v2 Tag"}, 44100, 2, 0.5));
+    const QString path = dir_.filePath("full.mp3");
+    if (tags.isEmpty())
+        Write("full.mp3", Stream());
+    else
+        QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", tags, "--tt", "A Title Of The ID3v2 Tag"}, 44100, 2, 0.5));
     const QByteArray content = Fixtures::ReadFile(path);
     const int result = Fixtures::RunInChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -306,7 +292,8 @@ void Id3v1Test::failedSaveWithId3v2LeavesTheFileAsItWas()
         audio.SetFileName(path);
         audio.SetTitle(QStringLiteral("Edited"));
         Id3v2Edit edit;
-        edit.title = QString(titleLength, u'x');
+        if (titleLength > 0)
+            edit.title = QString(titleLength, u'x');
         return audio.WriteTag(edit).SystemCode();
     });
     QCOMPARE(result, EFBIG);
