@@ -2,6 +2,8 @@
 # Decoding a corpus into WAV files: tunmill-decode (one process for all files, songs side by side on every
 # processor, and with one job) beside `mpg123 -w` one file after another and two of them side by side, and
 # ffmpeg (one process per file), in paired rounds; prints median times and the ratios to mpg123 one after another.
+# Then the Audio CD output (44,100 Hz, 16-bit, stereo) beside `ffmpeg -ar 44100 -ac 2` and sox (its very-high-
+# quality rate, as ours), one process per file, and the 32-bit float output checked against `mpg123 -e f32`.
 # WAV files go to a RAM disk when there is one.
 # Usage: bench/decode.sh [ROUNDS] [full|small]   (small: the ~2,000 short copies of the corpus, without ffmpeg)
 set -euo pipefail
@@ -14,6 +16,14 @@ which=${2:-full}
 prepare_decoding tunmill-decode
 
 ffmpeg_each() { local f; for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" "$scratch/$(basename "${f%.*}").wav"; done; }
+ffmpeg_cd_each() {
+  local f
+  for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" -ar 44100 -ac 2 "$scratch/$(basename "${f%.*}").wav"; done
+}
+sox_cd_each() {
+  local f
+  for f in "${songs[@]}"; do sox -V1 "$f" -b 16 "$scratch/$(basename "${f%.*}").wav" rate -v 44100 channels 2; done
+}
 
 echo "${#songs[@]} files of $corpus, $rounds paired rounds, $(nproc) processors"
 
@@ -37,3 +47,22 @@ line "tunmill-decode -j 1" "$(median "${o[@]}")"
 line "mpg123 -w" "$mm"
 line "mpg123 -w, two side by side" "$(median "${p[@]}")"
 [ "$which" = small ] || line "ffmpeg" "$(median "${f[@]}")"
+
+echo
+echo "Audio CD output (44,100 Hz, 16-bit, stereo):"
+mkdir -p "$scratch/float"
+tunmill_decode_format float "$scratch/float" 2>/dev/null || true
+mpg123_options=(-e f32)
+compare_with_mpg123 "$scratch/float" "${songs[@]}"
+unset mpg123_options
+rm -rf "$scratch/float"
+declare -a c fc sc
+for ((i = 0; i < rounds; i++)); do
+  c+=("$(seconds tunmill_decode_format cd)"); rm -f "$scratch"/*
+  fc+=("$(seconds ffmpeg_cd_each)"); rm -f "$scratch"/*
+  sc+=("$(seconds sox_cd_each)"); rm -f "$scratch"/*
+done
+cd_line() { printf '%-28s %7.2f s  ratio to tunmill-decode --format cd %.2f\n' "$1" "$2" "$(echo "$2 / $(median "${c[@]}")" | bc -l)"; }
+cd_line "tunmill-decode --format cd" "$(median "${c[@]}")"
+cd_line "ffmpeg -ar 44100 -ac 2" "$(median "${fc[@]}")"
+cd_line "sox rate -v 44100" "$(median "${sc[@]}")"

@@ -18,6 +18,8 @@ seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(d
 # All songs decoded by one tunmill-decode into FOLDER (default: the scratch folder), its songs side by side on
 # every processor; tunmill_decode_one_job: one song after another.
 tunmill_decode_all() { "$root/build/bin/tunmill-decode" -o "${1:-$scratch}" "${songs[@]}"; }
+# The same in a format of --format (song, cd, 24bit, float, mono): tunmill_decode_format FORMAT [FOLDER].
+tunmill_decode_format() { "$root/build/bin/tunmill-decode" --format "$1" -o "${2:-$scratch}" "${songs[@]}"; }
 tunmill_decode_one_job() { "$root/build/bin/tunmill-decode" -j 1 -o "$scratch" "${songs[@]}"; }
 
 # Each song decoded by `mpg123 -w` into the scratch folder.
@@ -30,12 +32,13 @@ mpg123_two_side_by_side() {
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # compare_with_mpg123 FOLDER SONG...: FOLDER holds our <name>.wav of each song; prints how many hold the same
-# samples as mpg123's (the data chunks are compared: the headers of two writers may differ).
+# samples as mpg123's (the data chunks are compared: the headers of two writers may differ). mpg123 gets the
+# options in the array `mpg123_options` too (for example -e f32), when set.
 compare_with_mpg123() {
   local ours=$1 theirs f
   shift
   theirs=$(mktemp -d "$ours/../mpg123.XXXXXX")
-  for f in "$@"; do mpg123 -q -w "$theirs/$(basename "${f%.*}").wav" "$f" 2>/dev/null || true; done
+  for f in "$@"; do mpg123 -q ${mpg123_options[@]+"${mpg123_options[@]}"} -w "$theirs/$(basename "${f%.*}").wav" "$f" 2>/dev/null || true; done
   printf '%s\n' "$@" | /usr/bin/python3 -c '
 import os, sys
 def data(path):
@@ -61,6 +64,7 @@ for name in different[:10]:
     print("samples differ:", name)
 if len(different) > 10:
     print("... and %d more" % (len(different) - 10))
-print("samples equal to mpg123 -w: %d of %d files" % (len(songs) - len(different), len(songs)))' "$ours" "$theirs"
+print("samples equal to mpg123 %s-w: %d of %d files" % (sys.argv[3], len(songs) - len(different), len(songs)))' \
+    "$ours" "$theirs" "${mpg123_options[*]+${mpg123_options[*]} }"
   rm -rf "$theirs"
 }

@@ -17,10 +17,10 @@ Resampler::~Resampler()
     Stop();
 }
 
-std::string Resampler::Start(long fromRate, long toRate, int channels)
+std::string Resampler::Start(long fromRate, long toRate, int channels, Out out)
 {
     Stop();
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_INT16_I);
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, out == Out::Int16 ? SOXR_INT16_I : SOXR_FLOAT32_I);
     soxr_io_spec_t rounded = io;
     rounded.flags |= SOXR_NO_DITHER;
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
@@ -31,6 +31,7 @@ std::string Resampler::Start(long fromRate, long toRate, int channels)
         return std::string("cannot change the sample rate: ") + error;
     }
     channels_ = channels;
+    outBytes_ = out == Out::Int16 ? ShortBytes : FloatBytes;
     ratio_ = double(toRate) / double(fromRate);
     return {};
 }
@@ -61,7 +62,7 @@ std::string Resampler::Convert(std::vector<unsigned char>* pcm, bool last)
 // Feeds `frames` (none and a null input: the end of the song) and appends all the output they give to out_.
 std::string Resampler::Run(const void* input, size_t frames)
 {
-    const size_t frameBytes = ShortBytes * size_t(channels_);
+    const size_t frameBytes = outBytes_ * size_t(channels_);
     const auto* in = static_cast<const unsigned char*>(input);
     for (;;) {
         const size_t room = size_t(std::ceil(double(frames) * ratio_)) + SpareFrames;

@@ -1,6 +1,7 @@
 #pragma once
 // A song's samples at another rate, by libsoxr's very-high-quality recipe: 32-bit float frames in, 16-bit
-// frames out, rounded without dither as the decoder's own 16-bit samples are. The filter's delay is taken care
+// frames out, rounded without dither as the decoder's own 16-bit samples are (or float frames out, which lets a
+// measurement see the filter alone). The filter's delay is taken care
 // of: the output starts with the song's first sample and, once the last input is given, ends with its last.
 #include <soxr.h>
 
@@ -14,15 +15,17 @@ public:
     Resampler& operator=(const Resampler&) = delete;
     ~Resampler();
 
+    enum class Out { Int16, Float32 };
+
     // Empty on success, else the reason.
-    std::string Start(long fromRate, long toRate, int channels);
+    std::string Start(long fromRate, long toRate, int channels, Out out = Out::Int16);
     void Stop();
     bool IsActive() const { return soxr_ != nullptr; }
     // Ready for the song from its start again.
     void Restart();
 
-    // Replaces the float frames in `pcm` with the 16-bit frames they give at the new rate; `last`: the song ends
-    // with them, and the rest of the filter's output follows.
+    // Replaces the float frames in `pcm` with the frames they give at the new rate; `last`: the song ends with
+    // them, and the rest of the filter's output follows.
     std::string Convert(std::vector<unsigned char>* pcm, bool last);
 
 private:
@@ -30,6 +33,7 @@ private:
 
     soxr_t soxr_ = nullptr;
     int channels_ = 0;
+    size_t outBytes_ = 2;  // of a sample
     double ratio_ = 1;
     std::vector<unsigned char> out_;
 };
