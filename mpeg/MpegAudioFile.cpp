@@ -212,6 +212,8 @@ FileStatus MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
             if (DecodeHeader(BigEndian32(word))) {
                 if (!ReadXingHeader(file, frameStart) || !ReadId3v1Tag(file))
                     return FileStatus::NotMpeg();
+                if (!IsTagged())
+                    ReadId3v2Title();
                 return {};
             }
             Reject(facts);
@@ -294,7 +296,6 @@ bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
     const std::optional<Id3v1Tag> tag = Id3v1Tag::Parse(bytes);
     if (!tag) {
         data_.Title = Fit(NativePath::Readable(Paths::FileNamePart(data_.FileName)), AudioDataWidth::Text);
-        ReadId3v2Title();
         return true;
     }
     data_.TagId = QStringLiteral("TAG");
@@ -308,8 +309,8 @@ bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
     return true;
 }
 
-// Only where the list needs it (no ID3v1 tag) and there is a leading tag to read, so that the folder scan of files
-// with ID3v1 tags reads nothing more.
+// Called only where the list needs it (no ID3v1 tag); reads only where there is a leading tag, so that the folder
+// scan of other files reads nothing more.
 void MpegAudioFile::ReadId3v2Title()
 {
     if (audioStart_ == 0)

@@ -102,6 +102,12 @@ private slots:
 private:
     QTemporaryDir dir_;
     QString Song(const QString& name) const { return dir_.filePath(name); }
+    // Adds the songs of the test folder by name.
+    void AddSongs(SongList& list, const QStringList& names) const
+    {
+        for (const QString& name : names)
+            QCOMPARE(list.AddFile(Song(name)), SongList::Added::Yes);
+    }
 };
 
 void BatchSessionTest::initTestCase()
@@ -181,8 +187,7 @@ void BatchSessionTest::policy()
         for (const QString& name : existing)
             Fixtures::WriteFile(out.filePath(name), "old");
         SongList list;
-        for (const QString& song : songs)
-            QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+        AddSongs(list, songs);
         ScriptedEngine engines[2];
         for (ScriptedEngine& engine : engines)
             engine.failing = failing;
@@ -261,8 +266,7 @@ void BatchSessionTest::stop()
     QTemporaryDir out;
     SongList list;
     const QStringList songs{"a.mp3", "b.mp3", "c.mp3"};
-    for (const QString& song : songs)
-        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    AddSongs(list, songs);
     ScriptedEngine engine;
     engine.holding = true;
     BatchSession session(list, {&engine});
@@ -291,8 +295,7 @@ void BatchSessionTest::pauseHoldsTheNextSong()
 {
     QTemporaryDir out;
     SongList list;
-    for (const char* song : {"a.mp3", "b.mp3"})
-        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    AddSongs(list, {"a.mp3", "b.mp3"});
     ScriptedEngine engine;
     engine.holding = true;
     BatchSession session(list, {&engine});
@@ -317,8 +320,7 @@ void BatchSessionTest::progressAndTimeLeft()
 {
     QTemporaryDir out;
     SongList list;
-    for (const char* song : {"a.mp3", "b.mp3", "c.mp3"})
-        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    AddSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
     ScriptedEngine engine;
     engine.holding = true;
     engine.failing = QStringList{"b.mp3"};
@@ -345,8 +347,7 @@ void BatchSessionTest::twoEnginesSettleRowsInListOrder()
 {
     QTemporaryDir out;
     SongList list;
-    for (const char* song : {"a.mp3", "b.mp3", "c.mp3"})
-        QCOMPARE(list.AddFile(Song(song)), SongList::Added::Yes);
+    AddSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
     ScriptedEngine first, second;
     for (ScriptedEngine* engine : {&first, &second})
         engine->holding = true;

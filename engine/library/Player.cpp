@@ -149,8 +149,7 @@ void Player::OpenInput(const std::string& path)
 {
     segmented_.reset();
     output_.Drop();
-    format_ = wavTarget_ = {};
-    resampler_.Stop();
+    ForgetFormat();
     lastPosition_ = UINT32_MAX;
     song_.inputError = decoder_.Open(path);
     song_.inputStamp = FileStamp::Of(path);
@@ -169,8 +168,7 @@ void Player::OpenOutput(const std::string& output, bool replace)
 {
     segmented_.reset();
     output_.Close(false);
-    format_ = wavTarget_ = {};
-    resampler_.Stop();
+    ForgetFormat();
     song_.outcome = Song::Outcome::Open;
     const std::string prefix = "wav:";
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
@@ -188,8 +186,7 @@ void Player::CloseOutput()
     if (complete && copyTags_ && output_.IsFile())
         output_.SetTags(SongTags::Read(decoder_.Path()));
     const std::string error = output_.Close(complete);
-    format_ = wavTarget_ = {};
-    resampler_.Stop();
+    ForgetFormat();
     song_.outputError.clear();
     if (!error.empty())
         Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
@@ -266,6 +263,13 @@ void Player::Seek(uint32_t offset, uint32_t range)
     ReportPosition(true);
 }
 
+// Until the next output starts, no format is known and no rate is changed.
+void Player::ForgetFormat()
+{
+    format_ = wavTarget_ = {};
+    resampler_.Stop();
+}
+
 // The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give
 // the format's channels and encoding, or float samples for the resampler where the rate changes. False when the
 // song failed.
@@ -278,9 +282,10 @@ bool Player::PrepareWavFormat()
     const bool resample = target.rate != stream.rate;
     const DecodedLayout layout {target.channels == stream.channels ? 0 : target.channels,
                                 resample ? MPG123_ENC_FLOAT_32 : target.encoding};
-    if (!(layout == decoder_.Layout()))
+    const std::string path = decoder_.Path();  // a failed reopen leaves the decoder closed
+    if (layout != decoder_.Layout())
         if (const std::string error = decoder_.Reopen(layout); !error.empty()) {
-            FailSong(NOTIFY_INPUT_ERROR, "cannot open " + decoder_.Path() + ": " + error);
+            FailSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
             return false;
         }
     resampler_.Stop();

@@ -49,6 +49,7 @@ private:
     void DecodeAgainFromStart();
     bool StartOutput(const PcmFormat& format);
     bool PrepareWavFormat();
+    void ForgetFormat();
 
     void OpenInput(const std::string& path);
     void OpenOutput(const std::string& output, bool replace);

@@ -38,23 +38,16 @@ struct Header {
     uint64_t dataEnd = 0;
 };
 
-class Reader {
-public:
-    explicit Reader(int fd) : fd_(fd) {}
-    bool Read(uint64_t offset, unsigned char* bytes, size_t size) const
-    {
-        return ::pread(fd_, bytes, size, off_t(offset)) == ssize_t(size);
-    }
-
-private:
-    int fd_;
-};
+bool ReadAt(int fd, uint64_t offset, unsigned char* bytes, size_t size)
+{
+    return ::pread(fd, bytes, size, off_t(offset)) == ssize_t(size);
+}
 
 // Walks the chunks of the file; empty when its structure could be read, else what is wrong with it.
-std::string ReadHeader(const Reader& reader, uint64_t fileSize, Header* header)
+std::string ReadHeader(int fd, uint64_t fileSize, Header* header)
 {
     unsigned char start[12];
-    if (!reader.Read(0, start, sizeof start))
+    if (!ReadAt(fd, 0, start, sizeof start))
         return "the file is shorter than a WAV header";
     const bool rf64 = std::memcmp(start, "RF64", 4) == 0;
     if ((!rf64 && std::memcmp(start, "RIFF", 4) != 0) || std::memcmp(start + 8, "WAVE", 4) != 0)
@@ -64,20 +57,20 @@ std::string ReadHeader(const Reader& reader, uint64_t fileSize, Header* header)
     uint64_t ds64Frames = 0;
     for (uint64_t at = 12; at + 8 <= fileSize;) {
         unsigned char chunk[8];
-        if (!reader.Read(at, chunk, sizeof chunk))
+        if (!ReadAt(fd, at, chunk, sizeof chunk))
             return "cannot read the chunk at byte " + std::to_string(at);
         uint64_t size = Little(chunk + 4, 4);
         const uint64_t body = at + 8;
         if (std::memcmp(chunk, "ds64", 4) == 0 && at == 12 && size >= 24) {
             unsigned char sizes[24];
-            if (!reader.Read(body, sizes, sizeof sizes))
+            if (!ReadAt(fd, body, sizes, sizeof sizes))
                 return "cannot read the ds64 chunk";
             header->riffSize = Little(sizes, 8);
             ds64Data = Little(sizes + 8, 8);
             ds64Frames = Little(sizes + 16, 8);
         } else if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
             unsigned char bytes[40] = {};
-            if (!reader.Read(body, bytes, std::min<uint64_t>(size, sizeof bytes)))
+            if (!ReadAt(fd, body, bytes, std::min<uint64_t>(size, sizeof bytes)))
                 return "cannot read the fmt chunk";
             FormatChunk format;
             format.tag = uint16_t(Little(bytes, 2));
@@ -93,7 +86,7 @@ std::string ReadHeader(const Reader& reader, uint64_t fileSize, Header* header)
             header->format = format;
         } else if (std::memcmp(chunk, "fact", 4) == 0 && size >= 4) {
             unsigned char count[4];
-            if (!reader.Read(body, count, sizeof count))
+            if (!ReadAt(fd, body, count, sizeof count))
                 return "cannot read the fact chunk";
             header->factFrames = rf64 && Little(count, 4) == 0xFFFFFFFF ? ds64Frames : Little(count, 4);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -152,7 +145,7 @@ std::string CheckWavFile(const std::string& path, const WavContents& written)
         return std::string("cannot read it back: ") + std::strerror(errno);
     struct stat status {};
     Header header;
-    std::string problem = ::fstat(fd, &status) == 0 ? ReadHeader(Reader(fd), uint64_t(status.st_size), &header)
+    std::string problem = ::fstat(fd, &status) == 0 ? ReadHeader(fd, uint64_t(status.st_size), &header)
                                                      : std::string(std::strerror(errno));
     ::close(fd);
     if (problem.empty())
