@@ -473,7 +473,7 @@ void MainWindow::importPlaylistFile(const QString& path)
     const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
     if (!result.error.isEmpty())
         ShowErrorBox(result.error);
-    MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist: "), result.missing);
+    MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), result.missing);
     MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), result.skippedPlaylists);
 }
 

@@ -105,9 +105,10 @@ QList<InputSong> ExpandInputs(const QStringList& inputs, bool recursive, QString
         if (::stat(Native(input).constData(), &info) != 0) {
             *problems << input + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         } else if (S_ISDIR(info.st_mode)) {
-            const QDir root(input);
+            // Both sides absolute: a relative input ("music", "./music", "music/") is not a folder below itself.
+            const QDir root(QDir(input).absolutePath());
             finder.OnFound = [&](const QString& folder, const QString& name) {
-                const QString sub = root.relativeFilePath(folder);
+                const QString sub = root.relativeFilePath(QDir(folder).absolutePath());
                 songs << InputSong{QDir(folder).filePath(name), sub == QLatin1StringView(".") ? QString() : sub};
             };
             try {

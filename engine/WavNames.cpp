@@ -1,13 +1,12 @@
 #include "engine/WavNames.h"
 
+#include "engine/library/NumberedNames.h"
 #include "engine/library/PartFiles.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 
 #include <QDir>
 
-#include <cerrno>
-#include <signal.h>
 
 WavNames::WavNames(const QString& folder, ExistingFiles existing) : folder_(folder), existing_(existing) {}
 
@@ -16,14 +15,14 @@ std::optional<QString> WavNames::For(const QString& song)
     const QString name = Paths::WavFileName(song);
     if (existing_ == ExistingFiles::Skip && !given_.contains(name) && NativePath::Stat(QDir(folder_).filePath(name)).exists)
         return std::nullopt;
-    const QString base = Paths::ChangeExtension(name, QString());
     QString candidate = name;
     for (int number = 2;; ++number) {
         const bool taken = given_.contains(candidate)
             || (existing_ != ExistingFiles::Replace && NativePath::Stat(QDir(folder_).filePath(candidate)).exists);
         if (!taken)
             break;
-        candidate = QStringLiteral("%1 (%2).wav").arg(base).arg(number);
+        candidate = NativePath::FromNative(QByteArray::fromStdString(
+            NumberedNames::Numbered(NativePath::ToNative(name).toStdString(), number)));
     }
     given_.insert(candidate);
     return QDir(folder_).filePath(candidate);
@@ -32,10 +31,9 @@ std::optional<QString> WavNames::For(const QString& song)
 void WavNames::RemoveStaleParts(const QString& folder)
 {
     for (const NativePath::Entry& entry : NativePath::List(folder)) {
-        const pid_t writer = PartFiles::WriterOf(NativePath::ToNative(entry.name).toStdString());
-        // A writer that runs, or that is not ours to ask about, keeps its file.
-        if (writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH)
-            NativePath::Remove(QDir(folder).filePath(entry.name));
+        const QString path = QDir(folder).filePath(entry.name);
+        if (PartFiles::IsStale(NativePath::ToNative(path).toStdString(), NativePath::ToNative(entry.name).toStdString()))
+            NativePath::Remove(path);
     }
 }
 

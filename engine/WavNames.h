@@ -1,6 +1,6 @@
 #pragma once
 // The WAV files of one batch in one folder: a song's file name with ".wav". Two songs of the batch never get
-// the same file: the later one is numbered ("x (2).wav"). A file already in the folder is replaced; or, when the
+// the same file: the later one is numbered ("x (2).wav", its name cut short where the number would not fit). A file already in the folder is replaced; or, when the
 // batch keeps existing files, the song's file is numbered past it (the engine numbers again past a file that
 // appears before the song is complete); or the song is skipped. Also clears a folder of the hidden files of
 // writers that no longer run.

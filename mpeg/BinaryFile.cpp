@@ -17,13 +17,14 @@ BinaryFile::~BinaryFile()
 int BinaryFile::Open(const QString& path, Access access)
 {
     Close();
-    const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    // Never waits on a FIFO: only a regular file is read.
+    const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
     fd_ = ::open(NativePath::ToNative(path).constData(), flags);
     if (fd_ < 0)
         return error_ = errno;
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int code = errno;
+    const int code = ::fstat(fd_, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? ENODEV : 0;
+    if (code != 0) {
         Close();
         return error_ = code;
     }

@@ -82,13 +82,14 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
         if (entry.isEmpty())
             continue;
         const QString song = Paths::ResolvePlaylistEntry(path, entry);
-        // A playlist is not a song: reading it as one would only ask about a file that holds no audio.
-        if (Paths::IsPlaylist(song)) {
+        // A playlist is not a song (also under another name, a link to this one): reading it as one would only
+        // ask about a file that holds no audio.
+        if (Paths::IsPlaylist(song) || NativePath::SameFile(song, path)) {
             skippedPlaylists_ << song;
             continue;
         }
-        // Nor is a file that is not there: a read would only ask about it.
-        if (!NativePath::Stat(song).exists) {
+        // Nor is a file that is not there, or not a file (a folder, or a FIFO a read would wait on forever).
+        if (!NativePath::IsSongFile(song)) {
             missingSongs_ << song;
             continue;
         }

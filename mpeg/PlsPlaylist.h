@@ -29,7 +29,7 @@ public:
     int Count() const { return int(items_.size()); }
     // Entries that name playlists (this one, or others), which are not read.
     const QStringList& SkippedPlaylists() const { return skippedPlaylists_; }
-    // Entries whose file does not exist, which are not read.
+    // Entries whose file does not exist or is not a regular file, which are not read.
     const QStringList& MissingSongs() const { return missingSongs_; }
     // Throws std::out_of_range for an index outside 0 .. Count() - 1.
     MpegAudioFile& Items(int index) const;

@@ -36,8 +36,12 @@ Result LoadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, c
         return {false, contents.error, {}, {}};
     Result result{true, {}, contents.playlists, {}};
     QStringList present;
-    for (const QString& entry : contents.songs)
-        (NativePath::Stat(entry).exists ? present : result.missing) << entry;
+    for (const QString& entry : contents.songs) {
+        if (NativePath::SameFile(entry, path))
+            result.skippedPlaylists << entry;
+        else
+            (NativePath::IsSongFile(entry) ? present : result.missing) << entry;
+    }
     begin(int(present.size()));
     for (int i = 0; i < present.size(); ++i) {
         MpegAudioFile file(songHooks);

@@ -1,7 +1,7 @@
 #pragma once
 // A playlist's songs, ".pls" and ".m3u" (".m3u8") alike: every entry whose file holds MPEG audio, in the
-// playlist's order. Entries whose file does not exist and entries that name playlists (the playlist itself, or
-// others) are not read, and named.
+// playlist's order. Entries whose file does not exist or is not a regular file, and entries that name playlists
+// (the playlist itself, or others) are not read, and named.
 #include "mpeg/MpegAudioFile.h"
 #include "mpeg/PlsPlaylist.h"
 
@@ -15,7 +15,7 @@ struct Result {
     bool read = false;  // the songs were handed over
     QString error;      // why the playlist could not be opened, naming it; empty otherwise
     QStringList skippedPlaylists;  // entries that name playlists
-    QStringList missing;           // entries whose file does not exist
+    QStringList missing;           // entries whose file does not exist or is not a regular file
 };
 
 // Reads the playlist: when it can be read, `begin` is told the number of entries to read, then `song` receives

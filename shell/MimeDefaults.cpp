@@ -18,7 +18,7 @@ namespace MimeDefaults {
 
 namespace {
 
-const QString DefaultsSection = QStringLiteral("[Default Applications]");
+const QByteArray DefaultsSection = QByteArrayLiteral("[Default Applications]");
 
 // The pins written: "type=app.desktop" a line.
 QString PinsFile()
@@ -47,43 +47,50 @@ QString CurrentDefault(const QString& type, const QString& ourEntry)
     return found;
 }
 
-QStringList ReadLines(const QString& path)
+// The files are edited as bytes: the user's lines that are not ours stay as they are, whatever their encoding.
+QByteArrayList ReadLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    QByteArrayList lines = file.readAll().split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
 }
 
-bool WriteLines(const QString& path, const QStringList& lines)
+bool WriteLines(const QString& path, const QByteArrayList& lines)
 {
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write((lines.join(u'\n') + u'\n').toUtf8());
+    file.write(lines.join('\n') + '\n');
     return file.commit();
 }
 
 // The lines of the defaults section: [first, end).
-std::pair<qsizetype, qsizetype> DefaultsRange(const QStringList& lines)
+std::pair<qsizetype, qsizetype> DefaultsRange(const QByteArrayList& lines)
 {
     const qsizetype header = lines.indexOf(DefaultsSection);
     if (header < 0)
         return {-1, -1};
     qsizetype end = header + 1;
-    while (end < lines.size() && !lines[end].startsWith(u'['))
+    while (end < lines.size() && !lines[end].startsWith('['))
         ++end;
     return {header + 1, end};
 }
 
-qsizetype FindKey(const QStringList& lines, qsizetype first, qsizetype end, const QString& type)
+// The key of a "type=apps" line.
+QByteArray KeyOf(const QByteArray& line)
+{
+    return line.left(line.indexOf('=')).trimmed();
+}
+
+qsizetype FindKey(const QByteArrayList& lines, qsizetype first, qsizetype end, const QByteArray& type)
 {
     for (qsizetype i = first; i < end; ++i)
-        if (lines[i].section(u'=', 0, 0).trimmed() == type)
+        if (KeyOf(lines[i]) == type)
             return i;
     return -1;
 }
@@ -97,38 +104,38 @@ QString UserList()
 
 void PinCurrent(const QStringList& mimeTypes, const QString& ourEntry)
 {
-    QStringList lines = ReadLines(UserList());
+    QByteArrayList lines = ReadLines(UserList());
     if (DefaultsRange(lines).first < 0) {
         if (!lines.isEmpty())
-            lines << QString();
+            lines << QByteArray();
         lines << DefaultsSection;
     }
-    QStringList pins = ReadLines(PinsFile());
+    QByteArrayList pins = ReadLines(PinsFile());
     for (const QString& type : mimeTypes) {
         const auto [first, end] = DefaultsRange(lines);
-        if (FindKey(lines, first, end, type) >= 0)
+        if (FindKey(lines, first, end, type.toUtf8()) >= 0)
             continue;  // the user's own choice, or ours from before
         const QString app = CurrentDefault(type, ourEntry);
         if (app.isEmpty())
             continue;  // nothing else opens it
-        const QString pin = type + u'=' + app + u';';
+        const QByteArray pin = (type + u'=' + app + u';').toUtf8();
         lines.insert(end, pin);
-        pins << pin;
+        if (!pins.contains(pin))
+            pins << pin;
     }
-    pins.removeDuplicates();
     if (WriteLines(UserList(), lines))
         WriteLines(PinsFile(), pins);
 }
 
 void Unpin()
 {
-    const QStringList pins = ReadLines(PinsFile());
+    const QByteArrayList pins = ReadLines(PinsFile());
     if (pins.isEmpty())
         return;
-    QStringList lines = ReadLines(UserList());
-    for (const QString& pin : pins) {
+    QByteArrayList lines = ReadLines(UserList());
+    for (const QByteArray& pin : pins) {
         const auto [first, end] = DefaultsRange(lines);
-        const qsizetype at = FindKey(lines, first, end, pin.section(u'=', 0, 0));
+        const qsizetype at = FindKey(lines, first, end, KeyOf(pin));
         if (at >= 0 && lines[at].trimmed() == pin)  // the user has changed none of it since
             lines.removeAt(at);
     }

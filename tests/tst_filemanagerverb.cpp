@@ -84,11 +84,13 @@ void FileManagerVerbTest::initTestCase()
 
 // With a player registered for the types, the verb is offered beside it and never becomes the default: the
 // player stays the default, a default the user chose stays too, and the clean-up leaves the user's defaults as
-// they were.
+// they were, byte for byte.
 void FileManagerVerbTest::neverTheDefaultApplication()
 {
     const QString userList = home_->filePath("config/mimeapps.list");
-    const QByteArray chosen = "[Default Applications]\naudio/x-scpls=other.desktop;\n";
+    // The user's lines stay byte for byte, also those that are not UTF-8.
+    const QByteArray chosen = "[Default Applications]\naudio/x-scpls=other.desktop;\ntext/html=caf\xe9-browser.desktop;\n"
+                              "[Added Associations]\nimage/png=\xff\xfe.desktop;\n";
     QVERIFY(QDir(home_->path()).mkpath("config"));
     Fixtures::WriteFile(userList, chosen);
     const auto defaultFor = [](const QString& type) {

@@ -379,7 +379,7 @@ void MainWindowTest::missingPlaylistEntries()
     app_.Start();
     app_.answerer().Click(QMessageBox::Ok);
     app_.window().importPlaylistFile(playlist);
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Songs of the playlist that do not exist: gone.mp3, lost.mp3"});
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Songs of the playlist that do not exist or are not files: gone.mp3, lost.mp3"});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
 }

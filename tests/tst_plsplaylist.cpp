@@ -4,9 +4,11 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
-#include <QScopeGuard>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +36,8 @@ private slots:
     void missingPlaylist();
     void playlistEntriesAreSkipped_data();
     void playlistEntriesAreSkipped();
+    void entriesThatAreNotFilesAreSkipped_data();
+    void entriesThatAreNotFilesAreSkipped();
     void unreadablePlaylistAsksTheListError_data();
     void unreadablePlaylistAsksTheListError();
     void itemsOutOfRange();
@@ -152,18 +156,17 @@ void PlsPlaylistTest::entryPaths()
 
 void PlsPlaylistTest::cancelStopsTheLoad()
 {
-    // A file that is there but cannot be read: a folder of that name.
-    QVERIFY(QDir(dir_.path()).mkpath("music/gone.mp3"));
-    const auto removeFolder = qScopeGuard([this] { QDir(dir_.filePath("music/gone.mp3")).removeRecursively(); });
+    // A file that is there but holds no MPEG audio.
+    const QString text = Fixtures::WriteFile(dir_.filePath("music/text.mp3"), "words, not a song");
     PlsPlaylist list({[this](const AudioData& data) {
                           asked_ << data.FileName;
                           return ReadAnswer::Cancel;
                       },
                       {}});
-    const QString path = Playlist("[playlist]\nNumberOfEntries=4\nFile1=a.mp3\nFile2=b.mp3\nFile3=gone.mp3\nFile4=d.mp3\n");
+    const QString path = Playlist("[playlist]\nNumberOfEntries=4\nFile1=a.mp3\nFile2=b.mp3\nFile3=text.mp3\nFile4=d.mp3\n");
     QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Stopped);
     QCOMPARE(list.Count(), 2);
-    QCOMPARE(asked_, QStringList{dir_.filePath("music/gone.mp3")});
+    QCOMPARE(asked_, QStringList{text});
 }
 
 void PlsPlaylistTest::withoutCallbackUnreadableEntriesAreSkipped()
@@ -233,6 +236,46 @@ void PlsPlaylistTest::playlistEntriesAreSkipped()
     QCOMPARE(asked, 0);
     QCOMPARE(list.Count(), 2);
     QCOMPARE(list.SkippedPlaylists(), QStringList{Paths::ResolvePlaylistEntry(path, entry)});
+}
+
+void PlsPlaylistTest::entriesThatAreNotFilesAreSkipped_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("isPlaylist");  // named among the playlists, else among the missing songs
+    QTest::newRow("a link to the playlist itself") << "link" << true;
+    QTest::newRow("a folder") << "folder" << false;
+    QTest::newRow("a FIFO") << "fifo" << false;
+}
+
+// An entry named like a song that is not a song's file is named and never read (no question that comes back at
+// every Retry, no read that waits on a FIFO forever); the other entries load.
+void PlsPlaylistTest::entriesThatAreNotFilesAreSkipped()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, isPlaylist);
+    QTemporaryDir dir;
+    const QString path = Fixtures::WriteFile(dir.filePath("list.pls"), "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=x.mp3\n"
+                                                                      "File3=b.mp3\n");
+    for (const char* name : {"a.mp3", "b.mp3"})
+        Fixtures::WriteFile(dir.filePath(name), Stream());
+    const QString entry = dir.filePath("x.mp3");
+    if (kind == "link")
+        QVERIFY(QFile::link(path, entry));
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("x.mp3"));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
+    int asked = 0;
+    PlsPlaylist list({[&asked](const AudioData&) {
+                          ++asked;
+                          return ReadAnswer::Retry;
+                      },
+                      {}});
+    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Whole);
+    QCOMPARE(asked, 0);
+    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.SkippedPlaylists(), isPlaylist ? QStringList{entry} : QStringList{});
+    QCOMPARE(list.MissingSongs(), isPlaylist ? QStringList{} : QStringList{entry});
 }
 
 void PlsPlaylistTest::unreadablePlaylistAsksTheListError_data()

@@ -24,12 +24,16 @@ private slots:
     void usage_data();
     void usage();
     void outputFolderAndInputs();
+    void relativeFolderInputs_data();
+    void relativeFolderInputs();
     void stoppedBySignalLeavesNoFile_data();
     void stoppedBySignalLeavesNoFile();
     void closedStandardErrorDoesNotEndTheRun();
     void jobsSideBySideReportAsOne();
     void namesNeverClash_data();
     void namesNeverClash();
+    void longNameTakenIsShortened_data();
+    void longNameTakenIsShortened();
     void damagedStreamsKeepTheirSound_data();
     void damagedStreamsKeepTheirSound();
     void formatChangeIsConverted_data();
@@ -43,13 +47,14 @@ private:
         QString errors;
         QString output;
     };
-    static Run Decode(const QStringList& arguments);
+    static Run Decode(const QStringList& arguments, const QString& workingFolder = {});
     QTemporaryDir songs_;
 };
 
-TunmillDecodeTest::Run TunmillDecodeTest::Decode(const QStringList& arguments)
+TunmillDecodeTest::Run TunmillDecodeTest::Decode(const QStringList& arguments, const QString& workingFolder)
 {
     QProcess process;
+    process.setWorkingDirectory(workingFolder);
     process.start(QStringLiteral(TUNMILL_DECODE), arguments);
     Run run;
     if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
@@ -156,6 +161,38 @@ void TunmillDecodeTest::outputFolderAndInputs()
         QVERIFY2(QFileInfo(out.filePath(wav)).size() > 44, wav);
 }
 
+void TunmillDecodeTest::relativeFolderInputs_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("recursive");
+    for (const char* input : {"music", "./music", "music/"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 alone").arg(input))) << input << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 with its subfolders").arg(input))) << input << true;
+    }
+}
+
+// A folder named relative to the working folder puts its songs' WAV files where an absolute name would.
+void TunmillDecodeTest::relativeFolderInputs()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, recursive);
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath("music/in"));
+    for (const char* name : {"music/top.mp3", "music/in/low.mp3"})
+        QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), work.filePath(name)));
+    const QStringList options = recursive ? QStringList{"-r"} : QStringList{};
+    const Run run = Decode(options + QStringList{"-o", "out", input}, work.path());
+    QCOMPARE(run.exitCode, 0);
+    QDir out(work.filePath("out"));
+    QStringList written;
+    for (const QString& wav : {QStringLiteral("top.wav"), QStringLiteral("in/low.wav")})
+        if (out.exists(wav))
+            written << wav;
+    const QStringList expected = recursive ? QStringList{"top.wav", "in/low.wav"} : QStringList{"top.wav"};
+    QCOMPARE(written, expected);
+    QVERIFY2(!out.exists("music"), qPrintable(run.errors));
+}
+
 void TunmillDecodeTest::stoppedBySignalLeavesNoFile_data()
 {
     QTest::addColumn<int>("signal");
@@ -258,6 +295,39 @@ void TunmillDecodeTest::namesNeverClash()
     QCOMPARE(Fixtures::ReadFile(out.filePath("x.wav")) == "old", options.isEmpty());
     const QString last = out.filePath(files[files.size() - 2]);  // the numbered file of B's song
     QCOMPARE(Fixtures::ReadWav(last).rate, 22050);
+}
+
+void TunmillDecodeTest::longNameTakenIsShortened_data()
+{
+    QTest::addColumn<int>("nameBytes");  // of the song's file name, and so of its WAV file's
+    for (int bytes = 251; bytes <= 255; ++bytes)
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(bytes))) << bytes;
+}
+
+// A WAV name that is taken and too long for its number: the number fits, the name is cut at a character's end
+// (two-byte characters here), decided before the song is decoded, and reported as a numbered name.
+void TunmillDecodeTest::longNameTakenIsShortened()
+{
+    QFETCH(int, nameBytes);
+    QTemporaryDir in, out;
+    const int stemBytes = nameBytes - 4;
+    const QString stem = QString(stemBytes % 2, u'a') + QString(stemBytes / 2, u'é');
+    const QString song = in.filePath(stem + ".mp3");
+    QCOMPARE(QFile::encodeName(QFileInfo(song).fileName()).size(), nameBytes);
+    QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), song));
+    Fixtures::WriteFile(out.filePath(stem + ".wav"), "old");
+    const Run run = Decode({"-o", out.path(), song});
+    QCOMPARE(run.exitCode, 0);
+    QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
+    files.removeOne(stem + ".wav");
+    QCOMPARE(files.size(), 1);
+    const QString numbered = files.first();
+    QVERIFY2(numbered.endsWith(" (2).wav") && stem.startsWith(numbered.chopped(8)), qPrintable(numbered));
+    const int bytes = int(QFile::encodeName(numbered).size());
+    QVERIFY2(bytes <= 255 && bytes >= 254, qPrintable(QString::number(bytes)));
+    QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + song + " -> " + numbered),
+             qPrintable(run.errors));
+    QCOMPARE(Fixtures::ReadFile(out.filePath(stem + ".wav")), QByteArray("old"));
 }
 
 void TunmillDecodeTest::damagedStreamsKeepTheirSound_data()

@@ -372,8 +372,8 @@ Trotzdem dekodieren?</translation>
         <translation>Wiedergabelisten (*.m3u *.m3u8 *.pls)</translation>
     </message>
     <message>
-        <source>Songs of the playlist that do not exist: </source>
-        <translation>Titel der Wiedergabeliste, die nicht existieren: </translation>
+        <source>Songs of the playlist that do not exist or are not files: </source>
+        <translation>Titel der Wiedergabeliste, die nicht existieren oder keine Dateien sind: </translation>
     </message>
     <message>
         <source>Playlists named in a playlist are not read: </source>

@@ -1,5 +1,6 @@
 #include "engine/library/Output.h"
 
+#include "engine/library/NumberedNames.h"
 #include "engine/library/PartFiles.h"
 #include "engine/library/WavCheck.h"
 
@@ -20,21 +21,6 @@ std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// "x.wav" → "x (2).wav"; "x (2).wav" → "x (3).wav".
-std::string NextNumbered(const std::string& path)
-{
-    std::string stem = path.substr(0, path.size() - std::min<size_t>(path.size(), 4));
-    const std::string extension = path.substr(stem.size());
-    long number = 2;
-    const size_t open = stem.rfind(" (");
-    if (open != std::string::npos && stem.back() == ')' && open + 3 < stem.size()
-        && stem.find_first_not_of("0123456789", open + 2) == stem.size() - 1) {
-        number = std::strtol(stem.c_str() + open + 2, nullptr, 10) + 1;
-        stem.resize(open);
-    }
-    return stem + " (" + std::to_string(number) + ")" + extension;
 }
 
 // Gives `from` the name `to` unless something stands there: 0, or errno (EEXIST when the name is taken).
@@ -89,6 +75,11 @@ std::string Output::OpenFile(const std::string& path, bool replace)
     }
     if (fd < 0)
         return "cannot create " + path + ": " + std::strerror(errno);
+    // The mark that the file is being written, kept through the tags and the check up to its final name. Where
+    // the file system has no locks, the file's being written lately marks it.
+    holder_ = ::dup(fd);
+    if (holder_ >= 0 && !PartFiles::Hold(holder_))
+        ReleaseHold();
     temporaryPath_ = temporary;
     finalPath_ = path;
     replace_ = replace;
@@ -174,6 +165,7 @@ std::string Output::Close(bool keep)
         if (!keep || !error.empty())
             std::remove(temporaryPath_.c_str());
     }
+    ReleaseHold();
     temporaryPath_.clear();
     finalPath_.clear();
     return error;
@@ -193,6 +185,13 @@ std::string Output::Complete()
     return {};
 }
 
+void Output::ReleaseHold()
+{
+    if (holder_ >= 0)
+        ::close(holder_);
+    holder_ = -1;
+}
+
 std::string Output::GiveFinalName()
 {
     if (replace_) {
@@ -202,7 +201,7 @@ std::string Output::GiveFinalName()
         return {};
     }
     std::string name = finalPath_;
-    for (int attempt = 0; attempt < 1000; ++attempt, name = NextNumbered(name)) {
+    for (int attempt = 0; attempt < 1000; ++attempt, name = NumberedNames::Next(name)) {
         const int error = RenameWithoutReplacing(temporaryPath_, name);
         if (error == 0) {
             writtenPath_ = name;

@@ -51,9 +51,11 @@ private:
     std::string Failure(const char* what);
     std::string Complete();
     std::string GiveFinalName();
+    void ReleaseHold();
 
     out123_handle* handle_ = nullptr;  // the sound device
     WavFile file_;
+    int holder_ = -1;  // holds the part file's lock until the file has its final name
     SongTags tags_;
     std::string finalPath_;
     std::string temporaryPath_;

@@ -1,11 +1,19 @@
 #pragma once
 // The hidden name a WAV file is written under until it is complete: ".tunmill-PID-N.part" in the folder of its
 // final name. It is short whatever the final name is, so any name the file system takes as the final one can be
-// written. The engine names its files so; a batch finds the ones whose process has gone by the same rule (also
-// in the form of earlier versions, ".NAME.part-PID-N").
+// written. The engine names its files so, and holds a lock on each (flock) until it has its final name; a batch
+// finds the ones left by writers that were killed by the same rules (also in the form of earlier versions,
+// ".NAME.part-PID-N").
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <signal.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace PartFiles {
 
@@ -41,6 +49,32 @@ inline pid_t WriterOf(const std::string& name)
         return 0;
     const size_t mark = name.rfind(".part-");
     return mark == std::string::npos || mark < 2 ? 0 : Detail::PidOf(name.substr(mark + 6));
+}
+
+// The writer's mark on its part file, held for as long as any descriptor of `fd`'s open file is open; false when
+// it cannot be taken (a file system without locks).
+inline bool Hold(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// A part file at `path` named by `name` that no writer works on any more: nobody holds its lock, and its writer's
+// process has ended, or the file has not changed for a minute (the process number may live again in another
+// program, after a restart or by chance). A file a writer has just made, before it takes the lock, is fresh.
+inline bool IsStale(const std::string& path, const std::string& name)
+{
+    const pid_t writer = WriterOf(name);
+    if (writer <= 0)
+        return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    const bool changedLately = ::fstat(fd, &info) != 0 || std::time(nullptr) - info.st_mtime < 60;
+    ::close(fd);
+    const bool ended = ::kill(writer, 0) != 0 && errno == ESRCH;
+    return !held && (ended || !changedLately);
 }
 
 }  // namespace PartFiles

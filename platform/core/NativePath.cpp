@@ -116,7 +116,19 @@ Info Stat(const QString& path)
     if (path.isEmpty() || ::stat(ToNative(path).constData(), &status) != 0)
         return {};
     const bool folder = S_ISDIR(status.st_mode);
-    return {true, S_ISREG(status.st_mode), folder, folder ? 0 : qint64(status.st_size)};
+    return {true, S_ISREG(status.st_mode), folder, folder ? 0 : qint64(status.st_size), quint64(status.st_dev),
+            quint64(status.st_ino)};
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const Info first = Stat(a), second = Stat(b);
+    return first.exists && second.exists && first.device == second.device && first.inode == second.inode;
+}
+
+bool IsSongFile(const QString& path)
+{
+    return Stat(path).isFile;
 }
 
 bool Remove(const QString& path)

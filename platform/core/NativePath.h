@@ -29,8 +29,14 @@ struct Info {
     bool isFile = false;
     bool isFolder = false;
     qint64 size = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
 };
 Info Stat(const QString& path);
+// Both paths name one existing file (through links too).
+bool SameFile(const QString& a, const QString& b);
+// A song's file: a regular file (a folder, a FIFO or a device is never read as one).
+bool IsSongFile(const QString& path);
 bool Remove(const QString& path);
 // Opens `file` on `path` for reading: empty, or the system's reason.
 QString OpenToRead(QFile* file, const QString& path);
