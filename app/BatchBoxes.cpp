@@ -89,6 +89,7 @@ QString Sections(const BatchReport& report, bool all)
         Section(QCoreApplication::translate("BatchBoxes", "Written with an irregular stream (damage, or a change of format); the "
                                                           "WAV files hold all the sound that could be decoded (%1):"),
                 report.DamageLines(name), all),
+        Section(QCoreApplication::translate("BatchBoxes", "Written without some of their tags (%1):"), report.NoteLines(name), all),
         Section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
         Section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.FailureLines(name), all),
     };

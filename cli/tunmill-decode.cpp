@@ -373,6 +373,7 @@ int main(int argc, char* argv[])
     section("Written under a numbered name (the name was taken):\n", report.RenameLines(path, QStringLiteral(" -> ")));
     section("Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n",
             report.DamageLines(path));
+    section("Written without some of their tags:\n", report.NoteLines(path));
     section("Skipped (the WAV file exists):\n", skipped);
     section("Failed:\n", problems + report.FailureLines(path));
     return problems.isEmpty() && report.Failures().isEmpty() ? 0 : 1;

@@ -52,4 +52,6 @@ signals:
     void damageFound(const QString& damage);
     // The WAV file was completed under this numbered path, its own name being taken by then.
     void outputRenamed(const QString& path);
+    // The WAV file was completed without something of its song (tags left out), as `note` says.
+    void outputNoted(const QString& note);
 };

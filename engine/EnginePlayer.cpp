@@ -121,6 +121,9 @@ void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString
     case NOTIFY_OUTPUT_RENAMED:
         emit outputRenamed(text);
         break;
+    case NOTIFY_OUTPUT_NOTE:
+        emit outputNoted(text);
+        break;
     default:
         break;
     }

@@ -10,6 +10,10 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
         if (busy_)
             current_.damage += (current_.damage.isEmpty() ? QString() : QStringLiteral("; ")) + damage;
     });
+    connect(&player_, &AudioEngine::outputNoted, this, [this](const QString& note) {
+        if (busy_)
+            current_.note = note;
+    });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
         if (busy_)
             current_.output = path;
@@ -18,7 +22,7 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
 
 void WavExport::Start(const QString& song, const QString& outputPath, bool replace)
 {
-    current_ = {song, outputPath, {}, {}};
+    current_ = {song, outputPath, {}, {}, {}};
     player_.SetInputName(song);
     player_.OutputOpen(QStringLiteral("wav:") + outputPath, replace);
     player_.Play();
@@ -38,6 +42,7 @@ WavExport::Outcome WavExport::Abandon()
     outcome.stopped = true;
     outcome.error.clear();
     outcome.damage.clear();
+    outcome.note.clear();
     return outcome;
 }
 

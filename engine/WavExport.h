@@ -16,6 +16,7 @@ public:
         QString output;  // where the WAV file stands (a numbered name when its own was taken at the end)
         QString error;   // empty when the WAV file was written
         QString damage;  // where the stream was damaged, when the WAV file holds the sound around it
+        QString note;    // what the WAV file lacks of its song (tags left out), and why
         bool stopped = false;  // the user stopped the song; no file was written
     };
 

@@ -13,6 +13,8 @@ QString FileStatus::Reason() const
         return QStringLiteral("cancelled");
     case Kind::SystemError:
         return QString::fromLocal8Bit(std::strerror(code_));
+    case Kind::TagKept:
+        return QStringLiteral("its ID3v2 tag holds frames that are not read, so it is left as it is (%1)").arg(detail_);
     }
     return {};
 }

@@ -1,17 +1,20 @@
 #pragma once
 // How reading or writing a file went, with the reason when it did not: done; no usable MPEG audio (or no such
-// file); given up on the owner's answer; or failed with the system's error code.
+// file); given up on the owner's answer; failed with the system's error code; or a tag left as it is, as it holds
+// frames that are not read (and so could not be written back).
 #include <QString>
 
 class FileStatus {
 public:
-    enum class Kind { Done, NotMpeg, Cancelled, SystemError };
+    enum class Kind { Done, NotMpeg, Cancelled, SystemError, TagKept };
 
     FileStatus() = default;
     static FileStatus NotMpeg() { return FileStatus(Kind::NotMpeg, 0); }
     static FileStatus Cancelled() { return FileStatus(Kind::Cancelled, 0); }
     // `code`: errno.
     static FileStatus SystemError(int code) { return FileStatus(Kind::SystemError, code); }
+    // `frames`: the frames not read, and why.
+    static FileStatus TagKept(const QString& frames) { return FileStatus(Kind::TagKept, 0, frames); }
 
     bool Ok() const { return kind_ == Kind::Done; }
     Kind Type() const { return kind_; }
@@ -22,10 +25,11 @@ public:
     bool operator==(const FileStatus&) const = default;
 
 private:
-    FileStatus(Kind kind, int code) : kind_(kind), code_(code) {}
+    FileStatus(Kind kind, int code, const QString& detail = {}) : kind_(kind), code_(code), detail_(detail) {}
 
     Kind kind_ = Kind::Done;
     int code_ = 0;
+    QString detail_;
 };
 
 // What the owner of a read answers when a file cannot be read: read it again, give up, or go on without it.

@@ -8,9 +8,9 @@
 #include "mpeg/XingHeader.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
+#include "platform/tags/BoundedTags.h"
 
 #include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -315,9 +315,13 @@ void MpegAudioFile::ReadId3v2Title()
 {
     if (audioStart_ == 0)
         return;
-    TagLib::MPEG::File file(NativePath::ToNative(data_.FileName).constData(), false);
-    if (const TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag() : nullptr)
-        id3v2Title_ = QString::fromUtf8(tag->title().stripWhiteSpace().toCString(true));
+    BoundedTags tags(NativePath::ToNative(data_.FileName).toStdString());
+    TagLib::MPEG::File& file = tags.File();
+    if (const TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag() : nullptr) {
+        const std::string title = tag->title().stripWhiteSpace().to8Bit(true);
+        if (title.size() <= BoundedTags::TextLimit)
+            id3v2Title_ = QString::fromStdString(title);
+    }
 }
 
 QString MpegAudioFile::Title() const

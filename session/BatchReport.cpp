@@ -15,6 +15,8 @@ void BatchReport::Add(const Outcome& outcome)
     ++written_;
     if (!outcome.damage.isEmpty())
         damaged_ << outcome;
+    if (!outcome.note.isEmpty())
+        noted_ << outcome;
     if (Paths::FileNamePart(outcome.output) != Paths::WavFileName(outcome.song))
         renames_ << Renamed{outcome.song, outcome.output};
 }
@@ -24,20 +26,32 @@ void BatchReport::AddSkipped(const QString& song)
     skipped_ << song;
 }
 
-QStringList BatchReport::FailureLines(const NameOf& name) const
+namespace {
+
+// "song: text" for each of `songs`, the text being the outcome's `field`.
+QStringList Lines(const QList<BatchReport::Outcome>& songs, const BatchReport::NameOf& name, QString BatchReport::Outcome::*field)
 {
     QStringList lines;
-    for (const Outcome& failure : failures_)
-        lines << name(failure.song) + QStringLiteral(": ") + failure.error;
+    for (const BatchReport::Outcome& song : songs)
+        lines << name(song.song) + QStringLiteral(": ") + song.*field;
     return lines;
+}
+
+}  // namespace
+
+QStringList BatchReport::FailureLines(const NameOf& name) const
+{
+    return Lines(failures_, name, &Outcome::error);
 }
 
 QStringList BatchReport::DamageLines(const NameOf& name) const
 {
-    QStringList lines;
-    for (const Outcome& song : damaged_)
-        lines << name(song.song) + QStringLiteral(": ") + song.damage;
-    return lines;
+    return Lines(damaged_, name, &Outcome::damage);
+}
+
+QStringList BatchReport::NoteLines(const NameOf& name) const
+{
+    return Lines(noted_, name, &Outcome::note);
 }
 
 QStringList BatchReport::RenameLines(const NameOf& name, const QString& arrow) const

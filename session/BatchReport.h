@@ -1,6 +1,6 @@
 #pragma once
 // What a batch did, song by song, for its end: the songs written, those written with a note (the sound around
-// damage in their stream, a song that changed while it was read), those written under a numbered name because
+// damage in their stream, a song that changed while it was read, tags left out), those written under a numbered name because
 // theirs was taken, those skipped as their WAV file exists, those that failed with their reasons, and whether
 // the user stopped it. A failed song is only among the failures. The window and tunmill-decode each word it
 // their own way from these lines.
@@ -40,6 +40,8 @@ public:
     // renamed one (`arrow` between them).
     QStringList FailureLines(const NameOf& name) const;
     QStringList DamageLines(const NameOf& name) const;
+    // "song: note" for every song written without something of it (tags left out).
+    QStringList NoteLines(const NameOf& name) const;
     QStringList RenameLines(const NameOf& name, const QString& arrow) const;
 
 private:
@@ -49,5 +51,6 @@ private:
     QStringList skipped_;
     QList<Outcome> failures_;
     QList<Outcome> damaged_;
+    QList<Outcome> noted_;
     QList<Renamed> renames_;
 };

@@ -468,10 +468,13 @@ void BatchDecodeTest::closingDuringABatchAsks()
         app_.window().addSong(Song(song));
     int attempts = 0;
     bool closed = false;
+    bool asking = false;  // progress goes on while the question is open: one question at a time
     connect(&app_.window().batch(), &BatchSession::songProgress, this, [&] {
-        if (attempts < 2) {
+        if (attempts < 2 && !asking) {
             ++attempts;
+            asking = true;
             closed = app_.window().close();
+            asking = false;
         }
     });
     app_.answerer().Choose({out.path()});

@@ -6,6 +6,10 @@
 #include "tests/support/Fixtures.h"
 
 #include <QFile>
+
+#include <taglib/chapterframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +52,8 @@ private slots:
     void failedSaveLeavesTheFileAsItWas_data();
     void failedSaveLeavesTheFileAsItWas();
     void writeTagAsksNothing();
+    void id3v2EditOfOddTags_data();
+    void id3v2EditOfOddTags();
     void genreNames();
 
 private:
@@ -317,6 +323,44 @@ void Id3v1Test::writeTagAsksNothing()
     QCOMPARE(asked, 0);
     QVERIFY(audio.Hooks().onError);
     QCOMPARE(Fixtures::ReadFile(path).size(), 300 + 128);
+}
+
+void Id3v1Test::id3v2EditOfOddTags_data()
+{
+    QTest::addColumn<QByteArray>("frames");  // of a 2.4 tag
+    QTest::addColumn<bool>("saved");         // else refused, the file as it was
+    const QByteArray title = Fixtures::Id3v2Frame("TIT2", "\3Before", 4);
+    QTest::newRow("a title frame whose encoding byte names no encoding") << Fixtures::Id3v2Frame("TIT2", "\5Before", 4) << true;
+    QTest::newRow("a chapter holding a title") << title + Fixtures::Id3v2NestedChapters("CHAP", 1, title, 4) << true;
+    QTest::newRow("chapters 20,000 deep") << title + Fixtures::Id3v2NestedChapters("CHAP", 20000, title, 4) << false;
+}
+
+// An edit of the ID3v2 tag: a title frame of an unknown encoding is written readable, chapters are kept; a tag
+// that holds frames that are not read is refused as a whole, and said so, rather than written without them.
+void Id3v1Test::id3v2EditOfOddTags()
+{
+    QFETCH(QByteArray, frames);
+    QFETCH(bool, saved);
+    const QString path = Write("odd.mp3", Fixtures::Id3v2Tag(frames, 4) + Stream());
+    const QByteArray before = Fixtures::ReadFile(path);
+    MpegAudioFile audio;
+    audio.SetFileName(path);
+    audio.SetTitle(QStringLiteral("Edited"));
+    Id3v2Edit edit;
+    edit.title = QStringLiteral("Edited Größe 日本");
+    const FileStatus status = audio.WriteTag(edit);
+    if (!saved) {
+        QCOMPARE(status.Type(), FileStatus::Kind::TagKept);
+        QVERIFY2(status.Reason().contains("chapter frames nested in chapter frames"), qPrintable(status.Reason()));
+        QCOMPARE(Fixtures::ReadFile(path), before);
+        return;
+    }
+    QVERIFY2(status.Ok(), qPrintable(status.Reason()));
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    QCOMPARE(QString::fromStdString(file.ID3v2Tag()->title().to8Bit(true)), *edit.title);
+    const TagLib::ID3v2::FrameList chapters = file.ID3v2Tag()->frameListMap()["CHAP"];
+    if (frames.contains("CHAP"))
+        QCOMPARE(dynamic_cast<const TagLib::ID3v2::ChapterFrame*>(chapters.front())->embeddedFrameList().size(), 1u);
 }
 
 void Id3v1Test::genreNames()

@@ -86,6 +86,8 @@ private slots:
     void tagsReadBack_data();
     void tagsReadBack();
     void noTagsIsTheDecodersFile();
+    void hostileTagsCostOnlyTheirTags_data();
+    void hostileTagsCostOnlyTheirTags();
 
 private:
     static QString Decode(const QStringList& arguments);
@@ -231,6 +233,48 @@ void WavFormatsTest::noTagsIsTheDecodersFile()
     const QString expected = work.filePath("expected.wav");
     QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, song}), 0);
     QCOMPARE(Fixtures::ReadFile(out.filePath("tagged.wav")), Fixtures::ReadFile(expected));
+}
+
+void WavFormatsTest::hostileTagsCostOnlyTheirTags_data()
+{
+    QTest::addColumn<QByteArray>("frames");  // of the ID3v2 tag, behind a title "Kept" and before an artist
+    QTest::addColumn<QString>("title");      // the WAV file's
+    QTest::addColumn<QString>("note");
+    const QByteArray deep = Fixtures::Id3v2Frame("TIT2", "\3Deep", 4);
+    QTest::newRow("chapters 20,000 deep") << Fixtures::Id3v2NestedChapters("CHAP", 20000, deep, 4) << "Kept"
+                                          << "tags left out: chapter frames nested in chapter frames";
+    QTest::newRow("a compressed frame of 200 MB claiming 100 bytes")
+        << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray(200 * 1024 * 1024, 'a'), 4, 100) << "Kept"
+        << "tags left out: the compressed TALB frame unpacks to more than 64 KiB";
+    QTest::newRow("a comment longer than 64 KiB")
+        << Fixtures::Id3v2Frame("COMM", QByteArray("\3eng\0", 5) + QByteArray(70000, 'c'), 4) << "Kept"
+        << "tags left out: the comment (longer than 64 KiB)";
+}
+
+// A tag that would exhaust the program costs its song the frames concerned, never the song's sound nor the songs
+// after it; the report names what was left out.
+void WavFormatsTest::hostileTagsCostOnlyTheirTags()
+{
+    QFETCH(QByteArray, frames);
+    QFETCH(QString, title);
+    QFETCH(QString, note);
+    QTemporaryDir work, out;
+    const QByteArray tag = Fixtures::Id3v2Tag(Fixtures::Id3v2Frame("TIT2", "\3Kept", 4) + frames
+                                                  + Fixtures::Id3v2Frame("TPE1", "\3Artist", 4), 4);
+    const QString hostile = Fixtures::WriteFile(work.filePath("hostile.mp3"), tag + Fixtures::ReadFile(songs_.filePath("mpeg1.mp3")));
+    QProcess process;
+    process.start(QStringLiteral(TUNMILL_DECODE), {"-j", "1", "-o", out.path(), hostile, songs_.filePath("mpeg2mono.mp3")});
+    QVERIFY(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(errors.contains("Written without some of their tags:\n  " + hostile + ": " + note + "\n"), qPrintable(errors));
+    QCOMPARE(DataOf(out.filePath("hostile.wav")), DataOf(reference_.filePath("mpeg1.wav")));
+    QCOMPARE(DataOf(out.filePath("mpeg2mono.wav")), DataOf(reference_.filePath("mpeg2mono.wav")));
+    TagLib::RIFF::WAV::File file(QFile::encodeName(out.filePath("hostile.wav")).constData(), false);
+    QVERIFY(file.isValid() && file.hasInfoTag());
+    QCOMPARE(QString::fromStdString(file.InfoTag()->fieldText("INAM").to8Bit(true)), title);
+    QCOMPARE(QString::fromStdString(file.InfoTag()->fieldText("IART").to8Bit(true)), QStringLiteral("Artist"));
 }
 
 QTEST_GUILESS_MAIN(WavFormatsTest)

@@ -75,6 +75,7 @@ private slots:
     void anyLegalNameWorks();
     void noTruncateNeeded();
     void headerThatDoesNotMatchFailsTheFile();
+    void tagsFitOrAreLeftOut();
 };
 
 void WavOutputTest::nothingIsReplaced_data()
@@ -211,6 +212,33 @@ void WavOutputTest::headerThatDoesNotMatchFailsTheFile()
     QCOMPARE(QString::fromStdString(output.Close(true)),
              "the header of " + path + " does not match its samples: its samples do not end with a whole frame");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Tags go into a WAV file only where its 32-bit RIFF size still counts them: the room they take is known before
+// they are written (at most WrittenBytes, here for a 5,000-character title), and at the edge of 4 GiB a file
+// keeps its song and goes without them.
+void WavOutputTest::tagsFitOrAreLeftOut()
+{
+    QTemporaryDir dir;
+    SongTags tags;
+    tags.title = std::string(5000, 't');
+    tags.artist = "Artist";
+    tags.comment = std::string(300, 'c');
+    tags.year = 1999;
+    Output plain, tagged;
+    QCOMPARE(Write(plain, dir.filePath("plain.wav"), Samples(800, 2)), QString());
+    QCOMPARE(QString::fromStdString(plain.Close(true)), QString());
+    QCOMPARE(Write(tagged, dir.filePath("tagged.wav"), Samples(800, 2)), QString());
+    tagged.SetTags(tags);
+    QCOMPARE(QString::fromStdString(tagged.Close(true)), QString());
+    QCOMPARE(QString::fromStdString(tagged.Note()), QString());
+    const qint64 added = QFileInfo(dir.filePath("tagged.wav")).size() - QFileInfo(dir.filePath("plain.wav")).size();
+    QVERIFY2(added > 10000 && uint64_t(added) <= tags.WrittenBytes(), qPrintable(QString::number(added)));
+
+    const uint64_t riffLimit = 0xFFFFFFFFull + 8;
+    QVERIFY(RiffHasRoom(riffLimit - tags.WrittenBytes(), tags.WrittenBytes()));
+    QVERIFY(!RiffHasRoom(riffLimit - tags.WrittenBytes() + 1, tags.WrittenBytes()));
+    QVERIFY(!RiffHasRoom(riffLimit - 7 * 1024, tags.WrittenBytes()));  // a float file with 7 KB of room
 }
 
 QTEST_GUILESS_MAIN(WavOutputTest)

@@ -71,6 +71,10 @@ Trotzdem dekodieren?</translation>
         <translation>Mit unregelmäßigem Datenstrom geschrieben (Schaden oder Formatwechsel); die WAV-Dateien enthalten allen Klang, der sich dekodieren ließ (%1):</translation>
     </message>
     <message>
+        <source>Written without some of their tags (%1):</source>
+        <translation>Ohne einen Teil ihrer Tags geschrieben (%1):</translation>
+    </message>
+    <message>
         <source>Skipped, as their WAV file exists (%1):</source>
         <translation>Übersprungen, da ihre WAV-Datei schon existiert (%1):</translation>
     </message>

@@ -29,6 +29,7 @@ enum EngineNotification : int {
     NOTIFY_OUTPUT_ERROR = 5,    // text: why the output cannot be written; the song then ends
     NOTIFY_INPUT_DAMAGE = 6,    // text: where the stream breaks off or changes its format; the sound is kept
     NOTIFY_OUTPUT_RENAMED = 7,  // text: the numbered path a WAV file took, its name being taken at the end
+    NOTIFY_OUTPUT_NOTE = 8,     // text: what a WAV file that was kept lacks of its song (tags left out), and why
 };
 
 // Called on the engine's thread.

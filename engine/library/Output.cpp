@@ -44,6 +44,12 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to)
 
 }  // namespace
 
+bool RiffHasRoom(uint64_t fileBytes, uint64_t addedBytes)
+{
+    constexpr uint64_t RiffSizeLimit = 0xFFFFFFFFu;  // counts the bytes after the first 8
+    return fileBytes + addedBytes <= RiffSizeLimit + 8;
+}
+
 Output::~Output()
 {
     Close(false);
@@ -60,6 +66,7 @@ std::string Output::OpenFile(const std::string& path, bool replace)
 {
     Close(false);
     writtenPath_.clear();
+    note_.clear();
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
         return "cannot create " + path + ": " + std::strerror(EISDIR);
@@ -177,9 +184,16 @@ std::string Output::Complete()
     const WavContents written = file_.Contents();
     if (std::string error = file_.Finish(); !error.empty())
         return error;
-    if (!tags_.IsEmpty() && !file_.IsRf64())
-        if (std::string error = tags_.WriteInto(temporaryPath_); !error.empty())
+    std::vector<std::string> leftOut = tags_.leftOut;
+    if (!tags_.IsEmpty() && !file_.IsRf64()) {
+        struct stat samples {};
+        if (::stat(temporaryPath_.c_str(), &samples) == 0 && !RiffHasRoom(uint64_t(samples.st_size), tags_.WrittenBytes()))
+            leftOut = {"all of them: the WAV file would pass the 4 GiB its header can count"};
+        else if (std::string error = tags_.WriteInto(temporaryPath_); !error.empty())
             return "cannot put the tags into " + finalPath_ + ": " + error;
+    }
+    for (size_t i = 0; i < leftOut.size(); ++i)
+        note_ += (i == 0 ? "tags left out: " : "; ") + leftOut[i];
     if (std::string problem = CheckWavFile(temporaryPath_, written); !problem.empty())
         return "the header of " + finalPath_ + " does not match its samples: " + problem;
     return {};

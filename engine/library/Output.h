@@ -11,6 +11,9 @@
 
 #include <string>
 
+// Whether a RIFF file of `fileBytes` has room for `addedBytes` more under its 32-bit size.
+bool RiffHasRoom(uint64_t fileBytes, uint64_t addedBytes);
+
 class Output {
 public:
     Output() = default;
@@ -29,7 +32,7 @@ public:
     // A started WAV file loses its samples, to be written again from the start.
     std::string Rewind();
     // Tags for the WAV file being written, put into it when it is kept (not into RF64 files, which TagLib cannot
-    // write).
+    // write, nor where they would take the file past what its 32-bit sizes count: the song is kept without them).
     void SetTags(SongTags tags) { tags_ = std::move(tags); }
     // A WAV file is given its final name when `keep` is set and removed otherwise.
     std::string Close(bool keep);
@@ -37,6 +40,8 @@ public:
     const std::string& FinalPath() const { return finalPath_; }
     // Where the last WAV file kept by Close stands: its final name, or the numbered one it took.
     const std::string& WrittenPath() const { return writtenPath_; }
+    // What the last WAV file kept by Close lacks of its song's tags, and why; empty when it lacks nothing.
+    const std::string& Note() const { return note_; }
 
     void Drain();
     void Drop();
@@ -60,6 +65,7 @@ private:
     std::string finalPath_;
     std::string temporaryPath_;
     std::string writtenPath_;
+    std::string note_;
     bool replace_ = false;
     bool started_ = false;
 };

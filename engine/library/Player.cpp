@@ -189,8 +189,10 @@ void Player::CloseOutput()
     ForgetFormat();
     song_.outputError.clear();
     if (!error.empty())
-        Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
-    else if (complete && !planned.empty() && output_.WrittenPath() != planned)
+        return Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
+    if (complete && !output_.Note().empty())
+        Notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.Note());
+    if (complete && !planned.empty() && output_.WrittenPath() != planned)
         Notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.WrittenPath());
 }
 

@@ -1,16 +1,22 @@
 #include "engine/library/SongTags.h"
 
+#include "platform/tags/BoundedTags.h"
+
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
-#include <taglib/mpegfile.h>
 #include <taglib/tstring.h>
 #include <taglib/wavfile.h>
 
 namespace {
 
-std::string Utf8(const TagLib::String& text)
+// The field's text, or nothing (and a note) when it is longer than a text may be.
+std::string Field(const TagLib::String& text, const char* name, std::vector<std::string>* leftOut)
 {
-    return text.stripWhiteSpace().to8Bit(true);
+    std::string utf8 = text.stripWhiteSpace().to8Bit(true);
+    if (utf8.size() <= BoundedTags::TextLimit)
+        return utf8;
+    leftOut->push_back(std::string("the ") + name + " (longer than 64 KiB)");
+    return {};
 }
 
 TagLib::String Text(const std::string& utf8)
@@ -34,18 +40,29 @@ bool SongTags::IsEmpty() const
 SongTags SongTags::Read(const std::string& path)
 {
     SongTags tags;
-    TagLib::MPEG::File file(path.c_str(), false);
+    BoundedTags bounded(path);
+    TagLib::MPEG::File& file = bounded.File();
     if (!file.isValid())
         return tags;
+    tags.leftOut = bounded.LeftOut();
     const TagLib::Tag* tag = file.tag();  // ID3v2, then APE, then ID3v1, field by field
-    tags.title = Utf8(tag->title());
-    tags.artist = Utf8(tag->artist());
-    tags.album = Utf8(tag->album());
-    tags.comment = Utf8(tag->comment());
-    tags.genre = Utf8(tag->genre());
+    tags.title = Field(tag->title(), "title", &tags.leftOut);
+    tags.artist = Field(tag->artist(), "artist", &tags.leftOut);
+    tags.album = Field(tag->album(), "album", &tags.leftOut);
+    tags.comment = Field(tag->comment(), "comment", &tags.leftOut);
+    tags.genre = Field(tag->genre(), "genre", &tags.leftOut);
     tags.year = tag->year();
     tags.track = tag->track();
     return tags;
+}
+
+uint64_t SongTags::WrittenBytes() const
+{
+    // Each field twice (UTF-16 in the ID3v2 chunk, UTF-8 in the INFO chunk), with the frames', the chunks' and
+    // the tag's own headers, pad bytes and ID3v2 padding.
+    const uint64_t texts = title.size() + artist.size() + album.size() + comment.size() + genre.size() + 16;
+    constexpr uint64_t Headers = 4096;
+    return texts * 3 + Headers;
 }
 
 std::string SongTags::WriteInto(const std::string& path) const

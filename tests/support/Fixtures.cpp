@@ -62,6 +62,47 @@ QByteArray Id3v1(const QByteArray& title, const QByteArray& artist, const QByteA
     return tag;
 }
 
+namespace {
+
+QByteArray Size32(quint32 size, bool synchsafe)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[3 - i] = char(synchsafe ? (size >> (7 * i)) & 0x7f : (size >> (8 * i)) & 0xff);
+    return bytes;
+}
+
+}  // namespace
+
+QByteArray Id3v2Frame(const QByteArray& id, const QByteArray& data, int version, quint16 flags)
+{
+    return id + Size32(quint32(data.size()), version >= 4) + char(flags >> 8) + char(flags & 0xff) + data;
+}
+
+QByteArray Id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version)
+{
+    QByteArray frame = inner;
+    for (int level = 0; level < depth; ++level) {
+        const QByteArray name = "c" + QByteArray::number(level) + '\0';
+        const QByteArray head = id == "CHAP" ? name + QByteArray(8, '\0') + QByteArray(8, '\xff') : name + "\x03\x01" "c0" + '\0';
+        frame = Id3v2Frame(id, head + frame, version);
+    }
+    return frame;
+}
+
+QByteArray Id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed)
+{
+    const QByteArray packed = qCompress(data, 9).mid(4);  // Qt's 4-byte size, then the zlib stream
+    const quint32 size = quint32(claimed < 0 ? data.size() : claimed);
+    // 2.4: compression and the data length indicator; 2.3: compression, the size unpacked before the data.
+    return Id3v2Frame(id, Size32(size, version >= 4) + packed, version, version >= 4 ? 0x0009 : 0x0080);
+}
+
+QByteArray Id3v2Tag(const QByteArray& frames, int version)
+{
+    return QByteArray("ID3") + char(version) + '\0' + '\0' + Size32(quint32(frames.size()), true) + frames;
+}
+
 QString WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -24,6 +24,15 @@ QByteArray StreamOfSeconds(int seconds);
 QByteArray Id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
                  const QByteArray& year = {}, const QByteArray& comment = {}, quint8 track = 0, quint8 genre = 0);
 
+// ID3v2 (2.3 or 2.4) frames and tags, sizes written as the version wants them: a frame of `id` holding `data`
+// with the given flag bytes; chapter frames (CHAP, or CTOC with one entry) each holding the next, `depth` deep,
+// around `inner`; a compressed frame holding `data` packed with zlib, its unpacked size given as `claimed`
+// (-1: the true size); a tag of the frames.
+QByteArray Id3v2Frame(const QByteArray& id, const QByteArray& data, int version, quint16 flags = 0);
+QByteArray Id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version);
+QByteArray Id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed = -1);
+QByteArray Id3v2Tag(const QByteArray& frames, int version);
+
 // Writes bytes to path (creating or replacing the file) and returns the path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);

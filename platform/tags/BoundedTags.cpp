@@ -1,0 +1,160 @@
+#include "platform/tags/BoundedTags.h"
+
+#include <taglib/id3v2tag.h>
+#include <taglib/unknownframe.h>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+uint32_t BigEndian(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+}
+
+uint32_t Synchsafe(const unsigned char* bytes)
+{
+    return (uint32_t(bytes[0] & 0x7f) << 21) | (uint32_t(bytes[1] & 0x7f) << 14) | (uint32_t(bytes[2] & 0x7f) << 7)
+        | uint32_t(bytes[3] & 0x7f);
+}
+
+bool IsChapterFrame(const std::string& id)
+{
+    return id == "CHAP" || id == "CTOC";
+}
+
+// Why a compressed frame's data (its size unpacked, then the zlib stream) is not read, or empty.
+std::string CompressedProblem(const std::string& id, const unsigned char* data, size_t size, unsigned version)
+{
+    const std::string frame = "the compressed " + id + " frame";
+    if (size < 4)
+        return frame + " is cut short";
+    if ((version >= 4 ? Synchsafe(data) : BigEndian(data)) > BoundedTags::TextLimit)
+        return frame + " claims more than 64 KiB";
+    if (!UnpacksWithin(reinterpret_cast<const char*>(data + 4), size - 4, BoundedTags::TextLimit))
+        return frame + " unpacks to more than 64 KiB";
+    return {};
+}
+
+// Why the frames inside a chapter frame's `body` are not read, or empty: TagLib builds them one inside the other
+// without end, and expands them without bound.
+std::string ChapterProblem(const std::string& id, const TagLib::ByteVector& body, unsigned version)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(body.data());
+    const size_t size = body.size();
+    size_t at = 0;
+    const auto skipText = [&] {
+        while (at < size && bytes[at] != 0)
+            ++at;
+        ++at;
+    };
+    skipText();  // the element's name
+    if (id == "CHAP") {
+        at += 16;  // start and end times and offsets
+    } else {
+        at += 1;  // flags
+        const unsigned entries = at < size ? bytes[at] : 0;
+        ++at;
+        for (unsigned i = 0; i < entries && at < size; ++i)
+            skipText();
+    }
+    while (at + 10 <= size && bytes[at] != 0) {
+        const std::string inner(reinterpret_cast<const char*>(bytes + at), 4);
+        const uint32_t frameSize = version >= 4 ? Synchsafe(bytes + at + 4) : BigEndian(bytes + at + 4);
+        const bool compressed = version >= 4 ? (bytes[at + 9] & 0x08) != 0 : (bytes[at + 9] & 0x80) != 0;
+        if (IsChapterFrame(inner))
+            return "chapter frames nested in chapter frames";
+        const size_t dataSize = std::min<size_t>(frameSize, size - at - 10);
+        if (compressed)
+            if (std::string problem = CompressedProblem(inner, bytes + at + 10, dataSize, version); !problem.empty())
+                return problem + " (in a chapter frame)";
+        at += 10 + size_t(frameSize);
+    }
+    return {};
+}
+
+}  // namespace
+
+bool UnpacksWithin(const char* bytes, size_t size, size_t limit)
+{
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+    stream.avail_in = uInt(std::min<size_t>(size, UINT32_MAX));
+    unsigned char chunk[16 * 1024];
+    size_t unpacked = 0;
+    int code = Z_OK;
+    while (code == Z_OK && unpacked <= limit) {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        code = inflate(&stream, Z_NO_FLUSH);
+        unpacked += sizeof chunk - stream.avail_out;
+        if (code == Z_BUF_ERROR || (code == Z_OK && stream.avail_in == 0 && stream.avail_out != 0))
+            break;  // all of the input is used
+    }
+    inflateEnd(&stream);
+    return unpacked <= limit;
+}
+
+bool BoundedTags::GuardedFactory::updateFrame(BoundedTagsDetail::FrameHeader header) const
+{
+    const TagLib::ByteVector id = header->frameID();
+    if (header->compression()) {
+        // Read without its flags, the frame keeps its packed bytes as they are (TagLib expands a compressed
+        // frame even when it keeps it unknown).
+        TagLib::ByteVector bytes = header->render();
+        bytes[bytes.size() - 2] = 0;
+        bytes[bytes.size() - 1] = 0;
+        header->setData(bytes, header->version());
+        const_cast<GuardedFactory*>(this)->compressed.emplace_back(id.data(), id.size());
+        return false;
+    }
+    if (id == "CHAP" || id == "CTOC")
+        return false;
+    return FrameFactory::updateFrame(header);
+}
+
+BoundedTags::BoundedTags(const std::string& path)
+{
+    file_ = std::make_unique<TagLib::MPEG::File>(path.c_str(), &factory_, false);
+    Inspect();
+}
+
+BoundedTags::~BoundedTags() = default;
+
+// The chapter frames and compressed frames of the guarded reading: none to fear, and the file is opened again
+// as TagLib opens it, with them.
+void BoundedTags::Inspect()
+{
+    if (!file_->isValid() || !file_->hasID3v2Tag())
+        return;
+    TagLib::ID3v2::Tag* tag = file_->ID3v2Tag();
+    const unsigned version = tag->header()->majorVersion();
+    std::map<std::string, int> compressed;
+    for (const std::string& id : factory_.compressed)
+        ++compressed[id];
+    bool guarded = !factory_.compressed.empty();
+    for (const TagLib::ID3v2::Frame* frame : tag->frameList()) {
+        const auto* unknown = dynamic_cast<const TagLib::ID3v2::UnknownFrame*>(frame);
+        if (unknown == nullptr)
+            continue;
+        const std::string id(frame->frameID().data(), frame->frameID().size());
+        const TagLib::ByteVector data = unknown->data();
+        std::string problem;
+        if (int& count = compressed[id]; count > 0) {
+            --count;
+            problem = CompressedProblem(id, reinterpret_cast<const unsigned char*>(data.data()), data.size(), version);
+        } else if (IsChapterFrame(id)) {
+            guarded = true;
+            problem = ChapterProblem(id, data, version);
+        }
+        if (!problem.empty())
+            leftOut_.push_back(problem);
+    }
+    if (guarded && leftOut_.empty())
+        file_ = std::make_unique<TagLib::MPEG::File>(file_->name(), false);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// An MP3 file's tags opened with TagLib so that no tag can exhaust the stack, the memory or the time of the
+// program that reads it. TagLib builds chapter frames (CHAP, CTOC) from the frames they hold, one inside the
+// other as deep as a file nests them, and expands compressed frames to whatever size they unpack to. The file is
+// first opened with neither built nor expanded; its chapter frames and compressed frames are then looked at
+// here: where none nests chapter frames and none unpacks past the text limit, the file is opened again as TagLib
+// opens it, else the tags are read without those frames, and what was left out is told.
+#include <taglib/id3v2framefactory.h>
+#include <taglib/mpegfile.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace BoundedTagsDetail {
+
+// TagLib's frame-header type is protected inside its frame class, yet it is what a factory's updateFrame takes: its
+// name comes from updateFrame's own signature.
+template <typename Member>
+struct Parameter;
+template <typename Class, typename Argument>
+struct Parameter<bool (Class::*)(Argument) const> {
+    using Type = Argument;
+};
+struct ExposedFactory : TagLib::ID3v2::FrameFactory {
+    using FrameFactory::updateFrame;
+};
+using FrameHeader = Parameter<decltype(&ExposedFactory::updateFrame)>::Type;
+
+}  // namespace BoundedTagsDetail
+
+class BoundedTags {
+public:
+    // The most bytes one frame's text may have, expanded or not: more is left out.
+    static constexpr uint32_t TextLimit = 64 * 1024;
+
+    // Opens the file at `path` (read and write where it may be written).
+    explicit BoundedTags(const std::string& path);
+    BoundedTags(const BoundedTags&) = delete;
+    BoundedTags& operator=(const BoundedTags&) = delete;
+    ~BoundedTags();
+
+    TagLib::MPEG::File& File() { return *file_; }
+    // Frames of the ID3v2 tag that were not read, with why ("chapter frames nested in chapter frames"); the
+    // tag must then not be written back, as TagLib would drop those frames.
+    const std::vector<std::string>& LeftOut() const { return leftOut_; }
+
+private:
+    // Builds no chapter frame and expands no compressed frame; names the compressed ones in tag order.
+    class GuardedFactory : public TagLib::ID3v2::FrameFactory {
+    public:
+        std::vector<std::string> compressed;
+
+    protected:
+        bool updateFrame(BoundedTagsDetail::FrameHeader header) const override;
+    };
+
+    void Inspect();
+
+    GuardedFactory factory_;
+    std::unique_ptr<TagLib::MPEG::File> file_;
+    std::vector<std::string> leftOut_;
+};
+
+// Whether the zlib stream `bytes` unpacks to at most `limit` bytes; it is unpacked no further than that.
+bool UnpacksWithin(const char* bytes, size_t size, size_t limit);

@@ -1,0 +1,97 @@
+// Tags read within bounds: chapter frames nested without end and compressed frames that unpack to megabytes are
+// not read (and named), nothing else of the tag is lost, and an ordinary tag reads as TagLib reads it.
+#include "platform/tags/BoundedTags.h"
+#include "tests/support/Fixtures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <taglib/chapterframe.h>
+#include <taglib/id3v2tag.h>
+
+namespace {
+
+QByteArray Title(const QByteArray& text, int version)
+{
+    return Fixtures::Id3v2Frame("TIT2", '\3' + text, version);
+}
+
+}  // namespace
+
+class BoundedTagsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reading_data();
+    void reading();
+    void unpackingStopsAtTheLimit();
+};
+
+void BoundedTagsTest::reading_data()
+{
+    QTest::addColumn<QByteArray>("frames");  // behind a title frame "Kept" that is always read
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("leftOut");    // empty: everything read
+
+    const QByteArray deepTitle = Title("Deep", 4);
+    const QByteArray big(16 * 1024 * 1024, 'a');
+    QTest::newRow("a chapter holding a title") << Fixtures::Id3v2NestedChapters("CHAP", 1, deepTitle, 4) << 4 << "";
+    QTest::newRow("a table of contents holding a title")
+        << Fixtures::Id3v2NestedChapters("CTOC", 1, deepTitle, 3) << 3 << "";
+    for (const int depth : {2, 3, 20000}) {
+        QTest::newRow(qPrintable(QStringLiteral("chapters %1 deep").arg(depth)))
+            << Fixtures::Id3v2NestedChapters("CHAP", depth, deepTitle, 4) << 4 << "chapter frames nested in chapter frames";
+        QTest::newRow(qPrintable(QStringLiteral("tables of contents %1 deep").arg(depth)))
+            << Fixtures::Id3v2NestedChapters("CTOC", depth, deepTitle, 4) << 4 << "chapter frames nested in chapter frames";
+    }
+    for (const int version : {3, 4}) {
+        const QString v = QStringLiteral(" (2.%1)").arg(version);
+        QTest::newRow(qPrintable("a compressed title" + v))
+            << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray("Packed"), version) << version << "";
+        QTest::newRow(qPrintable("a compressed frame of 16 MiB that says so" + v))
+            << Fixtures::Id3v2CompressedFrame("TALB", '\3' + big, version) << version
+            << "the compressed TALB frame claims more than 64 KiB";
+        QTest::newRow(qPrintable("a compressed frame of 16 MiB that claims 100 bytes" + v))
+            << Fixtures::Id3v2CompressedFrame("TALB", '\3' + big, version, 100) << version
+            << "the compressed TALB frame unpacks to more than 64 KiB";
+        QTest::newRow(qPrintable("a compressed frame of 16 MiB in a chapter" + v))
+            << Fixtures::Id3v2NestedChapters("CHAP", 1, Fixtures::Id3v2CompressedFrame("TIT2", '\3' + big, version, 100), version)
+            << version << "the compressed TIT2 frame unpacks to more than 64 KiB (in a chapter frame)";
+    }
+}
+
+void BoundedTagsTest::reading()
+{
+    QFETCH(QByteArray, frames);
+    QFETCH(int, version);
+    QFETCH(QString, leftOut);
+    QTemporaryDir dir;
+    const QByteArray tag = Fixtures::Id3v2Tag(Title("Kept", version) + frames + Fixtures::Id3v2Frame("TPE1", "\3Behind", version), version);
+    const QString path = Fixtures::WriteFile(dir.filePath("song.mp3"), tag + Fixtures::Frames(0xFFFB9064, 417, 10));
+    BoundedTags tags(QFile::encodeName(path).toStdString());
+    const TagLib::ID3v2::Tag* id3 = tags.File().ID3v2Tag();
+    QVERIFY(id3 != nullptr);
+    QCOMPARE(QString::fromStdString(id3->title().to8Bit(true)), QStringLiteral("Kept"));
+    QCOMPARE(QString::fromStdString(id3->artist().to8Bit(true)), QStringLiteral("Behind"));  // the frames behind
+    QCOMPARE(QString::fromStdString(tags.LeftOut().empty() ? std::string() : tags.LeftOut().front()), leftOut);
+    if (!leftOut.isEmpty())
+        return;
+    // Nothing to fear: read as TagLib reads it, chapters built and compressed frames unpacked.
+    const TagLib::ID3v2::FrameList chapters = id3->frameListMap()["CHAP"];
+    if (!chapters.isEmpty())
+        QCOMPARE(dynamic_cast<const TagLib::ID3v2::ChapterFrame*>(chapters.front())->embeddedFrameList().size(), 1u);
+    if (frames.startsWith("TALB"))
+        QCOMPARE(QString::fromStdString(id3->album().to8Bit(true)), QStringLiteral("Packed"));
+}
+
+void BoundedTagsTest::unpackingStopsAtTheLimit()
+{
+    for (const int size : {0, 1000, int(BoundedTags::TextLimit), int(BoundedTags::TextLimit) + 1, 1 << 20}) {
+        const QByteArray packed = qCompress(QByteArray(size, 'x'), 9).mid(4);
+        QCOMPARE(UnpacksWithin(packed.constData(), size_t(packed.size()), BoundedTags::TextLimit), size <= int(BoundedTags::TextLimit));
+    }
+}
+
+QTEST_GUILESS_MAIN(BoundedTagsTest)
+#include "tst_boundedtags.moc"
