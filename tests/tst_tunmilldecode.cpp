@@ -36,6 +36,7 @@ private slots:
     void longNameTakenIsShortened();
     void damagedStreamsKeepTheirSound_data();
     void damagedStreamsKeepTheirSound();
+    void brokenFrameDecodedAsOneDecoderDoes();
     void formatChangeIsConverted_data();
     void formatChangeIsConverted();
     void namesThatAreNotUtf8AreKept();
@@ -391,6 +392,51 @@ void TunmillDecodeTest::damagedStreamsKeepTheirSound()
                  qPrintable(QString::number(whole.size() - ours.size())));
     else
         QCOMPARE(ours.size(), theirs.size());
+}
+
+// A frame whose bits the decoder cannot make sense of (here a bit of its side information cleared) is decoded in
+// part; the decoder goes on a step out of phase, and so its samples differ from a fresh decoder's by a least step
+// here and there to the song's end. A song long enough to be decoded in segments then holds what one decoder
+// gives, as mpg123 -w writes it, also far behind the damage.
+void TunmillDecodeTest::brokenFrameDecodedAsOneDecoderDoes()
+{
+    QTemporaryDir dir;
+    const QString noise = dir.filePath("noise.wav"), clean = dir.filePath("clean.mp3");
+    QCOMPARE(QProcess::execute("sox", {"-R", "-n", "-r", "44100", "-c", "2", noise, "synth", "60", "pinknoise", "vol", "0.3"}), 0);
+    QCOMPARE(QProcess::execute("lame", {"--quiet", "-V", "0", noise, clean}), 0);
+    // Frame 305's place: MPEG-1 layer III frames at 44,100 Hz, 144 * bit rate / rate bytes (and the padding byte).
+    const QByteArray bytes = Fixtures::ReadFile(clean);
+    static const int Rates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    qsizetype at = 0;
+    for (int frame = 0; frame < 305; ++frame)
+        at += 144000 * Rates[(uchar(bytes[at + 2]) >> 4) % 15] / 44100 + ((uchar(bytes[at + 2]) >> 1) & 1);
+    QCOMPARE(uchar(bytes[at]), uchar(0xFF));
+    // The first bit of its side information whose loss the decoder reports as a frame it cannot decode whole,
+    // and that changes its samples to the end: the last five seconds differ from the clean song's.
+    QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean}), 0);
+    const QByteArray cleanEnd = Fixtures::ReadWav(dir.filePath("clean.wav")).data.right(44100 * 4 * 5);
+    QString song;
+    for (int bit = 32; bit < 36 * 8 && song.isEmpty(); ++bit) {
+        QByteArray damaged = bytes;
+        damaged[at + bit / 8] = char(uchar(damaged[at + bit / 8]) & ~(0x80 >> (bit % 8)));
+        if (damaged == bytes)
+            continue;
+        const QString candidate = Fixtures::WriteFile(dir.filePath("damaged.mp3"), damaged);
+        QProcess mpg123;
+        mpg123.start("mpg123", {"-w", dir.filePath("theirs.wav"), candidate});
+        QVERIFY(mpg123.waitForFinished(60000));
+        if (QString::fromUtf8(mpg123.readAllStandardError()).contains("dequantization failed")
+            && Fixtures::ReadWav(dir.filePath("theirs.wav")).data.right(cleanEnd.size()) != cleanEnd)
+            song = candidate;
+    }
+    QVERIFY(!song.isEmpty());
+    QVERIFY(QDir(dir.path()).mkdir("segments") && QDir(dir.path()).mkdir("one"));
+    QCOMPARE(Decode({"-j", "1", "-o", dir.filePath("segments"), song}).exitCode, 0);
+    QCOMPARE(Decode({"-j", "2", "-o", dir.filePath("one"), song, clean}).exitCode, 0);
+    const QByteArray theirs = Fixtures::ReadWav(dir.filePath("theirs.wav")).data;
+    QVERIFY(theirs.size() > 44100 * 4 * 59);
+    QVERIFY(Fixtures::ReadWav(dir.filePath("one/damaged.wav")).data == theirs);
+    QVERIFY(Fixtures::ReadWav(dir.filePath("segments/damaged.wav")).data == theirs);
 }
 
 void TunmillDecodeTest::formatChangeIsConverted_data()

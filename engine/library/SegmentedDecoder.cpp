@@ -2,6 +2,10 @@
 
 #include "engine/library/StreamDamage.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 namespace {
@@ -11,7 +15,49 @@ constexpr size_t ReadyLimit = 2;
 // Layer II frames decoded and dropped before a segment, beyond the seek's own.
 constexpr int64_t Layer2Lead = 8;
 
+// The loudest of the samples in `bytes`, as a share of full scale.
+double Peak(const unsigned char* bytes, size_t size, int encoding)
+{
+    double peak = 0;
+    if (encoding == MPG123_ENC_FLOAT_32) {
+        for (size_t at = 0; at + 4 <= size; at += 4) {
+            float sample;
+            std::memcpy(&sample, bytes + at, 4);
+            peak = std::max(peak, double(std::fabs(sample)));
+        }
+    } else if (encoding == MPG123_ENC_SIGNED_24) {
+        for (size_t at = 0; at + 3 <= size; at += 3) {
+            const int32_t sample = int32_t(uint32_t(bytes[at]) << 8 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 24) >> 8;
+            peak = std::max(peak, std::abs(sample) / 8388608.0);
+        }
+    } else {
+        for (size_t at = 0; at + 2 <= size; at += 2) {
+            const int16_t sample = int16_t(uint16_t(bytes[at]) | uint16_t(bytes[at + 1]) << 8);
+            peak = std::max(peak, std::abs(int(sample)) / 32768.0);
+        }
+    }
+    return peak;
+}
+
 }  // namespace
+
+bool SegmentedDecoder::BrokenFrame(const unsigned char* audio, size_t bytes, double* endLevel) const
+{
+    // Sound just before a cut, above what a tail fading through the filter bank rounds down from (-48 dBFS).
+    constexpr double CutLevel = 1.0 / 256;
+    constexpr size_t LookBack = 32;  // sample frames
+    const size_t block = size_t(format_.BlockAlign());
+    size_t zeros = bytes;  // where the trailing run of zero bytes starts
+    while (zeros > 0 && audio[zeros - 1] == 0)
+        --zeros;
+    zeros = (zeros + block - 1) / block * block;
+    const size_t before = std::min(zeros, LookBack * block);
+    const double level = zeros == 0 ? *endLevel : Peak(audio + zeros - before, before, format_.encoding);
+    const bool broken = bytes >= 2 * block && zeros <= bytes / 2 && level >= CutLevel;
+    if (bytes >= block)
+        *endLevel = zeros == bytes ? Peak(audio + bytes - std::min(bytes, LookBack * block), std::min(bytes, LookBack * block), format_.encoding) : 0;
+    return broken;
+}
 
 SegmentedDecoder::~SegmentedDecoder()
 {
@@ -82,6 +128,7 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
         return mpg123_strerror(handle);
     StreamDamage damage;
     damage.Reset(path_);
+    double endLevel = 0;
     for (;;) {
         off_t number = 0;
         unsigned char* audio = nullptr;
@@ -100,7 +147,7 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
         if (code != MPG123_OK)
             return mpg123_strerror(handle);
         // Damage is left to the one decoder too: segments past it need not join as a decode from the start does.
-        if (damage.Check(handle, 0) != StreamDamage::Frame::Good)
+        if (damage.Check(handle, 0) != StreamDamage::Frame::Good || BrokenFrame(audio, bytes, &endLevel))
             return "damaged bytes in the stream";
         if (number >= end)
             return {};

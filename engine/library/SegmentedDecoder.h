@@ -45,6 +45,12 @@ private:
     };
 
     std::string Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const;
+    // A frame the decoder could not decode whole: libmpg123 fills the rest of its samples with zeros, and its
+    // synthesis goes on a step out of phase with a decode that went through the frame whole, so the segments
+    // after it would not join as one decoder's samples do (a least step here and there). Its mark: the second
+    // half of its samples or more in exact zeros right after loud sound (sound fades through the filter bank's
+    // tail; it is not cut to zeros). `endLevel`: how loud the frame before ended, then this one.
+    bool BrokenFrame(const unsigned char* audio, size_t bytes, double* endLevel) const;
     mpg123_handle* Renewed(mpg123_handle** handle, int64_t index);
     void Help();
     void Close();
