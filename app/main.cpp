@@ -1,6 +1,7 @@
 // Tunmill: converts MP3 files into WAV files in batches.
 #include "app/Program.h"
 #include "app/Translations.h"
+#include "engine/library/DecoderNoise.h"
 #include "platform/core/NativePath.h"
 #include "shell/ConfigFolder.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char* argv[])
 {
+    DecoderNoise::FilterStandardError();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunmill"));
     QApplication::setOrganizationName(QStringLiteral("Tunmill"));

@@ -4,6 +4,7 @@
 #include "engine/EnginePlayer.h"
 #include "engine/WavFormatNames.h"
 #include "engine/WavNames.h"
+#include "engine/library/DecoderNoise.h"
 #include "session/BatchReport.h"
 #include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
@@ -57,7 +58,10 @@ Progress goes to standard error: a progress bar on a terminal, one line per song
 otherwise. At the end comes a summary, in the order of the inputs: the songs written under
 a numbered name, the songs whose stream is damaged or changes its format, or whose file
 changed while it was decoded (their WAV files hold all the sound that could be decoded, in
-the first frame's format), the songs skipped, and the songs that failed, with their reasons.
+the first frame's format), the songs written without some of their tags (a tag whose chapter
+frames nest one inside the other, or whose compressed frames unpack past 64 KiB, a field longer
+than 64 KiB, or tags that would take a WAV file past the 4 GiB its header counts), the songs
+skipped, and the songs that failed, with their reasons.
 
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
@@ -276,6 +280,7 @@ struct Job {
 
 int main(int argc, char* argv[])
 {
+    DecoderNoise::FilterStandardError();
     QCoreApplication app(argc, argv);
     const Options options = ParseArguments(NativePath::Arguments(argc, argv));
     if (!options.error.isEmpty()) {

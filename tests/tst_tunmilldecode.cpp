@@ -37,6 +37,7 @@ private slots:
     void damagedStreamsKeepTheirSound_data();
     void damagedStreamsKeepTheirSound();
     void brokenFrameDecodedAsOneDecoderDoes();
+    void decoderMessagesStayOut();
     void formatChangeIsConverted_data();
     void formatChangeIsConverted();
     void namesThatAreNotUtf8AreKept();
@@ -437,6 +438,18 @@ void TunmillDecodeTest::brokenFrameDecodedAsOneDecoderDoes()
     QVERIFY(theirs.size() > 44100 * 4 * 59);
     QVERIFY(Fixtures::ReadWav(dir.filePath("one/damaged.wav")).data == theirs);
     QVERIFY(Fixtures::ReadWav(dir.filePath("segments/damaged.wav")).data == theirs);
+}
+
+// Layer II frames whose joint-stereo bound lies past their subbands (32 kbit/s at 48 kHz, the bound at 16): the
+// decoder's own message for each, which it writes however quiet it is asked to be, stays out of the report.
+void TunmillDecodeTest::decoderMessagesStayOut()
+{
+    QTemporaryDir dir;
+    const QString song = Fixtures::WriteFile(dir.filePath("bound.mp3"), Fixtures::Frames(0xFFFD1470, 96, 40));
+    const Run run = Decode({"-o", dir.path(), song});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.startsWith("[1/1] " + song + "\n  wrote ") && !run.errors.contains("Truncating"), qPrintable(run.errors));
+    QVERIFY(QFileInfo(dir.filePath("bound.wav")).size() > 44);
 }
 
 void TunmillDecodeTest::formatChangeIsConverted_data()

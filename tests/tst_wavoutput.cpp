@@ -76,6 +76,8 @@ private slots:
     void noTruncateNeeded();
     void headerThatDoesNotMatchFailsTheFile();
     void tagsFitOrAreLeftOut();
+    void removedWhileWritten_data();
+    void removedWhileWritten();
 };
 
 void WavOutputTest::nothingIsReplaced_data()
@@ -239,6 +241,32 @@ void WavOutputTest::tagsFitOrAreLeftOut()
     QVERIFY(RiffHasRoom(riffLimit - tags.WrittenBytes(), tags.WrittenBytes()));
     QVERIFY(!RiffHasRoom(riffLimit - tags.WrittenBytes() + 1, tags.WrittenBytes()));
     QVERIFY(!RiffHasRoom(riffLimit - 7 * 1024, tags.WrittenBytes()));  // a float file with 7 KB of room
+}
+
+void WavOutputTest::removedWhileWritten_data()
+{
+    QTest::addColumn<bool>("folder");  // the folder goes, else the file alone
+    QTest::newRow("the folder") << true;
+    QTest::newRow("the file") << false;
+}
+
+// A WAV file whose folder (or whose hidden file) is removed while it is written fails with that reason.
+void WavOutputTest::removedWhileWritten()
+{
+    QFETCH(bool, folder);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("out"));
+    const QString path = dir.filePath("out/x.wav");
+    Output output;
+    QCOMPARE(Write(output, path, Samples(100, 1)), QString());
+    if (folder) {
+        QVERIFY(QDir(dir.filePath("out")).removeRecursively());
+    } else {
+        for (const QString& part : QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(QFile::remove(dir.filePath("out/" + part)));
+    }
+    QCOMPARE(QString::fromStdString(output.Close(true)),
+             "cannot write " + path + (folder ? ": its folder is gone" : ": its file was removed while it was written"));
 }
 
 QTEST_GUILESS_MAIN(WavOutputTest)

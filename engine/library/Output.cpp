@@ -184,6 +184,13 @@ std::string Output::Complete()
     const WavContents written = file_.Contents();
     if (std::string error = file_.Finish(); !error.empty())
         return error;
+    // Removed while it was written, with its folder or alone: said so, rather than as a header that cannot be read.
+    struct stat part {};
+    if (::stat(temporaryPath_.c_str(), &part) != 0) {
+        struct stat folder {};
+        const bool folderGone = ::stat(FolderOf(temporaryPath_).c_str(), &folder) != 0;
+        return "cannot write " + finalPath_ + (folderGone ? ": its folder is gone" : ": its file was removed while it was written");
+    }
     std::vector<std::string> leftOut = tags_.leftOut;
     if (!tags_.IsEmpty() && !file_.IsRf64()) {
         struct stat samples {};
