@@ -14,7 +14,7 @@ QString FileStatus::Reason() const
     case Kind::SystemError:
         return QString::fromLocal8Bit(std::strerror(code_));
     case Kind::TagKept:
-        return QStringLiteral("its ID3v2 tag holds frames that are not read, so it is left as it is (%1)").arg(detail_);
+        return QStringLiteral("its ID3v2 tag holds frames that are not read (%1), so it was left as it is").arg(detail_);
     }
     return {};
 }

@@ -19,6 +19,8 @@ public:
     bool Ok() const { return kind_ == Kind::Done; }
     Kind Type() const { return kind_; }
     int SystemCode() const { return code_; }
+    // What a kept tag holds that is not read.
+    const QString& Detail() const { return detail_; }
     // The reason as the user reads it; empty when done.
     QString Reason() const;
 

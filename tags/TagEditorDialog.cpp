@@ -49,7 +49,10 @@ QString InformationLines(const MpegAudioFile& audio)
 QString SaveFailureText(const QString& path, const FileStatus& result)
 {
     const QString reason = result.Type() == FileStatus::Kind::SystemError ? qt_error_string(result.SystemCode())
-                                                                         : QCoreApplication::translate("TagEditorDialog", "the file no longer exists");
+        : result.Type() == FileStatus::Kind::TagKept
+        ? QCoreApplication::translate("TagEditorDialog", "its ID3v2 tag holds frames that are not read (%1), so it was left as it is")
+              .arg(result.Detail())
+        : QCoreApplication::translate("TagEditorDialog", "the file no longer exists");
     return QCoreApplication::translate("TagEditorDialog", "The tag could not be saved to %1: %2.\n\nNothing was written.")
         .arg(Paths::FileNamePart(path), reason);
 }

@@ -351,23 +351,29 @@ void TagEditorTest::cancelWritesNothing()
 
 void TagEditorTest::failedSave_data()
 {
-    QTest::addColumn<bool>("vanish");
+    QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("the file was removed while the dialog was open") << true << "the file no longer exists";
-    QTest::newRow("the file is read-only") << false << "Permission denied";
+    QTest::newRow("the file was removed while the dialog was open") << "vanish" << "the file no longer exists";
+    QTest::newRow("the file is read-only") << "read-only" << "Permission denied";
+    QTest::newRow("the ID3v2 tag nests chapter frames without end")
+        << "nested" << "its ID3v2 tag holds frames that are not read (chapter frames nested in chapter frames), so it was left as it is";
 }
 
 void TagEditorTest::failedSave()
 {
-    QFETCH(bool, vanish);
+    QFETCH(QString, how);
     QFETCH(QString, reason);
-    const QByteArray content = Audio() + Fixtures::Id3v1("Original");
+    const bool vanish = how == "vanish";
+    const QByteArray nested = how == "nested"
+        ? Fixtures::Id3v2Tag(Fixtures::Id3v2NestedChapters("CHAP", 20000, Fixtures::Id3v2Frame("TIT2", "\3Deep", 4), 4), 4)
+        : QByteArray();
+    const QByteArray content = nested + Audio() + Fixtures::Id3v1("Original");
     const QString path = Fixtures::WriteFile(Song("failing.mp3"), content);
-    if (!vanish)
+    if (how == "read-only")
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         std::optional<Fixtures::Unprivileged> rights;
-        if (!vanish)
+        if (how == "read-only")
             rights.emplace();
         Edit(path, [&](TagEditorDialog& props) {
             app_.answerer().Click(QMessageBox::Ok);  // the warning

@@ -614,6 +614,10 @@ Trotzdem dekodieren?</translation>
         <translation>die Datei existiert nicht mehr</translation>
     </message>
     <message>
+        <source>its ID3v2 tag holds frames that are not read (%1), so it was left as it is</source>
+        <translation>sein ID3v2-Tag enthält Frames, die nicht gelesen werden (%1), daher blieb es, wie es war</translation>
+    </message>
+    <message>
         <source>The tag could not be saved to %1: %2.
 
 Nothing was written.</source>
