@@ -8,6 +8,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/textidentificationframe.h>
 
+#include <QSet>
+
 #include <cerrno>
 
 namespace {
@@ -17,19 +19,51 @@ TagLib::String Text(const QString& text)
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
-// A text frame whose encoding byte names no encoding holds no readable text, and new text set into it would be
-// written in that encoding too: it is given the tag's own Unicode encoding.
-void MendEncodings(TagLib::ID3v2::Tag* tag, TagLib::String::Type unicode)
+QString Field(const TagLib::String& text)
 {
+    const std::string utf8 = text.stripWhiteSpace().to8Bit(true);
+    return utf8.size() <= BoundedTags::TextLimit ? QString::fromStdString(utf8) : QString();
+}
+
+// The text frames and comments an edit wrote, and those whose encoding byte names no encoding (they hold no
+// readable text, and new text set into them would be written so too), are given the tag's Unicode encoding.
+void UseUnicode(TagLib::ID3v2::Tag* tag, const Id3v2Edit& edit, TagLib::String::Type unicode)
+{
+    QSet<QByteArray> written;
+    const auto mark = [&written](const auto& field, std::initializer_list<const char*> ids) {
+        if (field)
+            for (const char* id : ids)
+                written.insert(id);
+    };
+    mark(edit.title, {"TIT2"});
+    mark(edit.artist, {"TPE1"});
+    mark(edit.album, {"TALB"});
+    mark(edit.genre, {"TCON"});
+    mark(edit.year, {"TDRC", "TYER"});
+    mark(edit.comment, {"COMM"});
     for (TagLib::ID3v2::Frame* frame : tag->frameList()) {
-        if (auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame); text != nullptr && text->textEncoding() > TagLib::String::UTF8)
+        const bool ours = written.contains(QByteArray(frame->frameID().data(), int(frame->frameID().size())));
+        if (auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame);
+            text != nullptr && (ours || text->textEncoding() > TagLib::String::UTF8))
             text->setTextEncoding(unicode);
-        else if (auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame); comment != nullptr && comment->textEncoding() > TagLib::String::UTF8)
+        else if (auto* comment = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame);
+                 comment != nullptr && (ours || comment->textEncoding() > TagLib::String::UTF8))
             comment->setTextEncoding(unicode);
     }
 }
 
 }  // namespace
+
+std::optional<Id3v2Fields> Id3v2Fields::ReadFrom(const QString& path)
+{
+    BoundedTags bounded(NativePath::ToNative(path).toStdString());
+    TagLib::MPEG::File& file = bounded.File();
+    if (!file.isValid() || !file.hasID3v2Tag())
+        return std::nullopt;
+    const TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
+    return Id3v2Fields{Field(tag->title()), Field(tag->artist()), Field(tag->album()), Field(tag->comment()),
+                       Field(tag->genre()), tag->year(), tag->track()};
+}
 
 FileStatus Id3v2Edit::ApplyTo(const QString& path) const
 {
@@ -39,13 +73,13 @@ FileStatus Id3v2Edit::ApplyTo(const QString& path) const
     TagLib::MPEG::File& file = bounded.File();
     if (!file.isValid())
         return FileStatus::NotMpeg();
-    if (!file.hasID3v2Tag())
+    if (!file.hasID3v2Tag() && !addTag)
         return {};
     if (!bounded.LeftOut().empty())
         return FileStatus::TagKept(QString::fromStdString(bounded.LeftOut().front()));
-    TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    const TagLib::ID3v2::Version version = tag->header()->majorVersion() == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
-    MendEncodings(tag, version == TagLib::ID3v2::v4 ? TagLib::String::UTF8 : TagLib::String::UTF16);
+    const bool added = !file.hasID3v2Tag();
+    TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
+    const TagLib::ID3v2::Version version = added || tag->header()->majorVersion() == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
     if (title)
         tag->setTitle(Text(*title));
     if (artist)
@@ -58,7 +92,19 @@ FileStatus Id3v2Edit::ApplyTo(const QString& path) const
         tag->setGenre(Text(*genre));
     if (year)
         tag->setYear(*year);
+    UseUnicode(tag, *this, version == TagLib::ID3v2::v4 ? TagLib::String::UTF8 : TagLib::String::UTF16);
     if (file.readOnly() || !file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate))
         return FileStatus::SystemError(file.readOnly() ? EACCES : EIO);
     return {};
+}
+
+QString CharactersOutsideLatin1(const QString& text)
+{
+    QString found;
+    for (const char32_t character : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        if (character > 0xFF && !found.contains(one))
+            found += one;
+    }
+    return found;
 }

@@ -212,7 +212,9 @@ FileStatus MpegAudioFile::SearchHeader(BinaryFile& file, const FileFacts& facts)
             if (DecodeHeader(BigEndian32(word))) {
                 if (!ReadXingHeader(file, frameStart) || !ReadId3v1Tag(file))
                     return FileStatus::NotMpeg();
-                if (!IsTagged())
+                // Where the ID3v1 tag's title may not be the whole title (none, cut at its width, or characters
+                // Latin-1 cannot hold), the ID3v2 tag's is read.
+                if (!IsTagged() || data_.Title.size() == AudioDataWidth::Text || data_.Title.contains(u'?'))
                     ReadId3v2Title();
                 return {};
             }
@@ -309,8 +311,8 @@ bool MpegAudioFile::ReadId3v1Tag(BinaryFile& file)
     return true;
 }
 
-// Called only where the list needs it (no ID3v1 tag); reads only where there is a leading tag, so that the folder
-// scan of other files reads nothing more.
+// Called only where the list needs it (no ID3v1 title, or one that may not be whole); reads only where there is a
+// leading tag, so that the folder scan of other files reads nothing more.
 void MpegAudioFile::ReadId3v2Title()
 {
     if (audioStart_ == 0)
@@ -326,10 +328,10 @@ void MpegAudioFile::ReadId3v2Title()
 
 QString MpegAudioFile::Title() const
 {
-    if (IsTagged())
-        return data_.Title;
     if (!id3v2Title_.isEmpty())
         return id3v2Title_;
+    if (IsTagged())
+        return data_.Title;
     return unknownTitle_.isEmpty() ? data_.Title : unknownTitle_;
 }
 
@@ -396,7 +398,7 @@ FileStatus MpegAudioFile::WriteTag(const Id3v2Edit& id3v2)
         return FileStatus::NotMpeg();
     // Two writes, one by TagLib that may move the audio: the file's bytes are kept to put back if either fails.
     std::optional<QByteArray> before;
-    if (!id3v2.IsEmpty() && audioStart_ > 0) {
+    if (!id3v2.IsEmpty() && (audioStart_ > 0 || id3v2.addTag)) {
         BinaryFile file;
         if (const int error = file.Open(data_.FileName, BinaryFile::Access::ReadWrite); error != 0)
             return FileStatus::SystemError(error);

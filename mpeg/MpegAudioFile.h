@@ -3,7 +3,8 @@
 // and confirmed by the header one frame later), the playing time (from the bit rate, or from a Xing header),
 // the file's size and last-write stamp, and its ID3v1 tag, which it can also write back and cut off. It
 // coordinates the readers of the structures on disk (FrameHeader, XingHeader, Id3v1Tag). A file without an
-// ID3v1 tag but with a leading ID3v2 tag takes its title from that tag (read with TagLib).
+// ID3v1 tag but with a leading ID3v2 tag, or whose ID3v1 title may be cut, takes its title from that tag (read with
+// TagLib).
 #include "mpeg/AudioData.h"
 #include "mpeg/FileStatus.h"
 #include "mpeg/FrameHeader.h"
@@ -42,9 +43,10 @@ public:
     bool DecodeHeader(quint32 header);
     bool IsValid() const;
 
-    // The ID3v1 tag's title; without one, the ID3v2 tag's; without either, the unknown title.
+    // The ID3v2 tag's title where it was read, else the ID3v1 tag's; without either, the unknown title.
     QString Title() const;
-    // The title of the file's leading ID3v2 tag, read when the file has no ID3v1 tag; empty otherwise.
+    // The title of the file's leading ID3v2 tag, read when the file has no ID3v1 tag or the ID3v1 tag's title may
+    // not be whole (30 characters, or "?" for characters Latin-1 cannot hold); empty otherwise.
     QString Id3v2Title() const { return id3v2Title_; }
     QString Artist() const;
     QTime DurationTime() const;
@@ -64,7 +66,7 @@ public:
     void SetGenreNr(quint8 genre) { data_.GenreNr = genre; }
     // Both end with a fresh read of the file (WriteTag's asks nobody anything). NotMpeg when there is no file;
     // a failed WriteTag leaves the file as it was. `id3v2`: the fields that also go into the file's ID3v2 tag,
-    // where it has one.
+    // where it has one (or is to be given one).
     FileStatus WriteTag(const Id3v2Edit& id3v2 = {});
     FileStatus RemoveTag();
 

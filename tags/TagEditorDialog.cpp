@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
@@ -147,11 +148,13 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     page->addWidget(label("commentLabel", tr("Comment"), commentEdit));
     page->addWidget(commentEdit);
     page->addStretch(1);
-    // Each field takes what the tag holds, so that nothing typed is cut off unseen at the save. (The comment
-    // shares its end with the track number: its length is set with each song.)
-    for (QLineEdit* edit : {titleEdit, artistEdit, albumEdit})
-        edit->setMaxLength(AudioDataWidth::Text);
+    // Each field takes what the tags hold, so that nothing typed is cut off unseen at the save: an ID3v2 tag any
+    // length, an ID3v1 tag alone its widths (set with each song; the comment shares its end with the track
+    // number). A year is digits. What a song's tags lack is hinted at, never saved.
     yearEdit->setMaxLength(AudioDataWidth::Year);
+    yearEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), yearEdit));
+    albumEdit->setPlaceholderText(QStringLiteral("[notag]"));
+    commentEdit->setPlaceholderText(QStringLiteral("[notag]"));
     QWidget::setTabOrder(titleEdit, artistEdit);
     QWidget::setTabOrder(artistEdit, albumEdit);
     QWidget::setTabOrder(albumEdit, yearEdit);
@@ -177,10 +180,12 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     buttons->addWidget(saveButton);
     buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
-    // Save closes the dialog with OK also when writing fails.
+    // Save closes the dialog with OK also when writing fails; not when the user goes back to the fields.
     connect(saveButton, &QPushButton::clicked, this, [this] {
-        Guarded([this] { save(); });
-        accept();
+        bool back = false;
+        Guarded([this, &back] { back = !save(); });
+        if (!back)
+            accept();
     });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     fillGenres();
@@ -237,17 +242,30 @@ void TagEditorDialog::showSong()
     song = std::make_unique<MpegAudioFile>(readHooks_);
     song->SetFileName(songFile);
     const MpegAudioFile& audio = *song;
-    artistEdit->setText(audio.Artist());
     fileNameView->setPlainText(NativePath::Readable(audio.FileName()));
-    titleEdit->setText(audio.Title());
-    yearEdit->setText(audio.Year());
+    // Each field from the ID3v2 tag where the song has one and it holds the field, else from the ID3v1 tag.
+    const std::optional<Id3v2Fields> id3v2 = Id3v2Fields::ReadFrom(audio.FileName());
+    const Id3v2Fields v2 = id3v2.value_or(Id3v2Fields{});
+    const bool v1 = audio.IsTagged();
+    const auto pick = [v1](const QString& fromId3v2, const QString& fromId3v1) {
+        return !fromId3v2.isEmpty() ? fromId3v2 : v1 ? fromId3v1 : QString();
+    };
     // The tag's last comment byte holds the track number, and a track number wants a zero byte before it
     // (ID3v1.1); a longer comment read from an older tag is shown whole, and saved as it was.
     const int commentRoom = AudioDataWidth::Text - (audio.Track() != 0 ? 2 : 1);
-    commentEdit->setMaxLength(std::max<int>(commentRoom, int(audio.Comment().size())));
-    commentEdit->setText(audio.Comment());
-    albumEdit->setText(audio.Album());
-    genreCombo->setCurrentIndex(audio.GenreNr() == 255 ? -1 : genreIndex(audio.GenreNr()));
+    const int unlimited = QLineEdit().maxLength();
+    for (QLineEdit* edit : {titleEdit, artistEdit, albumEdit})
+        edit->setMaxLength(id3v2 ? unlimited : AudioDataWidth::Text);
+    commentEdit->setMaxLength(id3v2 ? unlimited : std::max<int>(commentRoom, int(audio.Comment().size())));
+    titleEdit->setText(pick(v2.title, audio.Data().Title));
+    titleEdit->setPlaceholderText(audio.UnknownTitle());
+    artistEdit->setText(pick(v2.artist, audio.Data().Artist));
+    artistEdit->setPlaceholderText(audio.UnknownArtist());
+    albumEdit->setText(pick(v2.album, audio.Album()));
+    commentEdit->setText(pick(v2.comment, audio.Comment()));
+    yearEdit->setText(pick(v2.year != 0 ? QString::number(v2.year) : QString(), audio.Year().trimmed()));
+    const int v2Genre = v2.genre.isEmpty() ? -1 : genreCombo->findText(v2.genre, Qt::MatchFixedString);
+    genreCombo->setCurrentIndex(v2Genre >= 0 ? v2Genre : audio.GenreNr() == 255 ? -1 : genreIndex(audio.GenreNr()));
     shown_ = {titleEdit->text(), artistEdit->text(), albumEdit->text(), yearEdit->text(), commentEdit->text(),
               genreCombo->currentIndex()};
     informationView->setPlainText(InformationLines(audio));
@@ -272,10 +290,24 @@ Id3v2Edit TagEditorDialog::changedFields() const
     return edit;
 }
 
-void TagEditorDialog::save()
+bool TagEditorDialog::save()
 {
     if (!song)
-        return;
+        return true;
+    // What the ID3v1 tag cannot hold is said before anything is written; the ID3v2 tag keeps it (given one).
+    QStringList lost;
+    for (const auto& [edit, name] : {std::pair{titleEdit, tr("Title")}, {artistEdit, tr("Artist")}, {albumEdit, tr("Album")},
+                                      {commentEdit, tr("Comment")}}) {
+        if (const QString characters = CharactersOutsideLatin1(edit->text()); !characters.isEmpty())
+            lost << tr("%1 (%2)").arg(characters, name);
+    }
+    if (!lost.isEmpty()) {
+        const QString question = tr("The ID3v1 tag holds Latin-1 characters only: %1 will read \"?\" there. The ID3v2 "
+                                    "tag keeps the text whole.\n\nSave?").arg(lost.join(QStringLiteral(", ")));
+        if (MessageBoxes::Show(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+            != QMessageBox::Yes)
+            return false;
+    }
     const std::unique_ptr<MpegAudioFile> audio = std::move(song);
     const MpegAudioFile before = *audio;
     audio->SetTitle(latin1Text(titleEdit->text()));
@@ -285,11 +317,14 @@ void TagEditorDialog::save()
     audio->SetAlbum(latin1Text(albumEdit->text()));
     if (genreCombo->currentIndex() >= 0)
         audio->SetGenreNr(quint8(genreCombo->currentData().toInt()));
-    const FileStatus result = audio->WriteTag(changedFields());
+    Id3v2Edit edit = changedFields();
+    edit.addTag = !lost.isEmpty();
+    const FileStatus result = audio->WriteTag(edit);
     if (!result.Ok()) {
         MessageBoxes::Show(QMessageBox::Warning, SaveFailureText(audio->FileName(), result), QMessageBox::Ok,
                            QMessageBox::Ok);
-        return;
+        return true;
     }
     emit tagSaved(before, *audio);
+    return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The "File Information" dialog: one song's ID3v1 tag for editing on the Standard tab, its MPEG header data on
-// the Information tab. It reads the song when shown and writes the tag on Save, and the fields the user changed
-// into the ID3v2 tag the song has, if any; a save that fails is reported and leaves the file as it was.
+// The "File Information" dialog: one song's tags for editing on the Standard tab (each field from its ID3v2 tag
+// where it has one, else from its ID3v1 tag), its MPEG header data on the Information tab. It reads the song when
+// shown and on Save writes the ID3v1 tag, and the fields the user changed into the ID3v2 tag (which a song gets
+// for text that its ID3v1 tag cannot hold); a save that fails is reported and leaves the file as it was.
 #include "mpeg/MpegAudioFile.h"
 
 #include <QDialog>
@@ -55,7 +56,8 @@ protected:
 private:
     void fillGenres();
     void showSong();
-    void save();
+    // False when the user went back to the fields instead.
+    bool save();
     Id3v2Edit changedFields() const;
 
     MpegAudioFile::ReadHooks readHooks_;

@@ -451,7 +451,11 @@ void MpegAudioFileTest::titlesOfTheTags_data()
     QTest::newRow("ID3v2 only, UTF-16 text") << QStringList{"--id3v2-only", "--id3v2-utf16", "--tt", "Grüße aus Köln"}
                                               << "Grüße aus Köln";
     QTest::newRow("ID3v2 only, no title in it") << QStringList{"--id3v2-only", "--ta", "Artist"} << "Unknown Title";
-    QTest::newRow("both: the ID3v1 tag's") << QStringList{"--add-id3v2", "--tt", longTitle} << longTitle.left(30);
+    QTest::newRow("both, a short title: the ID3v1 tag's") << QStringList{"--add-id3v2", "--tt", "Short"} << "Short";
+    // Cut at the ID3v1 tag's 30 characters, or with characters it cannot hold: the ID3v2 tag's whole title.
+    QTest::newRow("both, a long title: the ID3v2 tag's") << QStringList{"--add-id3v2", "--tt", longTitle} << longTitle;
+    QTest::newRow("both, characters beyond Latin-1: the ID3v2 tag's")
+        << QStringList{"--add-id3v2", "--id3v2-utf16", "--tt", "Snow \u2603 caf\u00e9"} << "Snow \u2603 caf\u00e9";
 }
 
 // The list's title: the ID3v1 tag's where there is one, else the ID3v2 tag's (not cut), else "Unknown Title".

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -58,7 +59,11 @@ private slots:
     void cleanup();
 
     void noSelection();
-    void untaggedSongShowsTheFallbacksAndSavesThem();
+    void untaggedSongShowsPlaceholdersAndSavesNone();
+    void charactersBeyondLatin1_data();
+    void charactersBeyondLatin1();
+    void fieldsComeFromTheId3v2Tag();
+    void yearTakesDigitsOnly();
     void save_data();
     void save();
     void informationTab_data();
@@ -139,21 +144,118 @@ void TagEditorTest::noSelection()
     QVERIFY(Props().isHidden());
 }
 
-void TagEditorTest::untaggedSongShowsTheFallbacksAndSavesThem()
+// A song without a tag: its fields are empty, with the fall-back texts as greyed hints; a save writes what the
+// user filled in and leaves the rest empty, never the hints.
+void TagEditorTest::untaggedSongShowsPlaceholdersAndSavesNone()
 {
     const QString path = Fixtures::WriteFile(Song("plain.mp3"), Audio());
-    const Shown shown = Edit(path);
-    QCOMPARE(shown.title, QStringLiteral("Unknown Title"));
-    QCOMPARE(shown.artist, QStringLiteral("Unknown Artist"));
-    QCOMPARE(shown.album, QStringLiteral("[notag]"));
-    QCOMPARE(shown.comment, QStringLiteral("[notag]"));
-    QCOMPARE(shown.year, QStringLiteral("    "));
+    QStringList hints;
+    const Shown shown = Edit(path, [&hints](TagEditorDialog& props) {
+        for (const QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.commentEdit})
+            hints << field->placeholderText();
+        props.titleEdit->setText(QStringLiteral("Typed Title"));
+        props.artistEdit->setText(QStringLiteral("Typed Artist"));
+    }, QStringLiteral("saveButton"));
+    QCOMPARE(hints, (QStringList{"Unknown Title", "Unknown Artist", "[notag]", "[notag]"}));
+    QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.comment, shown.year}), QStringList(5, QString()));
     QCOMPARE(shown.genreIndex, -1);
     QCOMPARE(shown.fileName, path);
     QVERIFY(shown.standardTabFirst);
     QVERIFY(shown.focusOnTitle);
-    QCOMPARE(Fixtures::ReadFile(path), Audio() + Fixtures::Id3v1("Unknown Title", "Unknown Artist", "[notag]", "    ", "[notag]", 0, 255));
+    QCOMPARE(Fixtures::ReadFile(path), Audio() + Fixtures::Id3v1("Typed Title", "Typed Artist", {}, {}, {}, 0, 255));
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    QVERIFY(!file.hasID3v2Tag());
+    QCOMPARE(QString::fromStdString(file.ID3v1Tag()->album().to8Bit(true)), QString());
     QVERIFY(!Props().song);
+}
+
+void TagEditorTest::charactersBeyondLatin1_data()
+{
+    QTest::addColumn<QString>("tags");  // lame's: the song's tags before the edit
+    QTest::addColumn<bool>("save");     // the answer to the question
+    QTest::newRow("no tag, saved") << "" << true;
+    QTest::newRow("both tags, saved") << "--add-id3v2" << true;
+    QTest::newRow("both tags, back to the fields") << "--add-id3v2" << false;
+}
+
+// Text that the ID3v1 tag (Latin-1) cannot hold: the question names the characters before anything is written;
+// saved, the ID3v2 tag holds the text whole (a song without one is given one), the ID3v1 tag "?" for them, and the
+// list shows the whole title.
+void TagEditorTest::charactersBeyondLatin1()
+{
+    QFETCH(QString, tags);
+    QFETCH(bool, save);
+    const QString path = Song("unicode.mp3");
+    QStringList lame{"lame", "-b", "64"};
+    if (!tags.isEmpty())
+        lame << tags << "--tt" << "Old";
+    QVERIFY(Fixtures::Encode(path, lame, 44100, 2, 0.5));
+    const QByteArray before = Fixtures::ReadFile(path);
+    const QString title = QString::fromUtf8("Ünïcødé Größe 日本語");
+    bool stayed = false;
+    std::function<void()> closeWhenBack;
+    Edit(path, [&](TagEditorDialog& props) {
+        app_.answerer().Click(save ? QMessageBox::Yes : QMessageBox::No);  // the question
+        props.titleEdit->setText(title);
+        // Back from the question, the dialog stays with the text typed; then it is closed.
+        closeWhenBack = [&] {
+            if (!app_.answerer().Texts().isEmpty() && QApplication::activeModalWidget() == &props) {
+                stayed = props.isVisible() && props.titleEdit->text() == title;
+                props.reject();
+            } else {
+                QTimer::singleShot(10, &props, closeWhenBack);
+            }
+        };
+        if (!save)
+            closeWhenBack();
+    }, QStringLiteral("saveButton"));
+    QCOMPARE(app_.answerer().Texts(), QStringList{QString::fromUtf8("The ID3v1 tag holds Latin-1 characters only: 日本語 (Title) "
+                                                                    "will read \"?\" there. The ID3v2 tag keeps the text whole.\n\nSave?")});
+    if (!save) {
+        QVERIFY(stayed);
+        QCOMPARE(Fixtures::ReadFile(path), before);
+        QFile::remove(path);
+        return;
+    }
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    QVERIFY(file.hasID3v2Tag() && file.hasID3v1Tag());
+    QCOMPARE(QString::fromStdString(file.ID3v2Tag()->title().to8Bit(true)), title);
+    QCOMPARE(QString::fromStdString(file.ID3v1Tag()->title().to8Bit(true)), QString::fromUtf8("Ünïcødé Größe ???"));
+    QCOMPARE(ListView::Text(List(), ListView::Rows(List()) - 1, 1), title);
+    QFile::remove(path);
+}
+
+// Every field shown comes from the ID3v2 tag where the song has one; an unchanged field is saved as it was there.
+void TagEditorTest::fieldsComeFromTheId3v2Tag()
+{
+    const QString path = Song("v2fields.mp3");
+    QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", "--id3v2-only", "--tt", "Title", "--ta", "Artist Of The ID3v2 Tag",
+                                    "--tl", "Album", "--ty", "1999", "--tc", "Remark", "--tg", "Jazz"},
+                             44100, 2, 0.5));
+    const Shown shown = Edit(path, [](TagEditorDialog& props) { props.yearEdit->setText(QStringLiteral("2001")); },
+                             QStringLiteral("saveButton"));
+    QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment, shown.genre}),
+             (QStringList{"Title", "Artist Of The ID3v2 Tag", "Album", "1999", "Remark", "Jazz"}));
+    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
+    const TagLib::ID3v2::Tag* id3v2 = file.ID3v2Tag();
+    QCOMPARE(QString::fromStdString(id3v2->artist().to8Bit(true)), QStringLiteral("Artist Of The ID3v2 Tag"));
+    QCOMPARE(QString::fromStdString(id3v2->album().to8Bit(true)), QStringLiteral("Album"));
+    QCOMPARE(id3v2->year(), 2001u);
+    QCOMPARE(QString::fromStdString(file.ID3v1Tag()->comment().to8Bit(true)), QStringLiteral("Remark"));
+    QFile::remove(path);
+}
+
+void TagEditorTest::yearTakesDigitsOnly()
+{
+    const QString path = Fixtures::WriteFile(Song("year.mp3"), Audio() + Fixtures::Id3v1("T", {}, {}, "1999", {}, 0, 0));
+    QString typed;
+    Edit(path, [&typed](TagEditorDialog& props) {
+        props.yearEdit->clear();
+        QTest::keyClicks(props.yearEdit, QStringLiteral("19x9"));
+        typed = props.yearEdit->text();
+    }, QStringLiteral("saveButton"));
+    QCOMPARE(typed, QStringLiteral("199"));
+    QCOMPARE(Fixtures::ReadFile(path).right(128).mid(93, 4), QByteArray("199\0", 4));
 }
 
 void TagEditorTest::save_data()
@@ -177,9 +279,6 @@ void TagEditorTest::save_data()
     const QByteArray latin1 = Fixtures::Id3v1("Caf\xE9 \xDF\xA0", "\xC6ther", "Alb\xFCm", "2001", "n\xF8te", 5, 17);
     QTest::newRow("Latin-1 bytes go back unchanged, genre and track too") << latin1 << QString() << QString()
                                                                           << QString() << latin1 << 0;
-    QTest::newRow("a character Latin-1 cannot hold is saved as ?")
-        << tag << QString::fromUtf8("Snow \u2603 and \U0001F3B5 caf\u00E9") << QString() << QString()
-        << Fixtures::Id3v1("Snow ? and ? caf\xE9", "Artist", "Album", "1999", "Comment", 0, 130) << -1;
 }
 
 void TagEditorTest::save()
@@ -219,8 +318,8 @@ void TagEditorTest::id3v2FieldsFollowTheEdit_data()
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<bool>("id3v2After");    // the file has an ID3v2 tag after the save
     const QString longTitle = QStringLiteral("An ID3v2 Title Longer Than Thirty Characters");
-    QTest::newRow("ID3v2 only: its title, as far as ID3v1 holds it") << "--id3v2-only" << longTitle.left(30) << true;
-    QTest::newRow("both tags: the ID3v1 tag's") << "--add-id3v2" << longTitle.left(30) << true;
+    QTest::newRow("ID3v2 only: its whole title") << "--id3v2-only" << longTitle << true;
+    QTest::newRow("both tags: the ID3v2 tag's whole title") << "--add-id3v2" << longTitle << true;
     QTest::newRow("ID3v1 only: no ID3v2 tag is added") << "--id3v1-only" << longTitle.left(30) << false;
 }
 
@@ -252,7 +351,7 @@ void TagEditorTest::id3v2FieldsFollowTheEdit()
     TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
     const TagLib::ID3v1::Tag* id3v1 = file.ID3v1Tag();
     QVERIFY(file.hasID3v1Tag() && id3v1 != nullptr);
-    QCOMPARE(QString::fromStdWString(id3v1->title().toWString()), shownTitle);
+    QCOMPARE(QString::fromStdWString(id3v1->title().toWString()), shownTitle.left(30));
     QCOMPARE(QString::fromStdWString(id3v1->artist().toWString()), QStringLiteral("Neue Künstlerin"));
     QCOMPARE(QString::fromStdWString(id3v1->genre().toWString()), QStringLiteral("Jazz"));
     QCOMPARE(file.hasID3v2Tag(), id3v2After);
@@ -273,14 +372,14 @@ void TagEditorTest::fieldsTakeOnlyWhatTheTagHolds()
     Edit(path, [&](TagEditorDialog& props) {
         for (QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.yearEdit, props.commentEdit}) {
             field->clear();
-            QTest::keyClicks(field, QString(40, u'x'));
+            QTest::keyClicks(field, QString(40, field == props.yearEdit ? u'1' : u'x'));
             lengths << int(field->text().size());
         }
     });
     // The comment keeps its last byte for the track number (none here).
     QCOMPARE(lengths, (QList<int>{30, 30, 30, 4, 29}));
     QCOMPARE(Fixtures::ReadFile(path).right(128), Fixtures::Id3v1(QByteArray(30, 'x'), QByteArray(30, 'x'), QByteArray(30, 'x'),
-                                                                  "xxxx", QByteArray(29, 'x'), 0, 255));
+                                                                  "1111", QByteArray(29, 'x'), 0, 255));
     // With a track number (ID3v1.1), 28: a zero byte, then the track.
     Fixtures::WriteFile(path, Audio() + Fixtures::Id3v1("T", "A", "B", "2001", "short", 7, 12));
     Edit(path, [&](TagEditorDialog& props) {
@@ -322,7 +421,7 @@ void TagEditorTest::informationIsRebuiltAtEachOpening()
     Edit(first, [](TagEditorDialog& props) { props.tabs->setCurrentIndex(1); }, QStringLiteral("cancelButton"));
     const Shown shown = Edit(second, {}, QStringLiteral("cancelButton"));
     QVERIFY(shown.standardTabFirst);
-    QCOMPARE(shown.title, QStringLiteral("Unknown Title"));
+    QCOMPARE(shown.title, QString());
     QCOMPARE(shown.genreIndex, -1);
     QVERIFY(shown.info.startsWith(QStringLiteral("Size: 10440 bytes\n")));
     QCOMPARE(shown.info.count(u'\n'), 7);

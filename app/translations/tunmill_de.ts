@@ -681,6 +681,18 @@ Es wurde nichts geschrieben.</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>The ID3v1 tag holds Latin-1 characters only: %1 will read &quot;?&quot; there. The ID3v2 tag keeps the text whole.
+
+Save?</source>
+        <translation>Das ID3v1-Tag fasst nur Latin-1-Zeichen: %1 steht dort als &quot;?&quot;. Das ID3v2-Tag behält den Text ganz.
+
+Speichern?</translation>
+    </message>
 </context>
 <context>
     <name>WavFormatNames</name>
