@@ -5,6 +5,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "session/BatchSession.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -36,8 +37,20 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progres
     pauseButton_->setCheckable(true);
     stopButton_ = new QPushButton(tr("&Stop"), this);
     stopButton_->setObjectName(QStringLiteral("stopButton"));
-    stopButton_->setShortcut(Qt::Key_Escape);
     stopButton_->setToolTip(tr("Stop decoding (Esc); the songs being decoded leave no file"));
+    // The menu's items press the buttons; their shortcuts work wherever the focus is in the window.
+    pauseAction_ = new QAction(tr("Pa&use"), this);
+    pauseAction_->setObjectName(QStringLiteral("pauseAction"));
+    pauseAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    pauseAction_->setShortcutContext(Qt::WindowShortcut);
+    pauseAction_->setEnabled(false);
+    connect(pauseAction_, &QAction::triggered, pauseButton_, &QPushButton::toggle);
+    stopAction_ = new QAction(tr("&Stop"), this);
+    stopAction_->setObjectName(QStringLiteral("stopAction"));
+    stopAction_->setShortcut(Qt::Key_Escape);
+    stopAction_->setShortcutContext(Qt::WindowShortcut);
+    stopAction_->setEnabled(false);
+    connect(stopAction_, &QAction::triggered, stopButton_, &QPushButton::click);
     layout->addWidget(totalLabel);
     layout->addWidget(totalProgressBar_);
     auto* controls = new QHBoxLayout;
@@ -87,6 +100,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
         Guarded([&] {
             session_->Pause(paused);
             pauseButton_->setText(paused ? tr("Res&ume") : tr("Pa&use"));
+            pauseAction_->setText(pauseButton_->text());
         });
     });
     connect(stopButton_, &QPushButton::clicked, this, [this] { Guarded([this] { session_->Stop(); }); });
@@ -103,6 +117,9 @@ void BatchProgressPanel::Begin()
         pauseButton_->setChecked(false);
         pauseButton_->setText(tr("Pa&use"));
     }
+    pauseAction_->setText(pauseButton_->text());
+    pauseAction_->setEnabled(true);
+    stopAction_->setEnabled(true);
     timeLabel_->setText(TimeText(0, std::nullopt));
     clock_.start();
     show();
@@ -111,6 +128,8 @@ void BatchProgressPanel::Begin()
 void BatchProgressPanel::End()
 {
     clock_.stop();
+    pauseAction_->setEnabled(false);
+    stopAction_->setEnabled(false);
     hide();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The progress area of the main window while a batch runs: each song being written with its number and a bar of
 // its own (one per engine), a bar for the batch (by playing time, so it moves steadily), the time elapsed and
-// left, and the Pause and Stop buttons (Esc stops). It follows a batch session and is shown only while that runs.
+// left, and the Pause and Stop buttons, with their actions for a menu (Esc stops, Ctrl+U pauses and resumes). It
+// follows a batch session and is shown, and its actions enabled, only while that runs.
 #include <QGroupBox>
 #include <QList>
 #include <QTimer>
@@ -9,6 +10,7 @@
 class BatchSession;
 class QLabel;
 class QProgressBar;
+class QAction;
 class QPushButton;
 
 class BatchProgressPanel : public QGroupBox {
@@ -23,6 +25,10 @@ public:
     void Begin();
     // The batch ended.
     void End();
+
+    // Pause (and resume) and Stop as a menu's items, with their shortcuts.
+    QAction* PauseAction() const { return pauseAction_; }
+    QAction* StopAction() const { return stopAction_; }
 
     // "Elapsed 1:05, about 3:10 left".
     static QString TimeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft);
@@ -41,5 +47,7 @@ private:
     QLabel* timeLabel_ = nullptr;
     QPushButton* pauseButton_ = nullptr;
     QPushButton* stopButton_ = nullptr;
+    QAction* pauseAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
     QTimer clock_;
 };

@@ -160,33 +160,11 @@ void MainWindow::createActions()
     addDirectoryButton = newAction("addDirectoryButton", tr("Add Di&rectory"), [this] { addDirectory(); });
     removeFileButton = newAction("removeFileButton", tr("Remove File"), [this] { removeSelectedSong(); });
     clearAllButton = newAction("clearAllButton", tr("Clear All Files"), [this] { clearAllSongs(); });
-    decodeButton = newAction("decodeButton", tr("&Decode Files"), [this] { decodeAll(); });
+    decodeButton = newAction("decodeButton", tr("&Decode Files"), [this] { decodeAll(); }, QKeySequence(Qt::CTRL | Qt::Key_D));
 }
 
 void MainWindow::createLayout()
 {
-    QMenuBar* menus = menuBar();
-    menus->setObjectName(QStringLiteral("menuBar"));
-    const auto menu = [](auto* parent, const char* name, const QString& title, const QList<QAction*>& actions) {
-        QMenu* added = parent->addMenu(title);
-        added->setObjectName(QLatin1StringView(name));
-        for (QAction* action : actions) {
-            if (action != nullptr)
-                added->addAction(action);
-            else
-                added->addSeparator();
-        }
-        return added;
-    };
-    menu(menus, "fileMenu", tr("&File"), {addSongsAction, nullptr, addDirectoryAction, importPlaylistAction, nullptr,
-                                                      removeSongAction, clearAllSongsAction, nullptr, exitAction});
-    menu(menus, "toolsMenu", tr("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, optionsAction, nullptr,
-                                                        addVerbAction, removeVerbAction});
-    QMenu* help = menu(menus, "helpMenu", tr("&Help"), {helpContentsAction});
-    menu(help, "webMenu", tr("&On The Web"), {findMusicAction, otherSoftwareAction});
-    help->addSeparator();
-    help->addAction(aboutAction);
-
     mainToolBar_ = new MainToolBar({{addFileButton, "list-add"},
                                     {addDirectoryButton, "folder-open"},
                                     {removeFileButton, "list-remove"},
@@ -214,6 +192,29 @@ void MainWindow::createLayout()
     progressPanel->Follow(batch_);
     layout->addWidget(progressPanel);
     setCentralWidget(central);
+
+    QMenuBar* menus = menuBar();
+    menus->setObjectName(QStringLiteral("menuBar"));
+    const auto menu = [](auto* parent, const char* name, const QString& title, const QList<QAction*>& actions) {
+        QMenu* added = parent->addMenu(title);
+        added->setObjectName(QLatin1StringView(name));
+        for (QAction* action : actions) {
+            if (action != nullptr)
+                added->addAction(action);
+            else
+                added->addSeparator();
+        }
+        return added;
+    };
+    menu(menus, "fileMenu", tr("&File"), {addSongsAction, nullptr, addDirectoryAction, importPlaylistAction, nullptr,
+                                                      removeSongAction, clearAllSongsAction, nullptr, exitAction});
+    menu(menus, "decodeMenu", tr("&Decode"), {decodeButton, nullptr, progressPanel->PauseAction(), progressPanel->StopAction()});
+    menu(menus, "toolsMenu", tr("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, optionsAction, nullptr,
+                                                        addVerbAction, removeVerbAction});
+    QMenu* help = menu(menus, "helpMenu", tr("&Help"), {helpContentsAction});
+    menu(help, "webMenu", tr("&On The Web"), {findMusicAction, otherSoftwareAction});
+    help->addSeparator();
+    help->addAction(aboutAction);
 
     statusBar_ = new SongStatusBar(this);
     setStatusBar(statusBar_);

@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,6 +61,7 @@ private slots:
     void closingDuringABatchAsks();
     void stop_data();
     void stop();
+    void decodeFromTheKeyboard();
     void outputFolderDialog();
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
@@ -510,15 +512,19 @@ void BatchDecodeTest::stop()
     RunBatch({Song("a.mp3"), Song("b.mp3"), Song("long.mp3")}, out.path(), [&](int song) {
         if (song != stopAt)
             return;
-        // Paused first: the song waits where it is; Stop ends it all the same.
+        // Paused first (the button, or its shortcut): the song waits where it is; Stop ends it all the same.
         auto* pause = app_.Find<QPushButton>("pauseButton");
-        pause->click();
-        paused = app_.window().batch().Paused() && pause->text() == QStringLiteral("Res&ume");
         if (escape) {
             app_.window().activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&app_.window()));
-            QTest::keyClick(&app_.window(), Qt::Key_Escape);
+            QTest::keyClick(&app_.window(), Qt::Key_U, Qt::ControlModifier);
+        } else {
+            pause->click();
         }
+        paused = app_.window().batch().Paused() && pause->text() == QStringLiteral("Res&ume")
+            && app_.Find<QAction>("pauseAction")->text() == QStringLiteral("Res&ume");
+        if (escape)
+            QTest::keyClick(&app_.window(), Qt::Key_Escape);
         else
             app_.Find<QPushButton>("stopButton")->click();
     });
@@ -529,6 +535,34 @@ void BatchDecodeTest::stop()
     QCOMPARE(ListView::Rows(app_.SongView()), 3 - (stopAt - 1));
     QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("Stopped: %1 of 3 songs written").arg(stopAt - 1)});
     QCOMPARE(app_.PanelText(0), QStringLiteral("%1 song(s)").arg(3 - (stopAt - 1)));
+}
+
+// Decode Files stands in the Decode menu with its shortcut, beside Pause and Stop with theirs (usable only while
+// a batch runs); Ctrl+D starts a batch with the focus in the list.
+void BatchDecodeTest::decodeFromTheKeyboard()
+{
+    app_.Start();
+    const QMenu* menu = app_.Find<QMenu>("decodeMenu");
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << action->text() + u'|' + action->shortcut().toString() + u'|' + (action->isEnabled() ? "on" : "off");
+    QCOMPARE(items, (QStringList{"&Decode Files|Ctrl+D|on", "Pa&use|Ctrl+U|off", "&Stop|Esc|off"}));
+    QTemporaryDir out;
+    app_.window().addSong(Song("a.mp3"));
+    bool enabledDuringTheBatch = false;
+    connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
+        enabledDuringTheBatch = app_.Find<QAction>("pauseAction")->isEnabled() && app_.Find<QAction>("stopAction")->isEnabled();
+    });
+    app_.answerer().Choose({out.path()});
+    app_.answerer().Click(QMessageBox::Close);
+    app_.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&app_.window()));
+    app_.SongView()->setFocus();
+    QTest::keyClick(app_.SongView(), Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding() && Files(out.path()) == QStringList{"a.wav"}, 30000);
+    QVERIFY(enabledDuringTheBatch);
+    QVERIFY(!app_.Find<QAction>("stopAction")->isEnabled());
 }
 
 // The folder for the WAV files is asked under its own title and starts in the last one used; the summary's

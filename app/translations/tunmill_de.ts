@@ -399,6 +399,10 @@ Trotzdem dekodieren?</translation>
         <source>&amp;Options...</source>
         <translation>&amp;Optionen...</translation>
     </message>
+    <message>
+        <source>&amp;Decode</source>
+        <translation>De&amp;kodieren</translation>
+    </message>
 </context>
 <context>
     <name>MpegAudioFile</name>
