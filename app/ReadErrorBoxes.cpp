@@ -15,8 +15,10 @@ QString ErrorOpeningFile()
 
 ReadAnswer AskAfterReadError(const AudioData& data)
 {
+    // Enter gives up: a retry is for the user who has put the file back.
     const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + data.FileName,
-                                           QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel);
+                                           QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel, {}, {},
+                                           QMessageBox::Cancel);
     return chosen == QMessageBox::Retry ? ReadAnswer::Retry : ReadAnswer::Cancel;
 }
 

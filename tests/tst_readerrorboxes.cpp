@@ -52,6 +52,7 @@ void ReadErrorBoxesTest::readErrorBox()
     QCOMPARE(box.text, QStringLiteral("Error opening file: ") + path);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::Cancel | QMessageBox::Retry);
+    QCOMPARE(box.defaultButton, QMessageBox::Cancel);  // Enter never asks again about a file that did not change
 }
 
 void ReadErrorBoxesTest::listErrorBox_data()
