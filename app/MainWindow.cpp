@@ -503,6 +503,10 @@ void MainWindow::decodeAll()
 
 void MainWindow::finishBatch()
 {
+    if (askingToQuit_) {
+        batchEndWaits_ = true;
+        return;
+    }
     progressPanel->End();
     updateTotals();
     statusBar_->ShowNoSelection();
@@ -516,13 +520,21 @@ void MainWindow::finishBatch()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (batch_.Running()) {
-        if (!confirm(tr("Stop decoding and quit?"))) {
+        askingToQuit_ = true;
+        const bool quit = confirm(tr("Stop decoding and quit?"));
+        askingToQuit_ = false;
+        if (!quit) {
             event->ignore();
+            if (std::exchange(batchEndWaits_, false))
+                finishBatch();
             return;
         }
         // The song being decoded leaves no file; the summary is not shown on the way out.
         quitting_ = true;
-        batch_.Stop();
+        if (std::exchange(batchEndWaits_, false))
+            finishBatch();
+        else
+            batch_.Stop();
     }
     QMainWindow::closeEvent(event);
 }

@@ -155,6 +155,9 @@ private:
     FolderDialog outputFolderDialog_;  // the folder for a batch's WAV files
     QString batchFolder_;
     bool quitting_ = false;
+    // While "Stop decoding and quit?" is open, a batch that ends waits with its summary until it is answered.
+    bool askingToQuit_ = false;
+    bool batchEndWaits_ = false;
     DropTarget dropTarget_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;

@@ -21,8 +21,9 @@ void DecodeBatch::StartNext()
 {
     const std::optional<Song> song = next_();
     if (!song) {
-        emit Finished();
+        // Over before it says so: what its end opens (a summary) sees no batch running.
         running_ = false;
+        emit Finished();
         return;
     }
     auto ended = qScopeGuard([this] { running_ = false; });  // the engine cannot start

@@ -37,7 +37,7 @@ public:
     // Holds the song being decoded where it is, or goes on with it.
     void Pause(bool paused);
     bool Paused() const { return paused_; }
-    // From Start until the handlers of Finished have returned.
+    // From Start until Finished is sent.
     bool Running() const { return running_; }
 
 signals:

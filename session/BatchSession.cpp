@@ -243,9 +243,7 @@ std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 
 // The batch ends when the last job has no song left.
 void BatchSession::JobFinished()
 {
-    const int busy = int(std::count_if(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); }));
-    // The job that finished still counts as running until its handlers return.
-    if (busy > 1)
+    if (Running())
         return;
     Settle();
     names_.reset();

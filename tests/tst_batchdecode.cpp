@@ -59,6 +59,8 @@ private slots:
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
     void closingDuringABatchAsks();
+    void batchEndWaitsForTheCloseQuestion_data();
+    void batchEndWaitsForTheCloseQuestion();
     void stop_data();
     void stop();
     void decodeFromTheKeyboard();
@@ -490,6 +492,64 @@ void BatchDecodeTest::closingDuringABatchAsks()
     QCOMPARE(ListView::Rows(app_.SongView()), 2);
     app_.Stop();
     QCOMPARE(Files(out.path()), QStringList());
+}
+
+void BatchDecodeTest::batchEndWaitsForTheCloseQuestion_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("No: the summary comes after the question") << false;
+    QTest::newRow("Yes: the program ends without a summary") << true;
+}
+
+// A batch that ends while "Stop decoding and quit?" is open holds its end until the question is answered: the
+// summary never stands over the question.
+void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
+{
+    QFETCH(bool, quit);
+    app_.Start();
+    QTemporaryDir out;
+    app_.window().addSong(Song("long.mp3"));  // long enough for the question to come first
+    bool asked = false;
+    connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
+        if (!std::exchange(asked, true))
+            QMetaObject::invokeMethod(&app_.window(), &QWidget::close, Qt::QueuedConnection);
+    });
+    bool endedUnderTheQuestion = false;
+    QStringList openWhenTheSummaryCame;
+    app_.answerer().Choose({out.path()});
+    // The question is answered only once the batch has ended behind it.
+    app_.answerer().Answer([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box == nullptr || box->text() != "Stop decoding and quit?")
+            return false;
+        auto* answerWhenEnded = new QTimer(box);
+        connect(answerWhenEnded, &QTimer::timeout, box, [&, box] {
+            if (app_.window().batch().Running())
+                return;
+            endedUnderTheQuestion = true;
+            box->button(quit ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        answerWhenEnded->start(10);
+        return true;
+    });
+    if (!quit)
+        app_.answerer().Answer([&](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box == nullptr)
+                return false;
+            for (const QWidget* widget : QApplication::topLevelWidgets())
+                if (qobject_cast<const QMessageBox*>(widget) != nullptr && widget->isVisible())
+                    openWhenTheSummaryCame << qobject_cast<const QMessageBox*>(widget)->text();
+            QMetaObject::invokeMethod(box->button(QMessageBox::Close), &QAbstractButton::click, Qt::QueuedConnection);
+            return true;
+        });
+    QVERIFY(app_.Trigger("decodeButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(endedUnderTheQuestion && app_.answerer().Unanswered() == 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(app_.window().isVisible() == !quit, 10000);
+    QCOMPARE(Files(out.path()), QStringList{"long.wav"});
+    if (!quit)
+        QCOMPARE(openWhenTheSummaryCame, QStringList{"Completed Decoding Process!"});
+    QCOMPARE(ListView::Rows(app_.SongView()), 0);
 }
 
 // Stop (the button, or Esc) during the first or the last song: that song leaves no file, the songs not written stay
