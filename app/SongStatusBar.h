@@ -1,6 +1,6 @@
 #pragma once
 // The main window's status bar: four fixed panels for the number of songs, the selected song's WAV size, the
-// space all WAV files need, and the total playing time.
+// space all WAV files need, and the total playing time, each wide enough for its text; an empty list reads "[n/a]".
 #include <QStatusBar>
 
 class QLabel;
@@ -21,6 +21,10 @@ public:
     void ShowNoSelection();
 
 private:
+    static QString EmptySpaceText();
+    static QString EmptyTimeText();
+    int TextWidth(const QString& text) const;
+
     static constexpr int Widths[] = {75, 200, 250};
     QLabel* panels_[4] = {};
 };

@@ -195,8 +195,8 @@ void BatchDecodeTest::threeSongsInTurn()
     QCOMPARE(ListView::Rows(app_.SongView()), 0);
     QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
     QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
     // The batch's bar moves by playing time, never back.
     QCOMPARE(totalProgress.size(), 3);
     QVERIFY2(std::is_sorted(totalProgress.begin(), totalProgress.end()) && totalProgress.last() > 0,

@@ -11,6 +11,7 @@
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/SearchAnimation.h"
 #include "shell/FileManagerVerb.h"
+#include "songlist/SongTotals.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/Fixtures.h"
 
@@ -69,6 +70,7 @@ private slots:
     void startsWithTheInitialTexts();
     void accessKeysDoNotClash();
     void germanTexts();
+    void statusPanelsHoldTheirTexts();
     void everyControlHasAnAccessibleName();
     void buttonsHaveIcons();
     void tabGoesThroughEveryControlInOrder();
@@ -343,8 +345,8 @@ void MainWindowTest::clearAsks()
     QCOMPARE(ListView::Rows(List()), 0);
     QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
     QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 0 kb"));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("0:00 minute(s) or 0.00 hour(s)"));
+    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
 }
 
 void MainWindowTest::importM3u()
@@ -619,6 +621,22 @@ void MainWindowTest::accessKeysDoNotClash()
 
 // In German (LANG=de_DE.UTF-8), menus, boxes and Qt's own buttons speak German, and the access keys still do not
 // clash; English stays the texts' own language.
+// Each status panel is wide enough for what it shows of a very long list: nothing is cut off ("2000 song(s").
+void MainWindowTest::statusPanelsHoldTheirTexts()
+{
+    app_.Start();
+    const QList<std::pair<int, QString>> texts{
+        {0, SongTotals::SongCountText(2000)},
+        {0, SongTotals::SongCountText(100000)},
+        {1, SongTotals::SelectionEstimateText(Q_INT64_C(3) << 30)},
+        {2, SongTotals::TotalSpaceText(Q_INT64_C(20) << 40)},
+    };
+    for (const auto& [panel, text] : texts) {
+        const auto* label = app_.Find<QLabel>(QStringLiteral("statusPanel%1").arg(panel));
+        QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(text), qPrintable(text));
+    }
+}
+
 void MainWindowTest::germanTexts()
 {
     Translations::Install(QLocale(QLocale::German, QLocale::Germany));
