@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,8 +59,10 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progres
     controls->addWidget(pauseButton_);
     controls->addWidget(stopButton_);
     layout->addLayout(controls);
-    clock_.setInterval(1000);
-    connect(&clock_, &QTimer::timeout, this, [this] { ShowTotal(); });
+    clock_ = new QTimer(this);
+    clock_->setObjectName(QStringLiteral("batchClock"));
+    clock_->setInterval(1000);
+    connect(clock_, &QTimer::timeout, this, [this] { ShowTotal(); });
     hide();
 }
 
@@ -92,10 +95,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
         ShowTotal();
     });
     // An engine with no song left shows none.
-    connect(&session, &BatchSession::jobIdle, this, [this](int job) {
-        songs_[job].label->setText(job == 0 ? tr("&Current File:") : QString());
-        songs_[job].bar->setValue(0);
-    });
+    connect(&session, &BatchSession::jobIdle, this, [this](int job) { ShowIdle(job); });
     connect(pauseButton_, &QPushButton::toggled, this, [this](bool paused) {
         Guarded([&] {
             session_->Pause(paused);
@@ -110,8 +110,8 @@ void BatchProgressPanel::Begin()
 {
     totalProgressBar_->setRange(0, TotalSteps);
     totalProgressBar_->setValue(0);
-    for (const Song& song : songs_)
-        song.bar->setValue(0);
+    for (int job = 0; job < songs_.size(); ++job)
+        ShowIdle(job);
     {
         const QSignalBlocker quiet(pauseButton_);
         pauseButton_->setChecked(false);
@@ -121,13 +121,19 @@ void BatchProgressPanel::Begin()
     pauseAction_->setEnabled(true);
     stopAction_->setEnabled(true);
     timeLabel_->setText(TimeText(0, std::nullopt));
-    clock_.start();
+    clock_->start();
     show();
+}
+
+void BatchProgressPanel::ShowIdle(int job)
+{
+    songs_[job].label->setText(job == 0 ? tr("&Current File:") : QString());
+    songs_[job].bar->setValue(0);
 }
 
 void BatchProgressPanel::End()
 {
-    clock_.stop();
+    clock_->stop();
     pauseAction_->setEnabled(false);
     stopAction_->setEnabled(false);
     hide();
@@ -135,6 +141,9 @@ void BatchProgressPanel::End()
 
 void BatchProgressPanel::ShowTotal()
 {
+    // Until the batch has started (its questions may still be open), the last batch's figures are not its own.
+    if (!session_->Running())
+        return;
     const BatchSession::Seconds progress = session_->Progress();
     const double all = progress.done + progress.left;
     totalProgressBar_->setValue(all > 0 ? int(TotalSteps * progress.done / all) : 0);

@@ -5,7 +5,7 @@
 // follows a batch session and is shown, and its actions enabled, only while that runs.
 #include <QGroupBox>
 #include <QList>
-#include <QTimer>
+class QTimer;
 
 class BatchSession;
 class QLabel;
@@ -35,6 +35,8 @@ public:
 
 private:
     void ShowTotal();
+    // An engine with no song: its label and bar empty.
+    void ShowIdle(int job);
 
     struct Song {
         QLabel* label = nullptr;
@@ -49,5 +51,5 @@ private:
     QPushButton* stopButton_ = nullptr;
     QAction* pauseAction_ = nullptr;
     QAction* stopAction_ = nullptr;
-    QTimer clock_;
+    QTimer* clock_ = nullptr;  // the time shown, once a second
 };

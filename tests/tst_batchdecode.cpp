@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTreeView>
 #include "tests/support/ListView.h"
@@ -64,6 +65,7 @@ private slots:
     void stop_data();
     void stop();
     void decodeFromTheKeyboard();
+    void progressStartsEmpty();
     void outputFolderDialog();
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
@@ -623,6 +625,33 @@ void BatchDecodeTest::decodeFromTheKeyboard()
     QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding() && Files(out.path()) == QStringList{"a.wav"}, 30000);
     QVERIFY(enabledDuringTheBatch);
     QVERIFY(!app_.Find<QAction>("stopAction")->isEnabled());
+}
+
+// A second batch shows none of the first one's progress while its questions are open: empty bars, no song, no
+// time taken.
+void BatchDecodeTest::progressStartsEmpty()
+{
+    app_.Start();
+    QTemporaryDir out;
+    RunBatch({Song("a.mp3"), Song("b.mp3")}, out.path(), {}, {"Close"});
+    QStringList shown;
+    app_.window().addSong(Song("a.mp3"));
+    app_.answerer().Choose({out.path()});
+    app_.answerer().Answer([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box == nullptr)
+            return false;
+        // A second of the question: the clock shows the time again.
+        QMetaObject::invokeMethod(app_.Find<QTimer>("batchClock"), "timeout", Qt::DirectConnection);
+        shown << app_.Find<QLabel>("currentSongLabel")->text() << app_.Find<QLabel>("batchTimeLabel")->text()
+              << QString::number(app_.Find<QProgressBar>("totalProgressBar")->value())
+              << QString::number(app_.Find<QProgressBar>("songProgressBar")->value());
+        QMetaObject::invokeMethod(box->button(QMessageBox::Cancel), &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    });
+    QVERIFY(app_.Trigger("decodeButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_.answerer().Unanswered() == 0 && !app_.window().isDecoding(), 30000);
+    QCOMPARE(shown, (QStringList{"&Current File:", "Elapsed 0:00", "0", "0"}));
 }
 
 // The folder for the WAV files is asked under its own title and starts in the last one used; the summary's

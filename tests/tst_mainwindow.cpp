@@ -10,6 +10,7 @@
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/SearchAnimation.h"
+#include "platform/widgets/Shell.h"
 #include "shell/FileManagerVerb.h"
 #include "songlist/SongTotals.h"
 #include "tests/support/ProgramFixture.h"
@@ -798,6 +799,12 @@ void MainWindowTest::webAddressWithoutABrowser()
     QCOMPARE(app_.answerer().Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
                                              + app_.window().findMusicAddress});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    // A folder (the summary's Open Folder) is worded for a file manager.
+    qputenv("PATH", "/nonexistent");
+    app_.answerer().Click(QMessageBox::Ok);
+    OpenInShell(QDir::tempPath());
+    qputenv("PATH", path);
+    QCOMPARE(app_.answerer().Texts().last(), "The folder could not be opened (no file manager could be started):\n\n" + QDir::tempPath());
 }
 
 // Asked at the start until it has once been answered, whatever the answer.

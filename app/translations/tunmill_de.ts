@@ -502,6 +502,14 @@ Trotzdem dekodieren?</translation>
 
 %1</translation>
     </message>
+    <message>
+        <source>The folder could not be opened (no file manager could be started):
+
+%1</source>
+        <translation>Der Ordner konnte nicht geöffnet werden (kein Dateimanager ließ sich starten):
+
+%1</translation>
+    </message>
 </context>
 <context>
     <name>SongList</name>
