@@ -35,7 +35,7 @@ void BoundedTagsTest::reading_data()
     QTest::addColumn<QString>("leftOut");    // empty: everything read
 
     const QByteArray deepTitle = Title("Deep", 4);
-    const QByteArray big(16 * 1024 * 1024, 'a');
+    const QByteArray big(1024 * 1024, 'a');
     QTest::newRow("a chapter holding a title") << Fixtures::Id3v2NestedChapters("CHAP", 1, deepTitle, 4) << 4 << "";
     QTest::newRow("a table of contents holding a title")
         << Fixtures::Id3v2NestedChapters("CTOC", 1, deepTitle, 3) << 3 << "";
@@ -49,13 +49,13 @@ void BoundedTagsTest::reading_data()
         const QString v = QStringLiteral(" (2.%1)").arg(version);
         QTest::newRow(qPrintable("a compressed title" + v))
             << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray("Packed"), version) << version << "";
-        QTest::newRow(qPrintable("a compressed frame of 16 MiB that says so" + v))
+        QTest::newRow(qPrintable("a compressed frame of 1 MiB that says so" + v))
             << Fixtures::Id3v2CompressedFrame("TALB", '\3' + big, version) << version
             << "the compressed TALB frame claims more than 64 KiB";
-        QTest::newRow(qPrintable("a compressed frame of 16 MiB that claims 100 bytes" + v))
+        QTest::newRow(qPrintable("a compressed frame of 1 MiB that claims 100 bytes" + v))
             << Fixtures::Id3v2CompressedFrame("TALB", '\3' + big, version, 100) << version
             << "the compressed TALB frame unpacks to more than 64 KiB";
-        QTest::newRow(qPrintable("a compressed frame of 16 MiB in a chapter" + v))
+        QTest::newRow(qPrintable("a compressed frame of 1 MiB in a chapter" + v))
             << Fixtures::Id3v2NestedChapters("CHAP", 1, Fixtures::Id3v2CompressedFrame("TIT2", '\3' + big, version, 100), version)
             << version << "the compressed TIT2 frame unpacks to more than 64 KiB (in a chapter frame)";
     }

@@ -243,8 +243,8 @@ void WavFormatsTest::hostileTagsCostOnlyTheirTags_data()
     const QByteArray deep = Fixtures::Id3v2Frame("TIT2", "\3Deep", 4);
     QTest::newRow("chapters 20,000 deep") << Fixtures::Id3v2NestedChapters("CHAP", 20000, deep, 4) << "Kept"
                                           << "tags left out: chapter frames nested in chapter frames";
-    QTest::newRow("a compressed frame of 200 MB claiming 100 bytes")
-        << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray(200 * 1024 * 1024, 'a'), 4, 100) << "Kept"
+    QTest::newRow("a compressed frame of 16 MiB claiming 100 bytes")
+        << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray(16 * 1024 * 1024, 'a'), 4, 100) << "Kept"
         << "tags left out: the compressed TALB frame unpacks to more than 64 KiB";
     QTest::newRow("a comment longer than 64 KiB")
         << Fixtures::Id3v2Frame("COMM", QByteArray("\3eng\0", 5) + QByteArray(70000, 'c'), 4) << "Kept"

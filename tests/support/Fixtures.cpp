@@ -81,13 +81,21 @@ QByteArray Id3v2Frame(const QByteArray& id, const QByteArray& data, int version,
 
 QByteArray Id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version)
 {
-    QByteArray frame = inner;
+    // Built from the outside in, each frame's size known beforehand: deep nests cost no more than their bytes.
+    QList<QByteArray> heads;
+    QList<quint32> sizes;  // of each frame's data: its head and the frame it holds
+    quint32 held = quint32(inner.size());
     for (int level = 0; level < depth; ++level) {
         const QByteArray name = "c" + QByteArray::number(level) + '\0';
-        const QByteArray head = id == "CHAP" ? name + QByteArray(8, '\0') + QByteArray(8, '\xff') : name + "\x03\x01" "c0" + '\0';
-        frame = Id3v2Frame(id, head + frame, version);
+        heads << (id == "CHAP" ? name + QByteArray(8, '\0') + QByteArray(8, '\xff') : name + "\x03\x01" "c0" + '\0');
+        sizes << quint32(heads.last().size()) + held;
+        held = sizes.last() + 10;
     }
-    return frame;
+    QByteArray nested;
+    nested.reserve(qsizetype(held));
+    for (int level = depth - 1; level >= 0; --level)
+        nested += id + Size32(sizes[level], version >= 4) + QByteArray(2, '\0') + heads[level];
+    return nested + inner;
 }
 
 QByteArray Id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed)
