@@ -21,8 +21,7 @@ TagLib::String Text(const QString& text)
 
 QString Field(const TagLib::String& text)
 {
-    const std::string utf8 = text.stripWhiteSpace().to8Bit(true);
-    return utf8.size() <= BoundedTags::TextLimit ? QString::fromStdString(utf8) : QString();
+    return QString::fromStdString(BoundedTags::Text(text).value_or(std::string()));
 }
 
 // The text frames and comments an edit wrote, and those whose encoding byte names no encoding (they hold no

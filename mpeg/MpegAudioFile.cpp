@@ -320,9 +320,7 @@ void MpegAudioFile::ReadId3v2Title()
     BoundedTags tags(NativePath::ToNative(data_.FileName).toStdString());
     TagLib::MPEG::File& file = tags.File();
     if (const TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag() : nullptr) {
-        const std::string title = tag->title().stripWhiteSpace().to8Bit(true);
-        if (title.size() <= BoundedTags::TextLimit)
-            id3v2Title_ = QString::fromStdString(title);
+        id3v2Title_ = QString::fromStdString(BoundedTags::Text(tag->title()).value_or(std::string()));
     }
 }
 

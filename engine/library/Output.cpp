@@ -193,8 +193,7 @@ std::string Output::Complete()
     }
     std::vector<std::string> leftOut = tags_.leftOut;
     if (!tags_.IsEmpty() && !file_.IsRf64()) {
-        struct stat samples {};
-        if (::stat(temporaryPath_.c_str(), &samples) == 0 && !RiffHasRoom(uint64_t(samples.st_size), tags_.WrittenBytes()))
+        if (!RiffHasRoom(uint64_t(part.st_size), tags_.WrittenBytes()))
             leftOut = {"all of them: the WAV file would pass the 4 GiB its header can count"};
         else if (std::string error = tags_.WriteInto(temporaryPath_); !error.empty())
             return "cannot put the tags into " + finalPath_ + ": " + error;

@@ -54,8 +54,9 @@ bool SegmentedDecoder::BrokenFrame(const unsigned char* audio, size_t bytes, dou
     const size_t before = std::min(zeros, LookBack * block);
     const double level = zeros == 0 ? *endLevel : Peak(audio + zeros - before, before, format_.encoding);
     const bool broken = bytes >= 2 * block && zeros <= bytes / 2 && level >= CutLevel;
+    const size_t end = std::min(bytes, LookBack * block);
     if (bytes >= block)
-        *endLevel = zeros == bytes ? Peak(audio + bytes - std::min(bytes, LookBack * block), std::min(bytes, LookBack * block), format_.encoding) : 0;
+        *endLevel = zeros == bytes ? Peak(audio + bytes - end, end, format_.encoding) : 0;
     return broken;
 }
 

@@ -12,9 +12,8 @@ namespace {
 // The field's text, or nothing (and a note) when it is longer than a text may be.
 std::string Field(const TagLib::String& text, const char* name, std::vector<std::string>* leftOut)
 {
-    std::string utf8 = text.stripWhiteSpace().to8Bit(true);
-    if (utf8.size() <= BoundedTags::TextLimit)
-        return utf8;
+    if (std::optional<std::string> utf8 = BoundedTags::Text(text))
+        return *utf8;
     leftOut->push_back(std::string("the ") + name + " (longer than 64 KiB)");
     return {};
 }

@@ -100,6 +100,14 @@ bool UnpacksWithin(const char* bytes, size_t size, size_t limit)
     return unpacked <= limit;
 }
 
+std::optional<std::string> BoundedTags::Text(const TagLib::String& text)
+{
+    std::string utf8 = text.stripWhiteSpace().to8Bit(true);
+    if (utf8.size() > TextLimit)
+        return std::nullopt;
+    return utf8;
+}
+
 bool BoundedTags::GuardedFactory::updateFrame(BoundedTagsDetail::FrameHeader header) const
 {
     const TagLib::ByteVector id = header->frameID();
@@ -113,7 +121,7 @@ bool BoundedTags::GuardedFactory::updateFrame(BoundedTagsDetail::FrameHeader hea
         const_cast<GuardedFactory*>(this)->compressed.emplace_back(id.data(), id.size());
         return false;
     }
-    if (id == "CHAP" || id == "CTOC")
+    if (IsChapterFrame(std::string(id.data(), id.size())))
         return false;
     return FrameFactory::updateFrame(header);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class BoundedTags {
 public:
     // The most bytes one frame's text may have, expanded or not: more is left out.
     static constexpr uint32_t TextLimit = 64 * 1024;
+    // A field's text as UTF-8 without the blanks around it; none when it is longer than TextLimit.
+    static std::optional<std::string> Text(const TagLib::String& text);
 
     // Opens the file at `path` (read and write where it may be written).
     explicit BoundedTags(const std::string& path);
