@@ -44,6 +44,8 @@ signals:
     void stateChanged(int state);
     void positionChanged(quint32 offset, quint32 range);
     void rangeChanged(quint32 range);
+    // Where the song is, in milliseconds (in tenths of a second): for a clock finer than the position's steps.
+    void timeChanged(quint32 milliseconds);
     // The input cannot be decoded, or the output cannot be written; the song then ends (state 3).
     void inputFailed(const QString& reason);
     void outputFailed(const QString& reason);

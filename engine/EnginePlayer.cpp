@@ -109,6 +109,9 @@ void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString
     case NOTIFY_INPUT_RANGE:
         emit rangeChanged(a);
         break;
+    case NOTIFY_INPUT_TIME:
+        emit timeChanged(a);
+        break;
     case NOTIFY_INPUT_ERROR:
         emit inputFailed(text);
         break;

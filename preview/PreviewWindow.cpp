@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
@@ -45,6 +46,11 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
             [this](int state) { Guarded([&] { playerStateChanged(state); }); });
     connect(&player, &EnginePlayer::positionChanged, this,
             [this](quint32 offset, quint32) { Guarded([&] { showPosition(offset); }); });
+    // The time from the engine's clock: a step of the seek bar is several seconds of a long song.
+    connect(&player, &EnginePlayer::timeChanged, this, [this](quint32 milliseconds) {
+        if (!seeking_)
+            showTime(milliseconds / 1000);
+    });
 
     // Laid out by Qt, so that the window follows the desktop's font and scaling: the two lines, the seek bar with
     // the time below it, the three buttons.
@@ -87,7 +93,10 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(timeLabel);
-    connect(seekSlider, &QSlider::valueChanged, this, [this] { showTime(); });
+    // Moved by the user: the time of the point chosen.
+    connect(seekSlider, &QSlider::valueChanged, this, [this](int value) {
+        showTime(qint64(songSeconds_) * value / std::max(1, seekSlider->maximum()));
+    });
 
     const struct {
         QPushButton** button;
@@ -138,7 +147,7 @@ void PreviewWindow::startPlaying()
     if (width() < sizeHint().width())
         resize(sizeHint().width(), height());
     songSeconds_ = song.Duration();
-    showTime();
+    showTime(0);
     player.InputOpen(songFile);
     player.Play();
 }
@@ -191,17 +200,19 @@ void PreviewWindow::seekReleased()
     player.Play();
 }
 
-void PreviewWindow::showTime()
+void PreviewWindow::showTime(qint64 at)
 {
-    const qint64 at = qint64(songSeconds_) * seekSlider->value() / std::max(1, seekSlider->maximum());
     timeLabel->setText(QString::fromStdString(MinutesSeconds(at)) + QStringLiteral(" / ")
                        + QString::fromStdString(MinutesSeconds(songSeconds_)));
 }
 
 void PreviewWindow::showPosition(quint32 offset)
 {
-    if (!seeking_)
-        seekSlider->setValue(int(qMin<quint32>(offset, quint32(seekSlider->maximum()))));
+    if (seeking_)
+        return;
+    // The engine's clock shows the time.
+    const QSignalBlocker quiet(seekSlider);
+    seekSlider->setValue(int(qMin<quint32>(offset, quint32(seekSlider->maximum()))));
 }
 
 void PreviewWindow::playerStateChanged(int state)

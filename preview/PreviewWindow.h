@@ -46,7 +46,8 @@ private:
     void seekStarted();
     void seekReleased();
     void showPosition(quint32 offset);
-    void showTime();
+    // "1:23 / 4:05": `at` seconds of the song's length.
+    void showTime(qint64 at);
     void playerStateChanged(int state);
 
     // While the seek bar is held the user's drag decides its position, not the engine's reports.

@@ -1,5 +1,5 @@
 // The audio engine component: WAV files equal to libmpg123's own decode, notifications on the owning thread,
-// pause, seek, stop and destruction mid-song, failing inputs and outputs, and the start-up failures.
+// pause, seek (and the clock), stop and destruction mid-song, failing inputs and outputs, and the start-up failures.
 #include "engine/EnginePlayer.h"
 #include "tests/support/Fixtures.h"
 
@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -29,6 +30,7 @@ public:
             positions << offset;
             ranges << range;
         });
+        connect(&player, &EnginePlayer::timeChanged, this, [this](quint32 milliseconds) { times << milliseconds; });
         connect(&player, &EnginePlayer::rangeChanged, this, [this](quint32 range) {
             ranges << range;
         });
@@ -51,6 +53,7 @@ public:
 
     QList<int> states;
     QList<quint32> positions;
+    QList<quint32> times;
     QList<quint32> ranges;
     QStringList inputErrors;
     QStringList outputErrors;
@@ -286,6 +289,12 @@ void EnginePlayerTest::seekIsExact()
     QVERIFY2(LargestDifference(wav.data, expected) <= 1, qPrintable(QString::number(LargestDifference(wav.data, expected))));
     QCOMPARE(recorder.positions.first(), 0u);  // reported when the input was opened
     QCOMPARE(recorder.positions.at(1), offset);
+    // The clock, in tenths of a second: the point sought, then on to the song's end.
+    const auto tenths = [&whole](qint64 sample) { return quint32(sample * 10 / whole.rate * 100); };
+    QCOMPARE(recorder.times.first(), 0u);
+    QCOMPARE(recorder.times.at(1), tenths(first));
+    QCOMPARE(recorder.times.last(), tenths(whole.Samples()));
+    QVERIFY(std::is_sorted(recorder.times.begin() + 1, recorder.times.end()));
 }
 
 void EnginePlayerTest::stopMidSongLeavesNoFile()

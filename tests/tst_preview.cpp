@@ -2,6 +2,7 @@
 // (and resuming from the seek bar), Stop, the seek bar, the end of the song, closing and opening again. Real
 // windows on the offscreen platform, sound to the "dummy" output.
 #include "app/Program.h"
+#include "platform/core/MinutesSeconds.h"
 #include "preview/SeekBar.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/ProgramFixture.h"
@@ -32,6 +33,7 @@ public:
         });
         connect(&preview.player, &EnginePlayer::positionChanged, this,
                 [this](quint32 offset, quint32) { positions << offset; });
+        connect(&preview.player, &EnginePlayer::timeChanged, this, [this](quint32 milliseconds) { times << milliseconds; });
     }
 
     bool WaitFor(int state, int timeoutMs = 20000)
@@ -46,11 +48,13 @@ public:
         states.clear();
         flags.clear();
         positions.clear();
+        times.clear();
     }
 
     QList<int> states;
     QList<QPair<bool, bool>> flags;  // isPlaying, isPaused
     QList<quint32> positions;
+    QList<quint32> times;  // the engine's clock
 };
 
 }  // namespace
@@ -256,6 +260,13 @@ void PreviewTest::seekBarPlaysFromTheChosenPoint()
     QCOMPARE(reports_->positions.first(), quint32(chosen));
     QTRY_VERIFY(reports_->positions.size() > 2);
     QVERIFY(reports_->positions.last() >= quint32(chosen));
+    // The time shown is the engine's clock, to the second, not the seek bar's step (4.5 s of this song), from the
+    // point chosen on; a pause holds it where the song is.
+    QVERIFY(reports_->times.first() >= 1800 * 1000 * quint32(chosen) / 400);
+    Window().pauseButton->click();
+    QVERIFY(reports_->WaitFor(EnginePlayer::Paused));
+    const QString length = Window().timeLabel->text().section(" / ", 1);
+    QCOMPARE(Window().timeLabel->text(), QString::fromStdString(MinutesSeconds(reports_->times.last() / 1000)) + " / " + length);
     Window().stopButton->click();
 }
 

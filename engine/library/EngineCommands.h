@@ -30,6 +30,8 @@ enum EngineNotification : int {
     NOTIFY_INPUT_DAMAGE = 6,    // text: where the stream breaks off or changes its format; the sound is kept
     NOTIFY_OUTPUT_RENAMED = 7,  // text: the numbered path a WAV file took, its name being taken at the end
     NOTIFY_OUTPUT_NOTE = 8,     // text: what a WAV file that was kept lacks of its song (tags left out), and why
+    NOTIFY_INPUT_TIME = 9,      // a: the position in milliseconds, in tenths of a second: finer than the steps of a
+                                // long song
 };
 
 // Called on the engine's thread.

@@ -151,6 +151,7 @@ void Player::OpenInput(const std::string& path)
     output_.Drop();
     ForgetFormat();
     lastPosition_ = UINT32_MAX;
+    lastTenths_ = UINT32_MAX;
     song_.inputError = decoder_.Open(path);
     song_.inputStamp = FileStamp::Of(path);
     song_.fromStart = true;
@@ -160,6 +161,7 @@ void Player::OpenInput(const std::string& path)
         Notify(NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
         return;
     }
+    positionRate_ = std::max<long>(decoder_.StreamFormat().rate, 1);
     Notify(NOTIFY_INPUT_RANGE, EnginePositionRange);
     ReportPosition(true);
 }
@@ -407,15 +409,21 @@ void Player::ReportPosition(int64_t position, bool always)
     const uint32_t offset = length > 0
         ? uint32_t(std::min<int64_t>((position * EnginePositionRange + length / 2) / length, EnginePositionRange))
         : 0;
+    const uint32_t tenths = uint32_t(std::min<int64_t>(position * 10 / positionRate_, UINT32_MAX / 100));
     // A song decoded into a file passes all 400 steps in a fraction of a second; reporting each would keep the
     // receiving window busy painting. At most one report per display frame, and always the end.
     constexpr auto MinReportInterval = std::chrono::milliseconds(15);
     const auto now = std::chrono::steady_clock::now();
-    if (!always && (offset == lastPosition_ || (offset != EnginePositionRange && now - lastReport_ < MinReportInterval)))
+    const bool moved = offset != lastPosition_ || tenths != lastTenths_;
+    if (!always && (!moved || (offset != EnginePositionRange && now - lastReport_ < MinReportInterval)))
         return;
-    lastPosition_ = offset;
     lastReport_ = now;
-    Notify(NOTIFY_INPUT_POSITION, offset, EnginePositionRange);
+    if (always || offset != lastPosition_)
+        Notify(NOTIFY_INPUT_POSITION, offset, EnginePositionRange);
+    if (always || tenths != lastTenths_)
+        Notify(NOTIFY_INPUT_TIME, tenths * 100);
+    lastPosition_ = offset;
+    lastTenths_ = tenths;
 }
 
 void Player::Notify(int notification, uint32_t a, uint32_t b, const std::string& text)

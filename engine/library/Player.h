@@ -102,6 +102,8 @@ private:
     Resampler resampler_;  // while the WAV file's rate differs from the song's
     PcmFormat format_;  // what the source gives, as the output was started for
     uint32_t lastPosition_ = UINT32_MAX;
+    uint32_t lastTenths_ = UINT32_MAX;
+    long positionRate_ = 1;  // samples per second of the positions reported
     std::chrono::steady_clock::time_point lastReport_;
     std::vector<unsigned char> buffer_;
 };
