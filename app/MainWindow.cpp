@@ -322,6 +322,7 @@ void MainWindow::addSong(const QString& path, const QString& scannedFolder)
         showProgressOfRows();
         return;
     case SongList::Added::AlreadyListed:  // a song is listed once
+    case SongList::Added::Unread:         // the reader's question has named it
         return;
     }
 }

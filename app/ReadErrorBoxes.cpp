@@ -13,10 +13,11 @@ QString ErrorOpeningFile()
 
 }  // namespace
 
-ReadAnswer AskAfterReadError(const AudioData& data)
+ReadAnswer AskAfterReadError(const AudioData& data, const FileStatus& status)
 {
+    const QString reason = status.Type() == FileStatus::Kind::SystemError ? QStringLiteral("\n\n") + status.Reason() : QString();
     // Enter gives up: a retry is for the user who has put the file back.
-    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + data.FileName,
+    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + data.FileName + reason,
                                            QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel, {}, {},
                                            QMessageBox::Cancel);
     return chosen == QMessageBox::Retry ? ReadAnswer::Retry : ReadAnswer::Cancel;

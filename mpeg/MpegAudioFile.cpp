@@ -147,9 +147,11 @@ FileStatus MpegAudioFile::ReadData()
     data_.FileName = Paths::FullPath(rememberedName);
     for (;;) {
         const FileStatus result = ReadAttempt(rememberedName);
-        if (result.Ok() || !hooks_.onError)
+        // A file that is there and holds no MPEG audio reads the same again: nobody is asked to retry it; the
+        // owner names it.
+        if (result.Ok() || !hooks_.onError || (result.Type() == FileStatus::Kind::NotMpeg && IsRegularFile(data_.FileName)))
             return result;
-        if (hooks_.onError(data_) != ReadAnswer::Retry)
+        if (hooks_.onError(data_, result) != ReadAnswer::Retry)
             return FileStatus::Cancelled();
     }
 }

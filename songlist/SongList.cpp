@@ -66,7 +66,10 @@ SongList::Added SongList::AddFile(const QString& given, const QString& scannedFo
     if (listed_.contains(ListedKey(path)))
         return Added::AlreadyListed;
     MpegAudioFile song(readHooks_);
+    song.SetAutoLoad(false);
     song.SetFileName(path);
+    if (song.ReadData().Type() == FileStatus::Kind::Cancelled)
+        return Added::Unread;
     if (!song.IsValid())
         return Added::NotMp3;
     Append(song);

@@ -17,7 +17,8 @@ public:
     enum Column { FileNameColumn, TitleColumn, DurationColumn, QualityColumn, StatusColumn, ColumnCount };
 
     // What happens to a file the user adds by name.
-    enum class Added { Yes, Missing, NotMp3, AlreadyListed };
+    // Unread: the file could not be read and the user gave up at the reader's question, which named it.
+    enum class Added { Yes, Missing, NotMp3, Unread, AlreadyListed };
 
     using QAbstractTableModel::QAbstractTableModel;
 

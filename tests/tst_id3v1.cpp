@@ -313,7 +313,7 @@ void Id3v1Test::writeTagAsksNothing()
     int asked = 0;
     MpegAudioFile audio;
     audio.SetAutoLoad(false);
-    audio.SetHooks({[&asked](const AudioData&) {
+    audio.SetHooks({[&asked](const AudioData&, const FileStatus&) {
                         ++asked;
                         return ReadAnswer::Cancel;
                     },

@@ -209,10 +209,8 @@ void MainWindowTest::commandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, rows);
-    if (arguments.contains(Song("music"))) {  // music/x.mp3 holds no MPEG audio
-        app_.answerer().Click(QMessageBox::Cancel);
+    if (arguments.contains(Song("music")))  // music/x.mp3 holds no MPEG audio
         app_.answerer().Click(QMessageBox::Ok);
-    }
     const bool others = arguments.contains(Song("music/notes.txt"));
     if (others)
         app_.answerer().Click(QMessageBox::Ok);
@@ -279,12 +277,10 @@ void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
     app_.Start();
     app_.answerer().Click(QMessageBox::Ok);
     app_.window().addSong(Song("missing.mp3"));
-    app_.answerer().Click(QMessageBox::Retry);
-    app_.answerer().Click(QMessageBox::Cancel);
+    // A file that holds no MPEG audio: one box, no offer to read it again.
     app_.answerer().Click(QMessageBox::Ok);
     app_.window().addSong(Song("music/x.mp3"));
-    QCOMPARE(app_.answerer().Texts(), (QStringList{"missing.mp3 does not exist.", "Error opening file: " + Song("music/x.mp3"),
-                                              "Error opening file: " + Song("music/x.mp3"), "x.mp3 is not a valid MP3."}));
+    QCOMPARE(app_.answerer().Texts(), (QStringList{"missing.mp3 does not exist.", "x.mp3 is not a valid MP3."}));
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QCOMPARE(app_.answerer().Boxes().first().title, QStringLiteral("Tunmill"));
     QCOMPARE(ListView::Rows(List()), 0);
@@ -487,10 +483,8 @@ void MainWindowTest::drops()
     QFETCH(QStringList, rows);
     QFETCH(QString, warning);
     app_.Start({Song("a.mp3")});
-    if (dropped.contains(Song("music"))) {  // music/x.mp3 holds no MPEG audio
-        app_.answerer().Click(QMessageBox::Cancel);
+    if (dropped.contains(Song("music")))  // music/x.mp3 holds no MPEG audio
         app_.answerer().Click(QMessageBox::Ok);
-    }
     if (!warning.isEmpty())
         app_.answerer().Click(QMessageBox::Ok);
     QTRY_COMPARE(ListView::Rows(List()), 1);
@@ -506,8 +500,7 @@ void MainWindowTest::folderScan()
 {
     app_.Start();
     app_.answerer().Choose({Song("music")});
-    app_.answerer().Click(QMessageBox::Cancel);  // x.mp3: the reader's box
-    app_.answerer().Click(QMessageBox::Ok);      // then "x.mp3 is not a valid MP3."
+    app_.answerer().Click(QMessageBox::Ok);  // "x.mp3 is not a valid MP3."
     QVERIFY(app_.Trigger("addDirectoryButton"));
     QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("music/Two.MP3")}));
     QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));

@@ -208,11 +208,12 @@ void MpegAudioFileTest::xingWithoutFrameCount()
     const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
     int asked = 0;
     MpegAudioFile audio;
-    audio.SetHooks({[&asked](const AudioData&) { ++asked; return ReadAnswer::Cancel; }, {}});
+    audio.SetHooks({[&asked](const AudioData&, const FileStatus&) { ++asked; return ReadAnswer::Cancel; }, {}});
     audio.SetAutoLoad(false);
     audio.SetFileName(Write("xing-no-count.mp3", bytes));
-    QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
-    QCOMPARE(asked, 1);
+    // A file that reads the same again: nobody is asked to retry it.
+    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
+    QCOMPARE(asked, 0);
     QCOMPARE(audio.Duration(), 0);
     QCOMPARE(audio.BitRate(), -1);
     QVERIFY(audio.IsValid());
@@ -227,19 +228,20 @@ void MpegAudioFileTest::tinyFiles_data()
     QTest::newRow("6 bytes") << Fixtures::Header(Layer3At128) + QByteArray(2, '\0') << -1;
 }
 
-// Files of 5 bytes or fewer read as "nothing there" without asking the callback.
+// Files of 5 bytes or fewer read as "nothing there", longer ones without audio as no MPEG audio; neither asks the
+// callback, as a retry would read the same bytes.
 void MpegAudioFileTest::tinyFiles()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, result);
     int asked = 0;
     MpegAudioFile audio;
-    audio.SetHooks({[&asked](const AudioData&) { ++asked; return ReadAnswer::Ignore; }, {}});
+    audio.SetHooks({[&asked](const AudioData&, const FileStatus&) { ++asked; return ReadAnswer::Ignore; }, {}});
     audio.SetAutoLoad(false);
     const QString path = Write("tiny.mp3", bytes);
     audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), result == 0 ? FileStatus() : FileStatus::Cancelled());
-    QCOMPARE(asked, result == 0 ? 0 : 1);
+    QCOMPARE(audio.ReadData(), result == 0 ? FileStatus() : FileStatus::NotMpeg());
+    QCOMPARE(asked, 0);
     QVERIFY(!audio.IsValid());
     QCOMPARE(audio.FileName(), path);
     QCOMPARE(audio.Length(), result == 0 ? 0 : 6);
@@ -275,7 +277,7 @@ void MpegAudioFileTest::missingFile()
     QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3"));
     QList<AudioData> asked;
     MpegAudioFile audio;
-    audio.SetHooks({[&asked](const AudioData& data) { asked.append(data); return ReadAnswer::Cancel; }, {}});
+    audio.SetHooks({[&asked](const AudioData& data, const FileStatus&) { asked.append(data); return ReadAnswer::Cancel; }, {}});
     audio.SetAutoLoad(false);
     audio.SetFileName(dir_.filePath(name));
     QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
@@ -295,7 +297,7 @@ void MpegAudioFileTest::retryRepeatsTheRead()
     QFile::remove(path);
     int asked = 0;
     MpegAudioFile audio;
-    audio.SetHooks({[&](const AudioData&) {
+    audio.SetHooks({[&](const AudioData&, const FileStatus&) {
                         if (++asked == 2)
                             Fixtures::WriteFile(path, Frames(Layer3At128, 417, 10));
                         return ReadAnswer::Retry;

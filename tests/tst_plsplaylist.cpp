@@ -135,7 +135,7 @@ void PlsPlaylistTest::entryPaths()
     QFETCH(QString, entry);
     QFETCH(QString, resolved);
     entry.replace(u'@', dir_.path());
-    PlsPlaylist list({[this](const AudioData& data) {
+    PlsPlaylist list({[this](const AudioData& data, const FileStatus&) {
                           asked_ << data.FileName;
                           return ReadAnswer::Cancel;
                       },
@@ -156,17 +156,24 @@ void PlsPlaylistTest::entryPaths()
 
 void PlsPlaylistTest::cancelStopsTheLoad()
 {
-    // A file that is there but holds no MPEG audio.
-    const QString text = Fixtures::WriteFile(dir_.filePath("music/text.mp3"), "words, not a song");
-    PlsPlaylist list({[this](const AudioData& data) {
+    // A file that cannot be read (a file that holds no MPEG audio asks nothing: it reads the same again).
+    const QString locked = Fixtures::WriteFile(dir_.filePath("music/locked.mp3"), "a song, once");
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+    Fixtures::WriteFile(dir_.filePath("music/text.mp3"), "words, not a song");
+    QList<FileStatus> statuses;
+    PlsPlaylist list({[&](const AudioData& data, const FileStatus& status) {
                           asked_ << data.FileName;
+                          statuses << status;
                           return ReadAnswer::Cancel;
                       },
                       {}});
-    const QString path = Playlist("[playlist]\nNumberOfEntries=4\nFile1=a.mp3\nFile2=b.mp3\nFile3=text.mp3\nFile4=d.mp3\n");
+    const QString path = Playlist("[playlist]\nNumberOfEntries=5\nFile1=a.mp3\nFile2=text.mp3\nFile3=b.mp3\nFile4=locked.mp3\nFile5=d.mp3\n");
+    const Fixtures::Unprivileged nobody;
     QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Stopped);
     QCOMPARE(list.Count(), 2);
-    QCOMPARE(asked_, QStringList{text});
+    QCOMPARE(asked_, QStringList{locked});
+    QCOMPARE(statuses, QList<FileStatus>{FileStatus::SystemError(EACCES)});
 }
 
 void PlsPlaylistTest::withoutCallbackUnreadableEntriesAreSkipped()
@@ -226,7 +233,7 @@ void PlsPlaylistTest::playlistEntriesAreSkipped()
 {
     QFETCH(QString, entry);
     int asked = 0;
-    PlsPlaylist list({[&asked](const AudioData&) {
+    PlsPlaylist list({[&asked](const AudioData&, const FileStatus&) {
                           ++asked;
                           return ReadAnswer::Cancel;
                       },
@@ -266,7 +273,7 @@ void PlsPlaylistTest::entriesThatAreNotFilesAreSkipped()
     else
         QCOMPARE(::mkfifo(QFile::encodeName(entry).constData(), 0600), 0);
     int asked = 0;
-    PlsPlaylist list({[&asked](const AudioData&) {
+    PlsPlaylist list({[&asked](const AudioData&, const FileStatus&) {
                           ++asked;
                           return ReadAnswer::Retry;
                       },

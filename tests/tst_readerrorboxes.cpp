@@ -4,8 +4,12 @@
 #include "mpeg/PlsPlaylist.h"
 #include "tests/support/DialogAnswerer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 class ReadErrorBoxesTest : public QObject {
     Q_OBJECT
@@ -13,6 +17,8 @@ class ReadErrorBoxesTest : public QObject {
 private slots:
     void readErrorBox_data();
     void readErrorBox();
+    void systemErrorNamesItsReason();
+    void fileWithoutMpegAudioAsksNothing();
     void listErrorBox_data();
     void listErrorBox();
 };
@@ -53,6 +59,34 @@ void ReadErrorBoxesTest::readErrorBox()
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::Cancel | QMessageBox::Retry);
     QCOMPARE(box.defaultButton, QMessageBox::Cancel);  // Enter never asks again about a file that did not change
+}
+
+void ReadErrorBoxesTest::systemErrorNamesItsReason()
+{
+    DialogAnswerer answerer;
+    answerer.Click(QMessageBox::Cancel);
+    AudioData data;
+    data.FileName = QStringLiteral("/music/a.mp3");
+    QCOMPARE(AskAfterReadError(data, FileStatus::SystemError(EACCES)), ReadAnswer::Cancel);
+    QCOMPARE(answerer.Boxes().first().text,
+             QStringLiteral("Error opening file: /music/a.mp3\n\n") + QString::fromLocal8Bit(std::strerror(EACCES)));
+}
+
+// A file that is there and holds no MPEG audio reads the same after a retry: the reader asks nothing, and its
+// owner names the file once.
+void ReadErrorBoxesTest::fileWithoutMpegAudioAsksNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.mp3"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
+    file.close();
+    DialogAnswerer answerer;
+    MpegAudioFile audio(WindowReadHooks());
+    audio.SetAutoLoad(false);
+    audio.SetFileName(path);
+    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
+    QVERIFY(answerer.Boxes().isEmpty());
 }
 
 void ReadErrorBoxesTest::listErrorBox_data()
