@@ -66,6 +66,8 @@ SongList::Added SongList::AddFile(const QString& given, const QString& scannedFo
     if (listed_.contains(ListedKey(path)))
         return Added::AlreadyListed;
     MpegAudioFile song(readHooks_);
+    // An untagged song is listed by its file name, however it came (as a .pls playlist lists it).
+    song.SetUnknownTitle({});
     song.SetAutoLoad(false);
     song.SetFileName(path);
     if (song.ReadData().Type() == FileStatus::Kind::Cancelled)

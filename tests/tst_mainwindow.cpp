@@ -1,6 +1,7 @@
 // The main window as a user meets it: the command line, adding, removing and clearing songs with the totals in
 // the status bar, playlist import, drops, the folder scan, and the Help commands. Real windows on the offscreen
 // platform; dialogs are answered as a user would.
+#include "app/BatchBoxes.h"
 #include "app/BatchProgressPanel.h"
 #include "app/HelpPageTitles.h"
 #include "app/OptionsDialog.h"
@@ -33,7 +34,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QStatusBar>
 #include <QTextDocumentFragment>
 #include <QTemporaryDir>
@@ -74,6 +77,7 @@ private slots:
     void statusPanelsHoldTheirTexts();
     void everyControlHasAnAccessibleName();
     void buttonsHaveIcons();
+    void renamedButtonsShowNoStandardIcon();
     void tabGoesThroughEveryControlInOrder();
     void commandLine_data();
     void commandLine();
@@ -670,6 +674,36 @@ void MainWindowTest::buttonsHaveIcons()
     for (QPushButton* button : {app_.program().previewWindow.playButton, app_.program().previewWindow.pauseButton,
                                 app_.program().previewWindow.stopButton})
         QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
+}
+
+// Where the style puts icons on a box's buttons, a button with its own text shows none: "Keep Both" without the
+// red mark of "No".
+void MainWindowTest::renamedButtonsShowNoStandardIcon()
+{
+    class IconsOnButtons : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override
+        {
+            return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 1 : QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnButtons(QStyleFactory::create(style)));
+    const auto restore = qScopeGuard([&style] { QApplication::setStyle(style); });
+    QMap<QString, bool> hasIcon;
+    app_.answerer().Answer([&hasIcon](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box == nullptr)
+            return false;
+        for (QAbstractButton* button : box->buttons())
+            hasIcon[button->text()] = !button->icon().isNull();
+        QMetaObject::invokeMethod(box->button(QMessageBox::Cancel), &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    });
+    QCOMPARE(BatchBoxes::AskAboutExistingFiles(QStringLiteral("/music"), {QStringLiteral("a.wav")}), std::nullopt);
+    QCOMPARE(hasIcon, (QMap<QString, bool>{{"&Overwrite", false}, {"&Keep Both", false}, {"&Skip Existing", false}, {"Cancel", true},
+                                                {"Show Details...", false}}));
 }
 
 // Tab reaches every control of a window, top to bottom and left to right.

@@ -124,6 +124,8 @@ void SongListTest::songList()
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.index(0, SongList::FileNameColumn).data().toString(), longer);
     QCOMPARE(list.index(0, SongList::DurationColumn).data().toString(), QStringLiteral("01:02"));
+    // Untagged: its file name, as the songs of a .pls playlist read.
+    QCOMPARE(list.index(0, SongList::TitleColumn).data().toString(), QStringLiteral("longer.mp3"));
     // The WAV sizes from what the files hold: 44.1 kHz, two channels, 16 bits, and the header.
     QCOMPARE(list.WavBytes(0), 62 * 44100 * 4 + 44);
     QCOMPARE(list.TotalBytes(), 62 * 44100 * 4 + 44 + 3 * 44100 * 4 + 44);

@@ -20,8 +20,12 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QM
     box.setEscapeButton(escapeButton);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
-    for (auto named = buttonTexts.begin(); named != buttonTexts.end(); ++named)
+    // A button given its own text says what it does; the standard button's icon would say otherwise ("Keep
+    // Both" with the red mark of "No").
+    for (auto named = buttonTexts.begin(); named != buttonTexts.end(); ++named) {
         box.button(named.key())->setText(named.value());
+        box.button(named.key())->setIcon(QIcon());
+    }
     const int chosen = box.exec();
     return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);
 }
