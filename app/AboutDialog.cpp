@@ -29,7 +29,7 @@ protected:
         painter.setPen(Qt::white);
         painter.translate(width() / 2 + 8, height() - 12);
         painter.rotate(-90);
-        painter.drawText(0, 0, QStringLiteral("Tunmill v1.1"));
+        painter.drawText(0, 0, QStringLiteral("Tunmill v" TUNMILL_VERSION));
     }
 };
 
@@ -57,10 +57,10 @@ AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
     // Without an address of the maker's pages the box names none.
     visit->setVisible(!linkAddress.isEmpty());
     linkLabel->setVisible(!linkAddress.isEmpty());
-    auto* hope = NewAccessKeyLabel(QStringLiteral("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
-                                           "I will try my best to continuously add new features to Tunmill!"), this);
+    auto* hope = NewAccessKeyLabel(tr("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
+                                      "I will try my best to continuously add new features to Tunmill!"), this);
     hope->setWordWrap(true);
-    auto* version = NewAccessKeyLabel(tr("&Current Version: 1.1"), this);
+    auto* version = NewAccessKeyLabel(tr("&Current Version: %1").arg(QStringLiteral(TUNMILL_VERSION)), this);
     version->setAlignment(Qt::AlignRight);
     auto* close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));

@@ -36,9 +36,10 @@ QString Kb(qint64 bytes)
 
 std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& folder, const QStringList& wavNames)
 {
-    const QString text = QStringLiteral("%1 of the WAV files to be written already exist in %2.\n\n"
-                                        "Overwrite them, keep both (the new files get numbered names), or skip their songs?")
-                             .arg(wavNames.size())
+    const QString text = QCoreApplication::translate("BatchBoxes",
+                                                     "%n of the WAV files to be written already exist in %1.\n\n"
+                                                     "Overwrite them, keep both (the new files get numbered names), or skip their songs?",
+                                                     nullptr, int(wavNames.size()))
                              .arg(folder);
     switch (MessageBoxes::Show(QMessageBox::Question, text,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore | QMessageBox::Cancel, QMessageBox::Cancel,

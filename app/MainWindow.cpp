@@ -9,6 +9,7 @@
 #include "app/ReadErrorBoxes.h"
 #include "app/SongStatusBar.h"
 #include "app/SongView.h"
+#include "app/Translations.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
 #include "platform/widgets/CaptionStrip.h"
@@ -56,7 +57,7 @@ MainWindow::MainWindow(QStringList arguments)
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Tunmill v1.1"));
+    setWindowTitle(QStringLiteral("Tunmill v" TUNMILL_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
     QSettings settings;
     findMusicAddress = settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString();
@@ -235,7 +236,7 @@ void MainWindow::setWindows(const Windows& windows)
 
 void MainWindow::startUp()
 {
-    help_ = new HelpViewer(this);
+    help_ = new HelpViewer(Translations::Language(), this);
     dropTarget_.OnDrop = [this] { Guarded([this] { addPaths(dropTarget_.Files()); }); };
     dropTarget_.Register(songView);
     for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)

@@ -40,4 +40,9 @@ void Remove()
     }
 }
 
+QString Language()
+{
+    return ours ? QLocale(ours->language()).name().section(u'_', 0, 0) : QStringLiteral("en");
+}
+
 }  // namespace Translations

@@ -8,5 +8,7 @@ namespace Translations {
 // Replaces the translations installed before, if any.
 void Install(const QLocale& locale);
 void Remove();
+// The language the program's texts are shown in ("de"); "en" without a translation.
+QString Language();
 
 }  // namespace Translations

@@ -13,7 +13,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunmill"));
     QApplication::setOrganizationName(QStringLiteral("Tunmill"));
-    QApplication::setApplicationVersion(QStringLiteral("1.1"));
+    QApplication::setApplicationVersion(QStringLiteral(TUNMILL_VERSION));
     // Matches the windows with the desktop entry and its icon (Wayland uses it for the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
 

@@ -1,6 +1,7 @@
 #include "session/BatchReport.h"
 
 #include "platform/core/Paths.h"
+#include "session/EngineTexts.h"
 
 void BatchReport::Add(const Outcome& outcome)
 {
@@ -33,7 +34,7 @@ QStringList Lines(const QList<BatchReport::Outcome>& songs, const BatchReport::N
 {
     QStringList lines;
     for (const BatchReport::Outcome& song : songs)
-        lines << name(song.song) + QStringLiteral(": ") + song.*field;
+        lines << name(song.song) + QStringLiteral(": ") + EngineTexts::Translated(song.*field);
     return lines;
 }
 

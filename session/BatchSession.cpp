@@ -3,6 +3,7 @@
 #include "engine/AudioEngine.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
+#include "session/EngineTexts.h"
 #include "songlist/SongList.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ void BatchSession::Settle()
             } else {
                 unsettledSeconds_ -= song.seconds;
                 keptSeconds_ += song.seconds;
-                songs_.SetStatus(song.row.row(), tr("Failed: ") + outcome.error);
+                songs_.SetStatus(song.row.row(), tr("Failed: ") + EngineTexts::Translated(outcome.error));
             }
         }
         started_.pop_front();

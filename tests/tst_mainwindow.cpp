@@ -7,6 +7,7 @@
 #include "app/OptionsDialog.h"
 #include "app/Program.h"
 #include "app/Translations.h"
+#include "session/EngineTexts.h"
 #include "shell/FileTypeKeys.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/HelpViewer.h"
@@ -21,6 +22,9 @@
 #include <QAbstractSlider>
 #include <QSet>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QRegularExpression>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -74,6 +78,7 @@ private slots:
     void startsWithTheInitialTexts();
     void accessKeysDoNotClash();
     void germanTexts();
+    void everyTextIsGerman();
     void statusPanelsHoldTheirTexts();
     void everyControlHasAnAccessibleName();
     void buttonsHaveIcons();
@@ -617,8 +622,6 @@ void MainWindowTest::accessKeysDoNotClash()
     QCOMPARE(QKeySequence::mnemonic(app_.Find<QMenu>("fileMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
 }
 
-// In German (LANG=de_DE.UTF-8), menus, boxes and Qt's own buttons speak German, and the access keys still do not
-// clash; English stays the texts' own language.
 // Each status panel is wide enough for what it shows of a very long list: nothing is cut off ("2000 song(s").
 void MainWindowTest::statusPanelsHoldTheirTexts()
 {
@@ -635,6 +638,8 @@ void MainWindowTest::statusPanelsHoldTheirTexts()
     }
 }
 
+// In German (LANG=de_DE.UTF-8), menus, boxes, the help pages and Qt's own buttons speak German, and the access
+// keys still do not clash; English stays the texts' own language.
 void MainWindowTest::germanTexts()
 {
     Translations::Install(QLocale(QLocale::German, QLocale::Germany));
@@ -660,8 +665,95 @@ void MainWindowTest::germanTexts()
         QVERIFY2(QCoreApplication::translate("HelpPages", title.toUtf8().constData()) != title, qPrintable(title));
     }
     QVERIFY(app_.Trigger("helpContentsAction"));
-    QCOMPARE(app_.window().findChild<HelpViewer*>()->windowTitle(), QStringLiteral("Tunmill-Hilfe: Willkommen bei Tunmill"));
+    auto* help = app_.window().findChild<HelpViewer*>();
+    QCOMPARE(help->windowTitle(), QStringLiteral("Tunmill-Hilfe: Willkommen bei Tunmill"));
+    // Every page has its German page, whose links lead to German pages.
+    auto* browser = help->findChild<QTextBrowser*>();
+    for (const QFileInfo& page : pages) {
+        QVERIFY2(QFile::exists(":/help/Tunmill/de/" + page.fileName()), qPrintable(page.fileName()));
+        help->ShowTopic(page.completeBaseName());
+        QVERIFY2(browser->toPlainText().contains(QStringLiteral("Inhalt")) || page.completeBaseName() == "Welcome", qPrintable(page.fileName()));
+        const QString html = browser->toHtml();
+        QRegularExpressionMatchIterator links = QRegularExpression(QStringLiteral("href=\"([A-Za-z]+\\.html)\"")).globalMatch(html);
+        while (links.hasNext()) {
+            const QString link = links.next().captured(1);
+            QVERIFY2(QFile::exists(":/help/Tunmill/de/" + link), qPrintable(page.fileName() + " → " + link));
+        }
+    }
+    help->ShowTopic(QStringLiteral("Decoding"));
+    QVERIFY(browser->toPlainText().startsWith(QStringLiteral("In WAV-Dateien dekodieren")));
+    // Texts put together from the engine's words and numbers.
+    QCOMPARE(EngineTexts::Translated(QStringLiteral("12 damaged frames skipped at 0:12, 0:31, 1:05 and 2 more places; the song changed while it was decoded")),
+             QStringLiteral("12 beschädigte Frames übersprungen bei 0:12, 0:31, 1:05 und 2 weiteren Stellen; der Titel wurde während des Dekodierens geändert"));
+    QCOMPARE(EngineTexts::Translated(QStringLiteral("cannot open /a: b.mp3: No such file or directory")),
+             QStringLiteral("/a: b.mp3 kann nicht geöffnet werden: No such file or directory"));
+    QCOMPARE(EngineTexts::Translated(QStringLiteral("tags left out: chapter frames nested in chapter frames; the title (longer than 64 KiB)")),
+             QStringLiteral("Tags weggelassen: Kapitel-Frames in Kapitel-Frames verschachtelt; der Titel (länger als 64 KiB)"));
     QVERIFY2(AccessKeyClashes().isEmpty(), qPrintable(AccessKeyClashes().join("; ")));
+}
+
+namespace {
+
+// Every text a window shows of its own, by the widget that shows it (and its place among the window's widgets,
+// which is the same in every language): labels, buttons, group boxes, tabs, hints in empty fields, menus and
+// their items, the toolbar and the list's column headers.
+QMap<QString, QString> ShownTexts(const QList<QWidget*>& windows)
+{
+    QMap<QString, QString> texts;
+    const auto keep = [&texts](const QString& key, const QString& text) {
+        const QString shown = Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+        if (!shown.trimmed().isEmpty())
+            texts.insert(QStringLiteral("%1 (%2)").arg(key).arg(texts.size()), shown);
+    };
+    for (QWidget* window : windows) {
+        const QString prefix = window->objectName() + u'/';
+        keep(prefix + QStringLiteral("windowTitle"), window->windowTitle());
+        for (const auto& [name, text] : WindowTexts(window))
+            keep(prefix + name, text);
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>())
+            keep(prefix + edit->objectName() + QStringLiteral("/hint"), edit->placeholderText());
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                keep(prefix + tabs->objectName() + QStringLiteral("/tab%1").arg(tab), tabs->tabText(tab));
+        for (QAction* action : window->findChildren<QAction*>())
+            keep(prefix + action->objectName() + QStringLiteral("/action"), action->text());
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            keep(prefix + menu->objectName() + QStringLiteral("/menu"), menu->title());
+        for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+            if (view->model() != nullptr)
+                for (int column = 0; column < view->model()->columnCount(); ++column)
+                    keep(prefix + view->objectName() + QStringLiteral("/column%1").arg(column),
+                         view->model()->headerData(column, Qt::Horizontal).toString());
+    }
+    return texts;
+}
+
+}  // namespace
+
+// Every text of every window is German when the program speaks German: none is left in English (names, numbers
+// and words that German writes alike aside).
+void MainWindowTest::everyTextIsGerman()
+{
+    const auto windows = [this] {
+        return QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor, &app_.program().aboutDialog,
+                               &app_.program().folderScanWindow, app_.window().findChild<OptionsDialog*>(),
+                               app_.window().findChild<HelpViewer*>()};
+    };
+    app_.Start();
+    const QMap<QString, QString> english = ShownTexts(windows());
+    app_.Stop();
+    Translations::Install(QLocale(QLocale::German, QLocale::Germany));
+    const auto backToEnglish = qScopeGuard([] { Translations::Remove(); });
+    app_.Start();
+    const QMap<QString, QString> german = ShownTexts(windows());
+    const QSet<QString> alike{"Album", "Genre", "Standard", "Information", "Status", "Position", "&Format:", "Tunmill v" TUNMILL_VERSION,
+                              "Copyright : ", "Original : ", "Tunmill", "&Information:", "[notag]", "OK"};
+    QStringList untranslated;
+    for (auto text = english.begin(); text != english.end(); ++text)
+        if (german.value(text.key()) == text.value() && !alike.contains(text.value()))
+            untranslated << text.key() + QStringLiteral(": ") + text.value();
+    QVERIFY2(english.size() > 50, qPrintable(QString::number(english.size())));
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral("\n"))));
 }
 
 // Every button's icon is there: the theme's, or our own of the same name where the theme has none (the tests run

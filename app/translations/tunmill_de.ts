@@ -12,12 +12,16 @@
         <translation>&amp;Meine Webseite besuchen:</translation>
     </message>
     <message>
-        <source>&amp;Current Version: 1.1</source>
-        <translation>&amp;Aktuelle Version: 1.1</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Hopefully, new versions and updates of Tunmill will become available very soon.  I will try my best to continuously add new features to Tunmill!</source>
+        <translation>&amp;Hoffentlich gibt es bald neue Versionen und Aktualisierungen von Tunmill.  Ich werde mein Bestes tun, Tunmill ständig um neue Funktionen zu erweitern!</translation>
+    </message>
+    <message>
+        <source>&amp;Current Version: %1</source>
+        <translation>&amp;Aktuelle Version: %1</translation>
     </message>
 </context>
 <context>
@@ -85,6 +89,19 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>&amp;Open Folder</source>
         <translation>&amp;Ordner öffnen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of the WAV files to be written already exist in %1.
+
+Overwrite them, keep both (the new files get numbered names), or skip their songs?</source>
+        <translation>
+            <numerusform>%n der zu schreibenden WAV-Dateien existiert bereits in %1.
+
+Überschreiben, beide behalten (die neuen Dateien erhalten nummerierte Namen) oder die Titel überspringen?</numerusform>
+            <numerusform>%n der zu schreibenden WAV-Dateien existieren bereits in %1.
+
+Überschreiben, beide behalten (die neuen Dateien erhalten nummerierte Namen) oder die Titel überspringen?</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -155,6 +172,125 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>Failed: </source>
         <translation>Fehlgeschlagen: </translation>
+    </message>
+</context>
+<context>
+    <name>EngineTexts</name>
+    <message>
+        <source>%1 more place</source>
+        <translation>%1 weiteren Stelle</translation>
+    </message>
+    <message>
+        <source>%1 more places</source>
+        <translation>%1 weiteren Stellen</translation>
+    </message>
+    <message>
+        <source>the title (longer than 64 KiB)</source>
+        <translation>der Titel (länger als 64 KiB)</translation>
+    </message>
+    <message>
+        <source>the artist (longer than 64 KiB)</source>
+        <translation>der Interpret (länger als 64 KiB)</translation>
+    </message>
+    <message>
+        <source>the album (longer than 64 KiB)</source>
+        <translation>das Album (länger als 64 KiB)</translation>
+    </message>
+    <message>
+        <source>the comment (longer than 64 KiB)</source>
+        <translation>der Kommentar (länger als 64 KiB)</translation>
+    </message>
+    <message>
+        <source>the genre (longer than 64 KiB)</source>
+        <translation>das Genre (länger als 64 KiB)</translation>
+    </message>
+    <message>
+        <source>the compressed %1 frame is cut short</source>
+        <translation>der komprimierte %1-Frame ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the compressed %1 frame claims more than 64 KiB</source>
+        <translation>der komprimierte %1-Frame gibt mehr als 64 KiB an</translation>
+    </message>
+    <message>
+        <source>the compressed %1 frame unpacks to more than 64 KiB</source>
+        <translation>der komprimierte %1-Frame entpackt sich zu mehr als 64 KiB</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>1 damaged frame skipped at %1</source>
+        <translation>1 beschädigter Frame übersprungen bei %1</translation>
+    </message>
+    <message>
+        <source>%1 damaged frames skipped at %2</source>
+        <translation>%1 beschädigte Frames übersprungen bei %2</translation>
+    </message>
+    <message>
+        <source>the stream changes to %1 Hz %2 at %3 (converted to %4 Hz %5)</source>
+        <translation>der Datenstrom wechselt bei %3 zu %1 Hz %2 (umgewandelt in %4 Hz %5)</translation>
+    </message>
+    <message>
+        <source>the stream breaks off at %1 (%2)</source>
+        <translation>der Datenstrom bricht bei %1 ab (%2)</translation>
+    </message>
+    <message>
+        <source>the song changed while it was decoded</source>
+        <translation>der Titel wurde während des Dekodierens geändert</translation>
+    </message>
+    <message>
+        <source>tags left out: %1</source>
+        <translation>Tags weggelassen: %1</translation>
+    </message>
+    <message>
+        <source>chapter frames nested in chapter frames</source>
+        <translation>Kapitel-Frames in Kapitel-Frames verschachtelt</translation>
+    </message>
+    <message>
+        <source>all of them: the WAV file would pass the 4 GiB its header can count</source>
+        <translation>alle: die WAV-Datei würde die 4 GiB überschreiten, die ihr Kopf zählen kann</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>no MPEG audio in %1</source>
+        <translation>keine MPEG-Audiodaten in %1</translation>
+    </message>
+    <message>
+        <source>cannot decode %1: %2</source>
+        <translation>%1 kann nicht dekodiert werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot create %1: %2</source>
+        <translation>%1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: its folder is gone</source>
+        <translation>%1 kann nicht geschrieben werden: der Ordner ist verschwunden</translation>
+    </message>
+    <message>
+        <source>cannot write %1: its file was removed while it was written</source>
+        <translation>%1 kann nicht geschrieben werden: die Datei wurde beim Schreiben entfernt</translation>
+    </message>
+    <message>
+        <source>cannot write the output: %1</source>
+        <translation>die Ausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot name %1: %2</source>
+        <translation>%1 kann nicht benannt werden: %2</translation>
     </message>
 </context>
 <context>

@@ -6,14 +6,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
+HelpViewer::HelpViewer(const QString& language, QWidget* parent) : QDialog(parent), browser_(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(tr("Tunmill Help"));
     resize(560, 480);
     browser_->setObjectName(QStringLiteral("HelpBrowser"));
     browser_->setOpenExternalLinks(true);
-    browser_->setSearchPaths({QStringLiteral(":/help/Tunmill")});
+    browser_->setSearchPaths({QStringLiteral(":/help/Tunmill/") + language, QStringLiteral(":/help/Tunmill")});
     // The page's title, in the user's language where there is a translation (context "HelpPages").
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = QCoreApplication::translate("HelpPages", browser_->documentTitle().toUtf8().constData());

@@ -8,8 +8,9 @@ class HelpViewer : public QDialog {
     Q_OBJECT
 
 public:
-    // The pages come from the program's resources.
-    explicit HelpViewer(QWidget* parent = nullptr);
+    // The pages come from the program's resources: those in the folder named by `language` ("de") first, where
+    // there is one, else the English ones.
+    explicit HelpViewer(const QString& language, QWidget* parent = nullptr);
     // Shows the window at the topic with that jump identifier ("Welcome").
     void ShowTopic(const QString& topic);
     QString CurrentTopic() const;
