@@ -10,6 +10,7 @@
 #include "session/EngineTexts.h"
 #include "shell/FileTypeKeys.h"
 #include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/FolderDialog.h"
 #include "platform/widgets/HelpViewer.h"
 #include "platform/widgets/SearchAnimation.h"
 #include "platform/widgets/Shell.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -105,6 +107,8 @@ private slots:
     void drops_data();
     void drops();
     void folderScan();
+    void folderDialogOffersToMakeATypedFolder_data();
+    void folderDialogOffersToMakeATypedFolder();
     void folderScanThatFindsNothing();
     void folderScanFindsNamesThatAreNotUtf8();
     void helpAndAbout();
@@ -503,6 +507,52 @@ void MainWindowTest::drops()
     Drop(urls);
     QTRY_COMPARE(Captions(), rows);
     QTRY_COMPARE(app_.answerer().Texts().filter("Not an MP3"), warning.isEmpty() ? QStringList() : QStringList{warning});
+}
+
+void MainWindowTest::folderDialogOffersToMakeATypedFolder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");  // to "Make it?"; NoButton where nobody is asked
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("a folder that exists") << "music" << int(QMessageBox::NoButton) << true;
+    QTest::newRow("a new folder, made") << "out/new" << int(QMessageBox::Yes) << true;
+    QTest::newRow("a new folder, not made: the dialog stays") << "out/not made" << int(QMessageBox::No) << false;
+}
+
+// A folder typed into the folder dialog is the folder chosen; one that does not exist is offered to be made,
+// never passed over for the folder the dialog shows.
+void MainWindowTest::folderDialogOffersToMakeATypedFolder()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, chosen);
+    app_.Start();
+    app_.answerer().Answer([typed](QDialog* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (edit == nullptr)
+            return false;
+        edit->setText(typed);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    });
+    if (answer == QMessageBox::Yes)
+        app_.answerer().Click(QMessageBox::Yes);
+    // No: the folder dialog is still open, and is then cancelled (a dialog is answered once, so from here).
+    if (answer == QMessageBox::No)
+        app_.answerer().Answer([](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            if (box == nullptr || qobject_cast<QFileDialog*>(box->parentWidget()) == nullptr)
+                return false;
+            QMetaObject::invokeMethod(box->button(QMessageBox::No), &QAbstractButton::click, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(box->parentWidget(), "reject", Qt::QueuedConnection);
+            return true;
+        });
+    FolderDialog dialog(&app_.window());
+    QCOMPARE(dialog.Execute(QStringLiteral("Choose"), dir_.path()), chosen);
+    QCOMPARE(dialog.Directory(), chosen ? Song(typed) : QString());
+    QCOMPARE(QFileInfo(Song(typed)).isDir(), chosen);
+    if (answer != QMessageBox::NoButton)
+        QCOMPARE(app_.answerer().Texts(), QStringList{"The folder " + Song(typed) + " does not exist.\n\nMake it?"});
 }
 
 void MainWindowTest::folderScan()

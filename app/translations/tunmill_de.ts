@@ -294,6 +294,21 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
     </message>
 </context>
 <context>
+    <name>FolderDialog</name>
+    <message>
+        <source>The folder %1 does not exist.
+
+Make it?</source>
+        <translation>Der Ordner %1 existiert nicht.
+
+Anlegen?</translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made: %2.</source>
+        <translation>Der Ordner %1 konnte nicht angelegt werden: %2.</translation>
+    </message>
+</context>
+<context>
     <name>FolderScanWindow</name>
     <message>
         <source>Scanning Directory...</source>

@@ -1,12 +1,62 @@
 #include "platform/widgets/FolderDialog.h"
 
 #include "platform/core/NativePath.h"
+#include "platform/widgets/MessageBoxes.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// A folder typed that does not exist is offered to be made, rather than refused or passed over for the folder
+// the dialog shows.
+class FolderChooser : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosen;
+
+protected:
+    void accept() override
+    {
+        // The folder typed, as the dialog reads it (relative to the folder it shows, "~" for the home folder).
+        const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString path = selectedFiles().value(0);
+        if (edit == nullptr || edit->text().trimmed().isEmpty() || path.isEmpty() || QFileInfo::exists(path))
+            return QFileDialog::accept();
+        const QString name = QDir::toNativeSeparators(path);
+        if (MessageBoxes::Show(QMessageBox::Question,
+                               QCoreApplication::translate("FolderDialog", "The folder %1 does not exist.\n\nMake it?").arg(name),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {}, QMessageBox::Yes)
+            != QMessageBox::Yes)
+            return;
+        if (!QDir().mkpath(path)) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            MessageBoxes::Show(QMessageBox::Warning,
+                               QCoreApplication::translate("FolderDialog", "The folder %1 could not be made: %2.").arg(name, reason),
+                               QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
+        chosen = path;
+        QDialog::accept();
+    }
+};
+
+}  // namespace
 
 bool FolderDialog::Execute(const QString& title, const QString& start)
 {
+    FolderChooser dialog(owner_, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    directory_.clear();
     // The dialog puts U+FFFD for bytes of a name that are not UTF-8: the folder on disk is found by its bytes.
-    directory_ = NativePath::Resolve(QFileDialog::getExistingDirectory(owner_, title, start, QFileDialog::ShowDirsOnly));
+    if (dialog.exec() == QDialog::Accepted)
+        directory_ = NativePath::Resolve(dialog.chosen.isEmpty() ? dialog.selectedFiles().value(0) : dialog.chosen);
     return !directory_.isEmpty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The folder-browse dialog: Execute shows it (with a title and a folder to start in, when given) and tells whether
-// a folder was chosen; Directory then holds the folder's full path, and is empty after a cancel.
+// a folder was chosen; Directory then holds the folder's full path, and is empty after a cancel. A folder typed
+// that does not exist is offered to be made.
 #include <QString>
 
 class QWidget;
