@@ -80,6 +80,8 @@ void BatchProgressPanel::Follow(BatchSession& session)
         song.bar->setAccessibleDescription(tr("How far the song is decoded"));
         song.bar->setTextVisible(false);
         song.label->setBuddy(song.bar);
+        // A long path is cut at the window's edge rather than widening the window; the tooltip has it whole.
+        song.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         layout->insertWidget(2 * job, song.label);
         layout->insertWidget(2 * job + 1, song.bar);
         songs_ << song;
@@ -87,6 +89,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
     connect(&session, &BatchSession::songStarted, this, [this](int job, const QString& output, int number, int count) {
         const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count);
         songs_[job].label->setText(job == 0 ? u'&' + text : text);
+        songs_[job].label->setToolTip(text);
         songs_[job].bar->setValue(0);
     });
     connect(&session, &BatchSession::songRangeKnown, this, [this](int job, quint32 range) { songs_[job].bar->setMaximum(int(range)); });

@@ -219,11 +219,11 @@ void MainWindow::createLayout()
 
     statusBar_ = new SongStatusBar(this);
     setStatusBar(statusBar_);
-    // 675 by 362, wide enough for the last panel's text in the desktop's font; never so narrow that the panels
-    // overlap or a toolbar button goes into the overflow menu.
-    const int panelsWidth = statusBar_->PanelsWidth();
-    setMinimumWidth(std::max(panelsWidth, mainToolBar_->ButtonsWidth() + 100));
-    resize(std::max(675, panelsWidth), 362);
+    // 675 by 362, wide enough for the panels' texts and every toolbar button in the desktop's font, where the
+    // screen has the room; on a small screen (or at a large scale) the panels and the columns give up room and the
+    // buttons that do not fit go into the toolbar's overflow menu.
+    const QSize wanted(std::max({675, statusBar_->PanelsWidth(), mainToolBar_->ButtonsWidth() + 100}), 362);
+    resize(wanted.boundedTo(screen()->availableSize()));
 }
 
 void MainWindow::setWindows(const Windows& windows)

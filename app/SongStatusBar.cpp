@@ -7,6 +7,29 @@
 
 #include <algorithm>
 
+namespace {
+
+// A panel that asks for room for the widest text it shows, and gives it up when the window is narrower than
+// that (a large scale on a small screen): the status bar never makes the window wider than the screen.
+class StatusPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int reserved = 0;
+
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return {std::max(reserved, hint.width()), hint.height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("00000")), QLabel::minimumSizeHint().height()};
+    }
+};
+
+}  // namespace
+
 SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("statusBar"));
@@ -16,21 +39,24 @@ SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
     const QString widest[] = {SongTotals::SongCountText(1000000), SongTotals::SelectionEstimateText(Q_INT64_C(4) << 30),
                               SongTotals::TotalSpaceText(Q_INT64_C(100) << 40)};
     for (int panel = 0; panel < 4; ++panel) {
-        panels_[panel] = new QLabel(texts[panel], this);
+        auto* label = new StatusPanel(texts[panel], this);
+        panels_[panel] = label;
         panels_[panel]->setObjectName(QStringLiteral("statusPanel%1").arg(panel));
         panels_[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // The last panel takes what is left, so its text is never cut.
         addWidget(panels_[panel], panel == 3 ? 1 : 0);
-        if (panel < 3)
-            panels_[panel]->setFixedWidth(std::max(Widths[panel], TextWidth(widest[panel])));
+        // The last: a list of up to ten hours, in the language shown.
+        label->reserved = panel < 3 ? std::max(Widths[panel], TextWidth(widest[panel]))
+                                    : fontMetrics().horizontalAdvance(SongTotals::TotalTimeText(599 * 60 + 59)) + 24;
     }
-    // Wide enough for a list of up to ten hours, in the language shown.
-    panels_[3]->setMinimumWidth(fontMetrics().horizontalAdvance(SongTotals::TotalTimeText(599 * 60 + 59)) + 24);
 }
 
 int SongStatusBar::PanelsWidth() const
 {
-    return panels_[0]->width() + panels_[1]->width() + panels_[2]->width() + panels_[3]->minimumWidth() + 24;
+    int width = 24;
+    for (const QLabel* panel : panels_)
+        width += panel->sizeHint().width();
+    return width;
 }
 
 int SongStatusBar::TextWidth(const QString& text) const

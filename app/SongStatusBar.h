@@ -1,6 +1,7 @@
 #pragma once
-// The main window's status bar: four fixed panels for the number of songs, the selected song's WAV size, the
-// space all WAV files need, and the total playing time, each wide enough for its text; an empty list reads "[n/a]".
+// The main window's status bar: four panels for the number of songs, the selected song's WAV size, the space all
+// WAV files need, and the total playing time, each wide enough for its text where the window has the room; an
+// empty list reads "[n/a]".
 #include <QStatusBar>
 
 class QLabel;
@@ -12,7 +13,7 @@ class SongStatusBar : public QStatusBar {
 public:
     explicit SongStatusBar(QWidget* parent = nullptr);
 
-    // The width the panels need in the desktop's font.
+    // The width the panels ask for in the desktop's font.
     int PanelsWidth() const;
     // The count, space and time panels for the list as it is.
     void ShowTotals(const SongList& songs);

@@ -52,6 +52,7 @@ private slots:
     void emptyList();
     void cancelledFolderDialog();
     void outputNames();
+    void longNamesKeepTheWindowNarrow();
     void existingFiles_data();
     void existingFiles();
     void failingSongsAreReportedAndSkipped();
@@ -235,6 +236,25 @@ void BatchDecodeTest::cancelledFolderDialog()
     QCOMPARE(ListView::Rows(app_.SongView()), 1);
     QCOMPARE((QStringList{app_.PanelText(0), app_.PanelText(1), app_.PanelText(2), app_.PanelText(3)}), panels);
     QCOMPARE(app_.Find<QLabel>("currentSongLabel")->text(), QStringLiteral("&Current File:"));
+}
+
+// A song's long path in the progress area never widens the window past a small screen at twice the scale
+// (640 of the window's own pixels on a 1280-pixel screen); the whole path is in the label's tooltip.
+void BatchDecodeTest::longNamesKeepTheWindowNarrow()
+{
+    app_.Start();
+    QTemporaryDir out;
+    const QString folder = out.filePath(QString(120, u'n') + "/" + QString(120, u'm'));
+    QVERIFY(QDir().mkpath(folder));
+    int widest = 0;
+    QString tip;
+    RunBatch({Song("a.mp3")}, folder, [&](int) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the label's new text laid out
+        widest = std::max(widest, app_.window().minimumSizeHint().width());
+        tip = app_.Find<QLabel>("currentSongLabel")->toolTip();
+    });
+    QVERIFY2(widest > 0 && widest <= 620, qPrintable(QString::number(widest)));
+    QVERIFY2(tip.contains(folder + "/a.wav"), qPrintable(tip));
 }
 
 void BatchDecodeTest::outputNames()

@@ -82,6 +82,7 @@ private slots:
     void germanTexts();
     void everyTextIsGerman();
     void statusPanelsHoldTheirTexts();
+    void fitsASmallScreenAtDoubleScale();
     void everyControlHasAnAccessibleName();
     void buttonsHaveIcons();
     void renamedButtonsShowNoStandardIcon();
@@ -690,6 +691,23 @@ void MainWindowTest::statusPanelsHoldTheirTexts()
 
 // In German (LANG=de_DE.UTF-8), menus, boxes, the help pages and Qt's own buttons speak German, and the access
 // keys still do not clash; English stays the texts' own language.
+// At twice the scale on a 1280 × 800 screen the window has 640 by 400 of its own pixels: its smallest size fits
+// there (the panels share what is left, the columns shrink), in English and in German.
+void MainWindowTest::fitsASmallScreenAtDoubleScale()
+{
+    for (const bool german : {false, true}) {
+        if (german)
+            Translations::Install(QLocale(QLocale::German, QLocale::Germany));
+        const auto english = qScopeGuard([] { Translations::Remove(); });
+        app_.Start({Song("a.mp3")});
+        QTRY_COMPARE(ListView::Rows(List()), 1);
+        const QSize smallest = app_.window().minimumSizeHint().expandedTo(app_.window().minimumSize());
+        QVERIFY2(smallest.width() <= 620 && smallest.height() <= 360,
+                 qPrintable(QStringLiteral("%1 × %2").arg(smallest.width()).arg(smallest.height())));
+        app_.Stop();
+    }
+}
+
 void MainWindowTest::germanTexts()
 {
     Translations::Install(QLocale(QLocale::German, QLocale::Germany));
