@@ -3,19 +3,24 @@
 #include "songlist/SongList.h"
 #include "songlist/SongTotals.h"
 
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
 namespace {
 
 // A panel that asks for room for the widest text it shows, and gives it up when the window is narrower than
-// that (a large scale on a small screen): the status bar never makes the window wider than the screen.
+// that (a large scale on a small screen): its text then ends in "…", and its tooltip has it whole.
 class StatusPanel : public QLabel {
 public:
     using QLabel::QLabel;
 
     int reserved = 0;
+    bool keepsItsText = false;  // gives up only the room its text does not need
 
     QSize sizeHint() const override
     {
@@ -24,8 +29,35 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("00000")), QLabel::minimumSizeHint().height()};
+        if (keepsItsText)
+            return QLabel::sizeHint();
+        return {fontMetrics().horizontalAdvance(QStringLiteral("0000…")) + 2 * Indent(), QLabel::minimumSizeHint().height()};
     }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QRect area = TextArea();
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QLabel::event(event);
+        if (fontMetrics().horizontalAdvance(text()) > TextArea().width())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+
+private:
+    // As a framed label sets its text in.
+    int Indent() const { return frameWidth() > 0 ? fontMetrics().horizontalAdvance(u'x') / 2 : 0; }
+    QRect TextArea() const { return contentsRect().adjusted(Indent(), 0, -Indent(), 0); }
 };
 
 }  // namespace
@@ -45,7 +77,9 @@ SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
         panels_[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         // The last panel takes what is left, so its text is never cut.
         addWidget(panels_[panel], panel == 3 ? 1 : 0);
-        // The last: a list of up to ten hours, in the language shown.
+        // The totals keep their texts; the selected song's estimate gives up room first. The playing time: a
+        // list of up to ten hours, in the language shown.
+        label->keepsItsText = panel != 1;
         label->reserved = panel < 3 ? std::max(Widths[panel], TextWidth(widest[panel]))
                                     : fontMetrics().horizontalAdvance(SongTotals::TotalTimeText(599 * 60 + 59)) + 24;
     }
