@@ -22,6 +22,7 @@ class RealSoundTest : public QObject {
 private slots:
     void initTestCase();
     void previewIsHeardInRealTime();
+    void mixerNamesTheStreamUntilTheWindowCloses_data();
     void mixerNamesTheStreamUntilTheWindowCloses();
 
 private:
@@ -35,6 +36,7 @@ void RealSoundTest::initTestCase()
     qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
     QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
     QVERIFY(Fixtures::Encode(dir_.filePath("tone.mp3"), {"lame", "-b", "128"}, 44100, 2, 8.0));
+    QVERIFY(Fixtures::Encode(dir_.filePath("titled.mp3"), {"lame", "-b", "128", "--tt", "Größe 日本"}, 44100, 2, 8.0));
 }
 
 // The recording holds the 440 Hz tone for the song's eight seconds, and the seek bar moves at the pace of the
@@ -105,10 +107,20 @@ void RealSoundTest::previewIsHeardInRealTime()
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-// The sound server's mixer lists the preview's stream as "Tunmill" while the window plays, and not after it
-// closes.
+// The sound server's mixer lists the preview's stream as "Tunmill" with the song's title (or file name) while the
+// window plays, and not after it closes.
+void RealSoundTest::mixerNamesTheStreamUntilTheWindowCloses_data()
+{
+    QTest::addColumn<QString>("song");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("untagged: its file name") << "tone.mp3" << "tone.mp3";
+    QTest::newRow("its title") << "titled.mp3" << "Größe 日本";
+}
+
 void RealSoundTest::mixerNamesTheStreamUntilTheWindowCloses()
 {
+    QFETCH(QString, song);
+    QFETCH(QString, name);
     const auto streams = [this] {
         QProcess pactl;
         pactl.start(QStringLiteral("pactl"), {"-s", pulse_.Server(), "list", "sink-inputs"});
@@ -121,11 +133,12 @@ void RealSoundTest::mixerNamesTheStreamUntilTheWindowCloses()
     PreviewWindow& preview = app.program().previewWindow;
     QList<int> states;
     connect(&preview.player, &EnginePlayer::stateChanged, this, [&](int state) { states << state; });
-    app.window().addSong(dir_.filePath("tone.mp3"));
+    app.window().addSong(dir_.filePath(song));
     ListView::Select(app.SongView(), 0);
     QVERIFY(app.Trigger("previewAction"));
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::Playing), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(streams().contains(QStringLiteral("\"Tunmill\"")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(streams().contains(QStringLiteral("application.name = \"Tunmill\"")), 5000);
+    QVERIFY2(streams().contains(QStringLiteral("media.name = \"%1\"").arg(name)), qPrintable(streams()));
     preview.close();
     QTRY_VERIFY_WITH_TIMEOUT(!streams().contains(QStringLiteral("Sink Input #")), 5000);
     const QString problems = app.Finish();

@@ -17,6 +17,9 @@
 
 namespace {
 
+// How the sound server's mixer names the program.
+constexpr const char* ApplicationName = "Tunmill";
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -101,8 +104,7 @@ std::string Output::OpenDevice(const std::string& drivers)
     if (handle_ == nullptr)
         return "no sound output: out of memory";
     out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET);
-    // How the sound server's mixer names the stream.
-    out123_param_string(handle_, OUT123_NAME, "Tunmill");
+    out123_param_string(handle_, OUT123_NAME, ApplicationName);
     if (out123_open(handle_, drivers.c_str(), nullptr) != OUT123_OK)
         return Failure(("no sound output (tried " + drivers + ")").c_str());
     return {};
@@ -115,9 +117,17 @@ std::string Output::Start(const PcmFormat& format, int64_t expectedFrames)
         started_ = error.empty();
         return error;
     }
-    if (started_)
+    if (started_ && !pulse_.IsOpen())
         out123_stop(handle_);
+    pulse_.Close(false);
     started_ = false;
+    char* driver = nullptr;
+    if (out123_driver_info(handle_, &driver, nullptr) == OUT123_OK && driver != nullptr && std::strcmp(driver, "pulse") == 0
+        && PulseStream::Takes(format)) {
+        const std::string error = pulse_.Open(format, ApplicationName, mediaName_.empty() ? ApplicationName : mediaName_);
+        started_ = error.empty();
+        return error;
+    }
     if (out123_start(handle_, format.rate, format.channels, format.encoding) != OUT123_OK) {
         std::string reason = std::string("cannot start the output: ") + out123_strerror(handle_);
         return reason;
@@ -132,6 +142,8 @@ std::string Output::Play(const unsigned char* bytes, size_t size)
         return {};
     if (file_.IsOpen())
         return file_.Write(bytes, size);
+    if (pulse_.IsOpen())
+        return pulse_.Write(bytes, size);
     // The device may take less than all in one call.
     while (size > 0) {
         const size_t written = out123_play(handle_, const_cast<unsigned char*>(bytes), size);
@@ -158,6 +170,7 @@ std::string Output::Close(bool keep)
             file_.Abandon();
     }
     tags_ = {};
+    pulse_.Close(started_ && keep);
     if (handle_ != nullptr) {
         if (started_ && keep)
             out123_drain(handle_);
@@ -235,24 +248,29 @@ std::string Output::GiveFinalName()
 
 void Output::Drain()
 {
-    if (started_ && handle_ != nullptr)
+    if (pulse_.IsOpen())
+        pulse_.Drain();
+    else if (started_ && handle_ != nullptr)
         out123_drain(handle_);
 }
 
 void Output::Drop()
 {
-    if (started_ && handle_ != nullptr)
+    if (pulse_.IsOpen())
+        pulse_.Flush();
+    else if (started_ && handle_ != nullptr)
         out123_drop(handle_);
 }
 
+// A PulseAudio stream plays out what it holds and then waits for more.
 void Output::Pause()
 {
-    if (started_ && handle_ != nullptr)
+    if (started_ && handle_ != nullptr && !pulse_.IsOpen())
         out123_pause(handle_);
 }
 
 void Output::Continue()
 {
-    if (started_ && handle_ != nullptr)
+    if (started_ && handle_ != nullptr && !pulse_.IsOpen())
         out123_continue(handle_);
 }

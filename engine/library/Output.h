@@ -1,9 +1,11 @@
 #pragma once
-// Where decoded sound goes: a WAV file, or the sound device through libout123. A WAV file is written under a
+// Where decoded sound goes: a WAV file, or the sound device through libout123 (through a PulseAudio stream of our
+// own where libout123 chose the PulseAudio server, so that the mixer names it by the song). A WAV file is written under a
 // short hidden name in its own folder and gets its final name only when it is closed complete, so no partial file
 // ever stands under the final name. That last step never replaces a file that stands there by then (another
 // program's, or another writer's) unless the file was opened to replace: it takes the next free number instead.
 // Before that, the song's tags go into the file, and its header is read back and checked against the samples.
+#include "engine/library/PulseStream.h"
 #include "engine/library/SongTags.h"
 #include "engine/library/WavFile.h"
 
@@ -42,6 +44,8 @@ public:
     const std::string& WrittenPath() const { return writtenPath_; }
     // What the last WAV file kept by Close lacks of its song's tags, and why; empty when it lacks nothing.
     const std::string& Note() const { return note_; }
+    // How the sound server's mixer names the device's next stream: the song.
+    void SetMediaName(const std::string& name) { mediaName_ = name; }
 
     void Drain();
     void Drop();
@@ -59,6 +63,8 @@ private:
     void ReleaseHold();
 
     out123_handle* handle_ = nullptr;  // the sound device
+    PulseStream pulse_;                // in its place, where it is the PulseAudio server
+    std::string mediaName_;
     WavFile file_;
     int holder_ = -1;  // holds the part file's lock until the file has its final name
     SongTags tags_;

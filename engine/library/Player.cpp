@@ -12,6 +12,13 @@ namespace {
 // take effect within a short stretch of sound).
 constexpr size_t FileChunk = 128 * 1024;
 constexpr size_t DeviceChunk = 16 * 1024;
+
+// How the sound server's mixer names a song that plays: its title, or its file name.
+std::string MediaName(const std::string& path)
+{
+    const std::string title = SongTags::Read(path).title;
+    return !title.empty() ? title : path.substr(path.find_last_of('/') + 1);
+}
 constexpr uint32_t UntouchedPriority = 3;
 
 std::string DeviceDrivers()
@@ -315,6 +322,8 @@ bool Player::StartOutput(const PcmFormat& format)
     const PcmFormat written = output_.IsFile() && wavTarget_.rate != 0 ? wavTarget_ : format;
     const int64_t length = decoder_.Length();
     const int64_t frames = length < 0 || written.rate == format.rate ? length : length * written.rate / format.rate + 1;
+    if (!output_.IsFile())
+        output_.SetMediaName(MediaName(decoder_.Path()));
     const std::string error = output_.Start(written, frames);
     if (!error.empty()) {
         FailSong(NOTIFY_OUTPUT_ERROR, error);
