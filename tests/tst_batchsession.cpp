@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,6 +188,8 @@ void BatchSessionTest::policy()
         for (const QString& name : existing)
             Fixtures::WriteFile(out.filePath(name), "old");
         SongList list;
+        // The model keeps Qt's rules while a batch takes rows off it.
+        QAbstractItemModelTester modelRules(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         AddSongs(list, songs);
         ScriptedEngine engines[2];
         for (ScriptedEngine& engine : engines)

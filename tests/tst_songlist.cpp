@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,6 +105,8 @@ void SongListTest::songList()
     const QString shorter = Fixtures::WriteFile(dir.filePath("shorter.mp3"), Fixtures::StreamOfSeconds(3));
     Fixtures::WriteFile(dir.filePath("text.mp3"), "not audio");
     SongList list;
+    // Qt's rules for a model, through adds, held rows, removals and clearing.
+    QAbstractItemModelTester modelRules(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(list.AddFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
     QCOMPARE(list.AddFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
     QCOMPARE(list.rowCount(), 0);

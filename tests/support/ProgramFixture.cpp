@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QSettings>
 #include <QTest>
 #include <QTreeView>
 
@@ -20,6 +21,7 @@ void ProgramFixture::SetUpProcess()
 void ProgramFixture::Init()
 {
     answerer_ = std::make_unique<DialogAnswerer>();
+    QSettings().clear();  // each test starts from the first run's settings
 }
 
 void ProgramFixture::Start(const QStringList& arguments)
@@ -27,7 +29,8 @@ void ProgramFixture::Start(const QStringList& arguments)
     program_ = std::make_unique<Program>(arguments);
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
-    QTest::qWait(20);  // the command line is handled once the window is shown
+    // The command line is taken by a call the window queues as it is shown.
+    QCoreApplication::sendPostedEvents(&window(), QEvent::MetaCall);
 }
 
 QString ProgramFixture::Finish()

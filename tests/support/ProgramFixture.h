@@ -18,7 +18,7 @@ public:
     // Once per test program, before the first test.
     static void SetUpProcess();
 
-    // Before each test: a fresh answerer.
+    // Before each test: a fresh answerer, and the settings of a first run.
     void Init();
     // Starts the program with `arguments` as its command line; returns once the main window is on the screen and
     // has taken the command line.
