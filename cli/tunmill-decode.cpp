@@ -333,7 +333,11 @@ int main(int argc, char* argv[])
             if (std::all_of(jobs.begin(), jobs.end(), [](const std::unique_ptr<Job>& each) { return each->done; }))
                 QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
         });
-        QObject::connect(&job.player, &EnginePlayer::stateChanged, [&job](int state) { job.batch.PlayerState(state); });
+        QObject::connect(&job.player, &EnginePlayer::stateChanged, &job.batch, &DecodeBatch::PlayerState);
+        QObject::connect(&job.batch, &DecodeBatch::EngineFailed, &app, [&app](const QString& message) {
+            std::fprintf(stderr, "tunmill-decode: %s\n", Native(QString(message).replace(u'\r', u'\n')).constData());
+            app.exit(2);
+        });
     }
     const StopOnSignals stopOnSignals;
     try {
@@ -363,6 +367,8 @@ int main(int argc, char* argv[])
             report.Add(*outcome);
     if (!songs.isEmpty())
         std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.Written()), qlonglong(songs.size()));
+    if (status == 2)  // the engine could not be started; said so
+        return status;
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
         return status;

@@ -32,7 +32,8 @@ public:
     // a file that stands under the WAV file's name when it is complete is replaced; otherwise the WAV file takes
     // the next free number, and outputRenamed says so.
     virtual void OutputOpen(const QString& output, bool replace) = 0;
-    // Returns once the WAV file is complete under its final name.
+    // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
+    // when, after what the close found (outputFailed, outputNoted, outputRenamed).
     virtual void OutputClose() = 0;
     virtual void Play() = 0;
     // Pause keeps the song where it is until the next Play; Stop ends it, and an unfinished WAV file is dropped
@@ -56,4 +57,6 @@ signals:
     void outputRenamed(const QString& path);
     // The WAV file was completed without something of its song (tags left out), as `note` says.
     void outputNoted(const QString& note);
+    // The output is closed (see OutputClose).
+    void outputClosed();
 };

@@ -6,7 +6,10 @@
 
 #include <utility>
 
-DecodeBatch::DecodeBatch(AudioEngine& player) : player_(player), export_(player) {}
+DecodeBatch::DecodeBatch(AudioEngine& player) : player_(player), export_(player)
+{
+    connect(&export_, &WavExport::finished, this, [this](const Outcome& outcome) { SongClosed(outcome); });
+}
 
 void DecodeBatch::Start(NextSong next)
 {
@@ -38,13 +41,11 @@ void DecodeBatch::Stop()
         return;
     next_ = [] { return std::nullopt; };
     paused_ = nextWaits_ = false;
-    if (export_.Busy()) {
-        ending_ = true;
-        const Outcome outcome = export_.Abandon();
-        ending_ = false;
-        emit SongFinished(outcome);
-    }
-    StartNext();
+    // A song being decoded or closed ends first; the batch ends after it.
+    if (export_.Busy())
+        export_.Abandon();
+    else
+        StartNext();
 }
 
 void DecodeBatch::Pause(bool paused)
@@ -62,14 +63,20 @@ void DecodeBatch::Pause(bool paused)
 
 void DecodeBatch::PlayerState(int state)
 {
-    if (state != AudioEngine::EndOfStream || !running_ || !export_.Busy() || ending_)
-        return;
-    ending_ = true;
-    const Outcome outcome = export_.Finish();
-    ending_ = false;
+    if (state == AudioEngine::EndOfStream && running_)
+        export_.Finish();
+}
+
+void DecodeBatch::SongClosed(const Outcome& outcome)
+{
     emit SongFinished(outcome);
-    if (paused_)
+    if (paused_) {
         nextWaits_ = true;
-    else
+        return;
+    }
+    try {
         StartNext();
+    } catch (const EngineError& error) {
+        emit EngineFailed(error.Message());
+    }
 }

@@ -2,7 +2,8 @@
 // Songs decoded into WAV files one after another with one engine player: the batch of "Decode Files", for the
 // window and for tunmill-decode alike. Before each song it asks its caller for the next one (the window's list
 // may change while a batch runs), and it is driven from the player's state notifications, which the caller
-// hands on. It reports each song's start and outcome, and ends when no song is left.
+// hands on. It reports each song's start and outcome (once the engine has closed its WAV file), and ends when no
+// song is left.
 #include "engine/WavExport.h"
 
 #include <QObject>
@@ -29,8 +30,8 @@ public:
     // Starts the first song `next` gives. Throws EngineError when the engine cannot be started; the batch
     // has then ended.
     void Start(NextSong next);
-    // The player's state notification: at the end of a song's stream, the song is finished and the next started
-    // (which may throw as Start does).
+    // The player's state notification: at the end of a song's stream, its WAV file is closed; the next song
+    // starts when it is.
     void PlayerState(int state);
     // Stops the song being decoded (its outcome says so, and no file is left) and ends the batch.
     void Stop();
@@ -44,9 +45,12 @@ signals:
     void SongStarted(const DecodeBatch::Song& song);
     void SongFinished(const DecodeBatch::Outcome& outcome);
     void Finished();
+    // The engine could not be started for the next song; the batch has ended without saying Finished.
+    void EngineFailed(const QString& message);
 
 private:
     void StartNext();
+    void SongClosed(const Outcome& outcome);
 
     AudioEngine& player_;
     WavExport export_;
@@ -54,5 +58,4 @@ private:
     bool running_ = false;
     bool paused_ = false;
     bool nextWaits_ = false;  // a song ended while paused: the next one starts at Resume
-    bool ending_ = false;     // a song is being closed: notifications delivered meanwhile end nothing more
 };

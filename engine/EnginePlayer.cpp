@@ -29,10 +29,10 @@ void EnginePlayer::Init()
         Send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
 }
 
-void EnginePlayer::Send(int command, const QString& text, quint32 a, quint32 b, bool wait)
+void EnginePlayer::Send(int command, const QString& text, quint32 a, quint32 b)
 {
     Init();
-    player_->Command(command, NativePath::ToNative(text).toStdString(), a, b, wait);
+    player_->Command(command, NativePath::ToNative(text).toStdString(), a, b);
 }
 
 void EnginePlayer::InputOpen(const QString& path)
@@ -52,7 +52,7 @@ void EnginePlayer::OutputOpen(const QString& output, bool replace)
 
 void EnginePlayer::OutputClose()
 {
-    Send(CMD_OUTPUT_CLOSE, {}, 0, 0, true);
+    Send(CMD_OUTPUT_CLOSE);
 }
 
 void EnginePlayer::Play()
@@ -108,6 +108,9 @@ void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString
         break;
     case NOTIFY_INPUT_RANGE:
         emit rangeChanged(a);
+        break;
+    case NOTIFY_OUTPUT_CLOSED:
+        emit outputClosed();
         break;
     case NOTIFY_INPUT_TIME:
         emit timeChanged(a);

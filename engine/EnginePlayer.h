@@ -40,7 +40,7 @@ public:
 
 private:
     void Deliver(int notification, quint32 a, quint32 b, const QString& text);
-    void Send(int command, const QString& text = {}, quint32 a = 0, quint32 b = 0, bool wait = false);
+    void Send(int command, const QString& text = {}, quint32 a = 0, quint32 b = 0);
 
     int priority_ = 3;
     int songThreads_ = 2;

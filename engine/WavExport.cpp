@@ -1,23 +1,31 @@
 #include "engine/WavExport.h"
 
-#include <QCoreApplication>
-
 WavExport::WavExport(AudioEngine& player) : player_(player)
 {
     connect(&player_, &AudioEngine::inputFailed, this, [this](const QString& reason) { Failed(reason); });
     connect(&player_, &AudioEngine::outputFailed, this, [this](const QString& reason) { Failed(reason); });
     connect(&player_, &AudioEngine::damageFound, this, [this](const QString& damage) {
-        if (busy_)
+        if (Listening())
             current_.damage += (current_.damage.isEmpty() ? QString() : QStringLiteral("; ")) + damage;
     });
     connect(&player_, &AudioEngine::outputNoted, this, [this](const QString& note) {
-        if (busy_)
+        if (Listening())
             current_.note = note;
     });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
-        if (busy_)
+        if (Listening())
             current_.output = path;
     });
+    // Queued: the song ends after the call that closed it has returned, whichever engine reports it.
+    connect(
+        &player_, &AudioEngine::outputClosed, this,
+        [this] {
+            if (state_ != State::Closing)
+                return;
+            state_ = State::Idle;
+            emit finished(current_);
+        },
+        Qt::QueuedConnection);
 }
 
 void WavExport::Start(const QString& song, const QString& outputPath, bool replace)
@@ -26,32 +34,31 @@ void WavExport::Start(const QString& song, const QString& outputPath, bool repla
     player_.SetInputName(song);
     player_.OutputOpen(QStringLiteral("wav:") + outputPath, replace);
     player_.Play();
-    busy_ = true;
+    state_ = State::Decoding;
 }
 
 void WavExport::Failed(const QString& reason)
 {
-    if (busy_ && current_.error.isEmpty())
+    if (Listening() && current_.error.isEmpty())
         current_.error = reason;
 }
 
-WavExport::Outcome WavExport::Abandon()
+void WavExport::Abandon()
 {
+    if (state_ != State::Decoding)
+        return;
     player_.Stop();
-    Outcome outcome = Finish();
-    outcome.stopped = true;
-    outcome.error.clear();
-    outcome.damage.clear();
-    outcome.note.clear();
-    return outcome;
+    current_.stopped = true;
+    current_.error.clear();
+    current_.damage.clear();
+    current_.note.clear();
+    Finish();
 }
 
-WavExport::Outcome WavExport::Finish()
+void WavExport::Finish()
 {
+    if (state_ != State::Decoding)
+        return;
+    state_ = State::Closing;
     player_.OutputClose();
-    // The close itself may fail (the file cannot be named) or take a numbered name; its notification is queued
-    // behind the end of stream.
-    QCoreApplication::sendPostedEvents(&player_);
-    busy_ = false;
-    return current_;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One song decoded into a WAV file by an engine player: starts the engine on the song, keeps the first error the
-// engine reports for it, and at the end of its stream closes the output and tells how it went. The caller drives
-// it from the player's end-of-stream notification.
+// engine reports for it, and at the end of its stream closes the output; `finished` tells how it went once the
+// engine has closed it. The caller drives it from the player's end-of-stream notification.
 #include "engine/AudioEngine.h"
 
 #include <QObject>
@@ -25,17 +25,24 @@ public:
     // Input name, "wav:" output and Play; may throw EngineError when the engine cannot be started. `replace`: a
     // file that stands under the output's name at the end is replaced (else the WAV file is numbered).
     void Start(const QString& song, const QString& outputPath, bool replace);
-    // A song was started and has not been finished.
-    bool Busy() const { return busy_; }
-    // At the end of the stream: closes the output (the WAV file is then complete, or gone) and reports the song.
-    Outcome Finish();
+    // From Start until `finished` is sent.
+    bool Busy() const { return state_ != State::Idle; }
+    // At the end of the stream: closes the output (the WAV file is then completed, or gone).
+    void Finish();
     // Stops the song being decoded and closes the output, which drops the unfinished file.
-    Outcome Abandon();
+    void Abandon();
+
+signals:
+    void finished(const WavExport::Outcome& outcome);
 
 private:
+    enum class State { Idle, Decoding, Closing };
+
     void Failed(const QString& reason);
+    // What the engine says of the song counts until the song is stopped, and of its close until it is closed.
+    bool Listening() const { return state_ != State::Idle && !current_.stopped; }
 
     AudioEngine& player_;
     Outcome current_;
-    bool busy_ = false;
+    State state_ = State::Idle;
 };

@@ -25,13 +25,8 @@ BatchSession::BatchSession(SongList& songs, const std::vector<AudioEngine*>& eng
     for (AudioEngine* engine : engines) {
         const int index = int(jobs_.size());
         Job& job = *jobs_.emplace_back(std::make_unique<Job>(*engine, index));
-        connect(engine, &AudioEngine::stateChanged, this, [this, &job](int state) {
-            try {
-                job.batch.PlayerState(state);
-            } catch (const EngineError& error) {
-                emit engineFailed(error.Message());
-            }
-        });
+        connect(engine, &AudioEngine::stateChanged, &job.batch, &DecodeBatch::PlayerState);
+        connect(&job.batch, &DecodeBatch::EngineFailed, this, &BatchSession::engineFailed);
         connect(engine, &AudioEngine::rangeChanged, this, [this, &job, index](quint32 range) {
             if (job.batch.Running())
                 emit songRangeKnown(index, range);

@@ -510,7 +510,8 @@ void BatchDecodeTest::closingDuringABatchAsks()
     QTRY_VERIFY_WITH_TIMEOUT(attempts == 2, 10000);
     QVERIFY(closed);
     QCOMPARE(app_.answerer().Texts(), QStringList(2, "Stop decoding and quit?"));
-    QVERIFY(!app_.window().isDecoding());
+    // The song being decoded ends when the engine has dropped its file.
+    QTRY_VERIFY(!app_.window().isDecoding());
     QCOMPARE(ListView::Rows(app_.SongView()), 2);
     app_.Stop();
     QCOMPARE(Files(out.path()), QStringList());

@@ -18,6 +18,14 @@ namespace {
 
 using Answer = std::optional<WavNames::ExistingFiles>;
 
+// Delivers what a song's close sends, as the event loop would: the engine's notification that the output is
+// closed, then the song's end that follows from it.
+void SettleClose()
+{
+    for (int hop = 0; hop < 2; ++hop)
+        QCoreApplication::sendPostedEvents();
+}
+
 class ScriptedEngine : public AudioEngine {
 public:
     QStringList failing;  // file names of songs whose input cannot be decoded
@@ -31,10 +39,12 @@ public:
         output_ = output.mid(int(qstrlen("wav:")));
         stopped_ = false;
     }
+    // Closed as the engine closes it: afterwards, as a notification.
     void OutputClose() override
     {
         if (!failed_ && !stopped_)
             Fixtures::WriteFile(output_, input_.toUtf8());
+        QMetaObject::invokeMethod(this, [this] { emit outputClosed(); }, Qt::QueuedConnection);
     }
     void Play() override
     {
@@ -58,6 +68,7 @@ public:
         if (failed_)
             emit inputFailed(QStringLiteral("cannot decode"));
         emit stateChanged(EndOfStream);
+        SettleClose();
     }
 
 private:
@@ -279,6 +290,7 @@ void BatchSessionTest::stop()
         engine.EndSong();
     QVERIFY(finished.isEmpty());
     session.Stop();
+    SettleClose();
     QCOMPARE(finished.size(), 1);
     QVERIFY(!session.Running());
     QStringList written;
@@ -342,6 +354,7 @@ void BatchSessionTest::progressAndTimeLeft()
     list.RemoveRow(list.rowCount() - 1);
     QCOMPARE(progress(), std::pair(4.0, 0.0));
     session.Stop();
+    SettleClose();
 }
 
 // Two engines: the second song may end first, but the rows leave the list in its order, and a failure is

@@ -41,6 +41,18 @@ public:
             outputErrors << reason;
         });
         connect(&player, &EnginePlayer::damageFound, this, [this](const QString& note) { notes << note; });
+        connect(&player, &EnginePlayer::outputClosed, this, [this] { ++closed; });
+    }
+
+    // Closes the player's output and waits until the engine says it is closed.
+    bool CloseOutput(EnginePlayer& player, int timeoutMs = 20000)
+    {
+        const int before = closed;
+        player.OutputClose();
+        QDeadlineTimer deadline(timeoutMs);
+        while (closed == before && !deadline.hasExpired())
+            QTest::qWait(5);
+        return closed > before;
     }
 
     bool WaitForState(int state, int timeoutMs = 20000)
@@ -58,6 +70,7 @@ public:
     QStringList inputErrors;
     QStringList outputErrors;
     QStringList notes;
+    int closed = 0;
     bool onOwningThread = true;
 };
 
@@ -192,7 +205,7 @@ void EnginePlayerTest::wavEqualsLibmpg123()
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     // Until the output is closed the file has no final name.
     QVERIFY(!QFileInfo::exists(wavPath));
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
     QCOMPARE(FilesIn(out), QStringList{"song.wav"});
 
     const Pcm expected = DecodeWithLibmpg123(Song(song));
@@ -225,7 +238,7 @@ void EnginePlayerTest::oneComponentDecodesSongAfterSong()
         player.OutputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")), false);
         player.Play();
         QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-        player.OutputClose();
+        QVERIFY(recorder.CloseOutput(player));
         QVERIFY(Fixtures::ReadWav(out.filePath(song + QStringLiteral(".wav"))).data == DecodeWithLibmpg123(Song(song)).bytes);
     }
     QCOMPARE(FilesIn(out).size(), 3);
@@ -249,7 +262,7 @@ void EnginePlayerTest::pauseAndResumeLoseNothing()
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
     QCOMPARE(recorder.states, (QList<int>{1, 2, 1, 3}));
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
     QVERIFY(Fixtures::ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long-mpeg1.mp3")).bytes);
 }
 
@@ -279,7 +292,7 @@ void EnginePlayerTest::seekIsExact()
     player.InputSeek(offset, 400);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
 
     const Pcm whole = DecodeWithLibmpg123(Song(song));
     const qint64 first = whole.Samples() * offset / 400;
@@ -308,7 +321,7 @@ void EnginePlayerTest::stopMidSongLeavesNoFile()
     player.Stop();
     QVERIFY(recorder.WaitForState(EnginePlayer::Stopped));
     QCOMPARE(recorder.positions.last(), 0u);
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
     QVERIFY(FilesIn(out).isEmpty());
 }
 
@@ -353,7 +366,7 @@ void EnginePlayerTest::failingSongsEndWithAReason()
     player.OutputOpen(QStringLiteral("wav:") + out.filePath(output), false);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
     const QStringList& errors = inputFails ? recorder.inputErrors : recorder.outputErrors;
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
@@ -366,7 +379,7 @@ void EnginePlayerTest::failingSongsEndWithAReason()
     player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")), false);
     player.Play();
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
     QCOMPARE(FilesIn(out), QStringList{"next.wav"});
 }
 
@@ -405,7 +418,7 @@ void EnginePlayerTest::songChangedWhileDecoded()
         QVERIFY(::rename(QFile::encodeName(out.filePath("other.mp3")).constData(), QFile::encodeName(song).constData()) == 0);
     }
     QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream, 60000));
-    player.OutputClose();
+    QVERIFY(recorder.CloseOutput(player));
     QVERIFY(recorder.inputErrors.isEmpty());
     QVERIFY(Fixtures::ReadWav(out.filePath("changing.wav")).valid);
     if (change.isEmpty())

@@ -10,7 +10,8 @@ enum EngineCommand : int {
     CMD_SET_INPUT_NAME = 2,    // text: path; the next play decodes it from its start
     CMD_OUTPUT_OPEN = 3,       // text: "wav:" + path; sound goes to a new WAV file there; a: 1 when it may
                                // replace a file of that name at the end, 0 when it takes the next free number
-    CMD_OUTPUT_CLOSE = 4,      // the WAV file is completed under its final name (or dropped when incomplete)
+    CMD_OUTPUT_CLOSE = 4,      // the WAV file is completed under its final name (or dropped when incomplete);
+                               // NOTIFY_OUTPUT_CLOSED says when
     CMD_PLAY = 5,
     CMD_PAUSE = 6,
     CMD_STOP = 7,
@@ -32,6 +33,8 @@ enum EngineNotification : int {
     NOTIFY_OUTPUT_NOTE = 8,     // text: what a WAV file that was kept lacks of its song (tags left out), and why
     NOTIFY_INPUT_TIME = 9,      // a: the position in milliseconds, in tenths of a second: finer than the steps of a
                                 // long song
+    NOTIFY_OUTPUT_CLOSED = 10,  // the output is closed: the notifications of its end (an error, a note, a numbered
+                                // name) came before this one
 };
 
 // Called on the engine's thread.

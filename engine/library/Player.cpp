@@ -52,43 +52,30 @@ bool Player::Start()
     }
 }
 
-void Player::Command(int command, std::string text, uint32_t a, uint32_t b, bool wait)
+void Player::Command(int command, std::string text, uint32_t a, uint32_t b)
 {
-    std::unique_lock lock(mutex_);
-    const uint64_t serial = ++lastQueued_;
-    queue_.push_back({command, std::move(text), a, b, serial});
+    std::lock_guard lock(mutex_);
+    queue_.push_back({command, std::move(text), a, b});
     wake_.notify_all();
-    if (wait)
-        executed_.wait(lock, [&] { return lastExecuted_ >= serial || quit_; });
 }
 
 void Player::Run()
 {
-    for (;;) {
+    for (bool quit = false; !quit;) {
         std::deque<Queued> commands;
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [&] { return quit_ || !queue_.empty() || state_ == Playing; });
-            if (quit_)
-                break;
+            quit = quit_;
             commands.swap(queue_);
         }
-        for (const Queued& command : commands) {
+        for (const Queued& command : commands)
             Guarded([&] { Execute(command); });
-            {
-                std::lock_guard lock(mutex_);
-                lastExecuted_ = command.serial;
-            }
-            executed_.notify_all();
-        }
-        if (state_ == Playing)
+        if (state_ == Playing && !quit)
             Guarded([&] { DecodeStep(); });
     }
     output_.Close(false);
     decoder_.Close();
-    std::lock_guard lock(mutex_);
-    lastExecuted_ = lastQueued_;
-    executed_.notify_all();
 }
 
 // Nothing thrown leaves the engine thread: a failure ends the song with a reason.
@@ -197,12 +184,15 @@ void Player::CloseOutput()
     const std::string error = output_.Close(complete);
     ForgetFormat();
     song_.outputError.clear();
-    if (!error.empty())
-        return Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
-    if (complete && !output_.Note().empty())
-        Notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.Note());
-    if (complete && !planned.empty() && output_.WrittenPath() != planned)
-        Notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.WrittenPath());
+    if (!error.empty()) {
+        Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
+    } else {
+        if (complete && !output_.Note().empty())
+            Notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.Note());
+        if (complete && !planned.empty() && output_.WrittenPath() != planned)
+            Notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.WrittenPath());
+    }
+    Notify(NOTIFY_OUTPUT_CLOSED);
 }
 
 void Player::Play()

@@ -24,11 +24,13 @@ public:
     explicit Player(EngineNotify notify);
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
-    // Stops decoding, drops an unfinished WAV file and joins the thread.
+    // Carries out the commands queued by then (a WAV file being closed is completed), stops decoding, drops an
+    // unfinished WAV file and joins the thread.
     ~Player();
 
     bool Start();
-    void Command(int command, std::string text, uint32_t a, uint32_t b, bool wait);
+    // Queued; carried out in order on the engine's thread.
+    void Command(int command, std::string text, uint32_t a, uint32_t b);
 
 private:
     enum State : uint32_t { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
@@ -37,7 +39,6 @@ private:
         std::string text;
         uint32_t a;
         uint32_t b;
-        uint64_t serial;
     };
 
     void Run();
@@ -69,10 +70,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable executed_;
     std::deque<Queued> queue_;
-    uint64_t lastQueued_ = 0;
-    uint64_t lastExecuted_ = 0;
     bool quit_ = false;
     std::thread thread_;
 
