@@ -23,6 +23,7 @@ class AudioEngine : public QObject {
 public:
     // The player states of stateChanged.
     enum State { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
+    Q_ENUM(State)
 
     using QObject::QObject;
 
@@ -42,7 +43,7 @@ public:
     virtual void Stop() = 0;
 
 signals:
-    void stateChanged(int state);
+    void stateChanged(AudioEngine::State state);
     void positionChanged(quint32 offset, quint32 range);
     void rangeChanged(quint32 range);
     // Where the song is, in milliseconds (in tenths of a second): for a clock finer than the position's steps.

@@ -61,7 +61,7 @@ void DecodeBatch::Pause(bool paused)
         player_.Play();
 }
 
-void DecodeBatch::PlayerState(int state)
+void DecodeBatch::PlayerState(AudioEngine::State state)
 {
     if (state == AudioEngine::EndOfStream && running_)
         export_.Finish();

@@ -4,14 +4,13 @@
 // may change while a batch runs), and it is driven from the player's state notifications, which the caller
 // hands on. It reports each song's start and outcome (once the engine has closed its WAV file), and ends when no
 // song is left.
+#include "engine/AudioEngine.h"
 #include "engine/WavExport.h"
 
 #include <QObject>
 
 #include <functional>
 #include <optional>
-
-class AudioEngine;
 
 class DecodeBatch : public QObject {
     Q_OBJECT
@@ -32,7 +31,7 @@ public:
     void Start(NextSong next);
     // The player's state notification: at the end of a song's stream, its WAV file is closed; the next song
     // starts when it is.
-    void PlayerState(int state);
+    void PlayerState(AudioEngine::State state);
     // Stops the song being decoded (its outcome says so, and no file is left) and ends the batch.
     void Stop();
     // Holds the song being decoded where it is, or goes on with it.

@@ -101,7 +101,7 @@ void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString
 {
     switch (notification) {
     case NOTIFY_PLAYER_STATE:
-        emit stateChanged(int(a));
+        emit stateChanged(State(a));
         break;
     case NOTIFY_INPUT_POSITION:
         emit positionChanged(a, b);

@@ -43,7 +43,7 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     player.setObjectName(QStringLiteral("player"));
     player.SetPriority(3);
     connect(&player, &EnginePlayer::stateChanged, this,
-            [this](int state) { Guarded([&] { playerStateChanged(state); }); });
+            [this](AudioEngine::State state) { Guarded([&] { playerStateChanged(state); }); });
     connect(&player, &EnginePlayer::positionChanged, this,
             [this](quint32 offset, quint32) { Guarded([&] { showPosition(offset); }); });
     // The time from the engine's clock: a step of the seek bar is several seconds of a long song.
@@ -215,7 +215,7 @@ void PreviewWindow::showPosition(quint32 offset)
     seekSlider->setValue(int(qMin<quint32>(offset, quint32(seekSlider->maximum()))));
 }
 
-void PreviewWindow::playerStateChanged(int state)
+void PreviewWindow::playerStateChanged(AudioEngine::State state)
 {
     switch (state) {
     case EnginePlayer::Stopped:

@@ -48,7 +48,7 @@ private:
     void showPosition(quint32 offset);
     // "1:23 / 4:05": `at` seconds of the song's length.
     void showTime(qint64 at);
-    void playerStateChanged(int state);
+    void playerStateChanged(AudioEngine::State state);
 
     // While the seek bar is held the user's drag decides its position, not the engine's reports.
     bool seeking_ = false;
