@@ -70,9 +70,6 @@ MainWindow::MainWindow(QStringList arguments)
         progressPanel->End();
         ShowErrorBox(message);
     });
-    // The status bar follows the list, also while a batch takes written songs out of it.
-    connect(&songs, &SongList::rowsRemoved, this, [this] { updateTotals(); });
-    connect(&songs, &SongList::modelReset, this, [this] { updateTotals(); });
     dropTarget_.setObjectName(QStringLiteral("dropTarget"));
     createActions();
     createLayout();
@@ -123,7 +120,6 @@ void MainWindow::editOptions()
     const DecodeOptions chosen = optionsDialog_->Chosen();
     chosen.Save();
     applyOptions(chosen);
-    updateTotals();
 }
 
 QAction* MainWindow::newAction(const char* name, const QString& text, std::function<void()> handler, const QKeySequence& shortcut)
@@ -219,6 +215,8 @@ void MainWindow::createLayout()
 
     statusBar_ = new SongStatusBar(this);
     setStatusBar(statusBar_);
+    // The status bar follows the list, also while a batch takes written songs out of it.
+    connect(&songs, &SongList::totalsChanged, this, [this] { statusBar_->ShowTotals(songs); });
     // 675 by 362, wide enough for the panels' texts and every toolbar button in the desktop's font, where the
     // screen has the room; on a small screen (or at a large scale) the panels and the columns give up room and the
     // buttons that do not fit go into the toolbar's overflow menu.
@@ -332,7 +330,6 @@ void MainWindow::showProgressOfRows()
 {
     if (!songs.Holding() || lastRepaint_.elapsed() >= RepaintInterval) {
         songs.Flush();
-        updateTotals();
         lastRepaint_.restart();
     }
     // A long scan or import keeps the window painted and a batch going; the user's input waits for its end.
@@ -347,13 +344,6 @@ void MainWindow::holdRows(bool holding)
     songs.Hold(holding);
     lastRepaint_.start();
     lastTurn_.start();
-    if (!holding)
-        updateTotals();
-}
-
-void MainWindow::updateTotals()
-{
-    statusBar_->ShowTotals(songs);
 }
 
 void MainWindow::showSelectionEstimate(int row)
@@ -446,7 +436,6 @@ void MainWindow::songTagSaved(const MpegAudioFile& after)
         return;
     const int row = editedRow_.row();
     songs.ReplaceSong(row, after);
-    updateTotals();
     if (songView->SelectedRow() == row)
         showSelectionEstimate(row);
 }
@@ -510,7 +499,6 @@ void MainWindow::finishBatch()
         return;
     }
     progressPanel->End();
-    updateTotals();
     statusBar_->ShowNoSelection();
     if (quitting_)
         return;

@@ -101,7 +101,6 @@ private:
     // RepaintInterval milliseconds, with the totals.
     void holdRows(bool holding);
     void showProgressOfRows();
-    void updateTotals();
     // The selected row, or none after an information box with `message`.
     std::optional<int> selectedRow(const QString& message);
     void warning(const QString& text);

@@ -94,6 +94,7 @@ bool SongList::Append(const MpegAudioFile& song)
     beginInsertRows({}, int(rows_.size()), int(rows_.size()));
     rows_ << row;
     endInsertRows();
+    emit totalsChanged();
     return true;
 }
 
@@ -116,6 +117,7 @@ void SongList::Flush()
     beginInsertRows({}, int(rows_.size()), int(rows_.size() + waiting_.size() - 1));
     rows_ << std::exchange(waiting_, {});
     endInsertRows();
+    emit totalsChanged();
 }
 
 QString SongList::Subfolder(int row) const
@@ -140,6 +142,7 @@ void SongList::RemoveRow(int row)
     listed_.remove(ListedKey(rows_[row].path));
     rows_.removeAt(row);
     endRemoveRows();
+    emit totalsChanged();
 }
 
 void SongList::ReplaceSong(int row, const MpegAudioFile& after)
@@ -148,6 +151,7 @@ void SongList::ReplaceSong(int row, const MpegAudioFile& after)
     rows_[row] = RowOf(after);
     Count(rows_[row], +1);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    emit totalsChanged();
 }
 
 void SongList::Clear()
@@ -159,6 +163,7 @@ void SongList::Clear()
     totalBytes_ = 0;
     totalSeconds_ = 0;
     endResetModel();
+    emit totalsChanged();
 }
 
 QString SongList::DurationText(qint32 seconds)
@@ -187,4 +192,5 @@ void SongList::SetWavFormat(WavFormat format)
     for (const QList<Row>* rows : {&rows_, &waiting_})
         for (const Row& row : *rows)
             totalBytes_ += WavBytesOf(row);
+    emit totalsChanged();
 }

@@ -64,6 +64,10 @@ public:
     // "mm:ss", minutes going past 59 ("75:00"); from 100 minutes on "h:mm:ss".
     static QString DurationText(qint32 seconds);
 
+signals:
+    // The rows shown or their totals changed (held rows say so when they enter the list).
+    void totalsChanged();
+
 private:
     struct Row {
         QString path;

@@ -112,18 +112,21 @@ void SongListTest::songList()
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.TotalBytes(), 0);
 
-    // Held rows wait and enter in one insertion; the totals count them at once.
+    // Held rows wait and enter in one insertion; the totals count them at once, and say so when they enter.
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+    QSignalSpy totalsChanged(&list, &SongList::totalsChanged);
     list.Hold(true);
     QCOMPARE(list.AddFile(longer), SongList::Added::Yes);
     QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.TotalSeconds(), 65);
+    QCOMPARE(totalsChanged.size(), 0);
     // A file is listed once, however it is named; also while its row waits.
     QCOMPARE(list.AddFile(longer), SongList::Added::AlreadyListed);
     QCOMPARE(list.AddFile(dir.path() + "/./../" + QFileInfo(dir.path()).fileName() + "/longer.mp3"), SongList::Added::AlreadyListed);
     list.Hold(false);
     QCOMPARE(inserted.size(), 1);
+    QCOMPARE(totalsChanged.size(), 1);
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.index(0, SongList::FileNameColumn).data().toString(), longer);
     QCOMPARE(list.index(0, SongList::DurationColumn).data().toString(), QStringLiteral("01:02"));
@@ -133,8 +136,14 @@ void SongListTest::songList()
     QCOMPARE(list.WavBytes(0), 62 * 44100 * 4 + 44);
     QCOMPARE(list.TotalBytes(), 62 * 44100 * 4 + 44 + 3 * 44100 * 4 + 44);
 
+    // Other formats, other sizes.
+    list.SetWavFormat(WavFormat::Mono);
+    QCOMPARE(list.TotalBytes(), 62 * 44100 * 2 + 44 + 3 * 44100 * 2 + 44);
+    list.SetWavFormat(WavFormat::AsSong);
+    QCOMPARE(totalsChanged.size(), 3);
     // A row that leaves the list leaves its totals, and its file may be added again.
     list.RemoveRow(0);
+    QCOMPARE(totalsChanged.size(), 4);
     QCOMPARE(list.rowCount(), 1);
     QCOMPARE(list.TotalSeconds(), 3);
     QCOMPARE(list.TotalBytes(), 3 * 44100 * 4 + 44);
@@ -148,10 +157,12 @@ void SongListTest::songList()
     list.SetStatus(0, {});
     QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QString());
 
+    totalsChanged.clear();
     list.Clear();
     QCOMPARE(list.TotalSeconds(), 0);
     QCOMPARE(list.TotalBytes(), 0);
     QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
+    QCOMPARE(totalsChanged.size(), 2);
 }
 
 void SongListTest::errorBoxText_data()
