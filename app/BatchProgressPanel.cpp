@@ -13,10 +13,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The batch's bar counts in thousandths of the batch's playing time.
 constexpr int TotalSteps = 1000;
+// Songs shown with a bar of their own; the others decoded at the same time are counted in one line.
+constexpr int SongsShown = 2;
 
 }  // namespace
 
@@ -70,7 +74,7 @@ void BatchProgressPanel::Follow(BatchSession& session)
 {
     session_ = &session;
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    for (int job = 0; job < session.Jobs(); ++job) {
+    for (int job = 0; job < std::min(session.Jobs(), SongsShown); ++job) {
         // The first song's label keeps the access key to the bars.
         const QString suffix = job == 0 ? QString() : QString::number(job + 1);
         Song song{new QLabel(job == 0 ? tr("&Current File:") : QString(), this), new QProgressBar(this)};
@@ -86,15 +90,25 @@ void BatchProgressPanel::Follow(BatchSession& session)
         layout->insertWidget(2 * job + 1, song.bar);
         songs_ << song;
     }
+    moreSongsLabel_ = new QLabel(this);
+    moreSongsLabel_->setObjectName(QStringLiteral("moreSongsLabel"));
+    moreSongsLabel_->hide();
+    layout->insertWidget(2 * int(songs_.size()), moreSongsLabel_);
     connect(&session, &BatchSession::songStarted, this, [this](int job, const QString& output, int number, int count) {
+        if (job >= songs_.size())
+            return ShowOthers(job, true);
         const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count);
         songs_[job].label->setText(job == 0 ? u'&' + text : text);
         songs_[job].label->setToolTip(text);
         songs_[job].bar->setValue(0);
     });
-    connect(&session, &BatchSession::songRangeKnown, this, [this](int job, quint32 range) { songs_[job].bar->setMaximum(int(range)); });
+    connect(&session, &BatchSession::songRangeKnown, this, [this](int job, quint32 range) {
+        if (job < songs_.size())
+            songs_[job].bar->setMaximum(int(range));
+    });
     connect(&session, &BatchSession::songProgress, this, [this](int job, quint32 offset) {
-        songs_[job].bar->setValue(int(offset));
+        if (job < songs_.size())
+            songs_[job].bar->setValue(int(offset));
         ShowTotal();
     });
     // An engine with no song left shows none.
@@ -115,6 +129,8 @@ void BatchProgressPanel::Begin()
     totalProgressBar_->setValue(0);
     for (int job = 0; job < songs_.size(); ++job)
         ShowIdle(job);
+    othersBusy_.clear();
+    moreSongsLabel_->hide();
     {
         const QSignalBlocker quiet(pauseButton_);
         pauseButton_->setChecked(false);
@@ -130,8 +146,20 @@ void BatchProgressPanel::Begin()
 
 void BatchProgressPanel::ShowIdle(int job)
 {
+    if (job >= songs_.size())
+        return ShowOthers(job, false);
     songs_[job].label->setText(job == 0 ? tr("&Current File:") : QString());
     songs_[job].bar->setValue(0);
+}
+
+void BatchProgressPanel::ShowOthers(int job, bool busy)
+{
+    if (busy)
+        othersBusy_.insert(job);
+    else
+        othersBusy_.remove(job);
+    moreSongsLabel_->setText(tr("... and %n more song(s) being decoded", nullptr, int(othersBusy_.size())));
+    moreSongsLabel_->setVisible(!othersBusy_.isEmpty());
 }
 
 void BatchProgressPanel::End()

@@ -1,10 +1,12 @@
 #pragma once
-// The progress area of the main window while a batch runs: each song being written with its number and a bar of
-// its own (one per engine), a bar for the batch (by playing time, so it moves steadily), the time elapsed and
+// The progress area of the main window while a batch runs: the songs being written with their numbers and bars
+// of their own (the first two engines'; the songs of the others counted in one line, so that the area stays
+// small on a computer with many processors), a bar for the batch (by playing time, so it moves steadily), the time elapsed and
 // left, and the Pause and Stop buttons, with their actions for a menu (Esc stops, Ctrl+U pauses and resumes). It
 // follows a batch session and is shown, and its actions enabled, only while that runs.
 #include <QGroupBox>
 #include <QList>
+#include <QSet>
 class QTimer;
 
 class BatchSession;
@@ -37,6 +39,8 @@ private:
     void ShowTotal();
     // An engine with no song: its label and bar empty.
     void ShowIdle(int job);
+    // An engine beyond those shown took a song, or has none: the line that counts them.
+    void ShowOthers(int job, bool busy);
 
     struct Song {
         QLabel* label = nullptr;
@@ -44,7 +48,9 @@ private:
     };
 
     BatchSession* session_ = nullptr;
-    QList<Song> songs_;  // one per engine
+    QList<Song> songs_;  // of the engines shown
+    QLabel* moreSongsLabel_ = nullptr;
+    QSet<int> othersBusy_;  // the engines beyond those shown that decode a song
     QProgressBar* totalProgressBar_ = nullptr;
     QLabel* timeLabel_ = nullptr;
     QPushButton* pauseButton_ = nullptr;

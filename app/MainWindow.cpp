@@ -19,6 +19,7 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/Shell.h"
 #include "preview/PreviewWindow.h"
+#include "session/BatchJobs.h"
 #include "session/PlaylistImport.h"
 #include "session/SongIntake.h"
 #include "shell/FileManagerVerb.h"
@@ -34,7 +35,6 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,13 +85,12 @@ MainWindow::~MainWindow()
 
 std::vector<std::unique_ptr<EnginePlayer>> MainWindow::NewWavWriters()
 {
-    const int jobs = std::clamp(QSettings().value(QStringLiteral("Batch/Jobs"), QThread::idealThreadCount()).toInt(), 1, 2);
+    const int jobs = BatchJobs::FromSettings();
     std::vector<std::unique_ptr<EnginePlayer>> writers;
     for (int job = 0; job < jobs; ++job) {
         auto& writer = *writers.emplace_back(std::make_unique<EnginePlayer>());
         writer.setObjectName(QStringLiteral("wavWriter%1").arg(job + 1));
-        // Songs side by side keep both processors busy already; a song of its own gets two threads.
-        writer.SetSongThreads(jobs > 1 ? 1 : 2);
+        writer.SetSongThreads(BatchJobs::SongThreads(jobs));
     }
     return writers;
 }

@@ -5,6 +5,7 @@
 #include "engine/WavFormatNames.h"
 #include "engine/WavNames.h"
 #include "engine/library/DecoderNoise.h"
+#include "session/BatchJobs.h"
 #include "session/BatchReport.h"
 #include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
@@ -13,7 +14,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cerrno>
@@ -132,7 +132,7 @@ QList<InputSong> ExpandInputs(const QStringList& inputs, bool recursive, QString
 struct Options {
     QString folder;
     QStringList inputs;
-    int jobs = QThread::idealThreadCount();
+    int jobs = BatchJobs::Default();
     bool recursive = false;
     WavFormat format = WavFormat::AsSong;
     bool copyTags = true;
@@ -316,9 +316,7 @@ int main(int argc, char* argv[])
     int next = 0;  // the songs are handed out in input order, so their WAV names are too
     for (int j = 0; j < jobCount; ++j) {
         Job& job = *jobs.emplace_back(std::make_unique<Job>());
-        // Songs side by side keep every processor busy already; decoding one song on two threads as well would
-        // only add the segments' extra work (measured: 2.5 s instead of 2.1 s for the corpus on two processors).
-        job.player.SetSongThreads(jobCount > 1 ? 1 : 2);
+        job.player.SetSongThreads(BatchJobs::SongThreads(jobCount));
         job.player.SetWavFormat(options.format, options.copyTags);
         QObject::connect(&job.batch, &DecodeBatch::SongStarted,
                          [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });

@@ -71,6 +71,7 @@ private slots:
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
     void twoSongsAtOnce();
+    void manySongsAtOnceStayCompact();
     void subfoldersKeepTheirStructure();
     void formatAndTagsFromTheOptions();
 
@@ -776,6 +777,31 @@ void BatchDecodeTest::twoSongsAtOnce()
     QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "minute.wav"}));
     for (const char* name : {"minute", "a", "b"})
         QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+}
+
+// With more engines than the progress area shows bars for (Batch/Jobs 8), the songs beyond the first two are
+// counted in one line, and every song is written as it would be alone.
+void BatchDecodeTest::manySongsAtOnceStayCompact()
+{
+    QSettings().setValue(QStringLiteral("Batch/Jobs"), 8);
+    app_.Start();
+    QTemporaryDir out;
+    QStringList counted;
+    connect(&app_.window().batch(), &BatchSession::songStarted, this, [&](int job) {
+        if (job >= 2)
+            counted << app_.Find<QLabel>("moreSongsLabel")->text();
+    });
+    const QStringList names{"minute", "a", "b", "c"};
+    QStringList songs;
+    for (const QString& name : names)
+        songs << Song(name + ".mp3");
+    RunBatch(songs, out.path());
+    QCOMPARE(counted, (QStringList{"... and 1 more song(s) being decoded", "... and 2 more song(s) being decoded"}));
+    QCOMPARE(app_.window().findChildren<QProgressBar*>(QRegularExpression("^songProgressBar")).size(), 2);
+    QVERIFY(app_.Find<QLabel>("moreSongsLabel")->isHidden());
+    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
+    for (const QString& name : names)
+        QVERIFY2(Fixtures::ReadWav(out.filePath(name + ".wav")).data == ReferenceSamples(Song(name + ".mp3")), qPrintable(name));
 }
 
 void BatchDecodeTest::ChooseOptions(const std::function<void(OptionsDialog&)>& choose)

@@ -162,6 +162,13 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
         <source>Elapsed %1, about %2 left</source>
         <translation>Vergangen %1, noch etwa %2</translation>
     </message>
+    <message numerus="yes">
+        <source>... and %n more song(s) being decoded</source>
+        <translation>
+            <numerusform>... und %n weiterer Titel wird dekodiert</numerusform>
+            <numerusform>... und %n weitere Titel werden dekodiert</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BatchSession</name>
