@@ -22,6 +22,7 @@
 #include "session/BatchJobs.h"
 #include "session/PlaylistImport.h"
 #include "session/SongIntake.h"
+#include "session/WindowSettings.h"
 #include "shell/FileManagerVerb.h"
 #include "songlist/SongTotals.h"
 #include "tags/TagEditorDialog.h"
@@ -34,7 +35,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,8 +46,6 @@ QString AddVerbQuestion()
 {
     return QCoreApplication::translate("MainWindow", "Would you like Tunmill to add options to your file manager for you to decode MP3s?");
 }
-// The folder the last batch wrote into, where the next one's folder dialog starts.
-const QString OutputFolderKey = QStringLiteral("Batch/OutputFolder");
 
 }  // namespace
 
@@ -59,11 +57,6 @@ MainWindow::MainWindow(QStringList arguments)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tunmill v" TUNMILL_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
-    QSettings settings;
-    findMusicAddress = settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString();
-    // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
-    makerSiteAddress = settings.value(QStringLiteral("Web/MakerSite")).toString();
-    aboutLinkAddress = settings.value(QStringLiteral("Web/AboutLink")).toString();
     songs.SetReadHooks(WindowReadHooks());
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
@@ -146,9 +139,10 @@ void MainWindow::createActions()
     addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
     removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
     helpContentsAction = newAction("helpContentsAction", tr("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
-    findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { OpenInShell(findMusicAddress); });
-    otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { OpenInShell(makerSiteAddress); });
-    otherSoftwareAction->setEnabled(!makerSiteAddress.isEmpty());
+    findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { OpenInShell(web.findMusic); });
+    otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { OpenInShell(web.makerSite); });
+    // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
+    otherSoftwareAction->setEnabled(!web.makerSite.isEmpty());
     aboutAction = newAction("aboutAction", tr("&About Tunmill..."), [this] { windows_.about->exec(); });
     previewAction = newAction("previewAction", tr("&Preview"), [this] { previewSelectedSong(); });
     editTagsAction = newAction("editTagsAction", tr("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
@@ -477,12 +471,10 @@ void MainWindow::decodeAll()
         warning(tr("No files available to decode."));
         return;
     }
-    QSettings settings;
-    if (!outputFolderDialog_.Execute(tr("Choose the folder for the WAV files"),
-                                     settings.value(OutputFolderKey).toString()))
+    if (!outputFolderDialog_.Execute(tr("Choose the folder for the WAV files"), LastOutputFolder::Load()))
         return;
     const QString folder = outputFolderDialog_.Directory();
-    settings.setValue(OutputFolderKey, folder);
+    LastOutputFolder::Save(folder);
     batchFolder_ = folder;
     progressPanel->Begin();
     // An engine that cannot start ends the batch; the guard shows why.

@@ -7,6 +7,7 @@
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
 #include "session/BatchSession.h"
+#include "session/WindowSettings.h"
 #include "songlist/SongList.h"
 
 #include <QElapsedTimer>
@@ -61,11 +62,8 @@ public:
     qint64 TotalBytes() const { return songs.TotalBytes(); }
     qint32 TotalSeconds() const { return songs.TotalSeconds(); }
 
-    // The web addresses of the Help menu and the About box: settings ("Web/FindMusic", "Web/MakerSite",
-    // "Web/AboutLink"); the music search has a default, the maker's pages are empty until set.
-    QString findMusicAddress;
-    QString makerSiteAddress;
-    QString aboutLinkAddress;
+    // The web addresses of the Help menu and the About box.
+    const WebAddresses web = WebAddresses::Load();
 
 protected:
     void showEvent(QShowEvent* event) override;

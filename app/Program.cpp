@@ -5,7 +5,7 @@
 Program::Program(const QStringList& arguments)
     : mainWindow(arguments),
       folderScanWindow([this](const QString& path, const QString& scanned) { mainWindow.addSong(path, scanned); }, &mainWindow),
-      aboutDialog(mainWindow.aboutLinkAddress, &mainWindow),
+      aboutDialog(mainWindow.web.aboutLink, &mainWindow),
       previewWindow(WindowReadHooks(), &mainWindow),
       tagEditor(WindowReadHooks(), &mainWindow)
 {

@@ -984,7 +984,7 @@ void MainWindowTest::webAddressWithoutABrowser()
     QVERIFY(app_.Trigger("findMusicAction"));
     qputenv("PATH", path);
     QCOMPARE(app_.answerer().Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
-                                             + app_.window().findMusicAddress});
+                                             + app_.window().web.findMusic});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     // A folder (the summary's Open Folder) is worded for a file manager.
     qputenv("PATH", "/nonexistent");
