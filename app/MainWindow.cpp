@@ -106,7 +106,7 @@ void MainWindow::applyOptions(const DecodeOptions& options)
 
 void MainWindow::editOptions()
 {
-    optionsDialog_->Show(options_);
+    optionsDialog_->Fill(options_);
     if (optionsDialog_->exec() != QDialog::Accepted)
         return;
     const DecodeOptions chosen = optionsDialog_->Chosen();

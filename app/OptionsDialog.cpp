@@ -49,7 +49,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-void OptionsDialog::Show(const DecodeOptions& options)
+void OptionsDialog::Fill(const DecodeOptions& options)
 {
     formatBox->setCurrentIndex(int(options.format));
     copyTagsBox->setChecked(options.copyTags);

@@ -14,7 +14,8 @@ class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
 
-    void Show(const DecodeOptions& options);
+    // Sets the controls to `options` (before the dialog is shown); Chosen reads them back.
+    void Fill(const DecodeOptions& options);
     DecodeOptions Chosen() const;
 
     QComboBox* formatBox = nullptr;

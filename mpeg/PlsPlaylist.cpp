@@ -65,7 +65,7 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
         try {
             entryCount = profile.ReadInteger(PlaylistSection, QStringLiteral("NumberOfEntries"), 0);
             break;
-        } catch (const EIniError&) {
+        } catch (const IniError&) {
             if (!onListError_ || onListError_(path) != ReadAnswer::Retry)
                 return Loaded::Unreadable;
         }
@@ -74,7 +74,7 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
     std::vector<int> entries;
     try {
         entries = EntryNumbers(profile, entryCount);
-    } catch (const EIniError&) {
+    } catch (const IniError&) {
         return Loaded::Unreadable;
     }
     for (const int k : entries) {

@@ -64,8 +64,8 @@ void IniProfileTest::missingFileReadsAsEmpty()
 void IniProfileTest::unreadableFileRaises()
 {
     IniProfile profile(QStringLiteral("/proc/self/mem"));
-    QVERIFY_THROWS_EXCEPTION(EIniError, profile.ReadString("playlist", "File1", ""));
-    QVERIFY_THROWS_EXCEPTION(EIniError, profile.Keys("playlist"));
+    QVERIFY_THROWS_EXCEPTION(IniError, profile.ReadString("playlist", "File1", ""));
+    QVERIFY_THROWS_EXCEPTION(IniError, profile.Keys("playlist"));
 }
 
 QTEST_GUILESS_MAIN(IniProfileTest)

@@ -70,9 +70,9 @@ void Player::Run()
             commands.swap(queue_);
         }
         for (const Queued& command : commands)
-            Guarded([&] { Execute(command); });
+            RunOrFailSong([&] { Execute(command); });
         if (state_ == Playing && !quit)
-            Guarded([&] { DecodeStep(); });
+            RunOrFailSong([&] { DecodeStep(); });
     }
     output_.Close(false);
     decoder_.Close();
@@ -80,7 +80,7 @@ void Player::Run()
 
 // Nothing thrown leaves the engine thread: a failure ends the song with a reason.
 template <typename Work>
-void Player::Guarded(Work work)
+void Player::RunOrFailSong(Work work)
 {
     try {
         work();

@@ -43,7 +43,7 @@ private:
 
     void Run();
     template <typename Work>
-    void Guarded(Work work);
+    void RunOrFailSong(Work work);
     void Execute(const Queued& command);
     void DecodeStep();
     // The segments of a whole song are dropped and the song decoded again by the one decoder, into the same file.

@@ -20,7 +20,7 @@ void IniProfile::Load()
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EIniError(QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()).toStdString());
+        throw IniError(QStringLiteral("Cannot read %1: %2").arg(path_, file.errorString()).toStdString());
     loaded_ = true;
 
     Section* current = nullptr;

@@ -2,14 +2,14 @@
 // Reads an INI-style profile (".pls" playlists): section and key names without regard to case, the value after
 // '=' trimmed and cut to 2,047 characters, the first of duplicate sections and keys wins, lines starting with
 // ';' are comments. A file that is missing or cannot be opened reads as empty; a file that opens but cannot be
-// read raises EIniError on every read until a read succeeds.
+// read raises IniError on every read until a read succeeds.
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <stdexcept>
 
-class EIniError : public std::runtime_error {
+class IniError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };

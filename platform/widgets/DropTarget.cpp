@@ -32,7 +32,7 @@ QStringList LocalFiles(const QMimeData* data)
 void DropTarget::Register(QWidget* target)
 {
     if (target == nullptr || target_ != nullptr)
-        throw EDropTargetError("Failed to Register " + (target ? target->objectName().toStdString() : std::string()));
+        throw DropTargetError("Failed to Register " + (target ? target->objectName().toStdString() : std::string()));
     target_ = target;
     DropSurface(target)->setAcceptDrops(true);
     DropSurface(target)->installEventFilter(this);
@@ -41,7 +41,7 @@ void DropTarget::Register(QWidget* target)
 void DropTarget::Unregister(QWidget* target)
 {
     if (target == nullptr || target_ != target)
-        throw EDropTargetError("Failed to Unregister " + (target ? target->objectName().toStdString() : std::string()));
+        throw DropTargetError("Failed to Unregister " + (target ? target->objectName().toStdString() : std::string()));
     DropSurface(target)->removeEventFilter(this);
     DropSurface(target)->setAcceptDrops(false);
     target_ = nullptr;

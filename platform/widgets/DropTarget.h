@@ -10,7 +10,7 @@
 
 class QWidget;
 
-class EDropTargetError : public std::runtime_error {
+class DropTargetError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -21,9 +21,9 @@ class DropTarget : public QObject {
 public:
     explicit DropTarget(QObject* parent = nullptr) : QObject(parent) {}
 
-    // Throws EDropTargetError "Failed to Register " + the widget's name when it is missing or taken.
+    // Throws DropTargetError "Failed to Register " + the widget's name when it is missing or taken.
     void Register(QWidget* target);
-    // Throws EDropTargetError "Failed to Unregister " + the widget's name when it was not registered.
+    // Throws DropTargetError "Failed to Unregister " + the widget's name when it was not registered.
     void Unregister(QWidget* target);
 
     const QStringList& Files() const { return files_; }
