@@ -12,19 +12,19 @@ namespace {
 // take effect within a short stretch of sound).
 constexpr size_t FileChunk = 128 * 1024;
 constexpr size_t DeviceChunk = 16 * 1024;
-
-// How the sound server's mixer names a song that plays: its title, or its file name.
-std::string MediaName(const std::string& path)
-{
-    const std::string title = SongTags::Read(path).title;
-    return !title.empty() ? title : path.substr(path.find_last_of('/') + 1);
-}
 constexpr uint32_t UntouchedPriority = 3;
 
 std::string DeviceDrivers()
 {
     const char* chosen = std::getenv("TUNMILL_AUDIO_OUTPUT");
     return chosen != nullptr && *chosen != '\0' ? chosen : "pulse,alsa";
+}
+
+// How the sound server's mixer names a song that plays: its title, or its file name.
+std::string MediaName(const std::string& path)
+{
+    const std::string title = SongTags::Read(path).title;
+    return !title.empty() ? title : path.substr(path.find_last_of('/') + 1);
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ bool PulseStream::Takes(const PcmFormat& format)
 std::string PulseStream::Open(const PcmFormat& format, const std::string& application, const std::string& media)
 {
     Close(false);
-    const pa_sample_spec spec{SampleFormat(format.encoding), uint32_t(format.rate), uint8_t(format.channels)};
+    const pa_sample_spec samples{SampleFormat(format.encoding), uint32_t(format.rate), uint8_t(format.channels)};
     int error = 0;
-    stream_ = pa_simple_new(nullptr, application.c_str(), PA_STREAM_PLAYBACK, nullptr, media.c_str(), &spec, nullptr,
+    stream_ = pa_simple_new(nullptr, application.c_str(), PA_STREAM_PLAYBACK, nullptr, media.c_str(), &samples, nullptr,
                             nullptr, &error);
     return stream_ != nullptr ? std::string() : std::string("cannot start the output: ") + pa_strerror(error);
 }

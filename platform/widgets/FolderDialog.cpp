@@ -19,8 +19,6 @@ class FolderChooser : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
-    QString chosen;
-
 protected:
     void accept() override
     {
@@ -42,7 +40,6 @@ protected:
                                QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
-        chosen = path;
         QDialog::accept();
     }
 };
@@ -57,6 +54,6 @@ bool FolderDialog::Execute(const QString& title, const QString& start)
     directory_.clear();
     // The dialog puts U+FFFD for bytes of a name that are not UTF-8: the folder on disk is found by its bytes.
     if (dialog.exec() == QDialog::Accepted)
-        directory_ = NativePath::Resolve(dialog.chosen.isEmpty() ? dialog.selectedFiles().value(0) : dialog.chosen);
+        directory_ = NativePath::Resolve(dialog.selectedFiles().value(0));
     return !directory_.isEmpty();
 }
