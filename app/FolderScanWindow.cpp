@@ -3,16 +3,14 @@
 #include "platform/widgets/AccessKeyLabel.h"
 #include "platform/widgets/SearchAnimation.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
-FolderScanWindow::FolderScanWindow(AddSong addSong, QWidget* parent)
-    : QDialog(parent), addSong_(std::move(addSong))
+FolderScanWindow::FolderScanWindow(QWidget* parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("folderScanWindow"));
     setWindowTitle(tr("Scanning Directory..."));
@@ -26,29 +24,23 @@ FolderScanWindow::FolderScanWindow(AddSong addSong, QWidget* parent)
     label->setWordWrap(true);  // whole at any desktop font
     label->setAlignment(Qt::AlignHCenter);
     layout->addWidget(label);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("scanButtons"));
+    buttons->setCenterButtons(true);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
     setFixedHeight(std::max(92, layout->totalHeightForWidth(399)));
-    finder.SetFilename(QStringLiteral("*.mp3"));
-    finder.OnFound = [this](const QString& folder, const QString& fileName) { songFound(folder, fileName); };
-    finder.OnComplete = [this] { scanFinished(); };
-    // A folder of thousands of songs takes a while to list: the window stays painted meanwhile.
-    finder.OnProgress = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 }
 
-void FolderScanWindow::scanFolder(const QString& folder, bool subfolders)
+void FolderScanWindow::scanStarted(QWidget* over)
 {
+    if (!isVisible())
+        move(over->frameGeometry().center() - rect().center());
     animation->SetActive(true);
-    scanned_ = folder;
-    finder.SetSubfolders(subfolders);
-    finder.SetLocation(folder);
-    finder.Execute();
+    show();
 }
 
-void FolderScanWindow::songFound(const QString& folder, const QString& fileName)
-{
-    addSong_(QDir(folder).filePath(fileName), scanned_);
-}
-
-void FolderScanWindow::scanFinished()
+void FolderScanWindow::scanEnded()
 {
     animation->SetActive(false);
     hide();

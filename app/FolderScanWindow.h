@@ -1,11 +1,7 @@
 #pragma once
-// The scan window: shown while the MP3 files in one folder (directly in it, or in its subfolders too) are found
-// and added to the song list; it closes itself when the search completes.
-#include "platform/core/FileFinder.h"
-
+// The scan window: shown while the MP3 files of folders are found and read into the song list. Its Cancel (or
+// closing it) stops the scan; the songs found so far stay listed.
 #include <QDialog>
-
-#include <functional>
 
 class SearchAnimation;
 
@@ -13,20 +9,11 @@ class FolderScanWindow : public QDialog {
     Q_OBJECT
 
 public:
-    // `addSong` receives the path of every file found and the folder scanned.
-    using AddSong = std::function<void(const QString& path, const QString& scannedFolder)>;
-    FolderScanWindow(AddSong addSong, QWidget* parent = nullptr);
+    explicit FolderScanWindow(QWidget* parent = nullptr);
 
-    // Scans one folder; the caller shows the window first.
-    void scanFolder(const QString& folder, bool subfolders);
+    // Shown over `over` with its animation running, until scanEnded.
+    void scanStarted(QWidget* over);
+    void scanEnded();
 
     SearchAnimation* animation = nullptr;
-    FileFinder finder;
-
-private:
-    void songFound(const QString& folder, const QString& fileName);
-    void scanFinished();
-
-    AddSong addSong_;
-    QString scanned_;
 };

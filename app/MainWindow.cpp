@@ -20,7 +20,6 @@
 #include "platform/widgets/Shell.h"
 #include "preview/PreviewWindow.h"
 #include "session/BatchJobs.h"
-#include "session/PlaylistImport.h"
 #include "session/SongIntake.h"
 #include "session/WindowSettings.h"
 #include "shell/FileManagerVerb.h"
@@ -50,14 +49,22 @@ QString AddVerbQuestion()
 }  // namespace
 
 MainWindow::MainWindow(QStringList arguments)
-    : arguments_(std::move(arguments)), folderDialog_(this), outputFolderDialog_(this)
+    : arguments_(std::move(arguments)), folderDialog_(this), outputFolderDialog_(this),
+      reader_(AskAfterReadError, AskAfterListError)
 {
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tunmill v" TUNMILL_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
-    songs.SetReadHooks(WindowReadHooks());
+    connect(&reader_, &SongReader::songsRead, this, [this](const QList<SongList::FoundSong>& read) { songs.Append(read); });
+    connect(&reader_, &SongReader::playlistProgress, this, [this](int done, int count) {
+        mainToolBar_->ImportProgress()->setMaximum(count);
+        mainToolBar_->ImportProgress()->setValue(done);
+    });
+    connect(&reader_, &SongReader::requestFinished, this, [this](const SongReader::Outcome& outcome) {
+        Guarded([&] { readFinished(outcome); });
+    });
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
         progressPanel->End();
@@ -119,8 +126,7 @@ QAction* MainWindow::newAction(const char* name, const QString& text, std::funct
     auto* action = new QAction(text, this);
     action->setObjectName(QLatin1StringView(name));
     action->setShortcut(shortcut);
-    // Every command sees every song found so far, also in the middle of a scan.
-    connect(action, &QAction::triggered, this, [this, handler = std::move(handler)] { Guarded([&] { songs.Flush(); handler(); }); });
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { Guarded(handler); });
     return action;
 }
 
@@ -176,7 +182,7 @@ void MainWindow::createLayout()
     connect(songView, &SongView::selectionRemoved, this, [this] { statusBar_->ShowNoSelection(); });
     connect(songView, &QTreeView::clicked, this, [this] { Guarded([this] { songViewClicked(); }); });
     // Enter or a double click on a song: its preview.
-    connect(songView, &QTreeView::activated, this, [this] { Guarded([this] { songs.Flush(); previewSelectedSong(); }); });
+    connect(songView, &QTreeView::activated, this, [this] { Guarded([this] { previewSelectedSong(); }); });
     layout->addWidget(songView, 1);
     progressPanel = new BatchProgressPanel(central);
     progressPanel->Follow(batch_);
@@ -220,6 +226,7 @@ void MainWindow::createLayout()
 void MainWindow::setWindows(const Windows& windows)
 {
     windows_ = windows;
+    connect(windows_.search, &QDialog::rejected, this, [this] { reader_.cancel(); });
     connect(windows_.props, &TagEditorDialog::tagSaved, this, [this](const MpegAudioFile&, const MpegAudioFile& after) {
         Guarded([&] { songTagSaved(after); });
     });
@@ -257,7 +264,7 @@ void MainWindow::addPaths(const QStringList& paths)
     for (const QString& path : paths) {
         switch (SongIntake::KindOf(path)) {
         case SongIntake::Kind::Song:
-            addSong(path);
+            addSongs({path});
             break;
         case SongIntake::Kind::Playlist:
             importPlaylistFile(path);
@@ -301,42 +308,30 @@ void MainWindow::warning(const QString& text)
     MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void MainWindow::addSong(const QString& path, const QString& scannedFolder)
+void MainWindow::addSongs(const QStringList& paths)
 {
-    switch (songs.AddFile(path, scannedFolder)) {
-    case SongList::Added::Missing:
+    reader_.readSongs(paths);
+}
+
+void MainWindow::readFinished(const SongReader::Outcome& outcome)
+{
+    if (reader_.pending(SongReader::Source::Folder) == 0)
+        windows_.search->scanEnded();
+    if (reader_.pending(SongReader::Source::Playlist) == 0)
+        mainToolBar_->ShowImportProgress(false);
+    if (outcome.cancelled)
+        return;
+    if (outcome.source == SongReader::Source::Playlist) {
+        if (!outcome.error.isEmpty())
+            ShowErrorBox(outcome.error);
+        MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), outcome.missing);
+        MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), outcome.skippedPlaylists);
+        return;
+    }
+    for (const QString& path : outcome.missing)
         warning(tr("%1 does not exist.").arg(Paths::FileNamePart(path)));
-        return;
-    case SongList::Added::NotMp3:
+    for (const QString& path : outcome.notMp3)
         warning(tr("%1 is not a valid MP3.").arg(Paths::FileNamePart(path)));
-        return;
-    case SongList::Added::Yes:
-        showProgressOfRows();
-        return;
-    case SongList::Added::AlreadyListed:  // a song is listed once
-    case SongList::Added::Unread:         // the reader's question has named it
-        return;
-    }
-}
-
-void MainWindow::showProgressOfRows()
-{
-    if (!songs.Holding() || lastRepaint_.elapsed() >= RepaintInterval) {
-        songs.Flush();
-        lastRepaint_.restart();
-    }
-    // A long scan or import keeps the window painted and a batch going; the user's input waits for its end.
-    if (songs.Holding() && lastTurn_.elapsed() >= TurnInterval) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        lastTurn_.restart();
-    }
-}
-
-void MainWindow::holdRows(bool holding)
-{
-    songs.Hold(holding);
-    lastRepaint_.start();
-    lastTurn_.start();
 }
 
 void MainWindow::showSelectionEstimate(int row)
@@ -360,9 +355,10 @@ void MainWindow::songViewClicked()
 
 void MainWindow::addFiles()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), tr("MP3 Files (*.mp3)"));
-    for (const QString& file : files)
-        addSong(QFileInfo(file).absoluteFilePath());
+    QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), tr("MP3 Files (*.mp3)"));
+    for (QString& file : files)
+        file = QFileInfo(file).absoluteFilePath();
+    addSongs(files);
 }
 
 void MainWindow::addDirectory()
@@ -373,12 +369,8 @@ void MainWindow::addDirectory()
 
 void MainWindow::scanFolder(const QString& folder)
 {
-    FolderScanWindow* search = windows_.search;
-    search->move(frameGeometry().center() - search->rect().center());
-    search->show();
-    holdRows(true);
-    const auto done = qScopeGuard([this] { holdRows(false); });
-    search->scanFolder(folder, options_.includeSubfolders);
+    windows_.search->scanStarted(this);
+    reader_.scanFolder(folder, options_.includeSubfolders);
 }
 
 void MainWindow::removeSelectedSong()
@@ -444,22 +436,7 @@ void MainWindow::importPlaylist()
 void MainWindow::importPlaylistFile(const QString& path)
 {
     mainToolBar_->ShowImportProgress(true);
-    holdRows(true);
-    const auto idle = qScopeGuard([this] {
-        holdRows(false);
-        mainToolBar_->ShowImportProgress(false);
-    });
-    const auto begin = [this](int count) { mainToolBar_->ImportProgress()->setMaximum(count); };
-    const auto add = [this](const MpegAudioFile& song, int index) {
-        songs.Append(song);
-        mainToolBar_->ImportProgress()->setValue(index);
-        showProgressOfRows();
-    };
-    const PlaylistImport::Result result = PlaylistImport::Load(path, WindowReadHooks(), AskAfterListError, begin, add);
-    if (!result.error.isEmpty())
-        ShowErrorBox(result.error);
-    MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), result.missing);
-    MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), result.skippedPlaylists);
+    reader_.importPlaylist(path);
 }
 
 void MainWindow::decodeAll()

@@ -7,10 +7,10 @@
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
 #include "session/BatchSession.h"
+#include "session/SongReader.h"
 #include "session/WindowSettings.h"
 #include "songlist/SongList.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
 #include <QStringList>
@@ -51,12 +51,14 @@ public:
     void setWindows(const Windows& windows);
 
     // Songs, playlists and folders by name, as the command line gives them; what is none of these is named in
-    // one warning.
+    // one warning. All are read in the background, in their order.
     void addPaths(const QStringList& paths);
-    // A song by name (found by the scan of `scannedFolder`, when given), or a warning why it is not added.
-    void addSong(const QString& path, const QString& scannedFolder = {});
+    // Songs by name, or a warning why one is not added.
+    void addSongs(const QStringList& paths);
     void importPlaylistFile(const QString& path);
     bool isDecoding() const { return batch_.Running(); }
+    // Songs, folders or playlists are being read.
+    bool isReading() const { return reader_.pending() > 0; }
     const BatchSession& batch() const { return batch_; }
 
     qint64 TotalBytes() const { return songs.TotalBytes(); }
@@ -95,10 +97,8 @@ private:
     void finishBatch();
 
     void scanFolder(const QString& folder);
-    // While a folder is scanned or an .m3u playlist imported, new rows wait and go into the list together every
-    // RepaintInterval milliseconds, with the totals.
-    void holdRows(bool holding);
-    void showProgressOfRows();
+    // The warnings of a read that has ended, and the scan window and import progress while reads remain.
+    void readFinished(const SongReader::Outcome& outcome);
     // The selected row, or none after an information box with `message`.
     std::optional<int> selectedRow(const QString& message);
     void warning(const QString& text);
@@ -158,10 +158,7 @@ private:
     DropTarget dropTarget_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
-    QElapsedTimer lastRepaint_;
-    static constexpr int RepaintInterval = 250;
-    QElapsedTimer lastTurn_;  // of the event loop, during a scan or import
-    static constexpr int TurnInterval = 20;
+    SongReader reader_;
 
     BatchSession batch_{songs, Engines(wavWriters_)};
     QPersistentModelIndex editedRow_;

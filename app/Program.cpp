@@ -4,7 +4,7 @@
 
 Program::Program(const QStringList& arguments)
     : mainWindow(arguments),
-      folderScanWindow([this](const QString& path, const QString& scanned) { mainWindow.addSong(path, scanned); }, &mainWindow),
+      folderScanWindow(&mainWindow),
       aboutDialog(mainWindow.web.aboutLink, &mainWindow),
       previewWindow(WindowReadHooks(), &mainWindow),
       tagEditor(WindowReadHooks(), &mainWindow)

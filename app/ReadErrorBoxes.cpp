@@ -40,5 +40,5 @@ ReadAnswer AskAfterListError(const QString& playlistPath)
 
 MpegAudioFile::ReadHooks WindowReadHooks()
 {
-    return {AskAfterReadError, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
+    return {AskAfterReadError, {}};
 }

@@ -1,6 +1,5 @@
 #pragma once
-// What the windows answer when a file cannot be read: boxes that ask the user, and the window kept painted
-// during a long header search.
+// What the windows answer when a file cannot be read: boxes that ask the user.
 #include "mpeg/MpegAudioFile.h"
 
 #include <QString>
@@ -10,6 +9,5 @@
 ReadAnswer AskAfterReadError(const AudioData& data, const FileStatus& status);
 // "Error opening file: " and the playlist's path, with Cancel, Retry and Ignore.
 ReadAnswer AskAfterListError(const QString& playlistPath);
-// The hooks of every read the windows make: the box above, and repaints (no user input, so no command runs in
-// the middle of a read).
+// The hooks of the reads the windows make themselves (one song, for its preview or its tags): the box above.
 MpegAudioFile::ReadHooks WindowReadHooks();

@@ -24,7 +24,8 @@ class MpegAudioFile {
 public:
     // What the owner of a read is asked and told. `onError`: after every failed read, with the record as the
     // read left it; Retry repeats the read, any other answer gives the read up (Cancelled). `onProgress`: now and
-    // then during a long header search, so that the owner can keep its window painted. Both may be empty.
+    // then during a long header search, so that the owner can give a read up at once (by throwing). Both may be
+    // empty.
     using ReadErrorHandler = std::function<ReadAnswer(const AudioData&, const FileStatus&)>;
     struct ReadHooks {
         ReadErrorHandler onError;

@@ -60,7 +60,6 @@ bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepF
 {
     if (Running())
         return false;
-    songs_.Flush();
     folder_ = folder;
     keepFolders_ = keepFolders;
     WavNames::RemoveStaleParts(folder);
@@ -123,7 +122,6 @@ void BatchSession::Pause(bool paused)
 // The next row this batch has not handled; rows whose WAV file exists are skipped when the user said so.
 std::optional<DecodeBatch::Song> BatchSession::NextSong(Job& job)
 {
-    songs_.Flush();
     while (nextRow_ < songs_.rowCount()) {
         const int row = nextRow_++;
         const QString song = songs_.Path(row);

@@ -58,66 +58,59 @@ QString ListedKey(const QString& path)
 
 }  // namespace
 
-SongList::Added SongList::AddFile(const QString& given, const QString& scannedFolder)
+SongList::FileRead SongList::ReadFile(const QString& given, const MpegAudioFile::ReadHooks& hooks)
 {
     const QString path = NativePath::Resolve(given);
     if (!NativePath::Stat(path).isFile)
-        return Added::Missing;
-    if (listed_.contains(ListedKey(path)))
+        return {Added::Missing, {}};
+    FileRead read{Added::Yes, MpegAudioFile(hooks)};
+    read.song.SetUnknownTitle({});
+    read.song.SetAutoLoad(false);
+    read.song.SetFileName(path);
+    if (read.song.ReadData().Type() == FileStatus::Kind::Cancelled)
+        read.result = Added::Unread;
+    else if (!read.song.IsValid())
+        read.result = Added::NotMp3;
+    return read;
+}
+
+SongList::Added SongList::AddFile(const QString& given, const QString& scannedFolder)
+{
+    if (const QString path = NativePath::Resolve(given); NativePath::Stat(path).isFile && listed_.contains(ListedKey(path)))
         return Added::AlreadyListed;
-    MpegAudioFile song(readHooks_);
-    // An untagged song is listed by its file name, however it came (as a .pls playlist lists it).
-    song.SetUnknownTitle({});
-    song.SetAutoLoad(false);
-    song.SetFileName(path);
-    if (song.ReadData().Type() == FileStatus::Kind::Cancelled)
-        return Added::Unread;
-    if (!song.IsValid())
-        return Added::NotMp3;
-    Append(song);
-    (holding_ ? waiting_ : rows_).last().scannedFolder = scannedFolder;
+    FileRead read = ReadFile(given);
+    if (read.result != Added::Yes)
+        return read.result;
+    Append({{std::move(read.song), scannedFolder}});
     return Added::Yes;
 }
 
-bool SongList::Append(const MpegAudioFile& song)
+int SongList::Append(const QList<FoundSong>& songs)
 {
-    const QString key = ListedKey(song.FileName());
-    if (listed_.contains(key))
-        return false;
-    listed_.insert(key);
-    const Row row = RowOf(song);
-    Count(row, +1);
-    if (holding_) {
-        waiting_ << row;
-        return true;
+    QList<Row> added;
+    for (const FoundSong& found : songs) {
+        const QString key = ListedKey(found.song.FileName());
+        if (listed_.contains(key))
+            continue;
+        listed_.insert(key);
+        Row row = RowOf(found.song);
+        row.scannedFolder = found.scannedFolder;
+        Count(row, +1);
+        added << row;
     }
-    beginInsertRows({}, int(rows_.size()), int(rows_.size()));
-    rows_ << row;
+    if (added.isEmpty())
+        return 0;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + added.size() - 1));
+    rows_ << added;
     endInsertRows();
     emit totalsChanged();
-    return true;
+    return int(added.size());
 }
 
 void SongList::Count(const Row& row, int sign)
 {
     totalSeconds_ += sign * row.seconds;
     totalBytes_ += sign * WavBytesOf(row);
-}
-
-void SongList::Hold(bool holding)
-{
-    Flush();
-    holding_ = holding;
-}
-
-void SongList::Flush()
-{
-    if (waiting_.isEmpty())
-        return;
-    beginInsertRows({}, int(rows_.size()), int(rows_.size() + waiting_.size() - 1));
-    rows_ << std::exchange(waiting_, {});
-    endInsertRows();
-    emit totalsChanged();
 }
 
 QString SongList::Subfolder(int row) const
@@ -158,7 +151,6 @@ void SongList::Clear()
 {
     beginResetModel();
     rows_.clear();
-    waiting_.clear();
     listed_.clear();
     totalBytes_ = 0;
     totalSeconds_ = 0;
@@ -189,8 +181,7 @@ void SongList::SetWavFormat(WavFormat format)
 {
     format_ = format;
     totalBytes_ = 0;
-    for (const QList<Row>* rows : {&rows_, &waiting_})
-        for (const Row& row : *rows)
-            totalBytes_ += WavBytesOf(row);
+    for (const Row& row : rows_)
+        totalBytes_ += WavBytesOf(row);
     emit totalsChanged();
 }

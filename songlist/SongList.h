@@ -19,6 +19,17 @@ public:
     // What happens to a file the user adds by name.
     // Unread: the file could not be read and the user gave up at the reader's question, which named it.
     enum class Added { Yes, Missing, NotMp3, Unread, AlreadyListed };
+    // A song file read by name: Yes with the song as read, or why not.
+    struct FileRead {
+        Added result = Added::Missing;
+        MpegAudioFile song;
+    };
+    // A song read for the list, with the folder whose scan found it (below which its WAV file may keep its
+    // folder), or none.
+    struct FoundSong {
+        MpegAudioFile song;
+        QString scannedFolder;
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -27,19 +38,15 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The hooks of the reads of files added by name.
-    void SetReadHooks(const MpegAudioFile::ReadHooks& hooks) { readHooks_ = hooks; }
-    // A file by name: added when it exists and is an MP3, its size taken with its header. A name that came with
-    // U+FFFD for bytes that are not UTF-8 (Qt's file dialog) is found on disk. `scannedFolder`: the folder whose
-    // scan found it, below which its WAV file may keep its folder.
+    // Reads a file by name, on any thread: its header when it exists and is an MP3. A name that came with U+FFFD
+    // for bytes that are not UTF-8 (Qt's file dialog) is found on disk. An untagged song is titled by its file name.
+    static FileRead ReadFile(const QString& given, const MpegAudioFile::ReadHooks& hooks = {});
+    // A file by name, read here: added when it exists, is an MP3 and is not listed yet.
     Added AddFile(const QString& given, const QString& scannedFolder = {});
-    // A song read elsewhere (a playlist); false when its file is listed already.
-    bool Append(const MpegAudioFile& song);
-    // While held, appended rows wait and enter the list together at the next Flush (a view lays out all its rows
-    // after each insertion, which makes row-by-row insertion quadratic). The totals count them at once.
-    void Hold(bool holding);
-    void Flush();
-    bool Holding() const { return holding_; }
+    // Songs read elsewhere, in one insertion (a view lays out all its rows after each insertion, so that
+    // row-by-row insertion of thousands of songs is quadratic); those whose file is listed already are left out.
+    // The number added.
+    int Append(const QList<FoundSong>& songs);
 
     QString Path(int row) const { return rows_[row].path; }
     // The song's folder below the folder scanned ("sub/deeper"); empty when it is that folder, or was not scanned.
@@ -57,7 +64,7 @@ public:
     // The format the WAV sizes are given for.
     void SetWavFormat(WavFormat format);
     WavFormat Format() const { return format_; }
-    // Of the rows listed and waiting: bytes of the WAV files, seconds of playing time.
+    // Of the rows listed: bytes of the WAV files, seconds of playing time.
     qint64 TotalBytes() const { return totalBytes_; }
     qint32 TotalSeconds() const { return totalSeconds_; }
 
@@ -65,7 +72,7 @@ public:
     static QString DurationText(qint32 seconds);
 
 signals:
-    // The rows shown or their totals changed (held rows say so when they enter the list).
+    // The rows shown or their totals changed.
     void totalsChanged();
 
 private:
@@ -84,11 +91,8 @@ private:
     qint64 WavBytesOf(const Row& row) const;
     void Count(const Row& row, int sign);
 
-    MpegAudioFile::ReadHooks readHooks_;
     QList<Row> rows_;
-    QList<Row> waiting_;
-    QSet<QString> listed_;  // the paths of the rows listed and waiting
-    bool holding_ = false;
+    QSet<QString> listed_;  // the paths of the rows listed
     WavFormat format_ = WavFormat::AsSong;
     qint64 totalBytes_ = 0;
     qint32 totalSeconds_ = 0;

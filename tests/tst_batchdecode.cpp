@@ -127,7 +127,7 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
                                       const std::function<void(int song)>& atSongStart, const QStringList& answers)
 {
     for (const QString& song : songs)
-        app_.window().addSong(song);
+        app_.AddSongs({song});
     QStringList labels;
     // The range is the first report of each song, once its label is set.
     const QMetaObject::Connection connection = connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
@@ -228,7 +228,7 @@ void BatchDecodeTest::emptyList()
 void BatchDecodeTest::cancelledFolderDialog()
 {
     app_.Start();
-    app_.window().addSong(Song("a.mp3"));
+    app_.AddSongs({Song("a.mp3")});
     const QStringList panels{app_.PanelText(0), app_.PanelText(1), app_.PanelText(2), app_.PanelText(3)};
     app_.answerer().Cancel();
     QVERIFY(app_.Trigger("decodeButton"));
@@ -345,7 +345,7 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
     // A folder stands under c.wav: c.mp3 is written beside it under a numbered name.
     QVERIFY(QDir(out.path()).mkdir("c.wav"));
     for (const QString& song : {spoilt, gone})
-        app_.window().addSong(song);
+        app_.AddSongs({song});
     Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
     QVERIFY(QFile::remove(gone));
 
@@ -469,7 +469,7 @@ void BatchDecodeTest::listChangesDuringABatch()
         } else if (change == "clear") {
             trigger("clearAllSongsAction");
         } else if (change == "add") {
-            app_.window().addSong(Song("Track"));
+            app_.AddSongs({Song("Track")});
         } else if (change == "decode") {
             trigger("decodeButton");
         } else if (change == "cancel directory") {
@@ -492,7 +492,7 @@ void BatchDecodeTest::closingDuringABatchAsks()
     app_.Start();
     QTemporaryDir out;
     for (const char* song : {"long.mp3", "b.mp3"})
-        app_.window().addSong(Song(song));
+        app_.AddSongs({Song(song)});
     int attempts = 0;
     bool closed = false;
     bool asking = false;  // progress goes on while the question is open: one question at a time
@@ -532,7 +532,7 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
     QFETCH(bool, quit);
     app_.Start();
     QTemporaryDir out;
-    app_.window().addSong(Song("long.mp3"));  // long enough for the question to come first
+    app_.AddSongs({Song("long.mp3")});  // long enough for the question to come first
     bool asked = false;
     connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
         if (!std::exchange(asked, true))
@@ -633,7 +633,7 @@ void BatchDecodeTest::decodeFromTheKeyboard()
             items << action->text() + u'|' + action->shortcut().toString() + u'|' + (action->isEnabled() ? "on" : "off");
     QCOMPARE(items, (QStringList{"&Decode Files|Ctrl+D|on", "Pa&use|Ctrl+U|off", "&Stop|Esc|off"}));
     QTemporaryDir out;
-    app_.window().addSong(Song("a.mp3"));
+    app_.AddSongs({Song("a.mp3")});
     bool enabledDuringTheBatch = false;
     connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
         enabledDuringTheBatch = app_.Find<QAction>("pauseAction")->isEnabled() && app_.Find<QAction>("stopAction")->isEnabled();
@@ -657,7 +657,7 @@ void BatchDecodeTest::progressStartsEmpty()
     QTemporaryDir out;
     RunBatch({Song("a.mp3"), Song("b.mp3")}, out.path(), {}, {"Close"});
     QStringList shown;
-    app_.window().addSong(Song("a.mp3"));
+    app_.AddSongs({Song("a.mp3")});
     app_.answerer().Choose({out.path()});
     app_.answerer().Answer([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -694,7 +694,7 @@ void BatchDecodeTest::outputFolderDialog()
             return true;
         });
         app_.answerer().Click(summaryAnswer);
-        app_.window().addSong(Song("c.mp3"));
+        app_.AddSongs({Song("c.mp3")});
         QVERIFY(app_.Trigger("decodeButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding(), 30000);
     };
@@ -724,7 +724,7 @@ void BatchDecodeTest::previewDuringABatch()
         ListView::Select(list, song == 1 ? 0 : ListView::Rows(list) - 1);
         QVERIFY(app_.Trigger("previewAction"));
         if (song == 1) {
-            app_.window().addSong(Song("c.mp3"));  // previewed while the batch decodes b.mp3
+            app_.AddSongs({Song("c.mp3")});  // previewed while the batch decodes b.mp3
         } else {
             app_.program().previewWindow.close();
         }
@@ -854,7 +854,7 @@ void BatchDecodeTest::formatAndTagsFromTheOptions()
     const QString tagged = work.filePath("tagged.mp3");
     QVERIFY(Fixtures::Encode(tagged, {"lame", "-b", "32", "-m", "m", "--tt", "Options Title"}, 16000, 1, 1.0));
     app_.Start();
-    app_.window().addSong(tagged);
+    app_.AddSongs({tagged});
     // One second of 16 kHz mono: 32,044 bytes as the song is; 176,444 as Audio CD (44,100 Hz, 4 bytes a frame).
     QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 31 kb"));
     ChooseOptions([](OptionsDialog& options) {

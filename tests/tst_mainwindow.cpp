@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -111,6 +112,7 @@ private slots:
     void folderDialogOffersToMakeATypedFolder_data();
     void folderDialogOffersToMakeATypedFolder();
     void folderScanThatFindsNothing();
+    void folderScanCancelled();
     void folderScanFindsNamesThatAreNotUtf8();
     void helpAndAbout();
     void webAddressWithoutABrowser();
@@ -290,10 +292,10 @@ void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
 {
     app_.Start();
     app_.answerer().Click(QMessageBox::Ok);
-    app_.window().addSong(Song("missing.mp3"));
+    app_.AddSongs({Song("missing.mp3")});
     // A file that holds no MPEG audio: one box, no offer to read it again.
     app_.answerer().Click(QMessageBox::Ok);
-    app_.window().addSong(Song("music/x.mp3"));
+    app_.AddSongs({Song("music/x.mp3")});
     QCOMPARE(app_.answerer().Texts(), (QStringList{"missing.mp3 does not exist.", "x.mp3 is not a valid MP3."}));
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QCOMPARE(app_.answerer().Boxes().first().title, QStringLiteral("Tunmill"));
@@ -372,7 +374,7 @@ void MainWindowTest::importM3u()
     QCOMPARE(app_.PanelText(0), QStringLiteral("5 song(s)"));
     QCOMPARE(app_.Find<QProgressBar>("importProgressBar")->value(), 0);
     QCOMPARE(app_.Find<QProgressBar>("importProgressBar")->maximum(), 5);
-    QVERIFY(app_.Find<QProgressBar>("importProgressBar")->isHidden());  // shown only while a playlist is imported
+    QTRY_VERIFY(app_.Find<QProgressBar>("importProgressBar")->isHidden());  // shown only while a playlist is imported
 }
 
 void MainWindowTest::missingPlaylistEntries_data()
@@ -392,6 +394,7 @@ void MainWindowTest::missingPlaylistEntries()
     app_.Start();
     app_.answerer().Click(QMessageBox::Ok);
     app_.window().importPlaylistFile(playlist);
+    QVERIFY(app_.Settle());
     QCOMPARE(app_.answerer().Texts(), QStringList{"Songs of the playlist that do not exist or are not files: gone.mp3, lost.mp3"});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
@@ -416,10 +419,12 @@ void MainWindowTest::importAddsToTheList()
     QCOMPARE(app_.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
     // A playlist written in capitals is a playlist too; a song listed already is not added again.
     app_.window().importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\nhour.mp3\n"));
+    QVERIFY(app_.Settle());
     QCOMPARE(Captions(), (QStringList{Song("half-hour.mp3"), Song("hour.mp3"), Song("a.mp3")}));
     QCOMPARE(app_.PanelText(0), QStringLiteral("3 song(s)"));
     // A playlist that does not exist changes nothing.
     app_.window().importPlaylistFile(Song("none.m3u"));
+    QVERIFY(app_.Settle());
     QCOMPARE(ListView::Rows(List()), 3);
 }
 
@@ -439,6 +444,7 @@ void MainWindowTest::playlistThatListsItself()
     app_.Start();
     app_.answerer().Click(QMessageBox::Ok);
     app_.window().importPlaylistFile(playlist);
+    QVERIFY(app_.Settle());
     QCOMPARE(Captions(), (QStringList{Song("a.mp3"), Song("b.mp3")}));
     QCOMPARE(app_.answerer().Texts(), QStringList{"Playlists named in a playlist are not read: self.pls"});
     QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
@@ -456,6 +462,7 @@ void MainWindowTest::unreadablePlaylistKeepsTheList()
     {
         const Fixtures::Unprivileged rights;
         Guarded([&] { app_.window().importPlaylistFile(playlist); });
+        QVERIFY(app_.Settle());
     }
     QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
     QCOMPARE(Captions(), QStringList{Song("a.mp3")});
@@ -489,6 +496,7 @@ void MainWindowTest::Drop(const QList<QUrl>& urls)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     QVERIFY(drop.isAccepted());
+    QVERIFY(app_.Settle());
 }
 
 void MainWindowTest::drops()
@@ -583,6 +591,35 @@ void MainWindowTest::folderScanThatFindsNothing()
     QVERIFY(app_.Trigger("addDirectoryButton"));
     QVERIFY(app_.program().folderScanWindow.isHidden());
     QCOMPARE(ListView::Rows(List()), 0);
+}
+
+// The window answers during a scan: the scan window's Cancel, pressed while a song's read-error question is open,
+// stops the scan at once; the songs found before stay listed, nothing more is asked.
+void MainWindowTest::folderScanCancelled()
+{
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+    QVERIFY(QDir(dir_.path()).mkpath("cancel"));
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        QVERIFY(QFile::copy(Song("a.mp3"), Song("cancel/") + name));
+    QFile::setPermissions(Song("cancel/b.mp3"), QFileDevice::Permissions{});
+    app_.Start();
+    app_.answerer().Choose({Song("cancel")});
+    app_.answerer().Answer([this](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        if (box == nullptr || !app_.program().folderScanWindow.isVisible())
+            return false;
+        app_.program().folderScanWindow.findChild<QDialogButtonBox*>("scanButtons")->button(QDialogButtonBox::Cancel)->click();
+        QMetaObject::invokeMethod(box->button(QMessageBox::Retry), &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    });
+    {
+        const Fixtures::Unprivileged rights;
+        QVERIFY(app_.Trigger("addDirectoryButton"));
+    }
+    QCOMPARE(Captions(), QStringList{Song("cancel/a.mp3")});
+    QCOMPARE(app_.answerer().Boxes().size(), 1);
+    QVERIFY(app_.program().folderScanWindow.isHidden());
+    QVERIFY(!app_.program().folderScanWindow.animation->Active());
 }
 
 // A name on disk that is not UTF-8 is listed (with U+FFFD where its bytes are not UTF-8) and read by its bytes.

@@ -120,7 +120,7 @@ void PreviewTest::cleanup()
 void PreviewTest::Preview(const QStringList& songs, int row)
 {
     for (const QString& song : songs)
-        app_.window().addSong(song);
+        app_.AddSongs({song});
     ListView::Select(app_.SongView(), row);
     QVERIFY(app_.Trigger("previewAction"));
 }
@@ -158,8 +158,8 @@ void PreviewTest::enterOrDoubleClickPreviews_data()
 void PreviewTest::enterOrDoubleClickPreviews()
 {
     QFETCH(bool, doubleClick);
-    app_.window().addSong(Song("short.mp3"));
-    app_.window().addSong(Song("vbr.mp3"));
+    app_.AddSongs({Song("short.mp3")});
+    app_.AddSongs({Song("vbr.mp3")});
     QTreeView* list = app_.SongView();
     if (doubleClick) {
         const QPoint at = list->visualRect(list->model()->index(1, 0)).center();

@@ -66,7 +66,7 @@ void RealSoundTest::previewIsHeardInRealTime()
             atThreeQuarters = clock.elapsed();
     });
 
-    app.window().addSong(dir_.filePath("tone.mp3"));
+    app.AddSongs({dir_.filePath("tone.mp3")});
     ListView::Select(app.SongView(), 0);
     clock.start();
     QVERIFY(app.Trigger("previewAction"));
@@ -133,7 +133,7 @@ void RealSoundTest::mixerNamesTheStreamUntilTheWindowCloses()
     PreviewWindow& preview = app.program().previewWindow;
     QList<int> states;
     connect(&preview.player, &EnginePlayer::stateChanged, this, [&](int state) { states << state; });
-    app.window().addSong(dir_.filePath(song));
+    app.AddSongs({dir_.filePath(song)});
     ListView::Select(app.SongView(), 0);
     QVERIFY(app.Trigger("previewAction"));
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::Playing), 10000);

@@ -105,28 +105,27 @@ void SongListTest::songList()
     const QString shorter = Fixtures::WriteFile(dir.filePath("shorter.mp3"), Fixtures::StreamOfSeconds(3));
     Fixtures::WriteFile(dir.filePath("text.mp3"), "not audio");
     SongList list;
-    // Qt's rules for a model, through adds, held rows, removals and clearing.
+    // Qt's rules for a model, through adds, batches, removals and clearing.
     QAbstractItemModelTester modelRules(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(list.AddFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
     QCOMPARE(list.AddFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
     QCOMPARE(list.rowCount(), 0);
     QCOMPARE(list.TotalBytes(), 0);
 
-    // Held rows wait and enter in one insertion; the totals count them at once, and say so when they enter.
+    // Songs read elsewhere enter in one insertion, a file listed once within them; the totals say so once.
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
     QSignalSpy totalsChanged(&list, &SongList::totalsChanged);
-    list.Hold(true);
-    QCOMPARE(list.AddFile(longer), SongList::Added::Yes);
-    QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
-    QCOMPARE(list.rowCount(), 0);
-    QCOMPARE(list.TotalSeconds(), 65);
-    QCOMPARE(totalsChanged.size(), 0);
-    // A file is listed once, however it is named; also while its row waits.
-    QCOMPARE(list.AddFile(longer), SongList::Added::AlreadyListed);
-    QCOMPARE(list.AddFile(dir.path() + "/./../" + QFileInfo(dir.path()).fileName() + "/longer.mp3"), SongList::Added::AlreadyListed);
-    list.Hold(false);
+    const SongList::FileRead read = SongList::ReadFile(longer);
+    QCOMPARE(read.result, SongList::Added::Yes);
+    QCOMPARE(list.Append({{read.song, {}}, {SongList::ReadFile(shorter).song, {}}, {read.song, {}}}), 2);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(totalsChanged.size(), 1);
+    QCOMPARE(list.TotalSeconds(), 65);
+    // A file is listed once, however it is named.
+    QCOMPARE(list.AddFile(longer), SongList::Added::AlreadyListed);
+    QCOMPARE(list.AddFile(dir.path() + "/./../" + QFileInfo(dir.path()).fileName() + "/longer.mp3"), SongList::Added::AlreadyListed);
+    QCOMPARE(list.Append({{read.song, {}}}), 0);
+    QCOMPARE(inserted.size(), 1);
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.index(0, SongList::FileNameColumn).data().toString(), longer);
     QCOMPARE(list.index(0, SongList::DurationColumn).data().toString(), QStringLiteral("01:02"));

@@ -111,7 +111,7 @@ void TagEditorTest::cleanup()
 
 Shown TagEditorTest::Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit, const QString& close)
 {
-    app_.window().addSong(path);
+    app_.AddSongs({path});
     ListView::Select(List(), ListView::Rows(List()) - 1);
     Shown shown;
     app_.answerer().Answer([&](QDialog* dialog) {

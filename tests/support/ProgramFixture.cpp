@@ -31,6 +31,18 @@ void ProgramFixture::Start(const QStringList& arguments)
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     // The command line is taken by a call the window queues as it is shown.
     QCoreApplication::sendPostedEvents(&window(), QEvent::MetaCall);
+    QVERIFY(Settle());
+}
+
+void ProgramFixture::AddSongs(const QStringList& paths) const
+{
+    window().addSongs(paths);
+    QVERIFY(Settle());
+}
+
+bool ProgramFixture::Settle() const
+{
+    return QTest::qWaitFor([this] { return !window().isReading(); }, 60000);
 }
 
 QString ProgramFixture::Finish()
@@ -58,5 +70,5 @@ bool ProgramFixture::Trigger(const QString& name) const
     if (action == nullptr || !action->isEnabled())
         return false;
     action->trigger();
-    return true;
+    return Settle();
 }

@@ -21,7 +21,7 @@ public:
     // Before each test: a fresh answerer, and the settings of a first run.
     void Init();
     // Starts the program with `arguments` as its command line; returns once the main window is on the screen and
-    // has taken the command line.
+    // has listed the songs of the command line.
     void Start(const QStringList& arguments = {});
     // Closes the program, as at its end; the answerer stays.
     void Stop() { program_.reset(); }
@@ -40,9 +40,13 @@ public:
     QTreeView* SongView() const;
     // The text of status-bar panel 0..3.
     QString PanelText(int panel) const;
-    // Triggers the main window's action `name` as a user would; false when there is no such action or it is
-    // disabled.
+    // Triggers the main window's action `name` as a user would and waits for the songs it reads; false when there
+    // is no such action or it is disabled.
     bool Trigger(const QString& name) const;
+    // Lists songs as the command line and drops do, and waits until they are read.
+    void AddSongs(const QStringList& paths) const;
+    // Waits until the songs asked for are read and listed; false when that does not come.
+    bool Settle() const;
 
 private:
     std::unique_ptr<DialogAnswerer> answerer_;

@@ -1,0 +1,171 @@
+// The reader of songs on its worker: songs handed over in their order, each request's outcome, the read-error
+// question asked on the owner's thread while the worker waits, and Cancel.
+#include "session/SongReader.h"
+#include "tests/support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// What a reader handed over, in order: the songs as paths below `folder`, "scanned:" before those a scan found.
+struct Received {
+    Received(SongReader& reader, const QString& folder)
+    {
+        QObject::connect(&reader, &SongReader::songsRead, &reader, [this, folder](const QList<SongList::FoundSong>& read) {
+            for (const SongList::FoundSong& found : read)
+                songs << (found.scannedFolder == folder ? "scanned:" : found.scannedFolder)
+                             + QDir(folder).relativeFilePath(found.song.FileName());
+        });
+        QObject::connect(&reader, &SongReader::requestFinished, &reader,
+                         [this](const SongReader::Outcome& outcome) { outcomes << outcome; });
+    }
+    bool WaitFor(int count) const
+    {
+        return QTest::qWaitFor([&] { return outcomes.size() >= count; }, 30000);
+    }
+
+    QStringList songs;
+    QList<SongReader::Outcome> outcomes;
+};
+
+QStringList Names(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names;
+}
+
+}  // namespace
+
+class SongReaderTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void requestsInTheirOrder();
+    void cancelAtTheQuestion();
+    void destroyedDuringTheQuestion();
+
+private:
+    // a.mp3, b.mp3, c.mp3 and sub/d.mp3, text.mp3 (no MPEG audio)
+    QString Song(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void SongReaderTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) | QFile::ReadOther | QFile::ExeOther);
+    QVERIFY(QDir(dir_->path()).mkdir("sub"));
+    QFile::setPermissions(Song("sub"), QFile::permissions(Song("sub")) | QFile::ReadOther | QFile::ExeOther);
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "sub/d.mp3"})
+        Fixtures::WriteFile(Song(name), Fixtures::StreamOfSeconds(1));
+    Fixtures::WriteFile(Song("text.mp3"), "not audio");
+}
+
+// Requests end in the order asked, each with its songs before its outcome; a scan lists a folder's songs before
+// its subfolders', each with the folder scanned.
+void SongReaderTest::requestsInTheirOrder()
+{
+    const QString playlist = Fixtures::WriteFile(Song("list.m3u"), "c.mp3\ngone.mp3\nlist.m3u\na.mp3\n");
+    SongReader reader({}, {});
+    Received received(reader, dir_->path());
+    QSignalSpy progress(&reader, &SongReader::playlistProgress);
+    reader.readSongs({Song("c.mp3"), Song("missing.mp3"), Song("text.mp3"), Song("a.mp3")});
+    reader.scanFolder(dir_->path(), true);
+    reader.importPlaylist(playlist);
+    QCOMPARE(reader.pending(), 3);
+    QCOMPARE(reader.pending(SongReader::Source::Folder), 1);
+    QVERIFY(received.WaitFor(3));
+    QCOMPARE(reader.pending(), 0);
+
+    QCOMPARE(received.songs, (QStringList{"c.mp3", "a.mp3", "scanned:a.mp3", "scanned:b.mp3", "scanned:c.mp3",
+                                          "scanned:sub/d.mp3", "c.mp3", "a.mp3"}));
+    QCOMPARE(received.outcomes[0].source, SongReader::Source::Songs);
+    QCOMPARE(Names(received.outcomes[0].missing), QStringList{"missing.mp3"});
+    QCOMPARE(Names(received.outcomes[0].notMp3), QStringList{"text.mp3"});
+    QCOMPARE(received.outcomes[1].source, SongReader::Source::Folder);
+    QCOMPARE(received.outcomes[1].path, dir_->path());
+    QCOMPARE(Names(received.outcomes[1].notMp3), QStringList{"text.mp3"});
+    QCOMPARE(received.outcomes[2].source, SongReader::Source::Playlist);
+    QCOMPARE(Names(received.outcomes[2].missing), QStringList{"gone.mp3"});
+    QCOMPARE(Names(received.outcomes[2].skippedPlaylists), QStringList{"list.m3u"});
+    for (const SongReader::Outcome& outcome : received.outcomes) {
+        QVERIFY(!outcome.cancelled);
+        QVERIFY(outcome.error.isEmpty());
+    }
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), (QVariantList{2, 2}));
+}
+
+// b.mp3 cannot be opened: the question comes on the owner's thread while the worker waits. A Cancel given then ends
+// the scan and the requests waiting behind it at once, keeps the songs handed over so far and asks nothing more
+// (here the answer was Retry); a request made after it is served.
+void SongReaderTest::cancelAtTheQuestion()
+{
+    QFile::setPermissions(Song("b.mp3"), QFileDevice::Permissions{});
+    const Fixtures::Unprivileged rights;
+    SongReader* target = nullptr;
+    QStringList asked;
+    QList<QThread*> askedOn;
+    SongReader reader(
+        [&](const AudioData& data, const FileStatus&) {
+            asked << QFileInfo(data.FileName).fileName();
+            askedOn << QThread::currentThread();
+            target->cancel();
+            return ReadAnswer::Retry;
+        },
+        {});
+    target = &reader;
+    Received received(reader, dir_->path());
+    reader.scanFolder(dir_->path(), true);
+    reader.readSongs({Song("c.mp3")});
+    QVERIFY(received.WaitFor(2));
+    QCOMPARE(received.songs, QStringList{"scanned:a.mp3"});
+    QVERIFY(received.outcomes[0].cancelled);
+    QVERIFY(received.outcomes[1].cancelled);
+    QCOMPARE(asked, QStringList{"b.mp3"});
+    QCOMPARE(askedOn, QList<QThread*>{QThread::currentThread()});
+
+    reader.readSongs({Song("c.mp3")});
+    QVERIFY(received.WaitFor(3));
+    QVERIFY(!received.outcomes[2].cancelled);
+    QCOMPARE(received.songs, (QStringList{"scanned:a.mp3", "c.mp3"}));
+}
+
+// The reader goes while its worker waits for an answer (the question asked once, its reader deleted meanwhile), or
+// while requests wait: its worker ends, nothing more is asked or handed over.
+void SongReaderTest::destroyedDuringTheQuestion()
+{
+    QFile::setPermissions(Song("b.mp3"), QFileDevice::Permissions{});
+    const Fixtures::Unprivileged rights;
+    int asked = 0;
+    QPointer<SongReader> reader = new SongReader(
+        [&](const AudioData&, const FileStatus&) {
+            ++asked;
+            reader->deleteLater();
+            return ReadAnswer::Retry;
+        },
+        {});
+    reader->scanFolder(dir_->path(), false);
+    reader->importPlaylist(Song("none.m3u"));
+    QTRY_VERIFY(reader.isNull());
+    QCOMPARE(asked, 1);
+
+    auto waiting = std::make_unique<SongReader>(nullptr, nullptr);
+    waiting->scanFolder(dir_->path(), true);
+    waiting->readSongs({Song("a.mp3")});
+    waiting.reset();
+}
+
+QTEST_GUILESS_MAIN(SongReaderTest)
+#include "tst_songreader.moc"
