@@ -83,26 +83,6 @@ MainWindow::~MainWindow()
     Guarded([this] { shutDown(); });
 }
 
-std::vector<std::unique_ptr<EnginePlayer>> MainWindow::NewWavWriters()
-{
-    const int jobs = BatchJobs::FromSettings();
-    std::vector<std::unique_ptr<EnginePlayer>> writers;
-    for (int job = 0; job < jobs; ++job) {
-        auto& writer = *writers.emplace_back(std::make_unique<EnginePlayer>());
-        writer.setObjectName(QStringLiteral("wavWriter%1").arg(job + 1));
-        writer.SetSongThreads(BatchJobs::SongThreads(jobs));
-    }
-    return writers;
-}
-
-std::vector<AudioEngine*> MainWindow::Engines(const std::vector<std::unique_ptr<EnginePlayer>>& players)
-{
-    std::vector<AudioEngine*> engines;
-    for (const std::unique_ptr<EnginePlayer>& player : players)
-        engines.push_back(player.get());
-    return engines;
-}
-
 void MainWindow::applyOptions(const DecodeOptions& options)
 {
     options_ = options;

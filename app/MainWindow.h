@@ -6,6 +6,7 @@
 #include "session/DecodeOptions.h"
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
+#include "session/BatchJobs.h"
 #include "session/BatchSession.h"
 #include "session/SongReader.h"
 #include "session/WindowSettings.h"
@@ -104,8 +105,6 @@ private:
     void warning(const QString& text);
 
     // As many as the settings' "Batch/Jobs" (1 or 2) say, by default 2 where there are two processors.
-    static std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters();
-    static std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& players);
 
     // The options in force: the list's WAV sizes (shown at the next update of the totals) and the engines follow
     // them.
@@ -139,7 +138,7 @@ private:
     SongView* songView = nullptr;
     BatchProgressPanel* progressPanel = nullptr;
     // The engines of a batch: one song on each at a time.
-    std::vector<std::unique_ptr<EnginePlayer>> wavWriters_ = NewWavWriters();
+    std::vector<std::unique_ptr<EnginePlayer>> wavWriters_ = BatchJobs::NewWavWriters(BatchJobs::FromSettings());
 
     QStringList arguments_;
     Windows windows_;
@@ -160,6 +159,6 @@ private:
     bool shown_ = false;
     SongReader reader_;
 
-    BatchSession batch_{songs, Engines(wavWriters_)};
+    BatchSession batch_{songs, BatchJobs::Engines(wavWriters_)};
     QPersistentModelIndex editedRow_;
 };

@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QStringList>
+#include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -67,4 +71,48 @@ protected:
 private:
     std::function<bool(QObject*)> accept_;
     std::function<void()> onShown_;
+};
+
+// A folder of `count` valid songs, linked to files of the corpus (repeated when it holds fewer), in name order.
+inline QStringList LinkSongs(const QStringList& valid, const QString& folder, int count)
+{
+    QStringList links;
+    for (int i = 0; i < count; ++i) {
+        const QString link = QDir(folder).filePath(QStringLiteral("song%1.mp3").arg(i, 6, 10, QChar(u'0')));
+        QFile::link(valid[i % valid.size()], link);
+        links << link;
+    }
+    return links;
+}
+
+// The longest time between two turns of the event loop while it runs, in milliseconds.
+class GapWatch {
+public:
+    GapWatch()
+    {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void Start()
+    {
+        longest_ = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    double StopMs()
+    {
+        timer_.stop();
+        return std::max(longest_, clock_.nsecsElapsed() - last_) / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
 };

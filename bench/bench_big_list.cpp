@@ -33,38 +33,6 @@ qint64 ResidentBytes()
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
-// The longest time between two turns of the event loop while it runs, in milliseconds.
-class GapWatch {
-public:
-    GapWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            longest_ = std::max(longest_, now - last_);
-            last_ = now;
-        });
-    }
-    void Start()
-    {
-        longest_ = 0;
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-    }
-    double StopMs()
-    {
-        timer_.stop();
-        return longest_ / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 longest_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -88,8 +56,7 @@ int main(int argc, char* argv[])
                 "fill gap ms", "empty gap ms", "start ms");
     for (const int count : counts) {
         QTemporaryDir folder;
-        for (int i = 0; i < count; ++i)
-            QFile::link(valid[i % valid.size()], QDir(folder.path()).filePath(QStringLiteral("song%1.mp3").arg(i, 6, 10, QChar(u'0'))));
+        LinkSongs(valid, folder.path(), count);
         Program program({});
         program.mainWindow.show();
         QApplication::processEvents();

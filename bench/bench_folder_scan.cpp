@@ -1,13 +1,15 @@
-// The folder scan with thousands of songs, on the offscreen platform: songs per second through "Add Directory",
-// and how much of that is spent outside the MPEG reader (list rows, totals, status bar). Scans of growing
-// folders show whether the cost per song grows with the number of rows.
+// The folder scan of "Add Directory" with thousands of songs, on the offscreen platform. Per folder size: the
+// scan's time and songs per second beside reading the same files in a plain loop, the longest time the window's
+// event loop did not turn during the scan (user input waits at most that long), and the time from the scan
+// window's Cancel to the scan's end, with the songs it kept. Run under LD_PRELOAD of the slow-open library for a
+// slow file system.
 #include "app/Program.h"
-#include "app/ReadErrorBoxes.h"
 #include "bench/OffscreenBench.h"
 #include "tests/support/DialogAnswerer.h"
 
+#include <QAbstractButton>
 #include <QAction>
-#include <QDir>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -16,27 +18,33 @@
 
 namespace {
 
-// A folder of `count` valid songs, linked to files of the corpus (repeated when it holds fewer).
-QStringList LinkSongs(const QStringList& valid, const QString& folder, int count)
-{
-    QStringList links;
-    for (int i = 0; i < count; ++i) {
-        const QString link = QDir(folder).filePath(QStringLiteral("song%1.mp3").arg(i, 5, 10, QChar(u'0')));
-        QFile::link(valid[i % valid.size()], link);
-        links << link;
-    }
-    return links;
-}
-
 double ReadAll(const QStringList& files)
 {
     QElapsedTimer timer;
     timer.start();
     for (const QString& file : files) {
-        MpegAudioFile audio(WindowReadHooks());
+        MpegAudioFile audio;
         audio.SetFileName(file);
     }
     return timer.nsecsElapsed() / 1e9;
+}
+
+int ListedSongs(const Program& program)
+{
+    return program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount();
+}
+
+// "Add Directory" with `folder` chosen in its dialog, as a user does; returns once the scan window is shown.
+void StartScan(Program& program, DialogAnswerer& answerer, const QString& folder)
+{
+    answerer.Choose({folder});
+    program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger();
+}
+
+void WaitWhileReading(const Program& program)
+{
+    while (program.mainWindow.isReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 }  // namespace
@@ -53,10 +61,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no valid MP3 files in %s\n", argv[1]);
         return 2;
     }
-    std::printf("%lld valid songs in %s; \"outside reads\" is the scan's time beyond reading the same files with the same "
-                "windows open\n",
-                qlonglong(valid.size()), argv[1]);
-    std::printf("%8s %12s %14s %16s %14s\n", "songs", "scan s", "songs/s", "reading s", "outside reads");
+    std::printf("%lld valid songs in %s; open(2) delayed by %s us\n", qlonglong(valid.size()), argv[1],
+                qgetenv("LD_PRELOAD").contains("slow_open") ? qgetenv("TUNMILL_OPEN_DELAY_US").constData() : "0");
+    std::printf("%8s %10s %10s %12s %12s %12s %12s\n", "songs", "scan s", "songs/s", "plain read s", "max gap ms",
+                "cancel ms", "kept songs");
     QList<int> counts{500, 1000, 2000, 4000};
     if (argc > 2) {
         counts.clear();
@@ -66,29 +74,53 @@ int main(int argc, char* argv[])
     for (const int count : counts) {
         QTemporaryDir folder;
         const QStringList songs = LinkSongs(valid, folder.path(), count);
-        Program program({});
-        program.mainWindow.show();
-        QApplication::processEvents();
-        // The reader repaints as it searches: the reference reads the same files with the same windows open.
-        program.folderScanWindow.show();
         ReadAll(songs);  // warm the cache
         const double reading = ReadAll(songs);
-        program.folderScanWindow.hide();
-        QApplication::processEvents();
 
-        // "Add Directory", the folder chosen in its dialog as a user would; timed from the scan window's showing.
-        DialogAnswerer answerer;
-        answerer.Choose({folder.path()});
-        QElapsedTimer timer;
-        ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] { timer.start(); });
-        program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger();
-        const double scan = timer.nsecsElapsed() / 1e9;
-        if (!answerer.Unexpected().isEmpty() || program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount() != count) {
-            std::fprintf(stderr, "the scan listed %d of %d songs\n", program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount(), count);
-            return 1;
+        // The whole scan, timed from the scan window's showing to the last song listed.
+        double scan = 0, longestGap = 0;
+        {
+            Program program({});
+            program.mainWindow.show();
+            QApplication::processEvents();
+            DialogAnswerer answerer;
+            QElapsedTimer timer;
+            GapWatch gaps;
+            ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] {
+                timer.start();
+                gaps.Start();
+            });
+            StartScan(program, answerer, folder.path());
+            WaitWhileReading(program);
+            scan = timer.nsecsElapsed() / 1e9;
+            longestGap = gaps.StopMs();
+            if (!answerer.Unexpected().isEmpty() || ListedSongs(program) != count) {
+                std::fprintf(stderr, "the scan listed %d of %d songs\n", ListedSongs(program), count);
+                return 1;
+            }
         }
-        std::printf("%8d %12.3f %14.0f %16.3f %13.1f%%\n", count, scan, count / scan, reading,
-                    100 * (scan - reading) / reading);
+
+        // Cancel once a quarter of the songs are listed: the time until the scan has ended.
+        double cancelMs = 0;
+        int kept = 0;
+        {
+            Program program({});
+            program.mainWindow.show();
+            QApplication::processEvents();
+            DialogAnswerer answerer;
+            StartScan(program, answerer, folder.path());
+            while (ListedSongs(program) < count / 4)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QElapsedTimer timer;
+            timer.start();
+            program.folderScanWindow.findChild<QDialogButtonBox*>("scanButtons")->button(QDialogButtonBox::Cancel)->click();
+            WaitWhileReading(program);
+            cancelMs = timer.nsecsElapsed() / 1e6;
+            kept = ListedSongs(program);
+        }
+        std::printf("%8d %10.3f %10.0f %12.3f %12.1f %12.1f %12d\n", count, scan, count / scan, reading, longestGap, cancelMs,
+                    kept);
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -1,12 +1,12 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
 #include "cli/StopOnSignals.h"
-#include "engine/DecodeBatch.h"
 #include "engine/EnginePlayer.h"
 #include "engine/WavFormatNames.h"
 #include "engine/WavNames.h"
 #include "engine/library/DecoderNoise.h"
 #include "session/BatchJobs.h"
 #include "session/BatchReport.h"
+#include "session/BatchRunner.h"
 #include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
@@ -268,14 +268,6 @@ private:
     int drawnFinished_ = -1;
 };
 
-// One engine player and the batch it runs; `song` is the input index of the song it decodes.
-struct Job {
-    EnginePlayer player;
-    DecodeBatch batch{player};
-    int song = -1;
-    bool done = false;
-};
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -312,47 +304,43 @@ int main(int argc, char* argv[])
     Progress progress(int(songs.size()), jobCount);
     QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
     QStringList skipped;
-    std::vector<std::unique_ptr<Job>> jobs;
+    const std::vector<std::unique_ptr<EnginePlayer>> writers = BatchJobs::NewWavWriters(jobCount);
+    for (const std::unique_ptr<EnginePlayer>& writer : writers)
+        writer->SetWavFormat(options.format, options.copyTags);
+    BatchRunner runner(BatchJobs::Engines(writers));
+    QList<int> songOfJob(jobCount, -1);  // the input index of the song each job decodes
     int next = 0;  // the songs are handed out in input order, so their WAV names are too
-    for (int j = 0; j < jobCount; ++j) {
-        Job& job = *jobs.emplace_back(std::make_unique<Job>());
-        job.player.SetSongThreads(BatchJobs::SongThreads(jobCount));
-        job.player.SetWavFormat(options.format, options.copyTags);
-        QObject::connect(&job.batch, &DecodeBatch::SongStarted,
-                         [&progress, &job, j](const DecodeBatch::Song& song) { progress.SongStarted(j, job.song, song.path); });
-        QObject::connect(&job.player, &EnginePlayer::positionChanged,
-                         [&progress, j](quint32 offset, quint32 range) { progress.Position(j, offset, range); });
-        QObject::connect(&job.batch, &DecodeBatch::SongFinished, [&progress, &outcomes, &job, j](const DecodeBatch::Outcome& outcome) {
-            outcomes[job.song] = outcome;
-            progress.SongFinished(j, outcome);
-        });
-        QObject::connect(&job.batch, &DecodeBatch::Finished, &app, [&jobs, &job, &app] {
-            job.done = true;
-            if (std::all_of(jobs.begin(), jobs.end(), [](const std::unique_ptr<Job>& each) { return each->done; }))
-                QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
-        });
-        QObject::connect(&job.player, &EnginePlayer::stateChanged, &job.batch, &DecodeBatch::PlayerState);
-        QObject::connect(&job.batch, &DecodeBatch::EngineFailed, &app, [&app](const QString& message) {
-            std::fprintf(stderr, "tunmill-decode: %s\n", Native(QString(message).replace(u'\r', u'\n')).constData());
-            app.exit(2);
-        });
-    }
+    QObject::connect(&runner, &BatchRunner::songStarted, [&](int job, int, const DecodeBatch::Song& song) {
+        progress.SongStarted(job, songOfJob[job], song.path);
+    });
+    QObject::connect(&runner, &BatchRunner::songProgress, [&progress](int job, quint32 offset, quint32 range) {
+        progress.Position(job, offset, range);
+    });
+    QObject::connect(&runner, &BatchRunner::songFinished, [&](int job, int, const DecodeBatch::Outcome& outcome) {
+        outcomes[songOfJob[job]] = outcome;
+        progress.SongFinished(job, outcome);
+    });
+    QObject::connect(&runner, &BatchRunner::finished, &app, [&app] {
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    QObject::connect(&runner, &BatchRunner::engineFailed, &app, [&app](const QString& message) {
+        std::fprintf(stderr, "tunmill-decode: %s\n", Native(QString(message).replace(u'\r', u'\n')).constData());
+        app.exit(2);
+    });
     const StopOnSignals stopOnSignals;
     try {
-        for (const std::unique_ptr<Job>& job : jobs) {
-            job->batch.Start([&, job = job.get()]() -> std::optional<DecodeBatch::Song> {
-                while (next < songs.size()) {
-                    job->song = next++;
-                    const InputSong& song = songs[job->song];
-                    const QString folder = song.subfolder.isEmpty() ? output : QDir(output).filePath(song.subfolder);
-                    if (const std::optional<QString> wav = names.For(folder, song.path))
-                        return DecodeBatch::Song{song.path, *wav, names.Replaces()};
-                    skipped << song.path;
-                    progress.SongSkipped();
-                }
-                return std::nullopt;
-            });
-        }
+        runner.start([&](int job, int) -> std::optional<DecodeBatch::Song> {
+            while (next < songs.size()) {
+                songOfJob[job] = next;
+                const InputSong& song = songs[next++];
+                const QString folder = song.subfolder.isEmpty() ? output : QDir(output).filePath(song.subfolder);
+                if (const std::optional<QString> wav = names.For(folder, song.path))
+                    return DecodeBatch::Song{song.path, *wav, names.Replaces()};
+                skipped << song.path;
+                progress.SongSkipped();
+            }
+            return std::nullopt;
+        });
     } catch (const EngineError& error) {
         std::fprintf(stderr, "tunmill-decode: %s\n", Native(error.Message().replace(u'\r', u'\n')).constData());
         return 2;

@@ -1,5 +1,7 @@
 #include "session/BatchJobs.h"
 
+#include "engine/EnginePlayer.h"
+
 #include <QSettings>
 #include <QThread>
 
@@ -25,6 +27,25 @@ int SongThreads(int jobs)
     // add the segments' extra work (measured: 2.5 s instead of 2.1 s for the corpus on two processors). A song
     // of its own gets two.
     return jobs > 1 ? 1 : 2;
+}
+
+std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters(int jobs)
+{
+    std::vector<std::unique_ptr<EnginePlayer>> writers;
+    for (int job = 0; job < jobs; ++job) {
+        auto& writer = *writers.emplace_back(std::make_unique<EnginePlayer>());
+        writer.setObjectName(QStringLiteral("wavWriter%1").arg(job + 1));
+        writer.SetSongThreads(SongThreads(jobs));
+    }
+    return writers;
+}
+
+std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& writers)
+{
+    std::vector<AudioEngine*> engines;
+    for (const std::unique_ptr<EnginePlayer>& writer : writers)
+        engines.push_back(writer.get());
+    return engines;
 }
 
 }  // namespace BatchJobs

@@ -1,6 +1,12 @@
 #pragma once
-// How many songs a batch decodes side by side, and on how many threads each: one policy for the window and for
-// tunmill-decode.
+// How many songs a batch decodes side by side, and on how many threads each, and the engines that do it: one
+// policy for the window and for tunmill-decode.
+#include <memory>
+#include <vector>
+
+class AudioEngine;
+class EnginePlayer;
+
 namespace BatchJobs {
 
 // The processors.
@@ -9,5 +15,10 @@ int Default();
 int FromSettings();
 // Threads for one song going into a WAV file when `jobs` songs are decoded side by side.
 int SongThreads(int jobs);
+
+// One engine for each of `jobs` songs side by side, each decoding its song on SongThreads(jobs) threads.
+std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters(int jobs);
+// The engines of `writers`, as a batch runner takes them.
+std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& writers);
 
 }  // namespace BatchJobs

@@ -11,38 +11,20 @@
 
 #include <algorithm>
 
-struct BatchSession::Job {
-    Job(AudioEngine& engine, int index) : batch(engine), index(index) {}
-    DecodeBatch batch;
-    int index;
-    int startedId = -1;  // of the song it decodes
-    double share = 0;    // of that song, decoded so far
-};
-
 BatchSession::BatchSession(SongList& songs, const std::vector<AudioEngine*>& engines, QObject* parent)
-    : QObject(parent), songs_(songs)
+    : QObject(parent), songs_(songs), runner_(engines), jobs_(engines.size())
 {
-    for (AudioEngine* engine : engines) {
-        const int index = int(jobs_.size());
-        Job& job = *jobs_.emplace_back(std::make_unique<Job>(*engine, index));
-        connect(engine, &AudioEngine::stateChanged, &job.batch, &DecodeBatch::PlayerState);
-        connect(&job.batch, &DecodeBatch::EngineFailed, this, &BatchSession::engineFailed);
-        connect(engine, &AudioEngine::rangeChanged, this, [this, &job, index](quint32 range) {
-            if (job.batch.Running())
-                emit songRangeKnown(index, range);
-        });
-        connect(engine, &AudioEngine::positionChanged, this, [this, &job, index](quint32 offset, quint32 range) {
-            if (!job.batch.Running())
-                return;
-            job.share = range > 0 ? double(offset) / range : 0;
-            emit songProgress(index, offset, range);
-        });
-        connect(&job.batch, &DecodeBatch::SongFinished, this, [this, &job](const DecodeBatch::Outcome& outcome) { SongDone(job, outcome); });
-        connect(&job.batch, &DecodeBatch::Finished, this, [this, index] {
-            emit jobIdle(index);
-            JobFinished();
-        });
-    }
+    connect(&runner_, &BatchRunner::engineFailed, this, &BatchSession::engineFailed);
+    connect(&runner_, &BatchRunner::songRangeKnown, this, &BatchSession::songRangeKnown);
+    connect(&runner_, &BatchRunner::songProgress, this, [this](int job, quint32 offset, quint32 range) {
+        jobs_[job].share = range > 0 ? double(offset) / range : 0;
+        emit songProgress(job, offset, range);
+    });
+    connect(&runner_, &BatchRunner::songFinished, this,
+            [this](int job, int, const DecodeBatch::Outcome& outcome) { SongDone(job, outcome); });
+    connect(&runner_, &BatchRunner::songSettled, this, [this](int, const DecodeBatch::Outcome& outcome) { Settle(outcome); });
+    connect(&runner_, &BatchRunner::jobIdle, this, &BatchSession::jobIdle);
+    connect(&runner_, &BatchRunner::finished, this, [this] { Finish(); });
     connect(&songs_, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         RowsLeaving(first, last);
     });
@@ -53,7 +35,7 @@ BatchSession::~BatchSession() = default;
 
 bool BatchSession::Running() const
 {
-    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); });
+    return runner_.running();
 }
 
 bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepFolders)
@@ -90,20 +72,13 @@ bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepF
     paused_ = false;
     pausedMs_ = 0;
     clock_.start();
-    try {
-        for (const std::unique_ptr<Job>& job : jobs_)
-            job->batch.Start([this, job = job.get()] { return NextSong(*job); });
-    } catch (const EngineError&) {
-        Stop();  // the jobs started already
-        throw;
-    }
+    runner_.start([this](int job, int number) { return NextSong(job, number); });
     return true;
 }
 
 void BatchSession::Stop()
 {
-    for (const std::unique_ptr<Job>& job : jobs_)
-        job->batch.Stop();
+    runner_.stop();
 }
 
 void BatchSession::Pause(bool paused)
@@ -115,12 +90,11 @@ void BatchSession::Pause(bool paused)
         pauseClock_.start();
     else
         pausedMs_ += pauseClock_.elapsed();
-    for (const std::unique_ptr<Job>& job : jobs_)
-        job->batch.Pause(paused);
+    runner_.pause(paused);
 }
 
 // The next row this batch has not handled; rows whose WAV file exists are skipped when the user said so.
-std::optional<DecodeBatch::Song> BatchSession::NextSong(Job& job)
+std::optional<DecodeBatch::Song> BatchSession::NextSong(int job, int number)
 {
     while (nextRow_ < songs_.rowCount()) {
         const int row = nextRow_++;
@@ -134,21 +108,20 @@ std::optional<DecodeBatch::Song> BatchSession::NextSong(Job& job)
             continue;
         }
         songs_.SetStatus(row, {});
-        job.startedId = nextId_++;
-        job.share = 0;
-        started_.push_back({job.startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.Seconds(row), std::nullopt});
+        jobs_[job] = {number, 0};
+        started_.push_back({jobs_[job].startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.Seconds(row), std::nullopt});
         ++songsStarted_;
         // Songs started so far plus the rows after this one: right also when the list changes.
-        emit songStarted(job.index, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
+        emit songStarted(job, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
         return DecodeBatch::Song{song, *output, names_->Replaces()};
     }
     return std::nullopt;
 }
 
-void BatchSession::SongDone(Job& job, const DecodeBatch::Outcome& outcome)
+void BatchSession::SongDone(int job, const DecodeBatch::Outcome& outcome)
 {
-    job.share = 0;
-    const auto song = std::find_if(started_.begin(), started_.end(), [&job](const Started& each) { return each.id == job.startedId; });
+    jobs_[job].share = 0;
+    const auto song = std::find_if(started_.begin(), started_.end(), [&](const Started& each) { return each.id == jobs_[job].startedId; });
     if (song == started_.end())
         return;
     song->outcome = outcome;
@@ -156,30 +129,25 @@ void BatchSession::SongDone(Job& job, const DecodeBatch::Outcome& outcome)
         finishedSeconds_ += song->seconds;
         unsettledSeconds_ += song->seconds;
     }
-    Settle();
 }
 
-// The songs that ended, from the first in the list's order up to one still being decoded: a written song's row
-// leaves the list; a failed one stays with its reason, a stopped one as it was. A row the user removed
-// meanwhile is gone already.
-void BatchSession::Settle()
+// A song's end, in the list's order: a written song's row leaves the list; a failed one stays with its reason, a
+// stopped one as it was. A row the user removed meanwhile is gone already.
+void BatchSession::Settle(const DecodeBatch::Outcome& outcome)
 {
-    while (!started_.empty() && started_.front().outcome) {
-        Started& song = started_.front();
-        const DecodeBatch::Outcome outcome = *song.outcome;
-        report_.Add(outcome);
-        if (!outcome.stopped) {
-            if (!song.row.isValid()) {
-                unsettledSeconds_ -= song.seconds;
-            } else if (outcome.error.isEmpty()) {
-                songs_.RemoveRow(song.row.row());  // which takes its seconds out of the unsettled ones
-            } else {
-                unsettledSeconds_ -= song.seconds;
-                keptSeconds_ += song.seconds;
-                songs_.SetStatus(song.row.row(), tr("Failed: ") + EngineTexts::Translated(outcome.error));
-            }
-        }
-        started_.pop_front();
+    const Started song = started_.front();
+    started_.pop_front();
+    report_.Add(outcome);
+    if (outcome.stopped)
+        return;
+    if (!song.row.isValid()) {
+        unsettledSeconds_ -= song.seconds;
+    } else if (outcome.error.isEmpty()) {
+        songs_.RemoveRow(song.row.row());  // which takes its seconds out of the unsettled ones
+    } else {
+        unsettledSeconds_ -= song.seconds;
+        keptSeconds_ += song.seconds;
+        songs_.SetStatus(song.row.row(), tr("Failed: ") + EngineTexts::Translated(outcome.error));
     }
 }
 
@@ -209,12 +177,10 @@ QString BatchSession::OutputFolder(int row) const
 BatchSession::Seconds BatchSession::Progress() const
 {
     double current = 0;
-    for (const std::unique_ptr<Job>& job : jobs_) {
-        if (!job->batch.Running())
-            continue;
-        const auto song = std::find_if(started_.begin(), started_.end(), [&job](const Started& each) { return each.id == job->startedId; });
+    for (const JobSong& job : jobs_) {
+        const auto song = std::find_if(started_.begin(), started_.end(), [&job](const Started& each) { return each.id == job.startedId; });
         if (song != started_.end() && !song->outcome && song->row.isValid())
-            current += job->share * song->seconds;
+            current += job.share * song->seconds;
     }
     return {finishedSeconds_ + current, std::max(0.0, songs_.TotalSeconds() - keptSeconds_ - unsettledSeconds_ - current)};
 }
@@ -234,12 +200,8 @@ std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 
     return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
 }
 
-// The batch ends when the last job has no song left.
-void BatchSession::JobFinished()
+void BatchSession::Finish()
 {
-    if (Running())
-        return;
-    Settle();
     names_.reset();
     report_.SetSongCount(report_.Written() + songs_.rowCount());
     emit finished();

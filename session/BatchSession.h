@@ -6,6 +6,7 @@
 // the reason, in the list's order, and keeps the report. It can be paused and stopped, and knows the playing time
 // decoded and left. It listens to its engines itself; the window only shows it.
 #include "engine/DecodeBatch.h"
+#include "session/BatchRunner.h"
 #include "engine/WavNames.h"
 #include "session/BatchReport.h"
 
@@ -43,7 +44,7 @@ public:
     BatchSession(SongList& songs, const std::vector<AudioEngine*>& engines, QObject* parent = nullptr);
     ~BatchSession() override;
 
-    int Jobs() const { return int(jobs_.size()); }
+    int Jobs() const { return runner_.jobs(); }
     // Starts decoding the list into `folder` (with `keepFolders`, songs found by a folder scan go into the same
     // subfolders below it): false when a question was answered with no batch (or a batch runs already). Throws
     // EngineError when an engine cannot start; the batch has then ended.
@@ -77,7 +78,11 @@ signals:
     void engineFailed(const QString& message);
 
 private:
-    struct Job;
+    // The song a job decodes, and its share decoded so far.
+    struct JobSong {
+        int startedId = -1;  // the runner's number of the song
+        double share = 0;
+    };
     // A song started, until its row is settled (taken out, or marked), in the list's order.
     struct Started {
         int id = 0;
@@ -86,22 +91,22 @@ private:
         std::optional<DecodeBatch::Outcome> outcome;
     };
 
-    std::optional<DecodeBatch::Song> NextSong(Job& job);
-    void SongDone(Job& job, const DecodeBatch::Outcome& outcome);
-    void Settle();
+    std::optional<DecodeBatch::Song> NextSong(int job, int number);
+    void SongDone(int job, const DecodeBatch::Outcome& outcome);
+    void Settle(const DecodeBatch::Outcome& outcome);
     void RowsLeaving(int first, int last);
-    void JobFinished();
+    void Finish();
+    QString OutputFolder(int row) const;
 
     SongList& songs_;
-    std::vector<std::unique_ptr<Job>> jobs_;
-    QString OutputFolder(int row) const;
+    BatchRunner runner_;
+    std::vector<JobSong> jobs_;
 
     QString folder_;
     bool keepFolders_ = false;
     std::optional<WavFolders> names_;
     BatchReport report_;
     std::deque<Started> started_;
-    int nextId_ = 0;
     int nextRow_ = 0;             // the first row not handled yet by this batch
     int songsStarted_ = 0;        // and skipped
     double finishedSeconds_ = 0;  // of the songs that ended, written or not

@@ -106,6 +106,7 @@ private slots:
     void pauseHoldsTheNextSong();
     void progressAndTimeLeft();
     void twoEnginesSettleRowsInListOrder();
+    void twoEnginesWithNothingToDecodeEndOnce();
     void keepFolderStructure();
     void shortOfSpaceAsksFirst();
     void secondsLeft_data();
@@ -389,6 +390,24 @@ void BatchSessionTest::twoEnginesSettleRowsInListOrder()
     QCOMPARE(list.rowCount(), 1);
     QCOMPARE(session.Report().FailureLines(Paths::FileNamePart), QStringList{"b.mp3: cannot decode"});
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "c.wav"}));
+}
+
+// Every song skipped: neither engine gets one, and the batch ends once, with its report.
+void BatchSessionTest::twoEnginesWithNothingToDecodeEndOnce()
+{
+    QTemporaryDir out;
+    SongList list;
+    AddSongs(list, {"a.mp3", "b.mp3"});
+    for (const char* name : {"a.wav", "b.wav"})
+        Fixtures::WriteFile(out.filePath(name), "old");
+    ScriptedEngine first, second;
+    BatchSession session(list, {&first, &second});
+    QSignalSpy finished(&session, &BatchSession::finished);
+    QVERIFY(session.Start(out.path(), Answering(WavNames::ExistingFiles::Skip)));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!session.Running());
+    QCOMPARE(session.Report().Skipped().size(), 2);
+    QVERIFY(first.commands.isEmpty() && second.commands.isEmpty());
 }
 
 // Songs found by a folder scan keep their folders below the output folder; others go into it.

@@ -1,0 +1,49 @@
+// A slow file system for the folder-scan benchmark, loaded with LD_PRELOAD: every open(2) the program makes
+// itself (a song's read; not the listing of folders, nor Qt's opens) waits TUNMILL_OPEN_DELAY_US microseconds
+// (default 1000) before it is made, as on a network share.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdlib>
+
+namespace {
+
+void Delay()
+{
+    static const long delayUs = [] {
+        const char* set = std::getenv("TUNMILL_OPEN_DELAY_US");
+        return set != nullptr ? std::atol(set) : 1000L;
+    }();
+    usleep(useconds_t(delayUs));
+}
+
+template <typename Open>
+Open Real(const char* name)
+{
+    return reinterpret_cast<Open>(dlsym(RTLD_NEXT, name));
+}
+
+// The mode argument exists only when a file may be made.
+mode_t ModeOf(int flags, va_list arguments)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode_t(va_arg(arguments, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    static const auto real = Real<int (*)(const char*, int, ...)>("open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    Delay();
+    return real(path, flags, mode);
+}
+
+}  // extern "C"

@@ -1,0 +1,105 @@
+#include "session/BatchRunner.h"
+
+#include "engine/AudioEngine.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <utility>
+
+struct BatchRunner::Job {
+    Job(AudioEngine& engine, int index) : batch(engine), index(index) {}
+    DecodeBatch batch;
+    int index;
+    int number = -1;  // of the song it decodes
+};
+
+BatchRunner::BatchRunner(const std::vector<AudioEngine*>& engines, QObject* parent) : QObject(parent)
+{
+    for (AudioEngine* engine : engines) {
+        Job& job = *jobs_.emplace_back(std::make_unique<Job>(*engine, int(jobs_.size())));
+        connect(engine, &AudioEngine::stateChanged, &job.batch, &DecodeBatch::PlayerState);
+        connect(engine, &AudioEngine::rangeChanged, this, [this, &job](quint32 range) {
+            if (job.batch.Running())
+                emit songRangeKnown(job.index, range);
+        });
+        connect(engine, &AudioEngine::positionChanged, this, [this, &job](quint32 offset, quint32 range) {
+            if (job.batch.Running())
+                emit songProgress(job.index, offset, range);
+        });
+        connect(&job.batch, &DecodeBatch::SongStarted, this,
+                [this, &job](const DecodeBatch::Song& song) { emit songStarted(job.index, job.number, song); });
+        connect(&job.batch, &DecodeBatch::SongFinished, this,
+                [this, &job](const DecodeBatch::Outcome& outcome) { songEnded(job, outcome); });
+        connect(&job.batch, &DecodeBatch::Finished, this, [this, &job] { jobEnded(job.index); });
+        connect(&job.batch, &DecodeBatch::EngineFailed, this, &BatchRunner::engineFailed);
+    }
+}
+
+BatchRunner::~BatchRunner() = default;
+
+bool BatchRunner::running() const
+{
+    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); });
+}
+
+void BatchRunner::start(NextSong next)
+{
+    next_ = std::move(next);
+    given_ = settled_ = 0;
+    ended_.clear();
+    // The batch ends once, after every job has started: a job that finds no song must not end it early.
+    starting_ = true;
+    {
+        const auto started = qScopeGuard([this] { starting_ = false; });
+        try {
+            for (const std::unique_ptr<Job>& job : jobs_)
+                job->batch.Start([this, job = job.get()] { return nextFor(*job); });
+        } catch (const EngineError&) {
+            stop();
+            throw;
+        }
+    }
+    if (!running())
+        emit finished();
+}
+
+std::optional<DecodeBatch::Song> BatchRunner::nextFor(Job& job)
+{
+    std::optional<DecodeBatch::Song> song = next_(job.index, given_);
+    if (song) {
+        job.number = given_++;
+        ended_.emplace_back();
+    }
+    return song;
+}
+
+void BatchRunner::stop()
+{
+    for (const std::unique_ptr<Job>& job : jobs_)
+        job->batch.Stop();
+}
+
+void BatchRunner::pause(bool paused)
+{
+    for (const std::unique_ptr<Job>& job : jobs_)
+        job->batch.Pause(paused);
+}
+
+void BatchRunner::songEnded(Job& job, const DecodeBatch::Outcome& outcome)
+{
+    emit songFinished(job.index, job.number, outcome);
+    ended_[job.number - settled_] = outcome;
+    while (!ended_.empty() && ended_.front()) {
+        const DecodeBatch::Outcome first = *std::exchange(ended_.front(), std::nullopt);
+        ended_.pop_front();
+        emit songSettled(settled_++, first);
+    }
+}
+
+void BatchRunner::jobEnded(int job)
+{
+    emit jobIdle(job);
+    if (!starting_ && !running())
+        emit finished();
+}
