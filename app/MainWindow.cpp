@@ -3,15 +3,14 @@
 #include "app/AboutDialog.h"
 #include "app/BatchBoxes.h"
 #include "app/BatchProgressPanel.h"
+#include "app/FileManagerVerbBoxes.h"
 #include "app/FolderScanWindow.h"
 #include "app/MainToolBar.h"
 #include "app/OptionsDialog.h"
-#include "app/ReadErrorBoxes.h"
 #include "app/SongStatusBar.h"
 #include "app/SongView.h"
 #include "app/Translations.h"
 #include "platform/core/NativePath.h"
-#include "platform/core/Paths.h"
 #include "platform/widgets/CaptionStrip.h"
 #include "platform/widgets/DesktopNotification.h"
 #include "platform/widgets/ErrorGuard.h"
@@ -20,51 +19,29 @@
 #include "platform/widgets/Shell.h"
 #include "preview/PreviewWindow.h"
 #include "session/BatchJobs.h"
-#include "session/SongIntake.h"
 #include "session/WindowSettings.h"
-#include "shell/FileManagerVerb.h"
 #include "songlist/SongTotals.h"
 #include "tags/TagEditorDialog.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-QString AddVerbQuestion()
-{
-    return QCoreApplication::translate("MainWindow", "Would you like Tunmill to add options to your file manager for you to decode MP3s?");
-}
-
-}  // namespace
-
 MainWindow::MainWindow(QStringList arguments)
-    : arguments_(std::move(arguments)), folderDialog_(this), outputFolderDialog_(this),
-      reader_(AskAfterReadError, AskAfterListError)
+    : arguments_(std::move(arguments)), folderDialog_(this), outputFolderDialog_(this)
 {
     Q_INIT_RESOURCE(help);
     Q_INIT_RESOURCE(icons);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tunmill v" TUNMILL_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
-    connect(&reader_, &SongReader::songsRead, this, [this](const QList<SongList::FoundSong>& read) { songs.Append(read); });
-    connect(&reader_, &SongReader::playlistProgress, this, [this](int done, int count) {
-        mainToolBar_->ImportProgress()->setMaximum(count);
-        mainToolBar_->ImportProgress()->setValue(done);
-    });
-    connect(&reader_, &SongReader::requestFinished, this, [this](const SongReader::Outcome& outcome) {
-        Guarded([&] { readFinished(outcome); });
-    });
     connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
         progressPanel->End();
@@ -122,8 +99,8 @@ void MainWindow::createActions()
     previewMenuAction = newAction("previewMenuAction", tr("&Preview MP3"), [this] { previewSelectedSong(); });
     editTagsMenuAction = newAction("editTagsMenuAction", tr("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
     optionsAction = newAction("optionsAction", tr("&Options..."), [this] { editOptions(); });
-    addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [this] { addFileManagerVerb(); });
-    removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [this] { removeFileManagerVerb(); });
+    addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [] { FileManagerVerbBoxes::OfferToAdd(); });
+    removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [] { FileManagerVerbBoxes::OfferToRemove(); });
     helpContentsAction = newAction("helpContentsAction", tr("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
     findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { OpenInShell(web.findMusic); });
     otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { OpenInShell(web.makerSite); });
@@ -206,7 +183,7 @@ void MainWindow::createLayout()
 void MainWindow::setWindows(const Windows& windows)
 {
     windows_ = windows;
-    connect(windows_.search, &QDialog::rejected, this, [this] { reader_.cancel(); });
+    filler_.setViews(windows_.search, mainToolBar_);
     connect(windows_.props, &TagEditorDialog::tagSaved, this, [this](const MpegAudioFile&, const MpegAudioFile& after) {
         Guarded([&] { songTagSaved(after); });
     });
@@ -219,13 +196,7 @@ void MainWindow::startUp()
     dropTarget_.Register(songView);
     for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
         writer->Init();
-    if (FileManagerVerb::FirstRunMarkerExists())
-        return;
-    const bool add = confirm(AddVerbQuestion());
-    // Remembered at once, so that a second window started meanwhile does not ask again.
-    FileManagerVerb::CreateFirstRunMarker();
-    if (add)
-        FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
+    FileManagerVerbBoxes::AskAtFirstRun();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -240,24 +211,17 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::addPaths(const QStringList& paths)
 {
-    QStringList others;
-    for (const QString& path : paths) {
-        switch (SongIntake::KindOf(path)) {
-        case SongIntake::Kind::Song:
-            addSongs({path});
-            break;
-        case SongIntake::Kind::Playlist:
-            importPlaylistFile(path);
-            break;
-        case SongIntake::Kind::Folder:
-            scanFolder(path);
-            break;
-        case SongIntake::Kind::Neither:
-            others << path;
-            break;
-        }
-    }
-    MessageBoxes::WarnAboutFiles(tr("Not an MP3 file or playlist: "), others);
+    filler_.addPaths(paths, options_.includeSubfolders);
+}
+
+void MainWindow::addSongs(const QStringList& paths)
+{
+    filler_.addSongs(paths);
+}
+
+void MainWindow::importPlaylistFile(const QString& path)
+{
+    filler_.importPlaylist(path);
 }
 
 void MainWindow::shutDown()
@@ -271,47 +235,9 @@ bool MainWindow::confirm(const QString& question)
         == QMessageBox::Yes;
 }
 
-void MainWindow::addFileManagerVerb()
-{
-    if (confirm(AddVerbQuestion()))
-        FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
-}
-
-void MainWindow::removeFileManagerVerb()
-{
-    if (confirm(tr("Would you like Tunmill to remove the context menu items from your file manager?")))
-        FileManagerVerb::RemoveVerbs();
-}
-
 void MainWindow::warning(const QString& text)
 {
     MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
-}
-
-void MainWindow::addSongs(const QStringList& paths)
-{
-    reader_.readSongs(paths);
-}
-
-void MainWindow::readFinished(const SongReader::Outcome& outcome)
-{
-    if (reader_.pending(SongReader::Source::Folder) == 0)
-        windows_.search->scanEnded();
-    if (reader_.pending(SongReader::Source::Playlist) == 0)
-        mainToolBar_->ShowImportProgress(false);
-    if (outcome.cancelled)
-        return;
-    if (outcome.source == SongReader::Source::Playlist) {
-        if (!outcome.error.isEmpty())
-            ShowErrorBox(outcome.error);
-        MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), outcome.missing);
-        MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), outcome.skippedPlaylists);
-        return;
-    }
-    for (const QString& path : outcome.missing)
-        warning(tr("%1 does not exist.").arg(Paths::FileNamePart(path)));
-    for (const QString& path : outcome.notMp3)
-        warning(tr("%1 is not a valid MP3.").arg(Paths::FileNamePart(path)));
 }
 
 void MainWindow::showSelectionEstimate(int row)
@@ -344,13 +270,7 @@ void MainWindow::addFiles()
 void MainWindow::addDirectory()
 {
     if (folderDialog_.Execute())
-        scanFolder(folderDialog_.Directory());
-}
-
-void MainWindow::scanFolder(const QString& folder)
-{
-    windows_.search->scanStarted(this);
-    reader_.scanFolder(folder, options_.includeSubfolders);
+        filler_.scanFolder(folderDialog_.Directory(), options_.includeSubfolders);
 }
 
 void MainWindow::removeSelectedSong()
@@ -410,13 +330,6 @@ void MainWindow::importPlaylist()
     const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), tr("Playlists (*.m3u *.m3u8 *.pls)"));
     if (!path.isEmpty())
         importPlaylistFile(path);
-}
-
-// The playlist's songs join the list; those listed already, and entries whose file is missing, add no row.
-void MainWindow::importPlaylistFile(const QString& path)
-{
-    mainToolBar_->ShowImportProgress(true);
-    reader_.importPlaylist(path);
 }
 
 void MainWindow::decodeAll()

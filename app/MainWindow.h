@@ -2,13 +2,13 @@
 // The main window: menus, toolbar, the view of the song list with its totals in the status bar, and the progress
 // of a batch. It shows the song list and the batch session, asks the user and words the results; every handler
 // runs inside the error guard.
+#include "app/ListFiller.h"
 #include "engine/EnginePlayer.h"
 #include "session/DecodeOptions.h"
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
 #include "session/BatchJobs.h"
 #include "session/BatchSession.h"
-#include "session/SongReader.h"
 #include "session/WindowSettings.h"
 #include "songlist/SongList.h"
 
@@ -57,9 +57,9 @@ public:
     // Songs by name, or a warning why one is not added.
     void addSongs(const QStringList& paths);
     void importPlaylistFile(const QString& path);
-    bool isDecoding() const { return batch_.Running(); }
     // Songs, folders or playlists are being read.
-    bool isReading() const { return reader_.pending() > 0; }
+    bool isReading() const { return filler_.reading(); }
+    bool isDecoding() const { return batch_.Running(); }
     const BatchSession& batch() const { return batch_; }
 
     qint64 TotalBytes() const { return songs.TotalBytes(); }
@@ -86,8 +86,6 @@ private:
     void clearAllSongs();
     void showSelectionEstimate(int row);
     void songViewClicked();
-    void addFileManagerVerb();
-    void removeFileManagerVerb();
     bool confirm(const QString& question);
     void previewSelectedSong();
     void editSelectedSongTags();
@@ -97,14 +95,9 @@ private:
     void decodeAll();
     void finishBatch();
 
-    void scanFolder(const QString& folder);
-    // The warnings of a read that has ended, and the scan window and import progress while reads remain.
-    void readFinished(const SongReader::Outcome& outcome);
     // The selected row, or none after an information box with `message`.
     std::optional<int> selectedRow(const QString& message);
     void warning(const QString& text);
-
-    // As many as the settings' "Batch/Jobs" (1 or 2) say, by default 2 where there are two processors.
 
     // The options in force: the list's WAV sizes (shown at the next update of the totals) and the engines follow
     // them.
@@ -157,7 +150,8 @@ private:
     DropTarget dropTarget_;
     HelpViewer* help_ = nullptr;
     bool shown_ = false;
-    SongReader reader_;
+    // After the list it fills.
+    ListFiller filler_{songs, this};
 
     BatchSession batch_{songs, BatchJobs::Engines(wavWriters_)};
     QPersistentModelIndex editedRow_;

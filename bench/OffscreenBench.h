@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks that drive the program's windows share: an application on the offscreen platform with
 // Qt's own dialogs (so that a DialogAnswerer can answer them), and a watch that notes when a window is shown.
+#include "app/MainWindow.h"
 #include "mpeg/MpegAudioFile.h"
 #include "shell/FileManagerVerb.h"
 #include "tests/support/Fixtures.h"
@@ -116,3 +117,17 @@ private:
     qint64 last_ = 0;
     qint64 longest_ = 0;
 };
+
+// Waits until the songs, folders and playlists the window was given are read.
+inline void WaitWhileReading(const MainWindow& window)
+{
+    while (window.isReading())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// Lists `songs` in the window as a drop does, and waits until they are read.
+inline void ListSongs(MainWindow& window, const QStringList& songs)
+{
+    window.addSongs(songs);
+    WaitWhileReading(window);
+}

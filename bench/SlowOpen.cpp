@@ -46,4 +46,12 @@ int open(const char* path, int flags, ...)
     return real(path, flags, mode);
 }
 
+// What a fortified build calls when the flags are not known at compile time.
+int __open_2(const char* path, int flags)
+{
+    static const auto real = Real<int (*)(const char*, int)>("__open_2");
+    Delay();
+    return real(path, flags);
+}
+
 }  // extern "C"

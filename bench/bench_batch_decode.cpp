@@ -25,8 +25,10 @@ int main(int argc, char* argv[])
     Program program({});
     program.mainWindow.show();
     QApplication::processEvents();
+    QStringList listed;
     for (int i = 2; i < argc; ++i)
-        program.mainWindow.addSong(QString::fromLocal8Bit(argv[i]));
+        listed << QString::fromLocal8Bit(argv[i]);
+    ListSongs(program.mainWindow, listed);
     const int songs = program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount();
 
     DialogAnswerer answerer;

@@ -7,7 +7,7 @@
 #include "bench/OffscreenBench.h"
 #include "tests/support/DialogAnswerer.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -39,12 +39,6 @@ void StartScan(Program& program, DialogAnswerer& answerer, const QString& folder
 {
     answerer.Choose({folder});
     program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger();
-}
-
-void WaitWhileReading(const Program& program)
-{
-    while (program.mainWindow.isReading())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 }  // namespace
@@ -91,7 +85,7 @@ int main(int argc, char* argv[])
                 gaps.Start();
             });
             StartScan(program, answerer, folder.path());
-            WaitWhileReading(program);
+            WaitWhileReading(program.mainWindow);
             scan = timer.nsecsElapsed() / 1e9;
             longestGap = gaps.StopMs();
             if (!answerer.Unexpected().isEmpty() || ListedSongs(program) != count) {
@@ -114,7 +108,7 @@ int main(int argc, char* argv[])
             QElapsedTimer timer;
             timer.start();
             program.folderScanWindow.findChild<QDialogButtonBox*>("scanButtons")->button(QDialogButtonBox::Cancel)->click();
-            WaitWhileReading(program);
+            WaitWhileReading(program.mainWindow);
             cancelMs = timer.nsecsElapsed() / 1e6;
             kept = ListedSongs(program);
         }

@@ -108,8 +108,7 @@ int main(int argc, char* argv[])
     Program program({});
     program.mainWindow.show();
     QApplication::processEvents();
-    program.mainWindow.addSong(tone);
-    program.mainWindow.addSong(long60);
+    ListSongs(program.mainWindow, {tone, long60});
     PreviewWindow& preview = program.previewWindow;
     QTreeView* list = program.mainWindow.findChild<QTreeView*>("songView");
     std::vector<double> play, seek, mpg123Play, mpg123Seek;

@@ -757,7 +757,7 @@ void MainWindowTest::germanTexts()
     QCOMPARE(app_.PanelText(0), QStringLiteral("0 Titel"));
     QCOMPARE(List()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Dateiname"));
     // The first-run question, and a button Qt draws.
-    QCOMPARE(QCoreApplication::translate("MainWindow", "Would you like Tunmill to add options to your file manager for you to decode MP3s?"),
+    QCOMPARE(QCoreApplication::translate("FileManagerVerbBoxes", "Would you like Tunmill to add options to your file manager for you to decode MP3s?"),
              QStringLiteral("Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Close"), QStringLiteral("Schließen"));
     // Every help page's title, shown in the help window's title.

@@ -301,6 +301,17 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
     </message>
 </context>
 <context>
+    <name>FileManagerVerbBoxes</name>
+    <message>
+        <source>Would you like Tunmill to add options to your file manager for you to decode MP3s?</source>
+        <translation>Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?</translation>
+    </message>
+    <message>
+        <source>Would you like Tunmill to remove the context menu items from your file manager?</source>
+        <translation>Soll Tunmill die Kontextmenü-Einträge aus Ihrem Dateimanager entfernen?</translation>
+    </message>
+</context>
+<context>
     <name>FolderDialog</name>
     <message>
         <source>The folder %1 does not exist.
@@ -373,6 +384,29 @@ Anlegen?</translation>
     </message>
 </context>
 <context>
+    <name>ListFiller</name>
+    <message>
+        <source>Not an MP3 file or playlist: </source>
+        <translation>Keine MP3-Datei oder Wiedergabeliste: </translation>
+    </message>
+    <message>
+        <source>Songs of the playlist that do not exist or are not files: </source>
+        <translation>Titel der Wiedergabeliste, die nicht existieren oder keine Dateien sind: </translation>
+    </message>
+    <message>
+        <source>Playlists named in a playlist are not read: </source>
+        <translation>In einer Wiedergabeliste genannte Wiedergabelisten werden nicht gelesen: </translation>
+    </message>
+    <message>
+        <source>%1 does not exist.</source>
+        <translation>%1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>%1 is not a valid MP3.</source>
+        <translation>%1 ist keine gültige MP3-Datei.</translation>
+    </message>
+</context>
+<context>
     <name>MainToolBar</name>
     <message>
         <source>Main Toolbar</source>
@@ -389,10 +423,6 @@ Anlegen?</translation>
 </context>
 <context>
     <name>MainWindow</name>
-    <message>
-        <source>Would you like Tunmill to add options to your file manager for you to decode MP3s?</source>
-        <translation>Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?</translation>
-    </message>
     <message>
         <source>&amp;Add Song(s)...</source>
         <translation>&amp;Titel hinzufügen...</translation>
@@ -494,22 +524,6 @@ Anlegen?</translation>
         <translation>  Date&amp;ien</translation>
     </message>
     <message>
-        <source>Not an MP3 file or playlist: </source>
-        <translation>Keine MP3-Datei oder Wiedergabeliste: </translation>
-    </message>
-    <message>
-        <source>Would you like Tunmill to remove the context menu items from your file manager?</source>
-        <translation>Soll Tunmill die Kontextmenü-Einträge aus Ihrem Dateimanager entfernen?</translation>
-    </message>
-    <message>
-        <source>%1 does not exist.</source>
-        <translation>%1 existiert nicht.</translation>
-    </message>
-    <message>
-        <source>%1 is not a valid MP3.</source>
-        <translation>%1 ist keine gültige MP3-Datei.</translation>
-    </message>
-    <message>
         <source>MP3 Files (*.mp3)</source>
         <translation>MP3-Dateien (*.mp3)</translation>
     </message>
@@ -532,14 +546,6 @@ Anlegen?</translation>
     <message>
         <source>Playlists (*.m3u *.m3u8 *.pls)</source>
         <translation>Wiedergabelisten (*.m3u *.m3u8 *.pls)</translation>
-    </message>
-    <message>
-        <source>Songs of the playlist that do not exist or are not files: </source>
-        <translation>Titel der Wiedergabeliste, die nicht existieren oder keine Dateien sind: </translation>
-    </message>
-    <message>
-        <source>Playlists named in a playlist are not read: </source>
-        <translation>In einer Wiedergabeliste genannte Wiedergabelisten werden nicht gelesen: </translation>
     </message>
     <message>
         <source>No files available to decode.</source>

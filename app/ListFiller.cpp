@@ -1,0 +1,93 @@
+#include "app/ListFiller.h"
+
+#include "app/FolderScanWindow.h"
+#include "app/MainToolBar.h"
+#include "app/ReadErrorBoxes.h"
+#include "platform/core/Paths.h"
+#include "platform/widgets/ErrorGuard.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "session/SongIntake.h"
+#include "songlist/SongList.h"
+
+#include <QProgressBar>
+
+ListFiller::ListFiller(SongList& songs, QWidget* window)
+    : reader_(AskAfterReadError, AskAfterListError), window_(window)
+{
+    connect(&reader_, &SongReader::songsRead, this, [&songs](const QList<SongList::FoundSong>& read) { songs.Append(read); });
+    connect(&reader_, &SongReader::playlistProgress, this, [this](int done, int count) {
+        toolBar_->ImportProgress()->setMaximum(count);
+        toolBar_->ImportProgress()->setValue(done);
+    });
+    connect(&reader_, &SongReader::requestFinished, this, [this](const SongReader::Outcome& outcome) {
+        Guarded([&] { readFinished(outcome); });
+    });
+}
+
+void ListFiller::setViews(FolderScanWindow* scanWindow, MainToolBar* toolBar)
+{
+    scanWindow_ = scanWindow;
+    toolBar_ = toolBar;
+    connect(scanWindow_, &QDialog::rejected, this, [this] { reader_.cancel(); });
+}
+
+void ListFiller::addPaths(const QStringList& paths, bool subfolders)
+{
+    QStringList others;
+    for (const QString& path : paths) {
+        switch (SongIntake::KindOf(path)) {
+        case SongIntake::Kind::Song:
+            addSongs({path});
+            break;
+        case SongIntake::Kind::Playlist:
+            importPlaylist(path);
+            break;
+        case SongIntake::Kind::Folder:
+            scanFolder(path, subfolders);
+            break;
+        case SongIntake::Kind::Neither:
+            others << path;
+            break;
+        }
+    }
+    MessageBoxes::WarnAboutFiles(tr("Not an MP3 file or playlist: "), others);
+}
+
+void ListFiller::addSongs(const QStringList& paths)
+{
+    reader_.readSongs(paths);
+}
+
+void ListFiller::scanFolder(const QString& folder, bool subfolders)
+{
+    scanWindow_->scanStarted(window_);
+    reader_.scanFolder(folder, subfolders);
+}
+
+void ListFiller::importPlaylist(const QString& path)
+{
+    toolBar_->ShowImportProgress(true);
+    reader_.importPlaylist(path);
+}
+
+void ListFiller::readFinished(const SongReader::Outcome& outcome)
+{
+    if (reader_.pending(SongReader::Source::Folder) == 0)
+        scanWindow_->scanEnded();
+    if (reader_.pending(SongReader::Source::Playlist) == 0)
+        toolBar_->ShowImportProgress(false);
+    if (outcome.cancelled)
+        return;
+    if (outcome.source == SongReader::Source::Playlist) {
+        if (!outcome.error.isEmpty())
+            ShowErrorBox(outcome.error);
+        MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), outcome.missing);
+        MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), outcome.skippedPlaylists);
+        return;
+    }
+    const auto warn = [](const QString& text) { MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok); };
+    for (const QString& path : outcome.missing)
+        warn(tr("%1 does not exist.").arg(Paths::FileNamePart(path)));
+    for (const QString& path : outcome.notMp3)
+        warn(tr("%1 is not a valid MP3.").arg(Paths::FileNamePart(path)));
+}
