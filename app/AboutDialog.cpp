@@ -53,14 +53,14 @@ AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
     // Reached by Tab or its access key, not by a click, so that Enter after a click still means Close.
     linkLabel->setFocusPolicy(Qt::TabFocus);
     visit->setBuddy(linkLabel);
-    connect(linkLabel, &QLabel::linkActivated, this, [this] { Guarded([this] { openLink(); }); });
+    connect(linkLabel, &QLabel::linkActivated, this, [this] { guarded([this] { openLink(); }); });
     // Without an address of the maker's pages the box names none.
     visit->setVisible(!linkAddress.isEmpty());
     linkLabel->setVisible(!linkAddress.isEmpty());
-    auto* hope = NewAccessKeyLabel(tr("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
+    auto* hope = newAccessKeyLabel(tr("&Hopefully, new versions and updates of Tunmill will become available very soon.  "
                                       "I will try my best to continuously add new features to Tunmill!"), this);
     hope->setWordWrap(true);
-    auto* version = NewAccessKeyLabel(tr("&Current Version: %1").arg(QStringLiteral(TUNMILL_VERSION)), this);
+    auto* version = newAccessKeyLabel(tr("&Current Version: %1").arg(QStringLiteral(TUNMILL_VERSION)), this);
     version->setAlignment(Qt::AlignRight);
     auto* close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("closeButton"));
@@ -78,5 +78,5 @@ AboutDialog::AboutDialog(const QString& linkAddress, QWidget* parent)
 
 void AboutDialog::openLink()
 {
-    OpenInShell(linkAddress_);
+    openInShell(linkAddress_);
 }

@@ -15,7 +15,7 @@ namespace {
 // A section names the first few songs; the summary's details name them all.
 constexpr int LinesShown = 10;
 
-QString Section(const QString& heading, QStringList lines, bool all)
+QString section(const QString& heading, QStringList lines, bool all)
 {
     if (lines.isEmpty())
         return {};
@@ -27,21 +27,21 @@ QString Section(const QString& heading, QStringList lines, bool all)
     return heading.arg(count) + u'\n' + lines.join(u'\n');
 }
 
-QString Kb(qint64 bytes)
+QString kb(qint64 bytes)
 {
     return QCoreApplication::translate("BatchBoxes", "%1 kb").arg(QLocale().toString(bytes / 1024));
 }
 
 }  // namespace
 
-std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& folder, const QStringList& wavNames)
+std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& folder, const QStringList& wavNames)
 {
     const QString text = QCoreApplication::translate("BatchBoxes",
                                                      "%n of the WAV files to be written already exist in %1.\n\n"
                                                      "Overwrite them, keep both (the new files get numbered names), or skip their songs?",
                                                      nullptr, int(wavNames.size()))
                              .arg(folder);
-    switch (MessageBoxes::Show(QMessageBox::Question, text,
+    switch (MessageBoxes::show(QMessageBox::Question, text,
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Ignore | QMessageBox::Cancel, QMessageBox::Cancel,
                                wavNames.join(u'\n'),
                                {{QMessageBox::Yes, QCoreApplication::translate("BatchBoxes", "&Overwrite")},
@@ -59,56 +59,56 @@ std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& fold
     }
 }
 
-bool AskWhenShortOfSpace(qint64 needed, qint64 available)
+bool askWhenShortOfSpace(qint64 needed, qint64 available)
 {
     const QString text = QCoreApplication::translate("BatchBoxes", "The WAV files need about %1, but the folder has only %2 free.\n\nDecode anyway?")
-                             .arg(Kb(needed), Kb(available));
-    return MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {},
+                             .arg(kb(needed), kb(available));
+    return MessageBoxes::show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {},
                               QMessageBox::No)
         == QMessageBox::Yes;
 }
 
-QString Headline(const BatchReport& report)
+QString headline(const BatchReport& report)
 {
-    if (report.Stopped())
-        return QCoreApplication::translate("BatchBoxes", "Stopped: %1 of %2 songs written").arg(report.Written()).arg(report.SongCount());
-    if (report.Complete())
+    if (report.stopped())
+        return QCoreApplication::translate("BatchBoxes", "Stopped: %1 of %2 songs written").arg(report.written()).arg(report.songCount());
+    if (report.complete())
         return QCoreApplication::translate("BatchBoxes", "Completed Decoding Process!");
-    return QCoreApplication::translate("BatchBoxes", "Decoded %1 of %2 songs").arg(report.Written()).arg(report.SongCount());
+    return QCoreApplication::translate("BatchBoxes", "Decoded %1 of %2 songs").arg(report.written()).arg(report.songCount());
 }
 
-QString Sections(const BatchReport& report, bool all)
+QString sections(const BatchReport& report, bool all)
 {
     const BatchReport::NameOf name = all ? BatchReport::NameOf([](const QString& path) { return path; })
-                                         : BatchReport::NameOf(Paths::FileNamePart);
+                                         : BatchReport::NameOf(Paths::fileNamePart);
     QStringList skipped;
-    for (const QString& song : report.Skipped())
+    for (const QString& song : report.skipped())
         skipped << name(song);
-    QStringList sections{
-        Section(QCoreApplication::translate("BatchBoxes", "Written under a numbered name, as the name was taken (%1):"),
-                report.RenameLines(name, QStringLiteral(" → ")), all),
-        Section(QCoreApplication::translate("BatchBoxes", "Written with an irregular stream (damage, or a change of format); the "
+    QStringList parts{
+        section(QCoreApplication::translate("BatchBoxes", "Written under a numbered name, as the name was taken (%1):"),
+                report.renameLines(name, QStringLiteral(" → ")), all),
+        section(QCoreApplication::translate("BatchBoxes", "Written with an irregular stream (damage, or a change of format); the "
                                                           "WAV files hold all the sound that could be decoded (%1):"),
-                report.DamageLines(name), all),
-        Section(QCoreApplication::translate("BatchBoxes", "Written without some of their tags (%1):"), report.NoteLines(name), all),
-        Section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
-        Section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.FailureLines(name), all),
+                report.damageLines(name), all),
+        section(QCoreApplication::translate("BatchBoxes", "Written without some of their tags (%1):"), report.noteLines(name), all),
+        section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
+        section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.failureLines(name), all),
     };
-    sections.removeAll(QString());
-    return sections.join(QStringLiteral("\n\n"));
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("\n\n"));
 }
 
-void ShowSummary(const BatchReport& report, const QString& folder)
+void showSummary(const BatchReport& report, const QString& folder)
 {
-    const QString sections = Sections(report, false);
-    const bool clean = report.Complete() && sections.isEmpty();
-    const QString text = sections.isEmpty() ? Headline(report) : Headline(report) + QStringLiteral("\n\n") + sections;
+    const QString details = sections(report, false);
+    const bool clean = report.complete() && details.isEmpty();
+    const QString text = details.isEmpty() ? headline(report) : headline(report) + QStringLiteral("\n\n") + details;
     const QMessageBox::StandardButton chosen =
-        MessageBoxes::Show(clean ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Open | QMessageBox::Close,
-                           QMessageBox::Close, sections.isEmpty() ? QString() : Sections(report, true),
+        MessageBoxes::show(clean ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Open | QMessageBox::Close,
+                           QMessageBox::Close, details.isEmpty() ? QString() : sections(report, true),
                            {{QMessageBox::Open, QCoreApplication::translate("BatchBoxes", "&Open Folder")}}, QMessageBox::Close);
     if (chosen == QMessageBox::Open)
-        OpenInShell(folder);
+        openInShell(folder);
 }
 
 }  // namespace BatchBoxes

@@ -13,16 +13,16 @@ namespace BatchBoxes {
 
 // Overwrite them, keep both (the new files get numbered names; the default), skip their songs, or none for no
 // batch.
-std::optional<WavNames::ExistingFiles> AskAboutExistingFiles(const QString& folder, const QStringList& wavNames);
+std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& folder, const QStringList& wavNames);
 // The WAV files need more than the folder's free space: true to decode anyway.
-bool AskWhenShortOfSpace(qint64 needed, qint64 available);
+bool askWhenShortOfSpace(qint64 needed, qint64 available);
 
 // The summary's first line: "Completed Decoding Process!" when every song was written, else how many were.
-QString Headline(const BatchReport& report);
+QString headline(const BatchReport& report);
 // The summary's sections, each only when it has songs (the first few named; `all` names every one).
-QString Sections(const BatchReport& report, bool all);
+QString sections(const BatchReport& report, bool all);
 // The summary: written, renamed, damaged, skipped, failed, stopped; "Open Folder" shows `folder` in the desktop's
 // file manager.
-void ShowSummary(const BatchReport& report, const QString& folder);
+void showSummary(const BatchReport& report, const QString& folder);
 
 }  // namespace BatchBoxes

@@ -66,15 +66,15 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progres
     clock_ = new QTimer(this);
     clock_->setObjectName(QStringLiteral("batchClock"));
     clock_->setInterval(1000);
-    connect(clock_, &QTimer::timeout, this, [this] { ShowTotal(); });
+    connect(clock_, &QTimer::timeout, this, [this] { showTotal(); });
     hide();
 }
 
-void BatchProgressPanel::Follow(BatchSession& session)
+void BatchProgressPanel::follow(BatchSession& session)
 {
     session_ = &session;
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    for (int job = 0; job < std::min(session.Jobs(), SongsShown); ++job) {
+    for (int job = 0; job < std::min(session.jobs(), SongsShown); ++job) {
         // The first song's label keeps the access key to the bars.
         const QString suffix = job == 0 ? QString() : QString::number(job + 1);
         Song song{new QLabel(job == 0 ? tr("&Current File:") : QString(), this), new QProgressBar(this)};
@@ -96,8 +96,8 @@ void BatchProgressPanel::Follow(BatchSession& session)
     layout->insertWidget(2 * int(songs_.size()), moreSongsLabel_);
     connect(&session, &BatchSession::songStarted, this, [this](int job, const QString& output, int number, int count) {
         if (job >= songs_.size())
-            return ShowOthers(job, true);
-        const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::Readable(output)).arg(number).arg(count);
+            return showOthers(job, true);
+        const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::readable(output)).arg(number).arg(count);
         songs_[job].label->setText(job == 0 ? u'&' + text : text);
         songs_[job].label->setToolTip(text);
         songs_[job].bar->setValue(0);
@@ -109,26 +109,26 @@ void BatchProgressPanel::Follow(BatchSession& session)
     connect(&session, &BatchSession::songProgress, this, [this](int job, quint32 offset) {
         if (job < songs_.size())
             songs_[job].bar->setValue(int(offset));
-        ShowTotal();
+        showTotal();
     });
     // An engine with no song left shows none.
-    connect(&session, &BatchSession::jobIdle, this, [this](int job) { ShowIdle(job); });
+    connect(&session, &BatchSession::jobIdle, this, [this](int job) { showIdle(job); });
     connect(pauseButton_, &QPushButton::toggled, this, [this](bool paused) {
-        Guarded([&] {
-            session_->Pause(paused);
+        guarded([&] {
+            session_->pause(paused);
             pauseButton_->setText(paused ? tr("Res&ume") : tr("Pa&use"));
             pauseAction_->setText(pauseButton_->text());
         });
     });
-    connect(stopButton_, &QPushButton::clicked, this, [this] { Guarded([this] { session_->Stop(); }); });
+    connect(stopButton_, &QPushButton::clicked, this, [this] { guarded([this] { session_->stop(); }); });
 }
 
-void BatchProgressPanel::Begin()
+void BatchProgressPanel::batchBegins()
 {
     totalProgressBar_->setRange(0, TotalSteps);
     totalProgressBar_->setValue(0);
     for (int job = 0; job < songs_.size(); ++job)
-        ShowIdle(job);
+        showIdle(job);
     othersBusy_.clear();
     moreSongsLabel_->hide();
     {
@@ -139,20 +139,20 @@ void BatchProgressPanel::Begin()
     pauseAction_->setText(pauseButton_->text());
     pauseAction_->setEnabled(true);
     stopAction_->setEnabled(true);
-    timeLabel_->setText(TimeText(0, std::nullopt));
+    timeLabel_->setText(timeText(0, std::nullopt));
     clock_->start();
     show();
 }
 
-void BatchProgressPanel::ShowIdle(int job)
+void BatchProgressPanel::showIdle(int job)
 {
     if (job >= songs_.size())
-        return ShowOthers(job, false);
+        return showOthers(job, false);
     songs_[job].label->setText(job == 0 ? tr("&Current File:") : QString());
     songs_[job].bar->setValue(0);
 }
 
-void BatchProgressPanel::ShowOthers(int job, bool busy)
+void BatchProgressPanel::showOthers(int job, bool busy)
 {
     if (busy)
         othersBusy_.insert(job);
@@ -162,7 +162,7 @@ void BatchProgressPanel::ShowOthers(int job, bool busy)
     moreSongsLabel_->setVisible(!othersBusy_.isEmpty());
 }
 
-void BatchProgressPanel::End()
+void BatchProgressPanel::batchEnds()
 {
     clock_->stop();
     pauseAction_->setEnabled(false);
@@ -170,22 +170,22 @@ void BatchProgressPanel::End()
     hide();
 }
 
-void BatchProgressPanel::ShowTotal()
+void BatchProgressPanel::showTotal()
 {
     // Until the batch has started (its questions may still be open), the last batch's figures are not its own.
-    if (!session_->Running())
+    if (!session_->running())
         return;
-    const BatchSession::Seconds progress = session_->Progress();
+    const BatchSession::Seconds progress = session_->progress();
     const double all = progress.done + progress.left;
     totalProgressBar_->setValue(all > 0 ? int(TotalSteps * progress.done / all) : 0);
-    const qint64 elapsedMs = session_->ElapsedMs();
-    timeLabel_->setText(TimeText(elapsedMs / 1000, BatchSession::SecondsLeft(progress, elapsedMs)));
+    const qint64 elapsedMs = session_->elapsedMs();
+    timeLabel_->setText(timeText(elapsedMs / 1000, BatchSession::secondsLeft(progress, elapsedMs)));
 }
 
-QString BatchProgressPanel::TimeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft)
+QString BatchProgressPanel::timeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft)
 {
-    const QString elapsed = QString::fromStdString(MinutesSeconds(elapsedSeconds));
+    const QString elapsed = QString::fromStdString(minutesSeconds(elapsedSeconds));
     if (!secondsLeft)
         return tr("Elapsed %1").arg(elapsed);
-    return tr("Elapsed %1, about %2 left").arg(elapsed, QString::fromStdString(MinutesSeconds(*secondsLeft)));
+    return tr("Elapsed %1, about %2 left").arg(elapsed, QString::fromStdString(minutesSeconds(*secondsLeft)));
 }

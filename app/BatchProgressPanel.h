@@ -22,25 +22,25 @@ public:
     explicit BatchProgressPanel(QWidget* parent = nullptr);
 
     // Shows the session's songs and progress from now on; its buttons act on it.
-    void Follow(BatchSession& session);
+    void follow(BatchSession& session);
     // A batch begins: both bars start empty.
-    void Begin();
+    void batchBegins();
     // The batch ended.
-    void End();
+    void batchEnds();
 
     // Pause (and resume) and Stop as a menu's items, with their shortcuts.
-    QAction* PauseAction() const { return pauseAction_; }
-    QAction* StopAction() const { return stopAction_; }
+    QAction* pauseAction() const { return pauseAction_; }
+    QAction* stopAction() const { return stopAction_; }
 
     // "Elapsed 1:05, about 3:10 left".
-    static QString TimeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft);
+    static QString timeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft);
 
 private:
-    void ShowTotal();
+    void showTotal();
     // An engine with no song: its label and bar empty.
-    void ShowIdle(int job);
+    void showIdle(int job);
     // An engine beyond those shown took a song, or has none: the line that counts them.
-    void ShowOthers(int job, bool busy);
+    void showOthers(int job, bool busy);
 
     struct Song {
         QLabel* label = nullptr;

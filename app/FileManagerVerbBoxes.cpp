@@ -9,9 +9,9 @@ namespace FileManagerVerbBoxes {
 
 namespace {
 
-bool Confirm(const char* question)
+bool confirm(const char* question)
 {
-    return MessageBoxes::Show(QMessageBox::Question, QCoreApplication::translate("FileManagerVerbBoxes", question),
+    return MessageBoxes::show(QMessageBox::Question, QCoreApplication::translate("FileManagerVerbBoxes", question),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -21,26 +21,26 @@ const char* const AddQuestion =
 
 }  // namespace
 
-void AskAtFirstRun()
+void askAtFirstRun()
 {
-    if (FileManagerVerb::FirstRunMarkerExists())
+    if (FileManagerVerb::firstRunMarkerExists())
         return;
-    const bool add = Confirm(AddQuestion);
-    FileManagerVerb::CreateFirstRunMarker();
+    const bool add = confirm(AddQuestion);
+    FileManagerVerb::createFirstRunMarker();
     if (add)
-        FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
+        FileManagerVerb::addVerbs(QCoreApplication::applicationFilePath());
 }
 
-void OfferToAdd()
+void offerToAdd()
 {
-    if (Confirm(AddQuestion))
-        FileManagerVerb::AddVerbs(QCoreApplication::applicationFilePath());
+    if (confirm(AddQuestion))
+        FileManagerVerb::addVerbs(QCoreApplication::applicationFilePath());
 }
 
-void OfferToRemove()
+void offerToRemove()
 {
-    if (Confirm(QT_TRANSLATE_NOOP("FileManagerVerbBoxes", "Would you like Tunmill to remove the context menu items from your file manager?")))
-        FileManagerVerb::RemoveVerbs();
+    if (confirm(QT_TRANSLATE_NOOP("FileManagerVerbBoxes", "Would you like Tunmill to remove the context menu items from your file manager?")))
+        FileManagerVerb::removeVerbs();
 }
 
 }  // namespace FileManagerVerbBoxes

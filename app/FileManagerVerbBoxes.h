@@ -4,10 +4,10 @@
 namespace FileManagerVerbBoxes {
 
 // Once per user: asks whether to add the verb (remembered at once, so that a second window does not ask again).
-void AskAtFirstRun();
+void askAtFirstRun();
 // Tools > Add Context Menu Options.
-void OfferToAdd();
+void offerToAdd();
 // Tools > Clean Up Context Menu.
-void OfferToRemove();
+void offerToRemove();
 
 }  // namespace FileManagerVerbBoxes

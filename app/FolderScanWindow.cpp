@@ -19,7 +19,7 @@ FolderScanWindow::FolderScanWindow(QWidget* parent)
     animation = new SearchAnimation(this);
     animation->setObjectName(QStringLiteral("animation"));
     layout->addWidget(animation, 0, Qt::AlignHCenter);
-    auto* label = NewAccessKeyLabel(tr("&Please wait one moment while Tunmill scans the selected directory..."), this);
+    auto* label = newAccessKeyLabel(tr("&Please wait one moment while Tunmill scans the selected directory..."), this);
     label->setObjectName(QStringLiteral("waitLabel"));
     label->setWordWrap(true);  // whole at any desktop font
     label->setAlignment(Qt::AlignHCenter);
@@ -36,12 +36,12 @@ void FolderScanWindow::scanStarted(QWidget* over)
 {
     if (!isVisible())
         move(over->frameGeometry().center() - rect().center());
-    animation->SetActive(true);
+    animation->setActive(true);
     show();
 }
 
 void FolderScanWindow::scanEnded()
 {
-    animation->SetActive(false);
+    animation->setActive(false);
     hide();
 }

@@ -12,15 +12,15 @@
 #include <QProgressBar>
 
 ListFiller::ListFiller(SongList& songs, QWidget* window)
-    : reader_(AskAfterReadError, AskAfterListError), window_(window)
+    : reader_(askAfterReadError, askAfterListError), window_(window)
 {
-    connect(&reader_, &SongReader::songsRead, this, [&songs](const QList<SongList::FoundSong>& read) { songs.Append(read); });
+    connect(&reader_, &SongReader::songsRead, this, [&songs](const QList<SongList::FoundSong>& read) { songs.append(read); });
     connect(&reader_, &SongReader::playlistProgress, this, [this](int done, int count) {
-        toolBar_->ImportProgress()->setMaximum(count);
-        toolBar_->ImportProgress()->setValue(done);
+        toolBar_->importProgress()->setMaximum(count);
+        toolBar_->importProgress()->setValue(done);
     });
     connect(&reader_, &SongReader::requestFinished, this, [this](const SongReader::Outcome& outcome) {
-        Guarded([&] { readFinished(outcome); });
+        guarded([&] { readFinished(outcome); });
     });
 }
 
@@ -35,7 +35,7 @@ void ListFiller::addPaths(const QStringList& paths, bool subfolders)
 {
     QStringList others;
     for (const QString& path : paths) {
-        switch (SongIntake::KindOf(path)) {
+        switch (SongIntake::kindOf(path)) {
         case SongIntake::Kind::Song:
             addSongs({path});
             break;
@@ -50,7 +50,7 @@ void ListFiller::addPaths(const QStringList& paths, bool subfolders)
             break;
         }
     }
-    MessageBoxes::WarnAboutFiles(tr("Not an MP3 file or playlist: "), others);
+    MessageBoxes::warnAboutFiles(tr("Not an MP3 file or playlist: "), others);
 }
 
 void ListFiller::addSongs(const QStringList& paths)
@@ -66,7 +66,7 @@ void ListFiller::scanFolder(const QString& folder, bool subfolders)
 
 void ListFiller::importPlaylist(const QString& path)
 {
-    toolBar_->ShowImportProgress(true);
+    toolBar_->showImportProgress(true);
     reader_.importPlaylist(path);
 }
 
@@ -75,19 +75,19 @@ void ListFiller::readFinished(const SongReader::Outcome& outcome)
     if (reader_.pending(SongReader::Source::Folder) == 0)
         scanWindow_->scanEnded();
     if (reader_.pending(SongReader::Source::Playlist) == 0)
-        toolBar_->ShowImportProgress(false);
+        toolBar_->showImportProgress(false);
     if (outcome.cancelled)
         return;
     if (outcome.source == SongReader::Source::Playlist) {
         if (!outcome.error.isEmpty())
-            ShowErrorBox(outcome.error);
-        MessageBoxes::WarnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), outcome.missing);
-        MessageBoxes::WarnAboutFiles(tr("Playlists named in a playlist are not read: "), outcome.skippedPlaylists);
+            showErrorBox(outcome.error);
+        MessageBoxes::warnAboutFiles(tr("Songs of the playlist that do not exist or are not files: "), outcome.missing);
+        MessageBoxes::warnAboutFiles(tr("Playlists named in a playlist are not read: "), outcome.skippedPlaylists);
         return;
     }
-    const auto warn = [](const QString& text) { MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok); };
+    const auto warn = [](const QString& text) { MessageBoxes::show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok); };
     for (const QString& path : outcome.missing)
-        warn(tr("%1 does not exist.").arg(Paths::FileNamePart(path)));
+        warn(tr("%1 does not exist.").arg(Paths::fileNamePart(path)));
     for (const QString& path : outcome.notMp3)
-        warn(tr("%1 is not a valid MP3.").arg(Paths::FileNamePart(path)));
+        warn(tr("%1 is not a valid MP3.").arg(Paths::fileNamePart(path)));
 }

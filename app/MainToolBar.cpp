@@ -13,7 +13,7 @@ MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
     setIconSize(QSize(16, 16));
     setMovable(false);
     for (const Button& button : buttons) {
-        button.action->setIcon(ThemeIcon(QLatin1StringView(button.themeIcon)));
+        button.action->setIcon(themeIcon(QLatin1StringView(button.themeIcon)));
         addAction(button.action);
         buttons_ << button.action;
     }
@@ -28,14 +28,14 @@ MainToolBar::MainToolBar(const QList<Button>& buttons, QWidget* parent)
     importProgressSlot_->setVisible(false);
 }
 
-void MainToolBar::ShowImportProgress(bool shown)
+void MainToolBar::showImportProgress(bool shown)
 {
     if (!shown)
         importProgress_->setValue(0);
     importProgressSlot_->setVisible(shown);
 }
 
-int MainToolBar::ButtonsWidth() const
+int MainToolBar::buttonsWidth() const
 {
     int width = 2 * contentsMargins().left() + 16;
     for (QAction* button : buttons_)

@@ -17,11 +17,11 @@ public:
 
     MainToolBar(const QList<Button>& buttons, QWidget* parent = nullptr);
 
-    QProgressBar* ImportProgress() const { return importProgress_; }
+    QProgressBar* importProgress() const { return importProgress_; }
     // Shown only while a playlist is imported; an idle bar would look like an empty text field.
-    void ShowImportProgress(bool shown);
+    void showImportProgress(bool shown);
     // The width the buttons need, so that none goes into the overflow menu.
-    int ButtonsWidth() const;
+    int buttonsWidth() const;
 
 private:
     QList<QAction*> buttons_;

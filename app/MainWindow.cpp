@@ -42,39 +42,39 @@ MainWindow::MainWindow(QStringList arguments)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tunmill v" TUNMILL_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
-    connect(&batch_, &BatchSession::finished, this, [this] { Guarded([this] { finishBatch(); }); });
+    connect(&batch_, &BatchSession::finished, this, [this] { guarded([this] { finishBatch(); }); });
     connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
-        progressPanel->End();
-        ShowErrorBox(message);
+        progressPanel->batchEnds();
+        showErrorBox(message);
     });
     dropTarget_.setObjectName(QStringLiteral("dropTarget"));
     createActions();
     createLayout();
     optionsDialog_ = new OptionsDialog(this);
-    applyOptions(DecodeOptions::Load());
-    Guarded([this] { startUp(); });
+    applyOptions(DecodeOptions::load());
+    guarded([this] { startUp(); });
 }
 
 MainWindow::~MainWindow()
 {
-    Guarded([this] { shutDown(); });
+    guarded([this] { shutDown(); });
 }
 
 void MainWindow::applyOptions(const DecodeOptions& options)
 {
     options_ = options;
-    songs.SetWavFormat(options.format);
+    songs.setWavFormat(options.format);
     for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
-        writer->SetWavFormat(options.format, options.copyTags);
+        writer->setWavFormat(options.format, options.copyTags);
 }
 
 void MainWindow::editOptions()
 {
-    optionsDialog_->Fill(options_);
+    optionsDialog_->fill(options_);
     if (optionsDialog_->exec() != QDialog::Accepted)
         return;
-    const DecodeOptions chosen = optionsDialog_->Chosen();
-    chosen.Save();
+    const DecodeOptions chosen = optionsDialog_->chosen();
+    chosen.save();
     applyOptions(chosen);
 }
 
@@ -83,7 +83,7 @@ QAction* MainWindow::newAction(const char* name, const QString& text, std::funct
     auto* action = new QAction(text, this);
     action->setObjectName(QLatin1StringView(name));
     action->setShortcut(shortcut);
-    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { Guarded(handler); });
+    connect(action, &QAction::triggered, this, [handler = std::move(handler)] { guarded(handler); });
     return action;
 }
 
@@ -99,11 +99,11 @@ void MainWindow::createActions()
     previewMenuAction = newAction("previewMenuAction", tr("&Preview MP3"), [this] { previewSelectedSong(); });
     editTagsMenuAction = newAction("editTagsMenuAction", tr("&Edit ID3 Tags..."), [this] { editSelectedSongTags(); });
     optionsAction = newAction("optionsAction", tr("&Options..."), [this] { editOptions(); });
-    addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [] { FileManagerVerbBoxes::OfferToAdd(); });
-    removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [] { FileManagerVerbBoxes::OfferToRemove(); });
-    helpContentsAction = newAction("helpContentsAction", tr("&Contents"), [this] { help_->ShowTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
-    findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { OpenInShell(web.findMusic); });
-    otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { OpenInShell(web.makerSite); });
+    addVerbAction = newAction("addVerbAction", tr("&Add Context Menu Options"), [] { FileManagerVerbBoxes::offerToAdd(); });
+    removeVerbAction = newAction("removeVerbAction", tr("&Clean Up Context Menu"), [] { FileManagerVerbBoxes::offerToRemove(); });
+    helpContentsAction = newAction("helpContentsAction", tr("&Contents"), [this] { help_->showTopic(QStringLiteral("Welcome")); }, QKeySequence(Qt::Key_F1));
+    findMusicAction = newAction("findMusicAction", tr("&Find Music!"), [this] { openInShell(web.findMusic); });
+    otherSoftwareAction = newAction("otherSoftwareAction", tr("&Other MP3 Software"), [this] { openInShell(web.makerSite); });
     // The maker's own pages: none until the settings name them (the menu item and the About box's link wait).
     otherSoftwareAction->setEnabled(!web.makerSite.isEmpty());
     aboutAction = newAction("aboutAction", tr("&About Tunmill..."), [this] { windows_.about->exec(); });
@@ -132,17 +132,17 @@ void MainWindow::createLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     songView = new SongView(songs, {previewAction, editTagsAction}, central);
-    QLabel* caption = NewCaptionStrip(tr("  F&iles"), songView, central);
+    QLabel* caption = newCaptionStrip(tr("  F&iles"), songView, central);
     caption->setObjectName(QStringLiteral("listCaption"));
     layout->addWidget(caption);
-    connect(songView, &SongView::selectionTouched, this, [this](int row) { Guarded([&] { showSelectionEstimate(row); }); });
-    connect(songView, &SongView::selectionRemoved, this, [this] { statusBar_->ShowNoSelection(); });
-    connect(songView, &QTreeView::clicked, this, [this] { Guarded([this] { songViewClicked(); }); });
+    connect(songView, &SongView::selectionTouched, this, [this](int row) { guarded([&] { showSelectionEstimate(row); }); });
+    connect(songView, &SongView::selectionRemoved, this, [this] { statusBar_->showNoSelection(); });
+    connect(songView, &QTreeView::clicked, this, [this] { guarded([this] { songViewClicked(); }); });
     // Enter or a double click on a song: its preview.
-    connect(songView, &QTreeView::activated, this, [this] { Guarded([this] { previewSelectedSong(); }); });
+    connect(songView, &QTreeView::activated, this, [this] { guarded([this] { previewSelectedSong(); }); });
     layout->addWidget(songView, 1);
     progressPanel = new BatchProgressPanel(central);
-    progressPanel->Follow(batch_);
+    progressPanel->follow(batch_);
     layout->addWidget(progressPanel);
     setCentralWidget(central);
 
@@ -161,7 +161,7 @@ void MainWindow::createLayout()
     };
     menu(menus, "fileMenu", tr("&File"), {addSongsAction, nullptr, addDirectoryAction, importPlaylistAction, nullptr,
                                                       removeSongAction, clearAllSongsAction, nullptr, exitAction});
-    menu(menus, "decodeMenu", tr("&Decode"), {decodeButton, nullptr, progressPanel->PauseAction(), progressPanel->StopAction()});
+    menu(menus, "decodeMenu", tr("&Decode"), {decodeButton, nullptr, progressPanel->pauseAction(), progressPanel->stopAction()});
     menu(menus, "toolsMenu", tr("&Tools"), {previewMenuAction, editTagsMenuAction, nullptr, optionsAction, nullptr,
                                                         addVerbAction, removeVerbAction});
     QMenu* help = menu(menus, "helpMenu", tr("&Help"), {helpContentsAction});
@@ -172,11 +172,11 @@ void MainWindow::createLayout()
     statusBar_ = new SongStatusBar(this);
     setStatusBar(statusBar_);
     // The status bar follows the list, also while a batch takes written songs out of it.
-    connect(&songs, &SongList::totalsChanged, this, [this] { statusBar_->ShowTotals(songs); });
+    connect(&songs, &SongList::totalsChanged, this, [this] { statusBar_->showTotals(songs); });
     // 675 by 362, wide enough for the panels' texts and every toolbar button in the desktop's font, where the
     // screen has the room; on a small screen (or at a large scale) the panels and the columns give up room and the
     // buttons that do not fit go into the toolbar's overflow menu.
-    const QSize wanted(std::max({675, statusBar_->PanelsWidth(), mainToolBar_->ButtonsWidth() + 100}), 362);
+    const QSize wanted(std::max({675, statusBar_->panelsWidth(), mainToolBar_->buttonsWidth() + 100}), 362);
     resize(wanted.boundedTo(screen()->availableSize()));
 }
 
@@ -185,18 +185,18 @@ void MainWindow::setWindows(const Windows& windows)
     windows_ = windows;
     filler_.setViews(windows_.search, mainToolBar_);
     connect(windows_.props, &TagEditorDialog::tagSaved, this, [this](const MpegAudioFile&, const MpegAudioFile& after) {
-        Guarded([&] { songTagSaved(after); });
+        guarded([&] { songTagSaved(after); });
     });
 }
 
 void MainWindow::startUp()
 {
-    help_ = new HelpViewer(Translations::Language(), this);
-    dropTarget_.OnDrop = [this] { Guarded([this] { addPaths(dropTarget_.Files()); }); };
-    dropTarget_.Register(songView);
+    help_ = new HelpViewer(Translations::language(), this);
+    dropTarget_.onDrop = [this] { guarded([this] { addPaths(dropTarget_.files()); }); };
+    dropTarget_.attachTo(songView);
     for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
-        writer->Init();
-    FileManagerVerbBoxes::AskAtFirstRun();
+        writer->init();
+    FileManagerVerbBoxes::askAtFirstRun();
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -206,7 +206,7 @@ void MainWindow::showEvent(QShowEvent* event)
         return;
     shown_ = true;
     // The command line is handled once the window is on the screen.
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { addPaths(arguments_); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { guarded([this] { addPaths(arguments_); }); }, Qt::QueuedConnection);
 }
 
 void MainWindow::addPaths(const QStringList& paths)
@@ -226,37 +226,37 @@ void MainWindow::importPlaylistFile(const QString& path)
 
 void MainWindow::shutDown()
 {
-    dropTarget_.Unregister(songView);
+    dropTarget_.detachFrom(songView);
 }
 
 bool MainWindow::confirm(const QString& question)
 {
-    return MessageBoxes::Show(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return MessageBoxes::show(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
 void MainWindow::warning(const QString& text)
 {
-    MessageBoxes::Show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
+    MessageBoxes::show(QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MainWindow::showSelectionEstimate(int row)
 {
-    statusBar_->ShowSelection(songs.WavBytes(row));
+    statusBar_->showSelection(songs.wavBytes(row));
 }
 
 std::optional<int> MainWindow::selectedRow(const QString& message)
 {
-    const std::optional<int> row = songView->SelectedRow();
+    const std::optional<int> row = songView->selectedRow();
     if (!row)
-        MessageBoxes::Show(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
+        MessageBoxes::show(QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
     return row;
 }
 
 void MainWindow::songViewClicked()
 {
-    if (!songView->SelectedRow())
-        statusBar_->ShowNoSelection();
+    if (!songView->selectedRow())
+        statusBar_->showNoSelection();
 }
 
 void MainWindow::addFiles()
@@ -269,8 +269,8 @@ void MainWindow::addFiles()
 
 void MainWindow::addDirectory()
 {
-    if (folderDialog_.Execute())
-        filler_.scanFolder(folderDialog_.Directory(), options_.includeSubfolders);
+    if (folderDialog_.execute())
+        filler_.scanFolder(folderDialog_.directory(), options_.includeSubfolders);
 }
 
 void MainWindow::removeSelectedSong()
@@ -278,7 +278,7 @@ void MainWindow::removeSelectedSong()
     const std::optional<int> row = selectedRow(tr("Please select a file to remove!"));
     if (!row)
         return;
-    songs.RemoveRow(*row);
+    songs.removeSong(*row);
     // The row that followed, now in the removed one's place, or none, is the one selected.
     songView->setCurrentIndex(songs.index(*row, 0));
 }
@@ -287,8 +287,8 @@ void MainWindow::clearAllSongs()
 {
     if (!confirm(tr("Are you sure you would like to clear all files?")))
         return;
-    songs.Clear();
-    statusBar_->ShowNoSelection();
+    songs.clear();
+    statusBar_->showNoSelection();
 }
 
 void MainWindow::previewSelectedSong()
@@ -297,7 +297,7 @@ void MainWindow::previewSelectedSong()
     if (!row)
         return;
     // An open preview goes on with its song; it only comes to the front.
-    windows_.preview->songFile = songs.Path(*row);
+    windows_.preview->songFile = songs.path(*row);
     windows_.preview->show();
     windows_.preview->raise();
     windows_.preview->activateWindow();
@@ -308,7 +308,7 @@ void MainWindow::editSelectedSongTags()
     const std::optional<int> row = selectedRow(tr("No currently selected file to edit!"));
     if (!row)
         return;
-    windows_.props->songFile = songs.Path(*row);
+    windows_.props->songFile = songs.path(*row);
     editedRow_ = QPersistentModelIndex(songs.index(*row, 0));
     windows_.props->exec();
     editedRow_ = QPersistentModelIndex();
@@ -320,8 +320,8 @@ void MainWindow::songTagSaved(const MpegAudioFile& after)
     if (!editedRow_.isValid())
         return;
     const int row = editedRow_.row();
-    songs.ReplaceSong(row, after);
-    if (songView->SelectedRow() == row)
+    songs.replaceSong(row, after);
+    if (songView->selectedRow() == row)
         showSelectionEstimate(row);
 }
 
@@ -335,21 +335,21 @@ void MainWindow::importPlaylist()
 void MainWindow::decodeAll()
 {
     // One batch at a time: songs added meanwhile join the running one.
-    if (batch_.Running())
+    if (batch_.running())
         return;
     if (songs.rowCount() == 0) {
         warning(tr("No files available to decode."));
         return;
     }
-    if (!outputFolderDialog_.Execute(tr("Choose the folder for the WAV files"), LastOutputFolder::Load()))
+    if (!outputFolderDialog_.execute(tr("Choose the folder for the WAV files"), LastOutputFolder::load()))
         return;
-    const QString folder = outputFolderDialog_.Directory();
-    LastOutputFolder::Save(folder);
+    const QString folder = outputFolderDialog_.directory();
+    LastOutputFolder::save(folder);
     batchFolder_ = folder;
-    progressPanel->Begin();
+    progressPanel->batchBegins();
     // An engine that cannot start ends the batch; the guard shows why.
-    auto abandon = qScopeGuard([this] { progressPanel->End(); });
-    if (batch_.Start(folder, {BatchBoxes::AskAboutExistingFiles, BatchBoxes::AskWhenShortOfSpace}, options_.keepFolderStructure))
+    auto abandon = qScopeGuard([this] { progressPanel->batchEnds(); });
+    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace}, options_.keepFolderStructure))
         abandon.dismiss();
 }
 
@@ -359,18 +359,18 @@ void MainWindow::finishBatch()
         batchEndWaits_ = true;
         return;
     }
-    progressPanel->End();
-    statusBar_->ShowNoSelection();
+    progressPanel->batchEnds();
+    statusBar_->showNoSelection();
     if (quitting_)
         return;
     if (!isActiveWindow())
-        DesktopNotification::Send(BatchBoxes::Headline(batch_.Report()), NativePath::Readable(batchFolder_));
-    BatchBoxes::ShowSummary(batch_.Report(), batchFolder_);
+        DesktopNotification::send(BatchBoxes::headline(batch_.report()), NativePath::readable(batchFolder_));
+    BatchBoxes::showSummary(batch_.report(), batchFolder_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (batch_.Running()) {
+    if (batch_.running()) {
         askingToQuit_ = true;
         const bool quit = confirm(tr("Stop decoding and quit?"));
         askingToQuit_ = false;
@@ -385,7 +385,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (std::exchange(batchEndWaits_, false))
             finishBatch();
         else
-            batch_.Stop();
+            batch_.stop();
     }
     QMainWindow::closeEvent(event);
 }

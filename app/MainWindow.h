@@ -59,14 +59,14 @@ public:
     void importPlaylistFile(const QString& path);
     // Songs, folders or playlists are being read.
     bool isReading() const { return filler_.reading(); }
-    bool isDecoding() const { return batch_.Running(); }
+    bool isDecoding() const { return batch_.running(); }
     const BatchSession& batch() const { return batch_; }
 
-    qint64 TotalBytes() const { return songs.TotalBytes(); }
-    qint32 TotalSeconds() const { return songs.TotalSeconds(); }
+    qint64 totalBytes() const { return songs.totalBytes(); }
+    qint32 totalSeconds() const { return songs.totalSeconds(); }
 
     // The web addresses of the Help menu and the About box.
-    const WebAddresses web = WebAddresses::Load();
+    const WebAddresses web = WebAddresses::load();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -131,7 +131,7 @@ private:
     SongView* songView = nullptr;
     BatchProgressPanel* progressPanel = nullptr;
     // The engines of a batch: one song on each at a time.
-    std::vector<std::unique_ptr<EnginePlayer>> wavWriters_ = BatchJobs::NewWavWriters(BatchJobs::FromSettings());
+    std::vector<std::unique_ptr<EnginePlayer>> wavWriters_ = BatchJobs::newWavWriters(BatchJobs::fromSettings());
 
     QStringList arguments_;
     Windows windows_;
@@ -153,6 +153,6 @@ private:
     // After the list it fills.
     ListFiller filler_{songs, this};
 
-    BatchSession batch_{songs, BatchJobs::Engines(wavWriters_)};
+    BatchSession batch_{songs, BatchJobs::engines(wavWriters_)};
     QPersistentModelIndex editedRow_;
 };

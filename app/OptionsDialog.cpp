@@ -18,7 +18,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     formatBox = new QComboBox(this);
     formatBox->setObjectName(QStringLiteral("formatBox"));
     for (uint32_t format = 0; format < WavFormatCount; ++format)
-        formatBox->addItem(WavFormatNames::Label(WavFormat(format)));
+        formatBox->addItem(WavFormatNames::label(WavFormat(format)));
     formatBox->setAccessibleDescription(tr("The sample rate, sample size and channels of the WAV files"));
     copyTagsBox = new QCheckBox(tr("&Copy tags into the WAV files"), this);
     copyTagsBox->setObjectName(QStringLiteral("copyTagsBox"));
@@ -49,7 +49,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
 }
 
-void OptionsDialog::Fill(const DecodeOptions& options)
+void OptionsDialog::fill(const DecodeOptions& options)
 {
     formatBox->setCurrentIndex(int(options.format));
     copyTagsBox->setChecked(options.copyTags);
@@ -57,7 +57,7 @@ void OptionsDialog::Fill(const DecodeOptions& options)
     keepFolderStructureBox->setChecked(options.keepFolderStructure);
 }
 
-DecodeOptions OptionsDialog::Chosen() const
+DecodeOptions OptionsDialog::chosen() const
 {
     return {WavFormat(formatBox->currentIndex()), copyTagsBox->isChecked(), includeSubfoldersBox->isChecked(),
             keepFolderStructureBox->isChecked()};

@@ -15,8 +15,8 @@ public:
     explicit OptionsDialog(QWidget* parent = nullptr);
 
     // Sets the controls to `options` (before the dialog is shown); Chosen reads them back.
-    void Fill(const DecodeOptions& options);
-    DecodeOptions Chosen() const;
+    void fill(const DecodeOptions& options);
+    DecodeOptions chosen() const;
 
     QComboBox* formatBox = nullptr;
     QCheckBox* copyTagsBox = nullptr;

@@ -6,8 +6,8 @@ Program::Program(const QStringList& arguments)
     : mainWindow(arguments),
       folderScanWindow(&mainWindow),
       aboutDialog(mainWindow.web.aboutLink, &mainWindow),
-      previewWindow(WindowReadHooks(), &mainWindow),
-      tagEditor(WindowReadHooks(), &mainWindow)
+      previewWindow(windowReadHooks(), &mainWindow),
+      tagEditor(windowReadHooks(), &mainWindow)
 {
     mainWindow.setWindows({&folderScanWindow, &aboutDialog, &previewWindow, &tagEditor});
 }

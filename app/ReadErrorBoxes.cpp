@@ -6,26 +6,26 @@
 
 namespace {
 
-QString ErrorOpeningFile()
+QString errorOpeningFile()
 {
     return QCoreApplication::translate("ReadErrorBoxes", "Error opening file: ");
 }
 
 }  // namespace
 
-ReadAnswer AskAfterReadError(const AudioData& data, const FileStatus& status)
+ReadAnswer askAfterReadError(const AudioData& data, const FileStatus& status)
 {
-    const QString reason = status.Type() == FileStatus::Kind::SystemError ? QStringLiteral("\n\n") + status.Reason() : QString();
+    const QString reason = status.type() == FileStatus::Kind::SystemError ? QStringLiteral("\n\n") + status.reason() : QString();
     // Enter gives up: a retry is for the user who has put the file back.
-    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + data.FileName + reason,
+    const auto chosen = MessageBoxes::show(QMessageBox::Critical, errorOpeningFile() + data.fileName + reason,
                                            QMessageBox::Cancel | QMessageBox::Retry, QMessageBox::Cancel, {}, {},
                                            QMessageBox::Cancel);
     return chosen == QMessageBox::Retry ? ReadAnswer::Retry : ReadAnswer::Cancel;
 }
 
-ReadAnswer AskAfterListError(const QString& playlistPath)
+ReadAnswer askAfterListError(const QString& playlistPath)
 {
-    const auto chosen = MessageBoxes::Show(QMessageBox::Critical, ErrorOpeningFile() + playlistPath,
+    const auto chosen = MessageBoxes::show(QMessageBox::Critical, errorOpeningFile() + playlistPath,
                                            QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore,
                                            QMessageBox::Cancel);
     switch (chosen) {
@@ -38,7 +38,7 @@ ReadAnswer AskAfterListError(const QString& playlistPath)
     }
 }
 
-MpegAudioFile::ReadHooks WindowReadHooks()
+MpegAudioFile::ReadHooks windowReadHooks()
 {
-    return {AskAfterReadError, {}};
+    return {askAfterReadError, {}};
 }

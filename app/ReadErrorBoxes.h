@@ -6,8 +6,8 @@
 
 // "Error opening file: " and the file's path, with the system's reason where there is one, and Cancel and Retry
 // (closing the box cancels).
-ReadAnswer AskAfterReadError(const AudioData& data, const FileStatus& status);
+ReadAnswer askAfterReadError(const AudioData& data, const FileStatus& status);
 // "Error opening file: " and the playlist's path, with Cancel, Retry and Ignore.
-ReadAnswer AskAfterListError(const QString& playlistPath);
+ReadAnswer askAfterListError(const QString& playlistPath);
 // The hooks of the reads the windows make themselves (one song, for its preview or its tags): the box above.
-MpegAudioFile::ReadHooks WindowReadHooks();
+MpegAudioFile::ReadHooks windowReadHooks();

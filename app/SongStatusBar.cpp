@@ -31,7 +31,7 @@ public:
     {
         if (keepsItsText)
             return QLabel::sizeHint();
-        return {fontMetrics().horizontalAdvance(QStringLiteral("0000…")) + 2 * Indent(), QLabel::minimumSizeHint().height()};
+        return {fontMetrics().horizontalAdvance(QStringLiteral("0000…")) + 2 * textIndent(), QLabel::minimumSizeHint().height()};
     }
 
 protected:
@@ -39,7 +39,7 @@ protected:
     {
         QPainter painter(this);
         drawFrame(&painter);
-        const QRect area = TextArea();
+        const QRect area = textArea();
         style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(), isEnabled(),
                               fontMetrics().elidedText(text(), Qt::ElideRight, area.width()), foregroundRole());
     }
@@ -47,7 +47,7 @@ protected:
     {
         if (event->type() != QEvent::ToolTip)
             return QLabel::event(event);
-        if (fontMetrics().horizontalAdvance(text()) > TextArea().width())
+        if (fontMetrics().horizontalAdvance(text()) > textArea().width())
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         else
             QToolTip::hideText();
@@ -56,8 +56,8 @@ protected:
 
 private:
     // As a framed label sets its text in.
-    int Indent() const { return frameWidth() > 0 ? fontMetrics().horizontalAdvance(u'x') / 2 : 0; }
-    QRect TextArea() const { return contentsRect().adjusted(Indent(), 0, -Indent(), 0); }
+    int textIndent() const { return frameWidth() > 0 ? fontMetrics().horizontalAdvance(u'x') / 2 : 0; }
+    QRect textArea() const { return contentsRect().adjusted(textIndent(), 0, -textIndent(), 0); }
 };
 
 }  // namespace
@@ -66,10 +66,10 @@ SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("statusBar"));
     setSizeGripEnabled(true);
-    const QString texts[] = {SongTotals::SongCountText(0), SongTotals::NoSelectionText(), EmptySpaceText(), EmptyTimeText()};
+    const QString texts[] = {SongTotals::songCountText(0), SongTotals::noSelectionText(), emptySpaceText(), emptyTimeText()};
     // The widest each panel shows, in the language shown: a list of a million songs, a song of 4 GiB, 100 TB in all.
-    const QString widest[] = {SongTotals::SongCountText(1000000), SongTotals::SelectionEstimateText(Q_INT64_C(4) << 30),
-                              SongTotals::TotalSpaceText(Q_INT64_C(100) << 40)};
+    const QString widest[] = {SongTotals::songCountText(1000000), SongTotals::selectionEstimateText(Q_INT64_C(4) << 30),
+                              SongTotals::totalSpaceText(Q_INT64_C(100) << 40)};
     for (int panel = 0; panel < 4; ++panel) {
         auto* label = new StatusPanel(texts[panel], this);
         panels_[panel] = label;
@@ -80,12 +80,12 @@ SongStatusBar::SongStatusBar(QWidget* parent) : QStatusBar(parent)
         // The totals keep their texts; the selected song's estimate gives up room first. The playing time: a
         // list of up to ten hours, in the language shown.
         label->keepsItsText = panel != 1;
-        label->reserved = panel < 3 ? std::max(Widths[panel], TextWidth(widest[panel]))
-                                    : fontMetrics().horizontalAdvance(SongTotals::TotalTimeText(599 * 60 + 59)) + 24;
+        label->reserved = panel < 3 ? std::max(Widths[panel], textWidth(widest[panel]))
+                                    : fontMetrics().horizontalAdvance(SongTotals::totalTimeText(599 * 60 + 59)) + 24;
     }
 }
 
-int SongStatusBar::PanelsWidth() const
+int SongStatusBar::panelsWidth() const
 {
     int width = 24;
     for (const QLabel* panel : panels_)
@@ -93,36 +93,36 @@ int SongStatusBar::PanelsWidth() const
     return width;
 }
 
-int SongStatusBar::TextWidth(const QString& text) const
+int SongStatusBar::textWidth(const QString& text) const
 {
     return fontMetrics().horizontalAdvance(text) + 2 * panels_[0]->frameWidth() + 12;
 }
 
-QString SongStatusBar::EmptySpaceText()
+QString SongStatusBar::emptySpaceText()
 {
     return tr("Total Space Needed: [n/a]");
 }
 
-QString SongStatusBar::EmptyTimeText()
+QString SongStatusBar::emptyTimeText()
 {
     return tr("0 minute(s) or 0 hour(s)");
 }
 
 // An empty list reads as at the start, however it came to be empty.
-void SongStatusBar::ShowTotals(const SongList& songs)
+void SongStatusBar::showTotals(const SongList& songs)
 {
     const bool empty = songs.rowCount() == 0;
-    panels_[0]->setText(SongTotals::SongCountText(songs.rowCount()));
-    panels_[2]->setText(empty ? EmptySpaceText() : SongTotals::TotalSpaceText(songs.TotalBytes()));
-    panels_[3]->setText(empty ? EmptyTimeText() : SongTotals::TotalTimeText(songs.TotalSeconds()));
+    panels_[0]->setText(SongTotals::songCountText(songs.rowCount()));
+    panels_[2]->setText(empty ? emptySpaceText() : SongTotals::totalSpaceText(songs.totalBytes()));
+    panels_[3]->setText(empty ? emptyTimeText() : SongTotals::totalTimeText(songs.totalSeconds()));
 }
 
-void SongStatusBar::ShowSelection(qint64 fileBytes)
+void SongStatusBar::showSelection(qint64 fileBytes)
 {
-    panels_[1]->setText(SongTotals::SelectionEstimateText(fileBytes));
+    panels_[1]->setText(SongTotals::selectionEstimateText(fileBytes));
 }
 
-void SongStatusBar::ShowNoSelection()
+void SongStatusBar::showNoSelection()
 {
-    panels_[1]->setText(SongTotals::NoSelectionText());
+    panels_[1]->setText(SongTotals::noSelectionText());
 }

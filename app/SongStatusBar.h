@@ -14,17 +14,17 @@ public:
     explicit SongStatusBar(QWidget* parent = nullptr);
 
     // The width the panels ask for in the desktop's font.
-    int PanelsWidth() const;
+    int panelsWidth() const;
     // The count, space and time panels for the list as it is.
-    void ShowTotals(const SongList& songs);
+    void showTotals(const SongList& songs);
     // The selected song's panel: its estimate, or none selected.
-    void ShowSelection(qint64 fileBytes);
-    void ShowNoSelection();
+    void showSelection(qint64 fileBytes);
+    void showNoSelection();
 
 private:
-    static QString EmptySpaceText();
-    static QString EmptyTimeText();
-    int TextWidth(const QString& text) const;
+    static QString emptySpaceText();
+    static QString emptyTimeText();
+    int textWidth(const QString& text) const;
 
     static constexpr int Widths[] = {75, 200, 250};
     QLabel* panels_[4] = {};

@@ -38,10 +38,10 @@ SongView::SongView(SongList& songs, const QList<QAction*>& contextActions, QWidg
                             emit selectionTouched(index.row());
             });
     // After the view's own handling of the removal, which it connected first.
-    connect(&songs, &SongList::rowsRemoved, this, [this] { RestoreSelection(); });
+    connect(&songs, &SongList::rowsRemoved, this, [this] { restoreSelection(); });
 }
 
-std::optional<int> SongView::SelectedRow() const
+std::optional<int> SongView::selectedRow() const
 {
     const QModelIndexList selected = selectionModel()->selectedRows();
     return selected.isEmpty() ? std::nullopt : std::optional(selected.first().row());
@@ -49,7 +49,7 @@ std::optional<int> SongView::SelectedRow() const
 
 void SongView::rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
 {
-    const std::optional<int> selected = SelectedRow();
+    const std::optional<int> selected = selectedRow();
     const bool kept = selected && (*selected < first || *selected > last);
     keptSelection_ = kept ? QPersistentModelIndex(model()->index(*selected, 0)) : QPersistentModelIndex();
     selectionRemoved_ = selected && !kept;
@@ -58,7 +58,7 @@ void SongView::rowsAboutToBeRemoved(const QModelIndex& parent, int first, int la
 }
 
 // The view would select the row that takes the removed one's place; the selection stays with its song instead.
-void SongView::RestoreSelection()
+void SongView::restoreSelection()
 {
     {
         const QSignalBlocker quiet(selectionModel());

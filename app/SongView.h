@@ -16,7 +16,7 @@ class SongView : public QTreeView {
 public:
     SongView(SongList& songs, const QList<QAction*>& contextActions, QWidget* parent = nullptr);
 
-    std::optional<int> SelectedRow() const;
+    std::optional<int> selectedRow() const;
 
 signals:
     // A row lost or gained the selection, in that order.
@@ -29,7 +29,7 @@ protected:
     void rowsAboutToBeRemoved(const QModelIndex& parent, int first, int last) override;
 
 private:
-    void RestoreSelection();
+    void restoreSelection();
 
     QMenu* contextMenu_;
     QPersistentModelIndex keptSelection_;

@@ -16,9 +16,9 @@ std::unique_ptr<QTranslator> qts;
 
 }  // namespace
 
-void Install(const QLocale& locale)
+void install(const QLocale& locale)
 {
-    Remove();
+    remove();
     auto program = std::make_unique<QTranslator>();
     if (program->load(locale, QStringLiteral("tunmill"), QStringLiteral("_"), QStringLiteral(":/i18n"))) {
         QCoreApplication::installTranslator(program.get());
@@ -31,7 +31,7 @@ void Install(const QLocale& locale)
     }
 }
 
-void Remove()
+void remove()
 {
     for (std::unique_ptr<QTranslator>* translator : {&ours, &qts}) {
         if (*translator)
@@ -40,7 +40,7 @@ void Remove()
     }
 }
 
-QString Language()
+QString language()
 {
     return ours ? QLocale(ours->language()).name().section(u'_', 0, 0) : QStringLiteral("en");
 }

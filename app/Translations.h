@@ -6,9 +6,9 @@
 namespace Translations {
 
 // Replaces the translations installed before, if any.
-void Install(const QLocale& locale);
-void Remove();
+void install(const QLocale& locale);
+void remove();
 // The language the program's texts are shown in ("de"); "en" without a translation.
-QString Language();
+QString language();
 
 }  // namespace Translations

@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[])
 {
-    DecoderNoise::FilterStandardError();
+    DecoderNoise::filterStandardError();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunmill"));
     QApplication::setOrganizationName(QStringLiteral("Tunmill"));
@@ -17,9 +17,9 @@ int main(int argc, char* argv[])
     // Matches the windows with the desktop entry and its icon (Wayland uses it for the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("tunmill"));
 
-    Translations::Install(QLocale());
-    ConfigFolder::MoveOldFolder();
-    Program program(NativePath::Arguments(argc, argv));
+    Translations::install(QLocale());
+    ConfigFolder::moveOldFolder();
+    Program program(NativePath::arguments(argc, argv));
     program.mainWindow.show();
     return app.exec();
 }

@@ -20,17 +20,17 @@
 
 class OffscreenApplication : public QApplication {
 public:
-    OffscreenApplication(int& argc, char** argv) : QApplication(Offscreen(argc), argv)
+    OffscreenApplication(int& argc, char** argv) : QApplication(offscreen(argc), argv)
     {
         setAttribute(Qt::AA_DontUseNativeDialogs);
         // Nobody would answer the first-run question, and nothing is to be written into the user's folders.
-        Fixtures::PrivateDesktopFolders();
-        FileManagerVerb::CreateFirstRunMarker();
+        Fixtures::privateDesktopFolders();
+        FileManagerVerb::createFirstRunMarker();
     }
 
 private:
     // The platform is chosen before the application starts.
-    static int& Offscreen(int& argc)
+    static int& offscreen(int& argc)
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return argc;
@@ -38,14 +38,14 @@ private:
 };
 
 // The .mp3 files of a corpus folder that hold MPEG audio, by their full paths, in name order.
-inline QStringList ValidSongs(const QString& folder)
+inline QStringList validSongs(const QString& folder)
 {
     QStringList valid;
     const QDir corpus(folder);
     for (const QString& name : corpus.entryList({QStringLiteral("*.mp3")}, QDir::Files, QDir::Name)) {
         MpegAudioFile audio;
-        audio.SetFileName(corpus.filePath(name));
-        if (audio.IsValid())
+        audio.setFileName(corpus.filePath(name));
+        if (audio.isValid())
             valid << corpus.absoluteFilePath(name);
     }
     return valid;
@@ -75,7 +75,7 @@ private:
 };
 
 // A folder of `count` valid songs, linked to files of the corpus (repeated when it holds fewer), in name order.
-inline QStringList LinkSongs(const QStringList& valid, const QString& folder, int count)
+inline QStringList linkSongs(const QStringList& valid, const QString& folder, int count)
 {
     QStringList links;
     for (int i = 0; i < count; ++i) {
@@ -98,14 +98,14 @@ public:
             last_ = now;
         });
     }
-    void Start()
+    void start()
     {
         longest_ = 0;
         clock_.start();
         last_ = 0;
         timer_.start();
     }
-    double StopMs()
+    double stopMs()
     {
         timer_.stop();
         return std::max(longest_, clock_.nsecsElapsed() - last_) / 1e6;
@@ -119,15 +119,15 @@ private:
 };
 
 // Waits until the songs, folders and playlists the window was given are read.
-inline void WaitWhileReading(const MainWindow& window)
+inline void waitWhileReading(const MainWindow& window)
 {
     while (window.isReading())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 // Lists `songs` in the window as a drop does, and waits until they are read.
-inline void ListSongs(MainWindow& window, const QStringList& songs)
+inline void listSongs(MainWindow& window, const QStringList& songs)
 {
     window.addSongs(songs);
-    WaitWhileReading(window);
+    waitWhileReading(window);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Delay()
+void delay()
 {
     static const long delayUs = [] {
         const char* set = std::getenv("TUNMILL_OPEN_DELAY_US");
@@ -20,13 +20,13 @@ void Delay()
 }
 
 template <typename Open>
-Open Real(const char* name)
+Open realFunction(const char* name)
 {
     return reinterpret_cast<Open>(dlsym(RTLD_NEXT, name));
 }
 
 // The mode argument exists only when a file may be made.
-mode_t ModeOf(int flags, va_list arguments)
+mode_t modeOf(int flags, va_list arguments)
 {
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? mode_t(va_arg(arguments, int)) : 0;
 }
@@ -37,20 +37,20 @@ extern "C" {
 
 int open(const char* path, int flags, ...)
 {
-    static const auto real = Real<int (*)(const char*, int, ...)>("open");
+    static const auto real = realFunction<int (*)(const char*, int, ...)>("open");
     va_list arguments;
     va_start(arguments, flags);
-    const mode_t mode = ModeOf(flags, arguments);
+    const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    Delay();
+    delay();
     return real(path, flags, mode);
 }
 
 // What a fortified build calls when the flags are not known at compile time.
 int __open_2(const char* path, int flags)
 {
-    static const auto real = Real<int (*)(const char*, int)>("__open_2");
-    Delay();
+    static const auto real = realFunction<int (*)(const char*, int)>("__open_2");
+    delay();
     return real(path, flags);
 }
 

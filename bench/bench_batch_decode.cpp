@@ -28,12 +28,12 @@ int main(int argc, char* argv[])
     QStringList listed;
     for (int i = 2; i < argc; ++i)
         listed << QString::fromLocal8Bit(argv[i]);
-    ListSongs(program.mainWindow, listed);
+    listSongs(program.mainWindow, listed);
     const int songs = program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount();
 
     DialogAnswerer answerer;
-    answerer.Choose({QString::fromLocal8Bit(argv[1])});
-    answerer.Click(QMessageBox::Close);
+    answerer.choose({QString::fromLocal8Bit(argv[1])});
+    answerer.click(QMessageBox::Close);
     // The gaps between the timer's runs, from the first run of the batch to the completion message, are the
     // times the loop did not turn.
     QElapsedTimer clock;
@@ -58,8 +58,8 @@ int main(int argc, char* argv[])
     program.mainWindow.findChild<QAction*>("decodeButton")->trigger();  // returns at the file dialog's end; the batch runs on events
     while (program.mainWindow.isDecoding())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!answerer.Unexpected().isEmpty() || answerer.Texts() != QStringList{"Completed Decoding Process!"}) {
-        std::fprintf(stderr, "the batch did not complete cleanly: %s\n", qPrintable(answerer.Texts().join(" | ")));
+    if (!answerer.unexpected().isEmpty() || answerer.texts() != QStringList{"Completed Decoding Process!"}) {
+        std::fprintf(stderr, "the batch did not complete cleanly: %s\n", qPrintable(answerer.texts().join(" | ")));
         return 1;
     }
     std::printf("%d songs, batch %.3f s, longest gap between event-loop turns %.1f ms\n", songs, (batchEnd - batchStart) / 1e9,

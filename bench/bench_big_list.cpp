@@ -24,7 +24,7 @@
 namespace {
 
 // Resident memory of the process, in bytes.
-qint64 ResidentBytes()
+qint64 residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_big_list CORPUS_FOLDER SCRATCH_FOLDER [SONGS...]\n");
         return 2;
     }
-    const QStringList valid = ValidSongs(QString::fromLocal8Bit(argv[1]));
+    const QStringList valid = validSongs(QString::fromLocal8Bit(argv[1]));
     const QString scratch = QString::fromLocal8Bit(argv[2]);
     QList<int> counts{1000, 10000, 50000};
     if (argc > 3) {
@@ -56,7 +56,7 @@ int main(int argc, char* argv[])
                 "fill gap ms", "empty gap ms", "start ms");
     for (const int count : counts) {
         QTemporaryDir folder;
-        LinkSongs(valid, folder.path(), count);
+        linkSongs(valid, folder.path(), count);
         Program program({});
         program.mainWindow.show();
         QApplication::processEvents();
@@ -65,14 +65,14 @@ int main(int argc, char* argv[])
 
         // The list fills: "Add Directory".
         DialogAnswerer answerer;
-        answerer.Choose({folder.path()});
+        answerer.choose({folder.path()});
         GapWatch gaps;
-        const qint64 before = ResidentBytes();
+        const qint64 before = residentBytes();
         QElapsedTimer timer;
         // From the scan window's showing: the folder dialog's own listing is not the list's filling.
         ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] {
             timer.start();
-            gaps.Start();
+            gaps.start();
         });
         timer.start();
         QTimer::singleShot(0, [&] { program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger(); });
@@ -80,15 +80,15 @@ int main(int argc, char* argv[])
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double scan = timer.nsecsElapsed() / 1e9;
         QApplication::processEvents();
-        const double fillGap = gaps.StopMs();
-        const qint64 perSong = (ResidentBytes() - before) / count;
+        const double fillGap = gaps.stopMs();
+        const qint64 perSong = (residentBytes() - before) / count;
 
         // The list empties: a batch for three seconds, then Stop; the time a row takes to leave comes from the
         // rows the batch took off. The question about the scratch folder's free space, if any, is answered Yes,
         // the summary closed.
-        answerer.Choose({scratch});
+        answerer.choose({scratch});
         for (int box = 0; box < 2; ++box)
-            answerer.Answer([](QDialog* dialog) {
+            answerer.answer([](QDialog* dialog) {
                 auto* box = qobject_cast<QMessageBox*>(dialog);
                 if (box == nullptr)
                     return false;
@@ -105,7 +105,7 @@ int main(int argc, char* argv[])
             QObject::connect(&program.mainWindow.batch(), &BatchSession::songStarted, [&] {
                 if (startMs == 0) {
                     startMs = start.nsecsElapsed() / 1e6;
-                    gaps.Start();
+                    gaps.start();
                     timer.start();
                 }
             });
@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
         });
         while (timer.elapsed() < 3000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const double emptyGap = gaps.StopMs();
+        const double emptyGap = gaps.stopMs();
         program.mainWindow.findChild<QPushButton*>("stopButton")->click();
         while (program.mainWindow.isDecoding())
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -18,26 +18,26 @@
 
 namespace {
 
-double ReadAll(const QStringList& files)
+double readAll(const QStringList& files)
 {
     QElapsedTimer timer;
     timer.start();
     for (const QString& file : files) {
         MpegAudioFile audio;
-        audio.SetFileName(file);
+        audio.setFileName(file);
     }
     return timer.nsecsElapsed() / 1e9;
 }
 
-int ListedSongs(const Program& program)
+int listedSongs(const Program& program)
 {
     return program.mainWindow.findChild<QTreeView*>("songView")->model()->rowCount();
 }
 
 // "Add Directory" with `folder` chosen in its dialog, as a user does; returns once the scan window is shown.
-void StartScan(Program& program, DialogAnswerer& answerer, const QString& folder)
+void startScan(Program& program, DialogAnswerer& answerer, const QString& folder)
 {
-    answerer.Choose({folder});
+    answerer.choose({folder});
     program.mainWindow.findChild<QAction*>("addDirectoryButton")->trigger();
 }
 
@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: bench_folder_scan CORPUS_FOLDER [SONGS...]\n");
         return 2;
     }
-    const QStringList valid = ValidSongs(QString::fromLocal8Bit(argv[1]));
+    const QStringList valid = validSongs(QString::fromLocal8Bit(argv[1]));
     if (valid.isEmpty()) {
         std::fprintf(stderr, "no valid MP3 files in %s\n", argv[1]);
         return 2;
@@ -67,9 +67,9 @@ int main(int argc, char* argv[])
     }
     for (const int count : counts) {
         QTemporaryDir folder;
-        const QStringList songs = LinkSongs(valid, folder.path(), count);
-        ReadAll(songs);  // warm the cache
-        const double reading = ReadAll(songs);
+        const QStringList songs = linkSongs(valid, folder.path(), count);
+        readAll(songs);  // warm the cache
+        const double reading = readAll(songs);
 
         // The whole scan, timed from the scan window's showing to the last song listed.
         double scan = 0, longestGap = 0;
@@ -82,14 +82,14 @@ int main(int argc, char* argv[])
             GapWatch gaps;
             ShowWatch scanStart(&program.folderScanWindow, [](QObject*) { return true; }, [&] {
                 timer.start();
-                gaps.Start();
+                gaps.start();
             });
-            StartScan(program, answerer, folder.path());
-            WaitWhileReading(program.mainWindow);
+            startScan(program, answerer, folder.path());
+            waitWhileReading(program.mainWindow);
             scan = timer.nsecsElapsed() / 1e9;
-            longestGap = gaps.StopMs();
-            if (!answerer.Unexpected().isEmpty() || ListedSongs(program) != count) {
-                std::fprintf(stderr, "the scan listed %d of %d songs\n", ListedSongs(program), count);
+            longestGap = gaps.stopMs();
+            if (!answerer.unexpected().isEmpty() || listedSongs(program) != count) {
+                std::fprintf(stderr, "the scan listed %d of %d songs\n", listedSongs(program), count);
                 return 1;
             }
         }
@@ -102,15 +102,15 @@ int main(int argc, char* argv[])
             program.mainWindow.show();
             QApplication::processEvents();
             DialogAnswerer answerer;
-            StartScan(program, answerer, folder.path());
-            while (ListedSongs(program) < count / 4)
+            startScan(program, answerer, folder.path());
+            while (listedSongs(program) < count / 4)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             QElapsedTimer timer;
             timer.start();
             program.folderScanWindow.findChild<QDialogButtonBox*>("scanButtons")->button(QDialogButtonBox::Cancel)->click();
-            WaitWhileReading(program.mainWindow);
+            waitWhileReading(program.mainWindow);
             cancelMs = timer.nsecsElapsed() / 1e6;
-            kept = ListedSongs(program);
+            kept = listedSongs(program);
         }
         std::printf("%8d %10.3f %10.0f %12.3f %12.1f %12.1f %12d\n", count, scan, count / scan, reading, longestGap, cancelMs,
                     kept);

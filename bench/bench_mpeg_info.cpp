@@ -27,19 +27,19 @@ struct Checksum {
     long long titleCharacters = 0;
 };
 
-Checksum ReadWithTunmill(const QStringList& files, const MpegAudioFile::ReadHooks& hooks = {})
+Checksum readWithTunmill(const QStringList& files, const MpegAudioFile::ReadHooks& hooks = {})
 {
     Checksum sum;
     for (const QString& path : files) {
         MpegAudioFile audio(hooks);
-        audio.SetFileName(path);
-        sum.seconds += audio.Duration() + audio.BitRate();
-        sum.titleCharacters += audio.Title().size();
+        audio.setFileName(path);
+        sum.seconds += audio.duration() + audio.bitRate();
+        sum.titleCharacters += audio.title().size();
     }
     return sum;
 }
 
-Checksum ReadWithTagLib(const std::vector<std::string>& files)
+Checksum readWithTagLib(const std::vector<std::string>& files)
 {
     Checksum sum;
     for (const std::string& path : files) {
@@ -52,7 +52,7 @@ Checksum ReadWithTagLib(const std::vector<std::string>& files)
     return sum;
 }
 
-double FilesPerSecond(const std::function<void()>& round, int rounds, int files)
+double filesPerSecond(const std::function<void()>& round, int rounds, int files)
 {
     const auto start = Clock::now();
     for (int i = 0; i < rounds; ++i)
@@ -61,7 +61,7 @@ double FilesPerSecond(const std::function<void()>& round, int rounds, int files)
     return rounds * files / seconds;
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -90,18 +90,18 @@ int main(int argc, char* argv[])
     }
 
     // Warm the cache and show what each reader found.
-    const Checksum ours = ReadWithTunmill(files);
-    const Checksum theirs = ReadWithTagLib(nativeFiles);
+    const Checksum ours = readWithTunmill(files);
+    const Checksum theirs = readWithTagLib(nativeFiles);
     std::printf("%lld files in %s; sums of seconds + kbit/s: Tunmill %lld, TagLib %lld\n", qlonglong(files.size()),
                 argv[1], ours.seconds, theirs.seconds);
 
     std::vector<double> tunmill, taglib;
     for (int pair = 0; pair < pairs; ++pair) {
-        tunmill.push_back(FilesPerSecond([&] { ReadWithTunmill(files); }, rounds, int(files.size())));
-        taglib.push_back(FilesPerSecond([&] { ReadWithTagLib(nativeFiles); }, rounds, int(files.size())));
+        tunmill.push_back(filesPerSecond([&] { readWithTunmill(files); }, rounds, int(files.size())));
+        taglib.push_back(filesPerSecond([&] { readWithTagLib(nativeFiles); }, rounds, int(files.size())));
     }
-    const double ourRate = Median(tunmill);
-    const double theirRate = Median(taglib);
+    const double ourRate = median(tunmill);
+    const double theirRate = median(taglib);
     std::printf("MpegAudioFile: %.0f files/s\nTagLib:     %.0f files/s\nratio (Tunmill / TagLib): %.2f\n", ourRate,
                 theirRate, ourRate / theirRate);
 
@@ -111,8 +111,8 @@ int main(int argc, char* argv[])
     const MpegAudioFile::ReadHooks windows{{}, [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }};
     std::vector<double> repainting;
     for (int pair = 0; pair < pairs; ++pair)
-        repainting.push_back(FilesPerSecond([&] { ReadWithTunmill(files, windows); }, rounds, int(files.size())));
+        repainting.push_back(filesPerSecond([&] { readWithTunmill(files, windows); }, rounds, int(files.size())));
     std::printf("MpegAudioFile with an application object (repaint hook every 300 bytes searched): %.0f files/s, "
-                "ratio to TagLib %.2f\n", Median(repainting), Median(repainting) / theirRate);
+                "ratio to TagLib %.2f\n", median(repainting), median(repainting) / theirRate);
     return 0;
 }

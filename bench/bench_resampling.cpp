@@ -14,19 +14,19 @@ namespace {
 
 constexpr double InRate = 48000, OutRate = 44100, Seconds = 20, Amplitude = 0.5;
 
-double Decibels(double ratio)
+double decibels(double ratio)
 {
     return 20 * std::log10(std::max(ratio, 1e-20));
 }
 
 // The sweep's frequency at output sample `i`.
-double FrequencyAt(size_t i)
+double frequencyAt(size_t i)
 {
     return (InRate / 2) * (double(i) / OutRate) / Seconds;
 }
 
 // The RMS of the output over the 4,096 samples from `start`, relative to the sweep's RMS.
-double LevelAt(const std::vector<float>& out, size_t start)
+double levelAt(const std::vector<float>& out, size_t start)
 {
     double power = 0;
     for (size_t i = start; i < start + 4096; ++i)
@@ -48,11 +48,11 @@ int main()
     std::vector<unsigned char> pcm(count * sizeof(float));
     std::memcpy(pcm.data(), sweep.data(), pcm.size());
     Resampler resampler;
-    if (const std::string error = resampler.Start(long(InRate), long(OutRate), 1, Resampler::Out::Float32); !error.empty()) {
+    if (const std::string error = resampler.start(long(InRate), long(OutRate), 1, Resampler::Out::Float32); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (const std::string error = resampler.Convert(&pcm, true); !error.empty()) {
+    if (const std::string error = resampler.convert(&pcm, true); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -63,18 +63,18 @@ int main()
     double aliasFrom = 0;
     for (size_t start = 0; start + 4096 < out.size(); start += 1024) {
         // Stretches wholly above the output's Nyquist frequency (22,050 Hz) hold nothing but aliasing.
-        if (FrequencyAt(start) > OutRate / 2 + 100) {
-            const double level = LevelAt(out, start);
+        if (frequencyAt(start) > OutRate / 2 + 100) {
+            const double level = levelAt(out, start);
             if (level > worstAlias) {
                 worstAlias = level;
-                aliasFrom = FrequencyAt(start);
+                aliasFrom = frequencyAt(start);
             }
         }
     }
-    const auto levelNear = [&](double hertz) { return LevelAt(out, size_t(hertz / (InRate / 2) * Seconds * OutRate)); };
+    const auto levelNear = [&](double hertz) { return levelAt(out, size_t(hertz / (InRate / 2) * Seconds * OutRate)); };
     std::printf("%zu samples at 48,000 Hz -> %zu at 44,100 Hz (%.0f expected)\n", count, out.size(), count * OutRate / InRate);
-    std::printf("passband level: %+.3f dB at 1 kHz, %+.3f dB at 20 kHz\n", Decibels(levelNear(1000)), Decibels(levelNear(20000)));
+    std::printf("passband level: %+.3f dB at 1 kHz, %+.3f dB at 20 kHz\n", decibels(levelNear(1000)), decibels(levelNear(20000)));
     std::printf("aliasing (sweep above 22,150 Hz): loudest stretch %.1f dB below the sweep (at %.0f Hz)\n",
-                -Decibels(worstAlias), aliasFrom);
+                -decibels(worstAlias), aliasFrom);
     return 0;
 }

@@ -26,7 +26,7 @@ StopOnSignals::StopOnSignals()
             QCoreApplication::exit(128 + signal);
     });
     struct sigaction action {};
-    action.sa_handler = &StopOnSignals::Caught;
+    action.sa_handler = &StopOnSignals::caught;
     sigemptyset(&action.sa_mask);
     for (const int signal : Stopping)
         ::sigaction(signal, &action, nullptr);
@@ -41,7 +41,7 @@ StopOnSignals::~StopOnSignals()
     pipe_[0] = pipe_[1] = -1;
 }
 
-void StopOnSignals::Caught(int signal)
+void StopOnSignals::caught(int signal)
 {
     const unsigned char number = static_cast<unsigned char>(signal);
     (void)!::write(pipe_[1], &number, 1);

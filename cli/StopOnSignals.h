@@ -14,7 +14,7 @@ public:
     ~StopOnSignals() override;
 
 private:
-    static void Caught(int signal);
+    static void caught(int signal);
     static inline int pipe_[2] = {-1, -1};
     QSocketNotifier* notifier_ = nullptr;
 };

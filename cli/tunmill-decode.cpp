@@ -85,9 +85,9 @@ Exit status:
            leave no file behind
 )";
 // Text for standard error: paths as their bytes on disk.
-QByteArray Native(const QString& text)
+QByteArray native(const QString& text)
 {
-    return NativePath::ToNative(text);
+    return NativePath::toNative(text);
 }
 
 // A song of the inputs and the folder below the output folder its WAV file goes into.
@@ -98,26 +98,26 @@ struct InputSong {
 
 // The songs of the inputs: a file as it is, a folder as its .mp3 files (with its subfolders' when `recursive`),
 // found as the window's folder scan finds them. An input that cannot be read is named with the system's reason.
-QList<InputSong> ExpandInputs(const QStringList& inputs, bool recursive, QStringList* problems)
+QList<InputSong> expandInputs(const QStringList& inputs, bool recursive, QStringList* problems)
 {
     QList<InputSong> songs;
     FileFinder finder;
-    finder.SetFilename(QStringLiteral("*.mp3"));
-    finder.SetSubfolders(recursive);
+    finder.setFilename(QStringLiteral("*.mp3"));
+    finder.setSubfolders(recursive);
     for (const QString& input : inputs) {
         struct stat info {};
-        if (::stat(Native(input).constData(), &info) != 0) {
+        if (::stat(native(input).constData(), &info) != 0) {
             *problems << input + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         } else if (S_ISDIR(info.st_mode)) {
             // Both sides absolute: a relative input ("music", "./music", "music/") is not a folder below itself.
             const QDir root(QDir(input).absolutePath());
-            finder.OnFound = [&](const QString& folder, const QString& name) {
+            finder.onFound = [&](const QString& folder, const QString& name) {
                 const QString sub = root.relativeFilePath(QDir(folder).absolutePath());
                 songs << InputSong{QDir(folder).filePath(name), sub == QLatin1StringView(".") ? QString() : sub};
             };
             try {
-                finder.SetLocation(input);
-                finder.Execute();
+                finder.setLocation(input);
+                finder.execute();
             } catch (const FileFinderError& error) {
                 *problems << QString::fromStdString(error.what());
             }
@@ -132,7 +132,7 @@ QList<InputSong> ExpandInputs(const QStringList& inputs, bool recursive, QString
 struct Options {
     QString folder;
     QStringList inputs;
-    int jobs = BatchJobs::Default();
+    int jobs = BatchJobs::processorCount();
     bool recursive = false;
     WavFormat format = WavFormat::AsSong;
     bool copyTags = true;
@@ -142,7 +142,7 @@ struct Options {
     QString error;  // a usage error, in one line
 };
 
-Options ParseArguments(const QStringList& arguments)
+Options parseArguments(const QStringList& arguments)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -168,11 +168,11 @@ Options ParseArguments(const QStringList& arguments)
     options.recursive = parser.isSet(recursive);
     options.copyTags = !parser.isSet(noTags);
     if (parser.isSet(format)) {
-        if (const std::optional<WavFormat> named = WavFormatNames::Named(parser.value(format)))
+        if (const std::optional<WavFormat> named = WavFormatNames::named(parser.value(format)))
             options.format = *named;
         else
             options.error = QStringLiteral("--format wants one of %1, not \"%2\".")
-                                .arg(WavFormatNames::Names().join(QStringLiteral(", ")), parser.value(format));
+                                .arg(WavFormatNames::names().join(QStringLiteral(", ")), parser.value(format));
     }
     if (parser.isSet(jobs)) {
         bool number = false;
@@ -201,47 +201,47 @@ class Progress {
 public:
     Progress(int songCount, int jobs) : total_(songCount), shares_(jobs, 0.0), terminal_(::isatty(STDERR_FILENO) != 0) {}
 
-    void SongStarted(int job, int index, const QString& song)
+    void songStarted(int job, int index, const QString& song)
     {
         shares_[job] = 0.0;
-        name_ = Paths::FileNamePart(song);
+        name_ = Paths::fileNamePart(song);
         if (terminal_)
-            Draw();
+            draw();
         else
-            std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, Native(song).constData());
+            std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, native(song).constData());
     }
 
-    void Position(int job, quint32 offset, quint32 range)
+    void position(int job, quint32 offset, quint32 range)
     {
         shares_[job] = range > 0 ? double(offset) / range : 0.0;
         if (terminal_)
-            Draw();
+            draw();
     }
 
     // A song left out, as its WAV file exists: it counts as done.
-    void SongSkipped()
+    void songSkipped()
     {
         ++finished_;
         if (terminal_)
-            Draw();
+            draw();
     }
 
-    void SongFinished(int job, const DecodeBatch::Outcome& outcome)
+    void songFinished(int job, const DecodeBatch::Outcome& outcome)
     {
         shares_[job] = 0.0;
         ++finished_;
         if (terminal_)
             std::fputs("\r\033[K", stderr);
         if (!outcome.error.isEmpty())
-            std::fprintf(stderr, "failed: %s: %s\n", Native(outcome.song).constData(), Native(outcome.error).constData());
+            std::fprintf(stderr, "failed: %s: %s\n", native(outcome.song).constData(), native(outcome.error).constData());
         else if (!terminal_)
-            std::fprintf(stderr, "  wrote %s\n", Native(outcome.output).constData());
+            std::fprintf(stderr, "  wrote %s\n", native(outcome.output).constData());
         if (terminal_)
-            Draw();
+            draw();
     }
 
 private:
-    void Draw()
+    void draw()
     {
         constexpr int Width = 30;
         double running = 0;
@@ -255,7 +255,7 @@ private:
         drawnPercent_ = percent;
         drawnFinished_ = finished_;
         std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
-                     QByteArray(Width - filled, '.').constData(), percent, finished_, total_, Native(name_).constData());
+                     QByteArray(Width - filled, '.').constData(), percent, finished_, total_, native(name_).constData());
         std::fflush(stderr);
     }
 
@@ -272,11 +272,11 @@ private:
 
 int main(int argc, char* argv[])
 {
-    DecoderNoise::FilterStandardError();
+    DecoderNoise::filterStandardError();
     QCoreApplication app(argc, argv);
-    const Options options = ParseArguments(NativePath::Arguments(argc, argv));
+    const Options options = parseArguments(NativePath::arguments(argc, argv));
     if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "tunmill-decode: %s\nTry 'tunmill-decode --help' for more.\n", Native(options.error).constData());
+        std::fprintf(stderr, "tunmill-decode: %s\nTry 'tunmill-decode --help' for more.\n", native(options.error).constData());
         return 2;
     }
     if (options.help) {
@@ -288,15 +288,15 @@ int main(int argc, char* argv[])
         return 0;
     }
     const QString output = QDir(options.folder).absolutePath();
-    if (!NativePath::Stat(output).isFolder && !QDir().mkpath(output)) {
-        std::fprintf(stderr, "tunmill-decode: %s is not a folder and cannot be made one\n", Native(options.folder).constData());
+    if (!NativePath::stat(output).isFolder && !QDir().mkpath(output)) {
+        std::fprintf(stderr, "tunmill-decode: %s is not a folder and cannot be made one\n", native(options.folder).constData());
         return 2;
     }
 
     QStringList problems;
-    const QList<InputSong> songs = ExpandInputs(options.inputs, options.recursive, &problems);
+    const QList<InputSong> songs = expandInputs(options.inputs, options.recursive, &problems);
     for (const QString& problem : problems)
-        std::fprintf(stderr, "tunmill-decode: %s\n", Native(problem).constData());
+        std::fprintf(stderr, "tunmill-decode: %s\n", native(problem).constData());
 
     // The output folder, and its subfolders for --recursive.
     WavFolders names(options.existing);
@@ -304,27 +304,27 @@ int main(int argc, char* argv[])
     Progress progress(int(songs.size()), jobCount);
     QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
     QStringList skipped;
-    const std::vector<std::unique_ptr<EnginePlayer>> writers = BatchJobs::NewWavWriters(jobCount);
+    const std::vector<std::unique_ptr<EnginePlayer>> writers = BatchJobs::newWavWriters(jobCount);
     for (const std::unique_ptr<EnginePlayer>& writer : writers)
-        writer->SetWavFormat(options.format, options.copyTags);
-    BatchRunner runner(BatchJobs::Engines(writers));
+        writer->setWavFormat(options.format, options.copyTags);
+    BatchRunner runner(BatchJobs::engines(writers));
     QList<int> songOfJob(jobCount, -1);  // the input index of the song each job decodes
     int next = 0;  // the songs are handed out in input order, so their WAV names are too
     QObject::connect(&runner, &BatchRunner::songStarted, [&](int job, int, const DecodeBatch::Song& song) {
-        progress.SongStarted(job, songOfJob[job], song.path);
+        progress.songStarted(job, songOfJob[job], song.path);
     });
     QObject::connect(&runner, &BatchRunner::songProgress, [&progress](int job, quint32 offset, quint32 range) {
-        progress.Position(job, offset, range);
+        progress.position(job, offset, range);
     });
     QObject::connect(&runner, &BatchRunner::songFinished, [&](int job, int, const DecodeBatch::Outcome& outcome) {
         outcomes[songOfJob[job]] = outcome;
-        progress.SongFinished(job, outcome);
+        progress.songFinished(job, outcome);
     });
     QObject::connect(&runner, &BatchRunner::finished, &app, [&app] {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QObject::connect(&runner, &BatchRunner::engineFailed, &app, [&app](const QString& message) {
-        std::fprintf(stderr, "tunmill-decode: %s\n", Native(QString(message).replace(u'\r', u'\n')).constData());
+        std::fprintf(stderr, "tunmill-decode: %s\n", native(QString(message).replace(u'\r', u'\n')).constData());
         app.exit(2);
     });
     const StopOnSignals stopOnSignals;
@@ -334,15 +334,15 @@ int main(int argc, char* argv[])
                 songOfJob[job] = next;
                 const InputSong& song = songs[next++];
                 const QString folder = song.subfolder.isEmpty() ? output : QDir(output).filePath(song.subfolder);
-                if (const std::optional<QString> wav = names.For(folder, song.path))
-                    return DecodeBatch::Song{song.path, *wav, names.Replaces()};
+                if (const std::optional<QString> wav = names.nameFor(folder, song.path))
+                    return DecodeBatch::Song{song.path, *wav, names.replaces()};
                 skipped << song.path;
-                progress.SongSkipped();
+                progress.songSkipped();
             }
             return std::nullopt;
         });
     } catch (const EngineError& error) {
-        std::fprintf(stderr, "tunmill-decode: %s\n", Native(error.Message().replace(u'\r', u'\n')).constData());
+        std::fprintf(stderr, "tunmill-decode: %s\n", native(error.message().replace(u'\r', u'\n')).constData());
         return 2;
     }
     const int status = app.exec();
@@ -350,9 +350,9 @@ int main(int argc, char* argv[])
     BatchReport report;
     for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
         if (outcome)
-            report.Add(*outcome);
+            report.add(*outcome);
     if (!songs.isEmpty())
-        std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.Written()), qlonglong(songs.size()));
+        std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.written()), qlonglong(songs.size()));
     if (status == 2)  // the engine could not be started; said so
         return status;
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
@@ -364,14 +364,14 @@ int main(int argc, char* argv[])
             return;
         std::fputs(heading, stderr);
         for (const QString& line : lines)
-            std::fprintf(stderr, "  %s\n", Native(line).constData());
+            std::fprintf(stderr, "  %s\n", native(line).constData());
     };
     const auto path = [](const QString& song) { return song; };
-    section("Written under a numbered name (the name was taken):\n", report.RenameLines(path, QStringLiteral(" -> ")));
+    section("Written under a numbered name (the name was taken):\n", report.renameLines(path, QStringLiteral(" -> ")));
     section("Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n",
-            report.DamageLines(path));
-    section("Written without some of their tags:\n", report.NoteLines(path));
+            report.damageLines(path));
+    section("Written without some of their tags:\n", report.noteLines(path));
     section("Skipped (the WAV file exists):\n", skipped);
-    section("Failed:\n", problems + report.FailureLines(path));
-    return problems.isEmpty() && report.Failures().isEmpty() ? 0 : 1;
+    section("Failed:\n", problems + report.failureLines(path));
+    return problems.isEmpty() && report.failures().isEmpty() ? 0 : 1;
 }

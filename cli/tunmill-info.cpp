@@ -33,7 +33,7 @@ A read error is not retried and shows no message. The exit status is 0 when ever
 file is valid, 1 otherwise, 2 for wrong usage.
 )";
 
-QString JsonString(const QString& text)
+QString jsonString(const QString& text)
 {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
@@ -56,13 +56,13 @@ QString JsonString(const QString& text)
 
 class JsonLine {
 public:
-    JsonLine& Add(const char* key, const QString& text) { return Raw(key, JsonString(text)); }
-    JsonLine& Add(const char* key, qint64 number) { return Raw(key, QString::number(number)); }
-    JsonLine& Add(const char* key, bool flag) { return Raw(key, flag ? QStringLiteral("true") : QStringLiteral("false")); }
-    QString Text() const { return line_ + u'}'; }
+    JsonLine& add(const char* key, const QString& text) { return raw(key, jsonString(text)); }
+    JsonLine& add(const char* key, qint64 number) { return raw(key, QString::number(number)); }
+    JsonLine& add(const char* key, bool flag) { return raw(key, flag ? QStringLiteral("true") : QStringLiteral("false")); }
+    QString text() const { return line_ + u'}'; }
 
 private:
-    JsonLine& Raw(const char* key, const QString& value)
+    JsonLine& raw(const char* key, const QString& value)
     {
         line_ += (line_.isEmpty() ? QStringLiteral("{\"") : QStringLiteral(",\"")) + QLatin1StringView(key)
             + QStringLiteral("\":") + value;
@@ -72,31 +72,31 @@ private:
 };
 
 // The read's result as a number: 0 read, -1 no file or no MPEG audio, else the system's error code.
-qint64 ResultCode(const FileStatus& result)
+qint64 resultCode(const FileStatus& result)
 {
-    switch (result.Type()) {
+    switch (result.type()) {
     case FileStatus::Kind::Done:
         return 0;
     case FileStatus::Kind::SystemError:
-        return result.SystemCode();
+        return result.systemCode();
     default:
         return -1;
     }
 }
 
-QString Describe(MpegAudioFile& audio, const FileStatus& result)
+QString describe(MpegAudioFile& audio, const FileStatus& result)
 {
-    const AudioData& d = audio.Data();
+    const AudioData& d = audio.data();
     return JsonLine()
-        .Add("TagId", d.TagId).Add("Title", d.Title).Add("Artist", d.Artist).Add("Album", d.Album)
-        .Add("Year", d.Year).Add("Comment", d.Comment)
-        .Add("GenreNr", qint64(d.GenreNr)).Add("Track", qint64(d.Track)).Add("Duration", qint64(d.Duration))
-        .Add("Length", d.Length).Add("Version", qint64(d.Version)).Add("LayerNr", qint64(d.LayerNr))
-        .Add("SampleRate", qint64(d.SampleRate)).Add("BitRate", qint64(d.BitRate)).Add("Mode", qint64(d.Mode))
-        .Add("Copyright", d.Copyright).Add("Original", d.Original).Add("ErrorProt", d.ErrorProt)
-        .Add("Padding", d.Padding).Add("FrameLength", qint64(d.FrameLength)).Add("FileName", d.FileName)
-        .Add("FileDate", qint64(d.FileDate)).Add("Result", ResultCode(result)).Add("IsValid", audio.IsValid())
-        .Text();
+        .add("TagId", d.tagId).add("Title", d.title).add("Artist", d.artist).add("Album", d.album)
+        .add("Year", d.year).add("Comment", d.comment)
+        .add("GenreNr", qint64(d.genreNr)).add("Track", qint64(d.track)).add("Duration", qint64(d.duration))
+        .add("Length", d.length).add("Version", qint64(d.version)).add("LayerNr", qint64(d.layerNr))
+        .add("SampleRate", qint64(d.sampleRate)).add("BitRate", qint64(d.bitRate)).add("Mode", qint64(d.mode))
+        .add("Copyright", d.copyright).add("Original", d.original).add("ErrorProt", d.errorProt)
+        .add("Padding", d.padding).add("FrameLength", qint64(d.frameLength)).add("FileName", d.fileName)
+        .add("FileDate", qint64(d.fileDate)).add("Result", resultCode(result)).add("IsValid", audio.isValid())
+        .text();
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ QString Describe(MpegAudioFile& audio, const FileStatus& result)
 int main(int argc, char* argv[])
 {
     // No application object: nothing to pump while a file is searched.
-    const QStringList arguments = NativePath::Arguments(argc, argv);
+    const QStringList arguments = NativePath::arguments(argc, argv);
     if (arguments.isEmpty() || arguments.contains(QLatin1StringView("--help")) || arguments.contains(QLatin1StringView("-h"))) {
         std::fputs(Usage, arguments.isEmpty() ? stderr : stdout);
         return arguments.isEmpty() ? 2 : 0;
@@ -113,11 +113,11 @@ int main(int argc, char* argv[])
     bool allValid = true;
     for (const QString& path : arguments) {
         MpegAudioFile audio;
-        audio.SetAutoLoad(false);
-        audio.SetFileName(path);
-        const FileStatus result = audio.ReadData();
-        allValid = allValid && audio.IsValid();
-        std::puts(Describe(audio, result).toUtf8().constData());
+        audio.setAutoLoad(false);
+        audio.setFileName(path);
+        const FileStatus result = audio.readData();
+        allValid = allValid && audio.isValid();
+        std::puts(describe(audio, result).toUtf8().constData());
     }
     return allValid ? 0 : 1;
 }

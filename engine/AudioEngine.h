@@ -11,7 +11,7 @@
 class EngineError : public std::runtime_error {
 public:
     explicit EngineError(const QString& message) : std::runtime_error(message.toStdString()), message_(message) {}
-    QString Message() const { return message_; }
+    QString message() const { return message_; }
 
 private:
     QString message_;
@@ -28,19 +28,19 @@ public:
     using QObject::QObject;
 
     // Every command starts the engine first when it is not running; that may throw EngineError.
-    virtual void SetInputName(const QString& path) = 0;
+    virtual void setInputName(const QString& path) = 0;
     // "wav:" + path writes a WAV file; with no output open, Play sends the sound to the sound device. `replace`:
     // a file that stands under the WAV file's name when it is complete is replaced; otherwise the WAV file takes
     // the next free number, and outputRenamed says so.
-    virtual void OutputOpen(const QString& output, bool replace) = 0;
+    virtual void outputOpen(const QString& output, bool replace) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
     // when, after what the close found (outputFailed, outputNoted, outputRenamed).
-    virtual void OutputClose() = 0;
-    virtual void Play() = 0;
+    virtual void outputClose() = 0;
+    virtual void play() = 0;
     // Pause keeps the song where it is until the next Play; Stop ends it, and an unfinished WAV file is dropped
     // at the next OutputClose.
-    virtual void Pause() = 0;
-    virtual void Stop() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
 
 signals:
     void stateChanged(AudioEngine::State state);

@@ -8,75 +8,75 @@
 
 DecodeBatch::DecodeBatch(AudioEngine& player) : player_(player), export_(player)
 {
-    connect(&export_, &WavExport::finished, this, [this](const Outcome& outcome) { SongClosed(outcome); });
+    connect(&export_, &WavExport::finished, this, [this](const Outcome& outcome) { songClosed(outcome); });
 }
 
-void DecodeBatch::Start(NextSong next)
+void DecodeBatch::start(NextSong next)
 {
     next_ = std::move(next);
     running_ = true;
     paused_ = false;
     nextWaits_ = false;
-    StartNext();
+    startNext();
 }
 
-void DecodeBatch::StartNext()
+void DecodeBatch::startNext()
 {
     const std::optional<Song> song = next_();
     if (!song) {
         // Over before it says so: what its end opens (a summary) sees no batch running.
         running_ = false;
-        emit Finished();
+        emit finished();
         return;
     }
     auto ended = qScopeGuard([this] { running_ = false; });  // the engine cannot start
-    export_.Start(song->path, song->output, song->replace);
+    export_.start(song->path, song->output, song->replace);
     ended.dismiss();
-    emit SongStarted(*song);
+    emit songStarted(*song);
 }
 
-void DecodeBatch::Stop()
+void DecodeBatch::stop()
 {
     if (!running_)
         return;
     next_ = [] { return std::nullopt; };
     paused_ = nextWaits_ = false;
     // A song being decoded or closed ends first; the batch ends after it.
-    if (export_.Busy())
-        export_.Abandon();
+    if (export_.busy())
+        export_.abandon();
     else
-        StartNext();
+        startNext();
 }
 
-void DecodeBatch::Pause(bool paused)
+void DecodeBatch::pause(bool paused)
 {
     if (!running_ || paused == paused_)
         return;
     paused_ = paused;
     if (paused)
-        player_.Pause();
+        player_.pause();
     else if (std::exchange(nextWaits_, false))
-        StartNext();
+        startNext();
     else
-        player_.Play();
+        player_.play();
 }
 
-void DecodeBatch::PlayerState(AudioEngine::State state)
+void DecodeBatch::playerState(AudioEngine::State state)
 {
     if (state == AudioEngine::EndOfStream && running_)
-        export_.Finish();
+        export_.finish();
 }
 
-void DecodeBatch::SongClosed(const Outcome& outcome)
+void DecodeBatch::songClosed(const Outcome& outcome)
 {
-    emit SongFinished(outcome);
+    emit songFinished(outcome);
     if (paused_) {
         nextWaits_ = true;
         return;
     }
     try {
-        StartNext();
+        startNext();
     } catch (const EngineError& error) {
-        emit EngineFailed(error.Message());
+        emit engineFailed(error.message());
     }
 }

@@ -28,28 +28,28 @@ public:
 
     // Starts the first song `next` gives. Throws EngineError when the engine cannot be started; the batch
     // has then ended.
-    void Start(NextSong next);
+    void start(NextSong next);
     // The player's state notification: at the end of a song's stream, its WAV file is closed; the next song
     // starts when it is.
-    void PlayerState(AudioEngine::State state);
+    void playerState(AudioEngine::State state);
     // Stops the song being decoded (its outcome says so, and no file is left) and ends the batch.
-    void Stop();
+    void stop();
     // Holds the song being decoded where it is, or goes on with it.
-    void Pause(bool paused);
-    bool Paused() const { return paused_; }
+    void pause(bool paused);
+    bool paused() const { return paused_; }
     // From Start until Finished is sent.
-    bool Running() const { return running_; }
+    bool running() const { return running_; }
 
 signals:
-    void SongStarted(const DecodeBatch::Song& song);
-    void SongFinished(const DecodeBatch::Outcome& outcome);
-    void Finished();
+    void songStarted(const DecodeBatch::Song& song);
+    void songFinished(const DecodeBatch::Outcome& outcome);
+    void finished();
     // The engine could not be started for the next song; the batch has ended without saying Finished.
-    void EngineFailed(const QString& message);
+    void engineFailed(const QString& message);
 
 private:
-    void StartNext();
-    void SongClosed(const Outcome& outcome);
+    void startNext();
+    void songClosed(const Outcome& outcome);
 
     AudioEngine& player_;
     WavExport export_;

@@ -8,96 +8,96 @@ EnginePlayer::EnginePlayer(QObject* parent) : AudioEngine(parent) {}
 
 EnginePlayer::~EnginePlayer() = default;
 
-void EnginePlayer::Init()
+void EnginePlayer::init()
 {
     if (player_ != nullptr)
         return;
     // Notifications come on the engine's thread and are handed over to the component's thread.
     auto player = std::make_unique<Player>([this](int notification, uint32_t a, uint32_t b, const std::string& text) {
-        const QString message = NativePath::FromNative(QByteArray::fromStdString(text));
-        QMetaObject::invokeMethod(this, [this, notification, a, b, message] { Deliver(notification, a, b, message); },
+        const QString message = NativePath::fromNative(QByteArray::fromStdString(text));
+        QMetaObject::invokeMethod(this, [this, notification, a, b, message] { deliver(notification, a, b, message); },
                                   Qt::QueuedConnection);
     });
-    if (!player->Start())
+    if (!player->start())
         throw EngineError(QStringLiteral("Cannot start the audio engine"));
     player_ = std::move(player);
     if (priority_ != 3)
-        Send(CMD_SET_PRIORITY, {}, quint32(priority_));
+        send(CMD_SET_PRIORITY, {}, quint32(priority_));
     if (songThreads_ != 2)
-        Send(CMD_SET_SONG_THREADS, {}, quint32(songThreads_));
+        send(CMD_SET_SONG_THREADS, {}, quint32(songThreads_));
     if (wavFormat_ != WavFormat::AsSong || copyTags_)
-        Send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
+        send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
 }
 
-void EnginePlayer::Send(int command, const QString& text, quint32 a, quint32 b)
+void EnginePlayer::send(int command, const QString& text, quint32 a, quint32 b)
 {
-    Init();
-    player_->Command(command, NativePath::ToNative(text).toStdString(), a, b);
+    init();
+    player_->command(command, NativePath::toNative(text).toStdString(), a, b);
 }
 
-void EnginePlayer::InputOpen(const QString& path)
+void EnginePlayer::inputOpen(const QString& path)
 {
-    Send(CMD_INPUT_OPEN, path);
+    send(CMD_INPUT_OPEN, path);
 }
 
-void EnginePlayer::SetInputName(const QString& path)
+void EnginePlayer::setInputName(const QString& path)
 {
-    Send(CMD_SET_INPUT_NAME, path);
+    send(CMD_SET_INPUT_NAME, path);
 }
 
-void EnginePlayer::OutputOpen(const QString& output, bool replace)
+void EnginePlayer::outputOpen(const QString& output, bool replace)
 {
-    Send(CMD_OUTPUT_OPEN, output, replace ? 1 : 0);
+    send(CMD_OUTPUT_OPEN, output, replace ? 1 : 0);
 }
 
-void EnginePlayer::OutputClose()
+void EnginePlayer::outputClose()
 {
-    Send(CMD_OUTPUT_CLOSE);
+    send(CMD_OUTPUT_CLOSE);
 }
 
-void EnginePlayer::Play()
+void EnginePlayer::play()
 {
-    Send(CMD_PLAY);
+    send(CMD_PLAY);
 }
 
-void EnginePlayer::Pause()
+void EnginePlayer::pause()
 {
-    Send(CMD_PAUSE);
+    send(CMD_PAUSE);
 }
 
-void EnginePlayer::Stop()
+void EnginePlayer::stop()
 {
-    Send(CMD_STOP);
+    send(CMD_STOP);
 }
 
-void EnginePlayer::InputSeek(quint32 offset, quint32 range)
+void EnginePlayer::inputSeek(quint32 offset, quint32 range)
 {
-    Send(CMD_INPUT_SEEK, {}, offset, range);
+    send(CMD_INPUT_SEEK, {}, offset, range);
 }
 
-void EnginePlayer::SetPriority(int priority)
+void EnginePlayer::setPriority(int priority)
 {
     priority_ = priority;
     if (player_ != nullptr)
-        Send(CMD_SET_PRIORITY, {}, quint32(priority));
+        send(CMD_SET_PRIORITY, {}, quint32(priority));
 }
 
-void EnginePlayer::SetSongThreads(int threads)
+void EnginePlayer::setSongThreads(int threads)
 {
     songThreads_ = threads;
     if (player_ != nullptr)
-        Send(CMD_SET_SONG_THREADS, {}, quint32(threads));
+        send(CMD_SET_SONG_THREADS, {}, quint32(threads));
 }
 
-void EnginePlayer::SetWavFormat(WavFormat format, bool copyTags)
+void EnginePlayer::setWavFormat(WavFormat format, bool copyTags)
 {
     wavFormat_ = format;
     copyTags_ = copyTags;
     if (player_ != nullptr)
-        Send(CMD_SET_WAV_FORMAT, {}, quint32(format), copyTags ? 1 : 0);
+        send(CMD_SET_WAV_FORMAT, {}, quint32(format), copyTags ? 1 : 0);
 }
 
-void EnginePlayer::Deliver(int notification, quint32 a, quint32 b, const QString& text)
+void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString& text)
 {
     switch (notification) {
     case NOTIFY_PLAYER_STATE:

@@ -18,29 +18,29 @@ public:
     ~EnginePlayer() override;
 
     // Starts the player's thread; does nothing once started. Throws EngineError when the thread cannot start.
-    void Init();
+    void init();
 
-    void InputOpen(const QString& path);
-    void SetInputName(const QString& path) override;
-    void OutputOpen(const QString& output, bool replace) override;
-    void OutputClose() override;
-    void Play() override;
-    void Pause() override;
-    void Stop() override;
-    void InputSeek(quint32 offset, quint32 range);
+    void inputOpen(const QString& path);
+    void setInputName(const QString& path) override;
+    void outputOpen(const QString& output, bool replace) override;
+    void outputClose() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void inputSeek(quint32 offset, quint32 range);
 
     // 0..6; 3 leaves the engine thread's priority as it is.
-    int Priority() const { return priority_; }
-    void SetPriority(int priority);
+    int priority() const { return priority_; }
+    void setPriority(int priority);
     // Threads a song going into a WAV file may be decoded on: 2 (where that gives the same samples), or 1 when
     // other songs are decoded side by side anyway.
-    void SetSongThreads(int threads);
+    void setSongThreads(int threads);
     // What the next WAV files hold, and whether the songs' tags go into them (as the song, no tags: by default).
-    void SetWavFormat(WavFormat format, bool copyTags);
+    void setWavFormat(WavFormat format, bool copyTags);
 
 private:
-    void Deliver(int notification, quint32 a, quint32 b, const QString& text);
-    void Send(int command, const QString& text = {}, quint32 a = 0, quint32 b = 0);
+    void deliver(int notification, quint32 a, quint32 b, const QString& text);
+    void send(int command, const QString& text = {}, quint32 a = 0, quint32 b = 0);
 
     int priority_ = 3;
     int songThreads_ = 2;

@@ -2,18 +2,18 @@
 
 WavExport::WavExport(AudioEngine& player) : player_(player)
 {
-    connect(&player_, &AudioEngine::inputFailed, this, [this](const QString& reason) { Failed(reason); });
-    connect(&player_, &AudioEngine::outputFailed, this, [this](const QString& reason) { Failed(reason); });
+    connect(&player_, &AudioEngine::inputFailed, this, [this](const QString& reason) { failed(reason); });
+    connect(&player_, &AudioEngine::outputFailed, this, [this](const QString& reason) { failed(reason); });
     connect(&player_, &AudioEngine::damageFound, this, [this](const QString& damage) {
-        if (Listening())
+        if (listening())
             current_.damage += (current_.damage.isEmpty() ? QString() : QStringLiteral("; ")) + damage;
     });
     connect(&player_, &AudioEngine::outputNoted, this, [this](const QString& note) {
-        if (Listening())
+        if (listening())
             current_.note = note;
     });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
-        if (Listening())
+        if (listening())
             current_.output = path;
     });
     // Queued: the song ends after the call that closed it has returned, whichever engine reports it.
@@ -28,37 +28,37 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
         Qt::QueuedConnection);
 }
 
-void WavExport::Start(const QString& song, const QString& outputPath, bool replace)
+void WavExport::start(const QString& song, const QString& outputPath, bool replace)
 {
     current_ = {song, outputPath, {}, {}, {}};
-    player_.SetInputName(song);
-    player_.OutputOpen(QStringLiteral("wav:") + outputPath, replace);
-    player_.Play();
+    player_.setInputName(song);
+    player_.outputOpen(QStringLiteral("wav:") + outputPath, replace);
+    player_.play();
     state_ = State::Decoding;
 }
 
-void WavExport::Failed(const QString& reason)
+void WavExport::failed(const QString& reason)
 {
-    if (Listening() && current_.error.isEmpty())
+    if (listening() && current_.error.isEmpty())
         current_.error = reason;
 }
 
-void WavExport::Abandon()
+void WavExport::abandon()
 {
     if (state_ != State::Decoding)
         return;
-    player_.Stop();
+    player_.stop();
     current_.stopped = true;
     current_.error.clear();
     current_.damage.clear();
     current_.note.clear();
-    Finish();
+    finish();
 }
 
-void WavExport::Finish()
+void WavExport::finish()
 {
     if (state_ != State::Decoding)
         return;
     state_ = State::Closing;
-    player_.OutputClose();
+    player_.outputClose();
 }

@@ -24,13 +24,13 @@ public:
 
     // Input name, "wav:" output and Play; may throw EngineError when the engine cannot be started. `replace`: a
     // file that stands under the output's name at the end is replaced (else the WAV file is numbered).
-    void Start(const QString& song, const QString& outputPath, bool replace);
+    void start(const QString& song, const QString& outputPath, bool replace);
     // From Start until `finished` is sent.
-    bool Busy() const { return state_ != State::Idle; }
+    bool busy() const { return state_ != State::Idle; }
     // At the end of the stream: closes the output (the WAV file is then completed, or gone).
-    void Finish();
+    void finish();
     // Stops the song being decoded and closes the output, which drops the unfinished file.
-    void Abandon();
+    void abandon();
 
 signals:
     void finished(const WavExport::Outcome& outcome);
@@ -38,9 +38,9 @@ signals:
 private:
     enum class State { Idle, Decoding, Closing };
 
-    void Failed(const QString& reason);
+    void failed(const QString& reason);
     // What the engine says of the song counts until the song is stopped, and of its close until it is closed.
-    bool Listening() const { return state_ != State::Idle && !current_.stopped; }
+    bool listening() const { return state_ != State::Idle && !current_.stopped; }
 
     AudioEngine& player_;
     Outcome current_;

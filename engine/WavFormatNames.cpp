@@ -4,7 +4,7 @@
 
 namespace WavFormatNames {
 
-QString Name(WavFormat format)
+QString name(WavFormat format)
 {
     switch (format) {
     case WavFormat::AudioCd:
@@ -21,21 +21,21 @@ QString Name(WavFormat format)
     return QStringLiteral("song");
 }
 
-QStringList Names()
+QStringList names()
 {
     QStringList names;
     for (uint32_t format = 0; format < WavFormatCount; ++format)
-        names << Name(WavFormat(format));
+        names << name(WavFormat(format));
     return names;
 }
 
-std::optional<WavFormat> Named(const QString& name)
+std::optional<WavFormat> named(const QString& name)
 {
-    const qsizetype index = Names().indexOf(name);
+    const qsizetype index = names().indexOf(name);
     return index < 0 ? std::nullopt : std::optional(WavFormat(index));
 }
 
-QString Label(WavFormat format)
+QString label(WavFormat format)
 {
     switch (format) {
     case WavFormat::AudioCd:

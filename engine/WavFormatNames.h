@@ -11,10 +11,10 @@
 namespace WavFormatNames {
 
 // "cd" for Audio CD; the names in the formats' order.
-QString Name(WavFormat format);
-QStringList Names();
-std::optional<WavFormat> Named(const QString& name);
+QString name(WavFormat format);
+QStringList names();
+std::optional<WavFormat> named(const QString& name);
 // "Audio CD (44,100 Hz, 16-bit, stereo)", in the user's language.
-QString Label(WavFormat format);
+QString label(WavFormat format);
 
 }  // namespace WavFormatNames

@@ -17,13 +17,13 @@ public:
 
     WavNames(const QString& folder, ExistingFiles existing);
 
-    bool Replaces() const { return existing_ == ExistingFiles::Replace; }
+    bool replaces() const { return existing_ == ExistingFiles::Replace; }
     // The WAV file's path for `song`, given once per song in the batch's order; none when the song is skipped, as
     // its file exists.
-    std::optional<QString> For(const QString& song);
+    std::optional<QString> nameFor(const QString& song);
 
     // Removes the hidden part files (of any song) in `folder` whose writing process has ended.
-    static void RemoveStaleParts(const QString& folder);
+    static void removeStaleParts(const QString& folder);
 
 private:
     QString folder_;
@@ -38,9 +38,9 @@ class WavFolders {
 public:
     explicit WavFolders(WavNames::ExistingFiles existing) : existing_(existing) {}
 
-    bool Replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
+    bool replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
     // As WavNames::For, in `folder`.
-    std::optional<QString> For(const QString& folder, const QString& song);
+    std::optional<QString> nameFor(const QString& folder, const QString& song);
 
 private:
     WavNames::ExistingFiles existing_;

@@ -12,7 +12,7 @@
 
 namespace FuzzInput {
 
-inline QString Write(const uint8_t* data, size_t size, const char* extension)
+inline QString write(const uint8_t* data, size_t size, const char* extension)
 {
     static const QString folder = QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     const QString path = QStringLiteral("%1/tunmill-fuzz-%2%3").arg(folder).arg(::getpid()).arg(QLatin1StringView(extension));

@@ -6,14 +6,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MpegAudioFile song;
-    song.SetFileName(FuzzInput::Write(data, size, ".mp3"));
-    if (song.IsValid()) {
-        (void)song.Title();
-        (void)song.Artist();
-        (void)song.DurationTime();
-        (void)song.ModeText();
-        (void)song.VersionText();
-        (void)song.BitRateText(u" kbit");
+    song.setFileName(FuzzInput::write(data, size, ".mp3"));
+    if (song.isValid()) {
+        (void)song.title();
+        (void)song.artist();
+        (void)song.durationTime();
+        (void)song.modeText();
+        (void)song.versionText();
+        (void)song.bitRateText(u" kbit");
     }
     return 0;
 }

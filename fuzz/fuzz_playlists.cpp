@@ -12,10 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     PlsPlaylist list({}, [](const QString&) { return ReadAnswer::Cancel; });
-    list.LoadPlaylist(FuzzInput::Write(data, size, ".pls"));
-    (void)M3uPlaylist::Songs(FuzzInput::Write(data, size, ".m3u"));
+    list.loadPlaylist(FuzzInput::write(data, size, ".pls"));
+    (void)M3uPlaylist::songs(FuzzInput::write(data, size, ".m3u"));
     const QByteArray name(reinterpret_cast<const char*>(data), qsizetype(size));
-    if (NativePath::ToNative(NativePath::FromNative(name)) != name)
+    if (NativePath::toNative(NativePath::fromNative(name)) != name)
         std::abort();
     return 0;
 }

@@ -11,21 +11,21 @@
 
 BinaryFile::~BinaryFile()
 {
-    Close();
+    close();
 }
 
-int BinaryFile::Open(const QString& path, Access access)
+int BinaryFile::open(const QString& path, Access access)
 {
-    Close();
+    close();
     // Never waits on a FIFO: only a regular file is read.
     const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK;
-    fd_ = ::open(NativePath::ToNative(path).constData(), flags);
+    fd_ = ::open(NativePath::toNative(path).constData(), flags);
     if (fd_ < 0)
         return error_ = errno;
     struct stat info {};
     const int code = ::fstat(fd_, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : !S_ISREG(info.st_mode) ? ENODEV : 0;
     if (code != 0) {
-        Close();
+        close();
         return error_ = code;
     }
     size_ = info.st_size;
@@ -34,7 +34,7 @@ int BinaryFile::Open(const QString& path, Access access)
     return error_ = 0;
 }
 
-int BinaryFile::Close()
+int BinaryFile::close()
 {
     if (fd_ < 0)
         return 0;
@@ -43,7 +43,7 @@ int BinaryFile::Close()
     return result;
 }
 
-bool BinaryFile::Fill(qint64 pos)
+bool BinaryFile::fill(qint64 pos)
 {
     buffer_.resize(BlockSize);
     bufferStart_ = pos;
@@ -64,10 +64,10 @@ bool BinaryFile::Fill(qint64 pos)
     return true;
 }
 
-BinaryFile::Window BinaryFile::WindowAt(qint64 pos)
+BinaryFile::Window BinaryFile::windowAt(qint64 pos)
 {
     const bool buffered = pos >= bufferStart_ && pos + 2 <= bufferStart_ + bufferCount_;
-    if (!buffered && !Fill(pos))
+    if (!buffered && !fill(pos))
         return {};
     const qint64 offset = pos - bufferStart_;
     if (offset < 0 || offset >= bufferCount_)
@@ -75,7 +75,7 @@ BinaryFile::Window BinaryFile::WindowAt(qint64 pos)
     return {buffer_.data() + offset, bufferCount_ - offset};
 }
 
-bool BinaryFile::ReadAt(qint64 pos, void* destination, qint64 n)
+bool BinaryFile::readAt(qint64 pos, void* destination, qint64 n)
 {
     auto* out = static_cast<unsigned char*>(destination);
     if (pos >= bufferStart_ && pos + n <= bufferStart_ + bufferCount_) {
@@ -91,7 +91,7 @@ bool BinaryFile::ReadAt(qint64 pos, void* destination, qint64 n)
         if (got <= 0) {
             if (got < 0)
                 error_ = errno;
-            return false;  // the file ends early, or the read failed (Error() tells)
+            return false;  // the file ends early, or the read failed (error() tells)
         }
         out += got;
         pos += got;
@@ -100,7 +100,7 @@ bool BinaryFile::ReadAt(qint64 pos, void* destination, qint64 n)
     return true;
 }
 
-bool BinaryFile::WriteAt(qint64 pos, const void* source, qint64 n)
+bool BinaryFile::writeAt(qint64 pos, const void* source, qint64 n)
 {
     bufferCount_ = 0;
     const auto* in = static_cast<const unsigned char*>(source);
@@ -119,7 +119,7 @@ bool BinaryFile::WriteAt(qint64 pos, const void* source, qint64 n)
     return true;
 }
 
-bool BinaryFile::Truncate(qint64 size)
+bool BinaryFile::truncate(qint64 size)
 {
     bufferCount_ = 0;
     if (::ftruncate(fd_, off_t(size)) != 0) {
@@ -130,7 +130,7 @@ bool BinaryFile::Truncate(qint64 size)
     return true;
 }
 
-bool BinaryFile::Sync()
+bool BinaryFile::sync()
 {
     if (::fdatasync(fd_) != 0) {
         error_ = errno;

@@ -18,31 +18,31 @@ public:
     ~BinaryFile();
 
     // 0, or the error code of the failed open.
-    int Open(const QString& path, Access access);
+    int open(const QString& path, Access access);
     // 0, or the error code of the failed close.
-    int Close();
+    int close();
 
-    qint64 Size() const { return size_; }
-    std::time_t ModificationTime() const { return modificationTime_; }
+    qint64 size() const { return size_; }
+    std::time_t modificationTime() const { return modificationTime_; }
 
-    // Copies n bytes at pos; false when the file ends before them or a read fails (Error() is then set).
-    bool ReadAt(qint64 pos, void* destination, qint64 n);
+    // Copies n bytes at pos; false when the file ends before them or a read fails (error() is then set).
+    bool readAt(qint64 pos, void* destination, qint64 n);
     // The buffered bytes from pos on, at least 2 of them unless the file ends sooner; count 0 at the end.
     struct Window {
         const unsigned char* bytes = nullptr;
         qint64 count = 0;
     };
-    Window WindowAt(qint64 pos);
+    Window windowAt(qint64 pos);
 
-    bool WriteAt(qint64 pos, const void* source, qint64 n);
-    bool Truncate(qint64 size);
+    bool writeAt(qint64 pos, const void* source, qint64 n);
+    bool truncate(qint64 size);
     // Waits until the written data is on the device, so that a late failure (a full disk) shows here.
-    bool Sync();
+    bool sync();
 
-    int Error() const { return error_; }
+    int error() const { return error_; }
 
 private:
-    bool Fill(qint64 pos);
+    bool fill(qint64 pos);
 
     static constexpr qint64 BlockSize = 32 * 1024;
     int fd_ = -1;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-QString FileStatus::Reason() const
+QString FileStatus::reason() const
 {
     switch (kind_) {
     case Kind::Done:

@@ -9,20 +9,20 @@ public:
     enum class Kind { Done, NotMpeg, Cancelled, SystemError, TagKept };
 
     FileStatus() = default;
-    static FileStatus NotMpeg() { return FileStatus(Kind::NotMpeg, 0); }
-    static FileStatus Cancelled() { return FileStatus(Kind::Cancelled, 0); }
+    static FileStatus notMpeg() { return FileStatus(Kind::NotMpeg, 0); }
+    static FileStatus cancelled() { return FileStatus(Kind::Cancelled, 0); }
     // `code`: errno.
-    static FileStatus SystemError(int code) { return FileStatus(Kind::SystemError, code); }
+    static FileStatus systemError(int code) { return FileStatus(Kind::SystemError, code); }
     // `frames`: the frames not read, and why.
-    static FileStatus TagKept(const QString& frames) { return FileStatus(Kind::TagKept, 0, frames); }
+    static FileStatus tagKept(const QString& frames) { return FileStatus(Kind::TagKept, 0, frames); }
 
-    bool Ok() const { return kind_ == Kind::Done; }
-    Kind Type() const { return kind_; }
-    int SystemCode() const { return code_; }
+    bool ok() const { return kind_ == Kind::Done; }
+    Kind type() const { return kind_; }
+    int systemCode() const { return code_; }
     // What a kept tag holds that is not read.
-    const QString& Detail() const { return detail_; }
+    const QString& detail() const { return detail_; }
     // The reason as the user reads it; empty when done.
-    QString Reason() const;
+    QString reason() const;
 
     bool operator==(const FileStatus&) const = default;
 

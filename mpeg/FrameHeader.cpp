@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-FrameHeader FrameHeader::Decode(quint32 word)
+FrameHeader FrameHeader::decode(quint32 word)
 {
     FrameHeader header;
-    if (!HasSync(word))
+    if (!hasSync(word))
         return header;
     static constexpr quint8 VersionCodes[4] = {3, 0, 2, 1};
     header.version_ = VersionCodes[(word >> 19) & 3];
@@ -26,18 +26,18 @@ FrameHeader FrameHeader::Decode(quint32 word)
     return header;
 }
 
-int FrameHeader::SamplesPerFrame() const
+int FrameHeader::samplesPerFrame() const
 {
     if (layer_ == 1)
         return 384;
     return layer_ == 3 && version_ != 1 ? 576 : 1152;
 }
 
-quint16 FrameHeader::FrameLength() const
+quint16 FrameHeader::frameLength() const
 {
     if (sampleRate_ <= 0)
         return 0;
     const int slotBytes = layer_ == 1 ? 4 : 1;
-    const int bytesPerKbit = SamplesPerFrame() * 1000 / 8 / slotBytes;
+    const int bytesPerKbit = samplesPerFrame() * 1000 / 8 / slotBytes;
     return quint16(std::trunc(double(bitRate_ * bytesPerKbit) / sampleRate_ + (padding_ ? 1 : 0)) * slotBytes);
 }

@@ -6,27 +6,27 @@
 class FrameHeader {
 public:
     // The fields of `word`, most significant byte first; a word without the frame sync decodes to nothing.
-    static FrameHeader Decode(quint32 word);
-    static bool HasSync(quint32 word) { return (word & 0xFFE00000u) == 0xFFE00000u; }
+    static FrameHeader decode(quint32 word);
+    static bool hasSync(quint32 word) { return (word & 0xFFE00000u) == 0xFFE00000u; }
 
     // 0 none, 1 MPEG-1, 2 MPEG-2, 3 MPEG-2.5.
-    quint8 Version() const { return version_; }
+    quint8 version() const { return version_; }
     // 0 none, 1..3.
-    quint8 Layer() const { return layer_; }
-    qint32 SampleRate() const { return sampleRate_; }
+    quint8 layer() const { return layer_; }
+    qint32 sampleRate() const { return sampleRate_; }
     // kbit/s; 0 for free format and the invalid index.
-    qint32 BitRate() const { return bitRate_; }
-    quint8 Mode() const { return mode_; }
-    bool Copyright() const { return copyright_; }
-    bool Original() const { return original_; }
-    bool ErrorProtection() const { return errorProtection_; }
-    bool Padding() const { return padding_; }
+    qint32 bitRate() const { return bitRate_; }
+    quint8 mode() const { return mode_; }
+    bool copyright() const { return copyright_; }
+    bool original() const { return original_; }
+    bool errorProtection() const { return errorProtection_; }
+    bool padding() const { return padding_; }
     // Bytes of the frame: layer I counts in 4-byte slots, layers II and III in bytes; a padded frame has one
     // slot more.
-    quint16 FrameLength() const;
+    quint16 frameLength() const;
     // Samples one frame carries: 384 in layer I, 1152 in layer II and MPEG-1 layer III, 576 in MPEG-2 and
     // MPEG-2.5 layer III.
-    int SamplesPerFrame() const;
+    int samplesPerFrame() const;
 
 private:
     quint8 version_ = 0;

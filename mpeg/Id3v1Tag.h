@@ -14,17 +14,17 @@ public:
     static constexpr int Size = 128;
 
     // The tag in the 128 bytes at `bytes`; none when they do not start with "TAG".
-    static std::optional<Id3v1Tag> Parse(const unsigned char* bytes);
+    static std::optional<Id3v1Tag> parse(const unsigned char* bytes);
     // The 128 bytes; each text is cut or padded with zero bytes to its width.
-    QByteArray Bytes() const;
+    QByteArray bytes() const;
 
     // Puts the tag in place of the file's last tag, or behind its audio when it has none.
-    FileStatus WriteTo(const QString& path) const;
+    FileStatus writeTo(const QString& path) const;
     // Cuts the file's tag off; a file without one is left alone.
-    static FileStatus RemoveFrom(const QString& path);
+    static FileStatus removeFrom(const QString& path);
 
     // Cuts a fixed-width tag text at its first NUL and drops trailing blanks and NULs.
-    static QString TrimText(const QString& text);
+    static QString trimText(const QString& text);
 
     QString title;
     QString artist;

@@ -14,19 +14,19 @@
 
 namespace {
 
-TagLib::String Text(const QString& text)
+TagLib::String text(const QString& text)
 {
     return TagLib::String(text.toStdString(), TagLib::String::UTF8);
 }
 
-QString Field(const TagLib::String& text)
+QString field(const TagLib::String& text)
 {
-    return QString::fromStdString(BoundedTags::Text(text).value_or(std::string()));
+    return QString::fromStdString(BoundedTags::text(text).value_or(std::string()));
 }
 
 // The text frames and comments an edit wrote, and those whose encoding byte names no encoding (they hold no
 // readable text, and new text set into them would be written so too), are given the tag's Unicode encoding.
-void UseUnicode(TagLib::ID3v2::Tag* tag, const Id3v2Edit& edit, TagLib::String::Type unicode)
+void useUnicode(TagLib::ID3v2::Tag* tag, const Id3v2Edit& edit, TagLib::String::Type unicode)
 {
     QSet<QByteArray> written;
     const auto mark = [&written](const auto& field, std::initializer_list<const char*> ids) {
@@ -53,51 +53,51 @@ void UseUnicode(TagLib::ID3v2::Tag* tag, const Id3v2Edit& edit, TagLib::String::
 
 }  // namespace
 
-std::optional<Id3v2Fields> Id3v2Fields::ReadFrom(const QString& path)
+std::optional<Id3v2Fields> Id3v2Fields::readFrom(const QString& path)
 {
-    BoundedTags bounded(NativePath::ToNative(path).toStdString());
-    TagLib::MPEG::File& file = bounded.File();
+    BoundedTags bounded(NativePath::toNative(path).toStdString());
+    TagLib::MPEG::File& file = bounded.file();
     if (!file.isValid() || !file.hasID3v2Tag())
         return std::nullopt;
     const TagLib::ID3v2::Tag* tag = file.ID3v2Tag();
-    return Id3v2Fields{Field(tag->title()), Field(tag->artist()), Field(tag->album()), Field(tag->comment()),
-                       Field(tag->genre()), tag->year(), tag->track()};
+    return Id3v2Fields{field(tag->title()), field(tag->artist()), field(tag->album()), field(tag->comment()),
+                       field(tag->genre()), tag->year(), tag->track()};
 }
 
-FileStatus Id3v2Edit::ApplyTo(const QString& path) const
+FileStatus Id3v2Edit::applyTo(const QString& path) const
 {
-    if (IsEmpty())
+    if (isEmpty())
         return {};
-    BoundedTags bounded(NativePath::ToNative(path).toStdString());
-    TagLib::MPEG::File& file = bounded.File();
+    BoundedTags bounded(NativePath::toNative(path).toStdString());
+    TagLib::MPEG::File& file = bounded.file();
     if (!file.isValid())
-        return FileStatus::NotMpeg();
+        return FileStatus::notMpeg();
     if (!file.hasID3v2Tag() && !addTag)
         return {};
-    if (!bounded.LeftOut().empty())
-        return FileStatus::TagKept(QString::fromStdString(bounded.LeftOut().front()));
+    if (!bounded.leftOut().empty())
+        return FileStatus::tagKept(QString::fromStdString(bounded.leftOut().front()));
     const bool added = !file.hasID3v2Tag();
     TagLib::ID3v2::Tag* tag = file.ID3v2Tag(true);
     const TagLib::ID3v2::Version version = added || tag->header()->majorVersion() == 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
     if (title)
-        tag->setTitle(Text(*title));
+        tag->setTitle(text(*title));
     if (artist)
-        tag->setArtist(Text(*artist));
+        tag->setArtist(text(*artist));
     if (album)
-        tag->setAlbum(Text(*album));
+        tag->setAlbum(text(*album));
     if (comment)
-        tag->setComment(Text(*comment));
+        tag->setComment(text(*comment));
     if (genre)
-        tag->setGenre(Text(*genre));
+        tag->setGenre(text(*genre));
     if (year)
         tag->setYear(*year);
-    UseUnicode(tag, *this, version == TagLib::ID3v2::v4 ? TagLib::String::UTF8 : TagLib::String::UTF16);
+    useUnicode(tag, *this, version == TagLib::ID3v2::v4 ? TagLib::String::UTF8 : TagLib::String::UTF16);
     if (file.readOnly() || !file.save(TagLib::MPEG::File::ID3v2, TagLib::File::StripNone, version, TagLib::File::DoNotDuplicate))
-        return FileStatus::SystemError(file.readOnly() ? EACCES : EIO);
+        return FileStatus::systemError(file.readOnly() ? EACCES : EIO);
     return {};
 }
 
-QString CharactersOutsideLatin1(const QString& text)
+QString charactersOutsideLatin1(const QString& text)
 {
     QString found;
     for (const char32_t character : text.toUcs4()) {

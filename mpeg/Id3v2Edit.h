@@ -20,7 +20,7 @@ struct Id3v2Fields {
 
     // The fields of the ID3v2 tag of the file at `path` (each empty where the tag has none, or one longer than a
     // text may be); none when the file has no ID3v2 tag.
-    static std::optional<Id3v2Fields> ReadFrom(const QString& path);
+    static std::optional<Id3v2Fields> readFrom(const QString& path);
 };
 
 struct Id3v2Edit {
@@ -33,11 +33,11 @@ struct Id3v2Edit {
     // A file without an ID3v2 tag is given one.
     bool addTag = false;
 
-    bool IsEmpty() const { return !title && !artist && !album && !comment && !genre && !year; }
+    bool isEmpty() const { return !title && !artist && !album && !comment && !genre && !year; }
     // Writes the fields into the ID3v2 tag of the file at `path`; a file without one is left as it is unless
     // `addTag` is set.
-    FileStatus ApplyTo(const QString& path) const;
+    FileStatus applyTo(const QString& path) const;
 };
 
 // The characters of `text` that Latin-1 (an ID3v1 tag) cannot hold, each once, in order.
-QString CharactersOutsideLatin1(const QString& text);
+QString charactersOutsideLatin1(const QString& text);

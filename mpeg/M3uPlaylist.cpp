@@ -7,14 +7,14 @@
 
 namespace M3uPlaylist {
 
-Contents Songs(const QString& path)
+Contents songs(const QString& path)
 {
     QFile file;
-    if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        return {{}, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason), {}};
+    if (const QString reason = NativePath::openToRead(&file, path); !reason.isEmpty())
+        return {{}, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::readable(path), reason), {}};
     QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::Readable(path), file.errorString()), {}};
+        return {{}, QStringLiteral("Cannot read file \"%1\". %2").arg(NativePath::readable(path), file.errorString()), {}};
     // .m3u8 playlists are UTF-8 and often start with its byte-order mark, which is no part of the first entry.
     if (content.startsWith("\xEF\xBB\xBF"))
         content.remove(0, 3);
@@ -25,13 +25,13 @@ Contents Songs(const QString& path)
     QStringList songs;
     QStringList playlists;
     for (const QByteArray& entry : entries) {
-        const QString line = NativePath::FromNative(entry);  // names that are not UTF-8 keep their bytes
+        const QString line = NativePath::fromNative(entry);  // names that are not UTF-8 keep their bytes
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        const QString resolved = Paths::ResolvePlaylistEntry(path, line);
-        if (Paths::HasExtension(resolved, QLatin1StringView(".mp3")))
+        const QString resolved = Paths::resolvePlaylistEntry(path, line);
+        if (Paths::hasExtension(resolved, QLatin1StringView(".mp3")))
             songs << resolved;
-        else if (Paths::IsPlaylist(resolved))
+        else if (Paths::isPlaylist(resolved))
             playlists << resolved;
     }
     return {songs, {}, playlists};

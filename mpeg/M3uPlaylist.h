@@ -13,6 +13,6 @@ struct Contents {
     QStringList playlists;  // lines that name playlists, which are not read
 };
 
-Contents Songs(const QString& path);
+Contents songs(const QString& path);
 
 }  // namespace M3uPlaylist

@@ -35,73 +35,73 @@ public:
     MpegAudioFile() = default;
     explicit MpegAudioFile(ReadHooks hooks) : hooks_(std::move(hooks)) {}
 
-    QString FileName() const { return data_.FileName; }
+    QString fileName() const { return data_.fileName; }
     // Stores the path; reads the file when AutoLoad is set (the result is dropped: judge by IsValid).
-    void SetFileName(const QString& fileName);
-    FileStatus ReadData();
+    void setFileName(const QString& fileName);
+    FileStatus readData();
 
     // Decodes a 32-bit frame header into the header fields; true when the record is then valid.
-    bool DecodeHeader(quint32 header);
-    bool IsValid() const;
+    bool decodeHeader(quint32 header);
+    bool isValid() const;
 
     // The ID3v2 tag's title where it was read, else the ID3v1 tag's; without either, the unknown title.
-    QString Title() const;
+    QString title() const;
     // The title of the file's leading ID3v2 tag, read when the file has no ID3v1 tag or the ID3v1 tag's title may
     // not be whole (30 characters, or "?" for characters Latin-1 cannot hold); empty otherwise.
-    QString Id3v2Title() const { return id3v2Title_; }
-    QString Artist() const;
-    QTime DurationTime() const;
-    QString ModeText() const;
+    QString id3v2Title() const { return id3v2Title_; }
+    QString artist() const;
+    QTime durationTime() const;
+    QString modeText() const;
     // The version as people write it: "1", "2" or "2.5".
-    QString VersionText() const;
+    QString versionText() const;
     // The bit rate with its unit ("128 kbit"), or "VBR" for a file with a Xing header.
-    QString BitRateText(QStringView unit) const;
+    QString bitRateText(QStringView unit) const;
 
     // ID3v1 tag.
-    bool IsTagged() const;
-    void SetTitle(const QString& text);
-    void SetArtist(const QString& text);
-    void SetAlbum(const QString& text);
-    void SetComment(const QString& text);
-    void SetYear(const QString& text);
-    void SetGenreNr(quint8 genre) { data_.GenreNr = genre; }
+    bool isTagged() const;
+    void setTitle(const QString& text);
+    void setArtist(const QString& text);
+    void setAlbum(const QString& text);
+    void setComment(const QString& text);
+    void setYear(const QString& text);
+    void setGenreNr(quint8 genre) { data_.genreNr = genre; }
     // Both end with a fresh read of the file (WriteTag's asks nobody anything). NotMpeg when there is no file;
     // a failed WriteTag leaves the file as it was. `id3v2`: the fields that also go into the file's ID3v2 tag,
     // where it has one (or is to be given one).
-    FileStatus WriteTag(const Id3v2Edit& id3v2 = {});
-    FileStatus RemoveTag();
+    FileStatus writeTag(const Id3v2Edit& id3v2 = {});
+    FileStatus removeTag();
 
-    const AudioData& Data() const { return data_; }
-    quint16 Duration() const { return data_.Duration; }
-    qint64 Length() const { return data_.Length; }
-    quint8 Version() const { return data_.Version; }
-    quint8 LayerNr() const { return data_.LayerNr; }
-    qint32 SampleRate() const { return data_.SampleRate; }
-    qint32 BitRate() const { return data_.BitRate; }
-    quint8 Mode() const { return data_.Mode; }
+    const AudioData& data() const { return data_; }
+    quint16 duration() const { return data_.duration; }
+    qint64 length() const { return data_.length; }
+    quint8 version() const { return data_.version; }
+    quint8 layerNr() const { return data_.layerNr; }
+    qint32 sampleRate() const { return data_.sampleRate; }
+    qint32 bitRate() const { return data_.bitRate; }
+    quint8 mode() const { return data_.mode; }
     // 1 for single-channel songs, else 2 (dual-channel decodes to two channels too).
-    int Channels() const { return data_.Mode == 3 ? 1 : 2; }
-    bool Copyright() const { return data_.Copyright; }
-    bool Original() const { return data_.Original; }
-    bool ErrorProt() const { return data_.ErrorProt; }
-    bool Padding() const { return data_.Padding; }
-    quint16 FrameLength() const { return data_.FrameLength; }
-    QString Year() const { return data_.Year; }
-    QString Album() const { return data_.Album; }
-    QString Comment() const { return data_.Comment; }
-    quint8 GenreNr() const { return data_.GenreNr; }
-    quint8 Track() const { return data_.Track; }
-    qint32 FileDate() const { return data_.FileDate; }
+    int channels() const { return data_.mode == 3 ? 1 : 2; }
+    bool copyright() const { return data_.copyright; }
+    bool original() const { return data_.original; }
+    bool errorProt() const { return data_.errorProt; }
+    bool padding() const { return data_.padding; }
+    quint16 frameLength() const { return data_.frameLength; }
+    QString year() const { return data_.year; }
+    QString album() const { return data_.album; }
+    QString comment() const { return data_.comment; }
+    quint8 genreNr() const { return data_.genreNr; }
+    quint8 track() const { return data_.track; }
+    qint32 fileDate() const { return data_.fileDate; }
 
-    QString UnknownArtist() const { return unknownArtist_; }
-    void SetUnknownArtist(const QString& text);
-    QString UnknownTitle() const { return unknownTitle_; }
-    void SetUnknownTitle(const QString& text);
-    bool AutoLoad() const { return autoLoad_; }
-    void SetAutoLoad(bool autoLoad) { autoLoad_ = autoLoad; }
+    QString unknownArtist() const { return unknownArtist_; }
+    void setUnknownArtist(const QString& text);
+    QString unknownTitle() const { return unknownTitle_; }
+    void setUnknownTitle(const QString& text);
+    bool autoLoad() const { return autoLoad_; }
+    void setAutoLoad(bool autoLoad) { autoLoad_ = autoLoad; }
 
-    const ReadHooks& Hooks() const { return hooks_; }
-    void SetHooks(const ReadHooks& hooks) { hooks_ = hooks; }
+    const ReadHooks& hooks() const { return hooks_; }
+    void setHooks(const ReadHooks& hooks) { hooks_ = hooks; }
 
 private:
     struct FileFacts {
@@ -110,15 +110,15 @@ private:
         qint64 length = 0;
     };
 
-    void ResetData();
-    void Reject(const FileFacts& facts);
-    FileStatus ReadAttempt(const QString& rememberedName);
-    FileStatus SearchHeader(BinaryFile& file, const FileFacts& facts);
-    qint64 NextSyncCandidateEnd(BinaryFile& file, qint64 pos) const;
-    bool ReadXingHeader(BinaryFile& file, qint64 frameStart);
-    bool ReadId3v1Tag(BinaryFile& file);
-    Id3v1Tag Id3v1TagOfData() const;
-    void ReadId3v2Title();
+    void resetData();
+    void reject(const FileFacts& facts);
+    FileStatus readAttempt(const QString& rememberedName);
+    FileStatus searchHeader(BinaryFile& file, const FileFacts& facts);
+    qint64 nextSyncCandidateEnd(BinaryFile& file, qint64 pos) const;
+    bool readXingHeader(BinaryFile& file, qint64 frameStart);
+    bool readId3v1Tag(BinaryFile& file);
+    Id3v1Tag id3v1TagOfData() const;
+    void readId3v2Title();
 
     AudioData data_;
     FrameHeader header_;  // the header decoded last

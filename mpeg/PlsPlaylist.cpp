@@ -17,12 +17,12 @@ constexpr int ProgressEveryEntries = 30;
 
 // The numbers k of the playlist's "File<k>" keys (k in decimal without leading zeros) up to `last`, in rising
 // order: the loader walks the entries that exist, so a huge or sparse entry count costs nothing.
-std::vector<int> EntryNumbers(IniProfile& profile, int last)
+std::vector<int> entryNumbers(IniProfile& profile, int last)
 {
     static const QRegularExpression entryKey(QStringLiteral("^file(0|[1-9][0-9]{0,9})$"),
                                              QRegularExpression::CaseInsensitiveOption);
     std::vector<int> numbers;
-    for (const QString& key : profile.Keys(PlaylistSection)) {
+    for (const QString& key : profile.keys(PlaylistSection)) {
         const QRegularExpressionMatch match = entryKey.match(key);
         const qint64 k = match.hasMatch() ? match.captured(1).toLongLong() : -1;
         if (k >= 0 && k <= last)
@@ -40,30 +40,30 @@ PlsPlaylist::PlsPlaylist(MpegAudioFile::ReadHooks songHooks, ListErrorHandler on
 {
 }
 
-void PlsPlaylist::SetUnknownArtist(const QString& text)
+void PlsPlaylist::setUnknownArtist(const QString& text)
 {
     unknownArtist_ = text.left(AudioDataWidth::Text);
 }
 
-void PlsPlaylist::SetUnknownTitle(const QString& text)
+void PlsPlaylist::setUnknownTitle(const QString& text)
 {
     unknownTitle_ = text.left(AudioDataWidth::Text);
 }
 
-MpegAudioFile& PlsPlaylist::Items(int index) const
+MpegAudioFile& PlsPlaylist::items(int index) const
 {
-    if (index < 0 || index >= Count())
+    if (index < 0 || index >= count())
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     return *items_[size_t(index)];
 }
 
-PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
+PlsPlaylist::Loaded PlsPlaylist::loadPlaylist(const QString& path)
 {
     IniProfile profile(path);
     int entryCount = 0;
     for (;;) {
         try {
-            entryCount = profile.ReadInteger(PlaylistSection, QStringLiteral("NumberOfEntries"), 0);
+            entryCount = profile.readInteger(PlaylistSection, QStringLiteral("NumberOfEntries"), 0);
             break;
         } catch (const IniError&) {
             if (!onListError_ || onListError_(path) != ReadAnswer::Retry)
@@ -73,27 +73,27 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
 
     std::vector<int> entries;
     try {
-        entries = EntryNumbers(profile, entryCount);
+        entries = entryNumbers(profile, entryCount);
     } catch (const IniError&) {
         return Loaded::Unreadable;
     }
     for (const int k : entries) {
-        const QString entry = profile.ReadString(PlaylistSection, QStringLiteral("File%1").arg(k), QString());
+        const QString entry = profile.readString(PlaylistSection, QStringLiteral("File%1").arg(k), QString());
         if (entry.isEmpty())
             continue;
-        const QString song = Paths::ResolvePlaylistEntry(path, entry);
+        const QString song = Paths::resolvePlaylistEntry(path, entry);
         // A playlist is not a song (also under another name, a link to this one): reading it as one would only
         // ask about a file that holds no audio.
-        if (Paths::IsPlaylist(song) || NativePath::SameFile(song, path)) {
+        if (Paths::isPlaylist(song) || NativePath::sameFile(song, path)) {
             skippedPlaylists_ << song;
             continue;
         }
         // Nor is a file that is not there, or not a file (a folder, or a FIFO a read would wait on forever).
-        if (!NativePath::IsSongFile(song)) {
+        if (!NativePath::isSongFile(song)) {
             missingSongs_ << song;
             continue;
         }
-        if (AddFile(song).Type() == FileStatus::Kind::Cancelled)
+        if (addFile(song).type() == FileStatus::Kind::Cancelled)
             return Loaded::Stopped;
         if (k % ProgressEveryEntries == 0 && songHooks_.onProgress)
             songHooks_.onProgress();
@@ -101,15 +101,15 @@ PlsPlaylist::Loaded PlsPlaylist::LoadPlaylist(const QString& path)
     return Loaded::Whole;
 }
 
-FileStatus PlsPlaylist::AddFile(const QString& path)
+FileStatus PlsPlaylist::addFile(const QString& path)
 {
     auto item = std::make_unique<MpegAudioFile>(songHooks_);
-    item->SetUnknownArtist(unknownArtist_);
-    item->SetUnknownTitle(unknownTitle_);
-    item->SetAutoLoad(false);
-    item->SetFileName(path);
-    const FileStatus result = item->ReadData();
-    if (result.Ok())
+    item->setUnknownArtist(unknownArtist_);
+    item->setUnknownTitle(unknownTitle_);
+    item->setAutoLoad(false);
+    item->setFileName(path);
+    const FileStatus result = item->readData();
+    if (result.ok())
         items_.push_back(std::move(item));
     return result;
 }

@@ -22,22 +22,22 @@ public:
     explicit PlsPlaylist(MpegAudioFile::ReadHooks songHooks = {}, ListErrorHandler onListError = {});
 
     // Appends the playlist's songs.
-    Loaded LoadPlaylist(const QString& path);
+    Loaded loadPlaylist(const QString& path);
     // Reads one file and appends it when it holds MPEG audio.
-    FileStatus AddFile(const QString& path);
+    FileStatus addFile(const QString& path);
 
-    int Count() const { return int(items_.size()); }
+    int count() const { return int(items_.size()); }
     // Entries that name playlists (this one, or others), which are not read.
-    const QStringList& SkippedPlaylists() const { return skippedPlaylists_; }
+    const QStringList& skippedPlaylists() const { return skippedPlaylists_; }
     // Entries whose file does not exist or is not a regular file, which are not read.
-    const QStringList& MissingSongs() const { return missingSongs_; }
-    // Throws std::out_of_range for an index outside 0 .. Count() - 1.
-    MpegAudioFile& Items(int index) const;
+    const QStringList& missingSongs() const { return missingSongs_; }
+    // Throws std::out_of_range for an index outside 0 .. count() - 1.
+    MpegAudioFile& items(int index) const;
 
-    QString UnknownArtist() const { return unknownArtist_; }
-    void SetUnknownArtist(const QString& text);
-    QString UnknownTitle() const { return unknownTitle_; }
-    void SetUnknownTitle(const QString& text);
+    QString unknownArtist() const { return unknownArtist_; }
+    void setUnknownArtist(const QString& text);
+    QString unknownTitle() const { return unknownTitle_; }
+    void setUnknownTitle(const QString& text);
 
 private:
     MpegAudioFile::ReadHooks songHooks_;

@@ -8,11 +8,11 @@ class BinaryFile;
 class XingHeader {
 public:
     // Looks behind the header of the frame at `frameStart`; false when a read fails.
-    bool Read(BinaryFile& file, qint64 frameStart, const FrameHeader& header);
+    bool read(BinaryFile& file, qint64 frameStart, const FrameHeader& header);
 
-    bool Found() const { return found_; }
+    bool found() const { return found_; }
     // 0 when the header does not count its frames.
-    quint32 Frames() const { return frames_; }
+    quint32 frames() const { return frames_; }
 
 private:
     bool found_ = false;

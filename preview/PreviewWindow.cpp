@@ -25,12 +25,12 @@
 namespace {
 
 // "128 kbps, MPEG 1 Audio Layer 3, 44100Hz"; "VBR, ..." for a file with a Xing header.
-QString InformationLine(const MpegAudioFile& song)
+QString informationLine(const MpegAudioFile& song)
 {
     return QStringLiteral("%1, MPEG %2 Audio Layer %3, %4Hz")
-        .arg(song.BitRateText(u" kbps"), song.VersionText())
-        .arg(song.LayerNr())
-        .arg(song.SampleRate());
+        .arg(song.bitRateText(u" kbps"), song.versionText())
+        .arg(song.layerNr())
+        .arg(song.sampleRate());
 }
 
 }  // namespace
@@ -41,11 +41,11 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(tr("MP3 Preview..."));
     player.setObjectName(QStringLiteral("player"));
-    player.SetPriority(3);
+    player.setPriority(3);
     connect(&player, &EnginePlayer::stateChanged, this,
-            [this](AudioEngine::State state) { Guarded([&] { playerStateChanged(state); }); });
+            [this](AudioEngine::State state) { guarded([&] { playerStateChanged(state); }); });
     connect(&player, &EnginePlayer::positionChanged, this,
-            [this](quint32 offset, quint32) { Guarded([&] { showPosition(offset); }); });
+            [this](quint32 offset, quint32) { guarded([&] { showPosition(offset); }); });
     // The time from the engine's clock: a step of the seek bar is several seconds of a long song.
     connect(&player, &EnginePlayer::timeChanged, this, [this](quint32 milliseconds) {
         if (!seeking_)
@@ -86,8 +86,8 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     seekSlider->setTickPosition(QSlider::NoTicks);
     layout->addSpacing(8);
     layout->addWidget(seekSlider);
-    connect(seekSlider, &SeekBar::MouseDown, this, [this] { Guarded([this] { seekStarted(); }); });
-    connect(seekSlider, &SeekBar::MouseUp, this, [this] { Guarded([this] { seekReleased(); }); });
+    connect(seekSlider, &SeekBar::mouseDown, this, [this] { guarded([this] { seekStarted(); }); });
+    connect(seekSlider, &SeekBar::mouseUp, this, [this] { guarded([this] { seekReleased(); }); });
     // Where the seek bar stands in the song, and the song's length: "1:23 / 4:05".
     timeLabel = new QLabel(this);
     timeLabel->setObjectName(QStringLiteral("timeLabel"));
@@ -112,11 +112,11 @@ PreviewWindow::PreviewWindow(MpegAudioFile::ReadHooks readHooks, QWidget* parent
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
     for (const auto& entry : buttons) {
-        auto* button = *entry.button = new QPushButton(ThemeIcon(QLatin1StringView(entry.icon)), tr(entry.text), this);
+        auto* button = *entry.button = new QPushButton(themeIcon(QLatin1StringView(entry.icon)), tr(entry.text), this);
         button->setObjectName(QLatin1StringView(entry.name));
         button->setAutoDefault(false);
         row->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, handler = entry.handler] { Guarded([&] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler = entry.handler] { guarded([&] { (this->*handler)(); }); });
     }
     resize(std::max(331, sizeHint().width()), sizeHint().height());
 }
@@ -125,18 +125,18 @@ void PreviewWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { startPlaying(); });
+        guarded([this] { startPlaying(); });
 }
 
 void PreviewWindow::startPlaying()
 {
     MpegAudioFile song(readHooks_);
-    song.SetFileName(songFile);
-    player.Init();
+    song.setFileName(songFile);
+    player.init();
     // Both show their beginning when the text is wider than the edit.
-    fileNameEdit->setText(NativePath::Readable(Paths::FileNamePart(songFile)));
+    fileNameEdit->setText(NativePath::readable(Paths::fileNamePart(songFile)));
     fileNameEdit->setCursorPosition(0);
-    informationEdit->setText(InformationLine(song));
+    informationEdit->setText(informationLine(song));
     informationEdit->setCursorPosition(0);
     // The information line is shown whole: the window grows to it.
     QStyleOptionFrame frame;
@@ -146,64 +146,64 @@ void PreviewWindow::startPlaying()
         style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(textWidth + 8, informationEdit->height()), informationEdit).width());
     if (width() < sizeHint().width())
         resize(sizeHint().width(), height());
-    songSeconds_ = song.Duration();
+    songSeconds_ = song.duration();
     showTime(0);
-    player.InputOpen(songFile);
-    player.Play();
+    player.inputOpen(songFile);
+    player.play();
 }
 
 void PreviewWindow::done(int result)
 {
     // The window closes also when the engine cannot be started (the error box has said why).
-    Guarded([this] { stopPlaying(); });
+    guarded([this] { stopPlaying(); });
     QDialog::done(result);
 }
 
 // The sound stream closes with the window, so that it does not linger in the desktop's mixer.
 void PreviewWindow::stopPlaying()
 {
-    player.Stop();
-    player.OutputClose();
+    player.stop();
+    player.outputClose();
 }
 
 void PreviewWindow::play()
 {
-    player.Play();
+    player.play();
 }
 
 void PreviewWindow::togglePause()
 {
     if (isPlaying) {
-        player.Pause();
+        player.pause();
     } else if (isPaused) {
-        player.InputSeek(quint32(seekSlider->value()), quint32(seekSlider->maximum()));
-        player.Play();
+        player.inputSeek(quint32(seekSlider->value()), quint32(seekSlider->maximum()));
+        player.play();
     }
 }
 
 void PreviewWindow::stop()
 {
-    player.Stop();
+    player.stop();
     seekSlider->setValue(0);
 }
 
 void PreviewWindow::seekStarted()
 {
     seeking_ = true;
-    player.Stop();
+    player.stop();
 }
 
 void PreviewWindow::seekReleased()
 {
     seeking_ = false;
-    player.InputSeek(quint32(seekSlider->value()), quint32(seekSlider->maximum()));
-    player.Play();
+    player.inputSeek(quint32(seekSlider->value()), quint32(seekSlider->maximum()));
+    player.play();
 }
 
 void PreviewWindow::showTime(qint64 at)
 {
-    timeLabel->setText(QString::fromStdString(MinutesSeconds(at)) + QStringLiteral(" / ")
-                       + QString::fromStdString(MinutesSeconds(songSeconds_)));
+    timeLabel->setText(QString::fromStdString(minutesSeconds(at)) + QStringLiteral(" / ")
+                       + QString::fromStdString(minutesSeconds(songSeconds_)));
 }
 
 void PreviewWindow::showPosition(quint32 offset)

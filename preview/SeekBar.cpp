@@ -28,12 +28,12 @@ SeekBar::SeekBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 
 void SeekBar::mousePressEvent(QMouseEvent* event)
 {
-    emit MouseDown();
+    emit mouseDown();
     QSlider::mousePressEvent(event);
 }
 
 void SeekBar::mouseReleaseEvent(QMouseEvent* event)
 {
     QSlider::mouseReleaseEvent(event);
-    emit MouseUp();
+    emit mouseUp();
 }

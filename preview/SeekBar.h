@@ -10,8 +10,8 @@ public:
     explicit SeekBar(QWidget* parent = nullptr);
 
 signals:
-    void MouseDown();
-    void MouseUp();
+    void mouseDown();
+    void mouseUp();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -10,15 +10,15 @@ class EnginePlayer;
 namespace BatchJobs {
 
 // The processors.
-int Default();
+int processorCount();
 // The window's: the setting Batch/Jobs (any number from 1), the processors where it names none.
-int FromSettings();
+int fromSettings();
 // Threads for one song going into a WAV file when `jobs` songs are decoded side by side.
-int SongThreads(int jobs);
+int songThreads(int jobs);
 
-// One engine for each of `jobs` songs side by side, each decoding its song on SongThreads(jobs) threads.
-std::vector<std::unique_ptr<EnginePlayer>> NewWavWriters(int jobs);
+// One engine for each of `jobs` songs side by side, each decoding its song on songThreads(jobs) threads.
+std::vector<std::unique_ptr<EnginePlayer>> newWavWriters(int jobs);
 // The engines of `writers`, as a batch runner takes them.
-std::vector<AudioEngine*> Engines(const std::vector<std::unique_ptr<EnginePlayer>>& writers);
+std::vector<AudioEngine*> engines(const std::vector<std::unique_ptr<EnginePlayer>>& writers);
 
 }  // namespace BatchJobs

@@ -3,7 +3,7 @@
 #include "platform/core/Paths.h"
 #include "session/EngineTexts.h"
 
-void BatchReport::Add(const Outcome& outcome)
+void BatchReport::add(const Outcome& outcome)
 {
     if (outcome.stopped) {
         stopped_ = true;
@@ -18,11 +18,11 @@ void BatchReport::Add(const Outcome& outcome)
         damaged_ << outcome;
     if (!outcome.note.isEmpty())
         noted_ << outcome;
-    if (Paths::FileNamePart(outcome.output) != Paths::WavFileName(outcome.song))
+    if (Paths::fileNamePart(outcome.output) != Paths::wavFileName(outcome.song))
         renames_ << Renamed{outcome.song, outcome.output};
 }
 
-void BatchReport::AddSkipped(const QString& song)
+void BatchReport::addSkipped(const QString& song)
 {
     skipped_ << song;
 }
@@ -30,35 +30,35 @@ void BatchReport::AddSkipped(const QString& song)
 namespace {
 
 // "song: text" for each of `songs`, the text being the outcome's `field`.
-QStringList Lines(const QList<BatchReport::Outcome>& songs, const BatchReport::NameOf& name, QString BatchReport::Outcome::*field)
+QStringList lines(const QList<BatchReport::Outcome>& songs, const BatchReport::NameOf& name, QString BatchReport::Outcome::*field)
 {
     QStringList lines;
     for (const BatchReport::Outcome& song : songs)
-        lines << name(song.song) + QStringLiteral(": ") + EngineTexts::Translated(song.*field);
+        lines << name(song.song) + QStringLiteral(": ") + EngineTexts::translated(song.*field);
     return lines;
 }
 
 }  // namespace
 
-QStringList BatchReport::FailureLines(const NameOf& name) const
+QStringList BatchReport::failureLines(const NameOf& name) const
 {
-    return Lines(failures_, name, &Outcome::error);
+    return lines(failures_, name, &Outcome::error);
 }
 
-QStringList BatchReport::DamageLines(const NameOf& name) const
+QStringList BatchReport::damageLines(const NameOf& name) const
 {
-    return Lines(damaged_, name, &Outcome::damage);
+    return lines(damaged_, name, &Outcome::damage);
 }
 
-QStringList BatchReport::NoteLines(const NameOf& name) const
+QStringList BatchReport::noteLines(const NameOf& name) const
 {
-    return Lines(noted_, name, &Outcome::note);
+    return lines(noted_, name, &Outcome::note);
 }
 
-QStringList BatchReport::RenameLines(const NameOf& name, const QString& arrow) const
+QStringList BatchReport::renameLines(const NameOf& name, const QString& arrow) const
 {
     QStringList lines;
     for (const Renamed& renamed : renames_)
-        lines << name(renamed.song) + arrow + Paths::FileNamePart(renamed.output);
+        lines << name(renamed.song) + arrow + Paths::fileNamePart(renamed.output);
     return lines;
 }

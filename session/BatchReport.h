@@ -21,28 +21,28 @@ public:
     // How a song's path is named in a line (its file name, or its whole path).
     using NameOf = std::function<QString(const QString& path)>;
 
-    void Add(const Outcome& outcome);
-    void AddSkipped(const QString& song);
+    void add(const Outcome& outcome);
+    void addSkipped(const QString& song);
     // The songs the batch was given, written or not.
-    void SetSongCount(int songs) { songCount_ = songs; }
+    void setSongCount(int songs) { songCount_ = songs; }
 
     // Songs that ended, written or failed.
-    int Finished() const { return written_ + int(failures_.size()); }
-    int Written() const { return written_; }
-    int SongCount() const { return songCount_; }
-    bool Stopped() const { return stopped_; }
+    int finished() const { return written_ + int(failures_.size()); }
+    int written() const { return written_; }
+    int songCount() const { return songCount_; }
+    bool stopped() const { return stopped_; }
     // Every song was written.
-    bool Complete() const { return !stopped_ && written_ == songCount_; }
-    const QList<Outcome>& Failures() const { return failures_; }
-    const QStringList& Skipped() const { return skipped_; }
+    bool complete() const { return !stopped_ && written_ == songCount_; }
+    const QList<Outcome>& failures() const { return failures_; }
+    const QStringList& skipped() const { return skipped_; }
 
     // "song: reason" for every failed song, "song: where" for every damaged one, "song → file.wav" for every
     // renamed one (`arrow` between them).
-    QStringList FailureLines(const NameOf& name) const;
-    QStringList DamageLines(const NameOf& name) const;
+    QStringList failureLines(const NameOf& name) const;
+    QStringList damageLines(const NameOf& name) const;
     // "song: note" for every song written without something of it (tags left out).
-    QStringList NoteLines(const NameOf& name) const;
-    QStringList RenameLines(const NameOf& name, const QString& arrow) const;
+    QStringList noteLines(const NameOf& name) const;
+    QStringList renameLines(const NameOf& name, const QString& arrow) const;
 
 private:
     int written_ = 0;

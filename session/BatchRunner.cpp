@@ -18,21 +18,21 @@ BatchRunner::BatchRunner(const std::vector<AudioEngine*>& engines, QObject* pare
 {
     for (AudioEngine* engine : engines) {
         Job& job = *jobs_.emplace_back(std::make_unique<Job>(*engine, int(jobs_.size())));
-        connect(engine, &AudioEngine::stateChanged, &job.batch, &DecodeBatch::PlayerState);
+        connect(engine, &AudioEngine::stateChanged, &job.batch, &DecodeBatch::playerState);
         connect(engine, &AudioEngine::rangeChanged, this, [this, &job](quint32 range) {
-            if (job.batch.Running())
+            if (job.batch.running())
                 emit songRangeKnown(job.index, range);
         });
         connect(engine, &AudioEngine::positionChanged, this, [this, &job](quint32 offset, quint32 range) {
-            if (job.batch.Running())
+            if (job.batch.running())
                 emit songProgress(job.index, offset, range);
         });
-        connect(&job.batch, &DecodeBatch::SongStarted, this,
+        connect(&job.batch, &DecodeBatch::songStarted, this,
                 [this, &job](const DecodeBatch::Song& song) { emit songStarted(job.index, job.number, song); });
-        connect(&job.batch, &DecodeBatch::SongFinished, this,
+        connect(&job.batch, &DecodeBatch::songFinished, this,
                 [this, &job](const DecodeBatch::Outcome& outcome) { songEnded(job, outcome); });
-        connect(&job.batch, &DecodeBatch::Finished, this, [this, &job] { jobEnded(job.index); });
-        connect(&job.batch, &DecodeBatch::EngineFailed, this, &BatchRunner::engineFailed);
+        connect(&job.batch, &DecodeBatch::finished, this, [this, &job] { jobEnded(job.index); });
+        connect(&job.batch, &DecodeBatch::engineFailed, this, &BatchRunner::engineFailed);
     }
 }
 
@@ -40,7 +40,7 @@ BatchRunner::~BatchRunner() = default;
 
 bool BatchRunner::running() const
 {
-    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.Running(); });
+    return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.running(); });
 }
 
 void BatchRunner::start(NextSong next)
@@ -54,7 +54,7 @@ void BatchRunner::start(NextSong next)
         const auto started = qScopeGuard([this] { starting_ = false; });
         try {
             for (const std::unique_ptr<Job>& job : jobs_)
-                job->batch.Start([this, job = job.get()] { return nextFor(*job); });
+                job->batch.start([this, job = job.get()] { return nextFor(*job); });
         } catch (const EngineError&) {
             stop();
             throw;
@@ -77,13 +77,13 @@ std::optional<DecodeBatch::Song> BatchRunner::nextFor(Job& job)
 void BatchRunner::stop()
 {
     for (const std::unique_ptr<Job>& job : jobs_)
-        job->batch.Stop();
+        job->batch.stop();
 }
 
 void BatchRunner::pause(bool paused)
 {
     for (const std::unique_ptr<Job>& job : jobs_)
-        job->batch.Pause(paused);
+        job->batch.pause(paused);
 }
 
 void BatchRunner::songEnded(Job& job, const DecodeBatch::Outcome& outcome)

@@ -21,36 +21,36 @@ BatchSession::BatchSession(SongList& songs, const std::vector<AudioEngine*>& eng
         emit songProgress(job, offset, range);
     });
     connect(&runner_, &BatchRunner::songFinished, this,
-            [this](int job, int, const DecodeBatch::Outcome& outcome) { SongDone(job, outcome); });
-    connect(&runner_, &BatchRunner::songSettled, this, [this](int, const DecodeBatch::Outcome& outcome) { Settle(outcome); });
+            [this](int job, int, const DecodeBatch::Outcome& outcome) { songDone(job, outcome); });
+    connect(&runner_, &BatchRunner::songSettled, this, [this](int, const DecodeBatch::Outcome& outcome) { settle(outcome); });
     connect(&runner_, &BatchRunner::jobIdle, this, &BatchSession::jobIdle);
-    connect(&runner_, &BatchRunner::finished, this, [this] { Finish(); });
+    connect(&runner_, &BatchRunner::finished, this, [this] { finish(); });
     connect(&songs_, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
-        RowsLeaving(first, last);
+        rowsLeaving(first, last);
     });
-    connect(&songs_, &SongList::modelAboutToBeReset, this, [this] { RowsLeaving(0, songs_.rowCount() - 1); });
+    connect(&songs_, &SongList::modelAboutToBeReset, this, [this] { rowsLeaving(0, songs_.rowCount() - 1); });
 }
 
 BatchSession::~BatchSession() = default;
 
-bool BatchSession::Running() const
+bool BatchSession::running() const
 {
     return runner_.running();
 }
 
-bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepFolders)
+bool BatchSession::start(const QString& folder, const Questions& ask, bool keepFolders)
 {
-    if (Running())
+    if (running())
         return false;
     folder_ = folder;
     keepFolders_ = keepFolders;
-    WavNames::RemoveStaleParts(folder);
+    WavNames::removeStaleParts(folder);
     // Nothing is replaced that the user has not said may be.
     WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
     QStringList taken;  // below the folder; songs of one name share one existing file
     for (int row = 0; row < songs_.rowCount(); ++row) {
-        const QString wav = QDir(OutputFolder(row)).filePath(Paths::WavFileName(songs_.Path(row)));
-        if (NativePath::Stat(wav).isFile)
+        const QString wav = QDir(outputFolder(row)).filePath(Paths::wavFileName(songs_.path(row)));
+        if (NativePath::stat(wav).isFile)
             taken << QDir(folder).relativeFilePath(wav);
     }
     taken.removeDuplicates();
@@ -61,8 +61,8 @@ bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepF
         existing = *answer;
     }
     const QStorageInfo storage(folder);
-    if (storage.isValid() && storage.bytesAvailable() < songs_.TotalBytes()
-        && !ask.shortOfSpace(songs_.TotalBytes(), storage.bytesAvailable()))
+    if (storage.isValid() && storage.bytesAvailable() < songs_.totalBytes()
+        && !ask.shortOfSpace(songs_.totalBytes(), storage.bytesAvailable()))
         return false;
     names_.emplace(existing);
     report_ = {};
@@ -72,18 +72,18 @@ bool BatchSession::Start(const QString& folder, const Questions& ask, bool keepF
     paused_ = false;
     pausedMs_ = 0;
     clock_.start();
-    runner_.start([this](int job, int number) { return NextSong(job, number); });
+    runner_.start([this](int job, int number) { return nextSong(job, number); });
     return true;
 }
 
-void BatchSession::Stop()
+void BatchSession::stop()
 {
     runner_.stop();
 }
 
-void BatchSession::Pause(bool paused)
+void BatchSession::pause(bool paused)
 {
-    if (!Running() || paused == paused_)
+    if (!running() || paused == paused_)
         return;
     paused_ = paused;
     if (paused)
@@ -94,31 +94,31 @@ void BatchSession::Pause(bool paused)
 }
 
 // The next row this batch has not handled; rows whose WAV file exists are skipped when the user said so.
-std::optional<DecodeBatch::Song> BatchSession::NextSong(int job, int number)
+std::optional<DecodeBatch::Song> BatchSession::nextSong(int job, int number)
 {
     while (nextRow_ < songs_.rowCount()) {
         const int row = nextRow_++;
-        const QString song = songs_.Path(row);
-        const std::optional<QString> output = names_->For(OutputFolder(row), song);
+        const QString song = songs_.path(row);
+        const std::optional<QString> output = names_->nameFor(outputFolder(row), song);
         if (!output) {
             ++songsStarted_;
-            report_.AddSkipped(song);
-            keptSeconds_ += songs_.Seconds(row);
-            songs_.SetStatus(row, tr("Skipped: %1 exists").arg(Paths::WavFileName(song)));
+            report_.addSkipped(song);
+            keptSeconds_ += songs_.seconds(row);
+            songs_.setStatus(row, tr("Skipped: %1 exists").arg(Paths::wavFileName(song)));
             continue;
         }
-        songs_.SetStatus(row, {});
+        songs_.setStatus(row, {});
         jobs_[job] = {number, 0};
-        started_.push_back({jobs_[job].startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.Seconds(row), std::nullopt});
+        started_.push_back({jobs_[job].startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.seconds(row), std::nullopt});
         ++songsStarted_;
         // Songs started so far plus the rows after this one: right also when the list changes.
         emit songStarted(job, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
-        return DecodeBatch::Song{song, *output, names_->Replaces()};
+        return DecodeBatch::Song{song, *output, names_->replaces()};
     }
     return std::nullopt;
 }
 
-void BatchSession::SongDone(int job, const DecodeBatch::Outcome& outcome)
+void BatchSession::songDone(int job, const DecodeBatch::Outcome& outcome)
 {
     jobs_[job].share = 0;
     const auto song = std::find_if(started_.begin(), started_.end(), [&](const Started& each) { return each.id == jobs_[job].startedId; });
@@ -133,34 +133,34 @@ void BatchSession::SongDone(int job, const DecodeBatch::Outcome& outcome)
 
 // A song's end, in the list's order: a written song's row leaves the list; a failed one stays with its reason, a
 // stopped one as it was. A row the user removed meanwhile is gone already.
-void BatchSession::Settle(const DecodeBatch::Outcome& outcome)
+void BatchSession::settle(const DecodeBatch::Outcome& outcome)
 {
     const Started song = started_.front();
     started_.pop_front();
-    report_.Add(outcome);
+    report_.add(outcome);
     if (outcome.stopped)
         return;
     if (!song.row.isValid()) {
         unsettledSeconds_ -= song.seconds;
     } else if (outcome.error.isEmpty()) {
-        songs_.RemoveRow(song.row.row());  // which takes its seconds out of the unsettled ones
+        songs_.removeSong(song.row.row());  // which takes its seconds out of the unsettled ones
     } else {
         unsettledSeconds_ -= song.seconds;
         keptSeconds_ += song.seconds;
-        songs_.SetStatus(song.row.row(), tr("Failed: ") + EngineTexts::Translated(outcome.error));
+        songs_.setStatus(song.row.row(), tr("Failed: ") + EngineTexts::translated(outcome.error));
     }
 }
 
 // Keeps the next row and the seconds right when rows leave the list during the batch.
-void BatchSession::RowsLeaving(int first, int last)
+void BatchSession::rowsLeaving(int first, int last)
 {
-    if (!Running())
+    if (!running())
         return;
     for (int row = std::min(last, nextRow_ - 1); row >= first; --row) {
         --nextRow_;
         const auto song = std::find_if(started_.begin(), started_.end(), [row](const Started& each) { return each.row.row() == row; });
         if (song == started_.end()) {
-            keptSeconds_ -= songs_.Seconds(row);  // settled earlier, or skipped
+            keptSeconds_ -= songs_.seconds(row);  // settled earlier, or skipped
         } else if (song->outcome && !song->outcome->stopped) {
             unsettledSeconds_ -= song->seconds;  // ended, waiting for an earlier song
             song->seconds = 0;
@@ -168,13 +168,13 @@ void BatchSession::RowsLeaving(int first, int last)
     }
 }
 
-QString BatchSession::OutputFolder(int row) const
+QString BatchSession::outputFolder(int row) const
 {
-    const QString sub = keepFolders_ ? songs_.Subfolder(row) : QString();
+    const QString sub = keepFolders_ ? songs_.subfolder(row) : QString();
     return sub.isEmpty() ? folder_ : QDir(folder_).filePath(sub);
 }
 
-BatchSession::Seconds BatchSession::Progress() const
+BatchSession::Seconds BatchSession::progress() const
 {
     double current = 0;
     for (const JobSong& job : jobs_) {
@@ -182,17 +182,17 @@ BatchSession::Seconds BatchSession::Progress() const
         if (song != started_.end() && !song->outcome && song->row.isValid())
             current += job.share * song->seconds;
     }
-    return {finishedSeconds_ + current, std::max(0.0, songs_.TotalSeconds() - keptSeconds_ - unsettledSeconds_ - current)};
+    return {finishedSeconds_ + current, std::max(0.0, songs_.totalSeconds() - keptSeconds_ - unsettledSeconds_ - current)};
 }
 
-qint64 BatchSession::ElapsedMs() const
+qint64 BatchSession::elapsedMs() const
 {
     if (!clock_.isValid())
         return 0;
     return clock_.elapsed() - pausedMs_ - (paused_ ? pauseClock_.elapsed() : 0);
 }
 
-std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 elapsedMs)
+std::optional<qint64> BatchSession::secondsLeft(const Seconds& progress, qint64 elapsedMs)
 {
     // A second of work and of sound decoded at least, so that the start's set-up does not skew the pace.
     if (elapsedMs < 1000 || progress.done < 1)
@@ -200,9 +200,9 @@ std::optional<qint64> BatchSession::SecondsLeft(const Seconds& progress, qint64 
     return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
 }
 
-void BatchSession::Finish()
+void BatchSession::finish()
 {
     names_.reset();
-    report_.SetSongCount(report_.Written() + songs_.rowCount());
+    report_.setSongCount(report_.written() + songs_.rowCount());
     emit finished();
 }

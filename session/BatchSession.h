@@ -44,24 +44,24 @@ public:
     BatchSession(SongList& songs, const std::vector<AudioEngine*>& engines, QObject* parent = nullptr);
     ~BatchSession() override;
 
-    int Jobs() const { return runner_.jobs(); }
+    int jobs() const { return runner_.jobs(); }
     // Starts decoding the list into `folder` (with `keepFolders`, songs found by a folder scan go into the same
     // subfolders below it): false when a question was answered with no batch (or a batch runs already). Throws
     // EngineError when an engine cannot start; the batch has then ended.
-    bool Start(const QString& folder, const Questions& ask, bool keepFolders = false);
-    bool Running() const;
+    bool start(const QString& folder, const Questions& ask, bool keepFolders = false);
+    bool running() const;
     // The songs being decoded leave no file and keep their rows; the batch ends.
-    void Stop();
-    void Pause(bool paused);
-    bool Paused() const { return paused_; }
+    void stop();
+    void pause(bool paused);
+    bool paused() const { return paused_; }
     // The batch's report; complete once finished is signalled.
-    const BatchReport& Report() const { return report_; }
+    const BatchReport& report() const { return report_; }
 
-    Seconds Progress() const;
+    Seconds progress() const;
     // Milliseconds the batch has run, its pauses left out.
-    qint64 ElapsedMs() const;
+    qint64 elapsedMs() const;
     // The seconds the rest should take at the pace so far; none until the pace is known.
-    static std::optional<qint64> SecondsLeft(const Seconds& progress, qint64 elapsedMs);
+    static std::optional<qint64> secondsLeft(const Seconds& progress, qint64 elapsedMs);
 
 signals:
     // A song started on engine `job`: its WAV file, its number in the batch and the songs of the batch so far (the
@@ -91,12 +91,12 @@ private:
         std::optional<DecodeBatch::Outcome> outcome;
     };
 
-    std::optional<DecodeBatch::Song> NextSong(int job, int number);
-    void SongDone(int job, const DecodeBatch::Outcome& outcome);
-    void Settle(const DecodeBatch::Outcome& outcome);
-    void RowsLeaving(int first, int last);
-    void Finish();
-    QString OutputFolder(int row) const;
+    std::optional<DecodeBatch::Song> nextSong(int job, int number);
+    void songDone(int job, const DecodeBatch::Outcome& outcome);
+    void settle(const DecodeBatch::Outcome& outcome);
+    void rowsLeaving(int first, int last);
+    void finish();
+    QString outputFolder(int row) const;
 
     SongList& songs_;
     BatchRunner runner_;

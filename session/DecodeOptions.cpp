@@ -13,21 +13,21 @@ const QString KeepFoldersKey = QStringLiteral("Batch/KeepFolderStructure");
 
 }  // namespace
 
-DecodeOptions DecodeOptions::Load()
+DecodeOptions DecodeOptions::load()
 {
     const QSettings settings;
     DecodeOptions options;
-    options.format = WavFormatNames::Named(settings.value(FormatKey).toString()).value_or(options.format);
+    options.format = WavFormatNames::named(settings.value(FormatKey).toString()).value_or(options.format);
     options.copyTags = settings.value(CopyTagsKey, options.copyTags).toBool();
     options.includeSubfolders = settings.value(SubfoldersKey, options.includeSubfolders).toBool();
     options.keepFolderStructure = settings.value(KeepFoldersKey, options.keepFolderStructure).toBool();
     return options;
 }
 
-void DecodeOptions::Save() const
+void DecodeOptions::save() const
 {
     QSettings settings;
-    settings.setValue(FormatKey, WavFormatNames::Name(format));
+    settings.setValue(FormatKey, WavFormatNames::name(format));
     settings.setValue(CopyTagsKey, copyTags);
     settings.setValue(SubfoldersKey, includeSubfolders);
     settings.setValue(KeepFoldersKey, keepFolderStructure);

@@ -11,7 +11,7 @@ struct DecodeOptions {
     bool keepFolderStructure = false;
 
     // The choices as the settings hold them (the defaults above where they hold none, or a format they do not know).
-    static DecodeOptions Load();
-    void Save() const;
+    static DecodeOptions load();
+    void save() const;
     bool operator==(const DecodeOptions&) const = default;
 };

@@ -11,26 +11,26 @@ namespace EngineTexts {
 namespace {
 
 // Of a text marked with QT_TRANSLATE_NOOP("EngineTexts", ...).
-QString Tr(const char* text)
+QString tr(const char* text)
 {
     return QCoreApplication::translate("EngineTexts", text);
 }
 
 // "0:12, 0:31 and 2 more places": the playing times stay, the words are translated.
-QString Places(QString places)
+QString places(QString places)
 {
     static const QRegularExpression more(QStringLiteral(" and (\\d+) more (places?)$"));
     QString tail;
     if (const QRegularExpressionMatch match = more.match(places); match.hasMatch()) {
         const char* phrase = match.captured(2) == QLatin1StringView("place") ? QT_TRANSLATE_NOOP("EngineTexts", "%1 more place")
                                                                               : QT_TRANSLATE_NOOP("EngineTexts", "%1 more places");
-        tail = QCoreApplication::translate("EngineTexts", " and ") + Tr(phrase).arg(match.captured(1));
+        tail = QCoreApplication::translate("EngineTexts", " and ") + tr(phrase).arg(match.captured(1));
         places.truncate(match.capturedStart());
     }
     return places.replace(QStringLiteral(" and "), QCoreApplication::translate("EngineTexts", " and ")) + tail;
 }
 
-QString Channels(const QString& english)
+QString channels(const QString& english)
 {
     return english == QLatin1StringView("mono") ? QCoreApplication::translate("EngineTexts", "mono") : QCoreApplication::translate("EngineTexts", "stereo");
 }
@@ -41,25 +41,25 @@ struct Phrase {
 };
 
 // Each phrase the engine (and the tag reader it uses) words, with its parts.
-const QList<Phrase>& Phrases()
+const QList<Phrase>& phrases()
 {
     using Match = QRegularExpressionMatch;
     static const QList<Phrase> phrases{
         {QRegularExpression(QStringLiteral("^1 damaged frame skipped at (.+)$")),
-         [](const Match& m) { return QCoreApplication::translate("EngineTexts", "1 damaged frame skipped at %1").arg(Places(m.captured(1))); }},
+         [](const Match& m) { return QCoreApplication::translate("EngineTexts", "1 damaged frame skipped at %1").arg(places(m.captured(1))); }},
         {QRegularExpression(QStringLiteral("^(\\d+) damaged frames skipped at (.+)$")),
-         [](const Match& m) { return QCoreApplication::translate("EngineTexts", "%1 damaged frames skipped at %2").arg(m.captured(1), Places(m.captured(2))); }},
+         [](const Match& m) { return QCoreApplication::translate("EngineTexts", "%1 damaged frames skipped at %2").arg(m.captured(1), places(m.captured(2))); }},
         {QRegularExpression(QStringLiteral("^the stream changes to (\\d+) Hz (mono|stereo) at (\\S+) \\(converted to (\\d+) Hz (mono|stereo)\\)$")),
          [](const Match& m) {
              return QCoreApplication::translate("EngineTexts", "the stream changes to %1 Hz %2 at %3 (converted to %4 Hz %5)")
-                 .arg(m.captured(1), Channels(m.captured(2)), m.captured(3), m.captured(4), Channels(m.captured(5)));
+                 .arg(m.captured(1), channels(m.captured(2)), m.captured(3), m.captured(4), channels(m.captured(5)));
          }},
         {QRegularExpression(QStringLiteral("^the stream breaks off at (\\S+) \\((.*)\\)$")),
          [](const Match& m) { return QCoreApplication::translate("EngineTexts", "the stream breaks off at %1 (%2)").arg(m.captured(1), m.captured(2)); }},
         {QRegularExpression(QStringLiteral("^the song changed while it was decoded$")),
          [](const Match&) { return QCoreApplication::translate("EngineTexts", "the song changed while it was decoded"); }},
         {QRegularExpression(QStringLiteral("^tags left out: (.*)$")),
-         [](const Match& m) { return QCoreApplication::translate("EngineTexts", "tags left out: %1").arg(Translated(m.captured(1))); }},
+         [](const Match& m) { return QCoreApplication::translate("EngineTexts", "tags left out: %1").arg(translated(m.captured(1))); }},
         {QRegularExpression(QStringLiteral("^chapter frames nested in chapter frames$")),
          [](const Match&) { return QCoreApplication::translate("EngineTexts", "chapter frames nested in chapter frames"); }},
         {QRegularExpression(QStringLiteral("^the (title|artist|album|comment|genre) \\(longer than 64 KiB\\)$")),
@@ -71,7 +71,7 @@ const QList<Phrase>& Phrases()
                  {QStringLiteral("comment"), QT_TRANSLATE_NOOP("EngineTexts", "the comment (longer than 64 KiB)")},
                  {QStringLiteral("genre"), QT_TRANSLATE_NOOP("EngineTexts", "the genre (longer than 64 KiB)")},
              };
-             return Tr(fields.value(m.captured(1)));
+             return tr(fields.value(m.captured(1)));
          }},
         {QRegularExpression(QStringLiteral("^the compressed (\\S+) frame (is cut short|claims more than 64 KiB|unpacks to more than 64 KiB)$")),
          [](const Match& m) {
@@ -80,7 +80,7 @@ const QList<Phrase>& Phrases()
                  {QStringLiteral("claims more than 64 KiB"), QT_TRANSLATE_NOOP("EngineTexts", "the compressed %1 frame claims more than 64 KiB")},
                  {QStringLiteral("unpacks to more than 64 KiB"), QT_TRANSLATE_NOOP("EngineTexts", "the compressed %1 frame unpacks to more than 64 KiB")},
              };
-             return Tr(problems.value(m.captured(2))).arg(m.captured(1));
+             return tr(problems.value(m.captured(2))).arg(m.captured(1));
          }},
         {QRegularExpression(QStringLiteral("^all of them: the WAV file would pass the 4 GiB its header can count$")),
          [](const Match&) { return QCoreApplication::translate("EngineTexts", "all of them: the WAV file would pass the 4 GiB its header can count"); }},
@@ -106,11 +106,11 @@ const QList<Phrase>& Phrases()
 
 }  // namespace
 
-QString Translated(const QString& text)
+QString translated(const QString& text)
 {
     QStringList parts = text.split(QStringLiteral("; "));
     for (QString& part : parts) {
-        for (const Phrase& phrase : Phrases()) {
+        for (const Phrase& phrase : phrases()) {
             if (const QRegularExpressionMatch match = phrase.english.match(part); match.hasMatch()) {
                 part = phrase.translated(match);
                 break;

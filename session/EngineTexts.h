@@ -6,6 +6,6 @@
 
 namespace EngineTexts {
 
-QString Translated(const QString& text);
+QString translated(const QString& text);
 
 }  // namespace EngineTexts

@@ -13,40 +13,40 @@ namespace {
 using Begin = std::function<void(int)>;
 using Song = std::function<void(const MpegAudioFile&, int)>;
 
-Result LoadPls(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
+Result loadPls(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
                const Begin& begin, const Song& song)
 {
     // The loader reads a file it cannot open as an empty playlist; the user is told instead.
     QFile file;
-    if (const QString reason = NativePath::OpenToRead(&file, path); !reason.isEmpty())
-        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::Readable(path), reason), {}, {}};
+    if (const QString reason = NativePath::openToRead(&file, path); !reason.isEmpty())
+        return {false, QStringLiteral("Cannot open file \"%1\". %2").arg(NativePath::readable(path), reason), {}, {}};
     PlsPlaylist list(songHooks, onListError);
-    if (list.LoadPlaylist(path) == PlsPlaylist::Loaded::Unreadable)
+    if (list.loadPlaylist(path) == PlsPlaylist::Loaded::Unreadable)
         return {};
-    begin(list.Count());
-    for (int i = 0; i < list.Count(); ++i)
-        song(list.Items(i), i);
-    return {true, {}, list.SkippedPlaylists(), list.MissingSongs()};
+    begin(list.count());
+    for (int i = 0; i < list.count(); ++i)
+        song(list.items(i), i);
+    return {true, {}, list.skippedPlaylists(), list.missingSongs()};
 }
 
-Result LoadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const Begin& begin, const Song& song)
+Result loadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const Begin& begin, const Song& song)
 {
-    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(path);
+    const M3uPlaylist::Contents contents = M3uPlaylist::songs(path);
     if (!contents.error.isEmpty())
         return {false, contents.error, {}, {}};
     Result result{true, {}, contents.playlists, {}};
     QStringList present;
     for (const QString& entry : contents.songs) {
-        if (NativePath::SameFile(entry, path))
+        if (NativePath::sameFile(entry, path))
             result.skippedPlaylists << entry;
         else
-            (NativePath::IsSongFile(entry) ? present : result.missing) << entry;
+            (NativePath::isSongFile(entry) ? present : result.missing) << entry;
     }
     begin(int(present.size()));
     for (int i = 0; i < present.size(); ++i) {
         MpegAudioFile file(songHooks);
-        file.SetFileName(present[i]);
-        if (file.IsValid())
+        file.setFileName(present[i]);
+        if (file.isValid())
             song(file, i);
     }
     return result;
@@ -54,16 +54,16 @@ Result LoadM3u(const QString& path, const MpegAudioFile::ReadHooks& songHooks, c
 
 }  // namespace
 
-Result Load(const QString& given, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
+Result load(const QString& given, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
             const Begin& begin, const Song& song)
 {
-    const QString path = NativePath::Resolve(given);
-    if (!NativePath::Stat(path).isFile)
+    const QString path = NativePath::resolve(given);
+    if (!NativePath::stat(path).isFile)
         return {};
-    if (Paths::HasExtension(path, QLatin1StringView(".pls")))
-        return LoadPls(path, songHooks, onListError, begin, song);
-    if (Paths::IsPlaylist(path))  // .m3u, .m3u8
-        return LoadM3u(path, songHooks, begin, song);
+    if (Paths::hasExtension(path, QLatin1StringView(".pls")))
+        return loadPls(path, songHooks, onListError, begin, song);
+    if (Paths::isPlaylist(path))  // .m3u, .m3u8
+        return loadM3u(path, songHooks, begin, song);
     return {};
 }
 

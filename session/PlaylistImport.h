@@ -21,7 +21,7 @@ struct Result {
 // Reads the playlist: when it can be read, `begin` is told the number of entries to read, then `song` receives
 // each song with its index. Otherwise nothing is handed over. `songHooks` are the reads' hooks; `onListError` is asked
 // when a .pls playlist's entry count cannot be read.
-Result Load(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
+Result load(const QString& path, const MpegAudioFile::ReadHooks& songHooks, const PlsPlaylist::ListErrorHandler& onListError,
             const std::function<void(int count)>& begin, const std::function<void(const MpegAudioFile& song, int index)>& song);
 
 }  // namespace PlaylistImport

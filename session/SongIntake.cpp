@@ -5,13 +5,13 @@
 
 namespace SongIntake {
 
-Kind KindOf(const QString& path)
+Kind kindOf(const QString& path)
 {
-    if (NativePath::Stat(NativePath::Resolve(path)).isFolder)
+    if (NativePath::stat(NativePath::resolve(path)).isFolder)
         return Kind::Folder;
-    if (Paths::HasExtension(path, QLatin1StringView(".mp3")))
+    if (Paths::hasExtension(path, QLatin1StringView(".mp3")))
         return Kind::Song;
-    if (Paths::IsPlaylist(path))
+    if (Paths::isPlaylist(path))
         return Kind::Playlist;
     return Kind::Neither;
 }

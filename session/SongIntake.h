@@ -8,6 +8,6 @@ namespace SongIntake {
 
 enum class Kind { Song, Playlist, Folder, Neither };
 
-Kind KindOf(const QString& path);
+Kind kindOf(const QString& path);
 
 }  // namespace SongIntake

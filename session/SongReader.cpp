@@ -28,7 +28,7 @@ public:
 
     void add(MpegAudioFile song, const QString& scannedFolder)
     {
-        song.SetHooks({});  // the worker's hooks stay with the worker
+        song.setHooks({});  // the worker's hooks stay with the worker
         waiting_.append({std::move(song), scannedFolder});
         // The first song at once, so that the list shows the reading has begun.
         if (!handedOver_ || sinceLast_.elapsed() >= DeliveryIntervalMs)
@@ -160,7 +160,7 @@ void SongReader::serve(const Request& request, Delivery& delivery, Outcome& outc
     const auto readSong = [&](const QString& path, const QString& scannedFolder) {
         if (cancelledSince(request.generation))
             throw RequestCancelled();
-        SongList::FileRead read = SongList::ReadFile(path, hooks);
+        SongList::FileRead read = SongList::readFile(path, hooks);
         switch (read.result) {
         case SongList::Added::Yes:
             delivery.add(std::move(read.song), scannedFolder);
@@ -184,17 +184,17 @@ void SongReader::serve(const Request& request, Delivery& delivery, Outcome& outc
     case Source::Folder: {
         const QString folder = request.paths.value(0);
         FileFinder finder;
-        finder.SetFilename(QStringLiteral("*.mp3"));
-        finder.SetSubfolders(request.subfolders);
-        finder.SetLocation(folder);
-        finder.OnFound = [&](const QString& found, const QString& name) { readSong(QDir(found).filePath(name), folder); };
-        finder.OnProgress = hooks.onProgress;
-        finder.Execute();
+        finder.setFilename(QStringLiteral("*.mp3"));
+        finder.setSubfolders(request.subfolders);
+        finder.setLocation(folder);
+        finder.onFound = [&](const QString& found, const QString& name) { readSong(QDir(found).filePath(name), folder); };
+        finder.onProgress = hooks.onProgress;
+        finder.execute();
         return;
     }
     case Source::Playlist: {
         int entries = 0;
-        const PlaylistImport::Result result = PlaylistImport::Load(
+        const PlaylistImport::Result result = PlaylistImport::load(
             request.paths.value(0), hooks,
             [this, &request](const QString& playlist) {
                 return ask(request.generation, [this, playlist] { return askAfterListError_(playlist); });

@@ -8,7 +8,7 @@ const QString OutputFolderKey = QStringLiteral("Batch/OutputFolder");
 
 }  // namespace
 
-WebAddresses WebAddresses::Load()
+WebAddresses WebAddresses::load()
 {
     const QSettings settings;
     return {settings.value(QStringLiteral("Web/FindMusic"), QStringLiteral("https://freemusicarchive.org/")).toString(),
@@ -17,12 +17,12 @@ WebAddresses WebAddresses::Load()
 
 namespace LastOutputFolder {
 
-QString Load()
+QString load()
 {
     return QSettings().value(OutputFolderKey).toString();
 }
 
-void Save(const QString& folder)
+void save(const QString& folder)
 {
     QSettings().setValue(OutputFolderKey, folder);
 }

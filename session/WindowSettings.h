@@ -8,12 +8,12 @@ struct WebAddresses {
     QString makerSite;  // "Web/MakerSite": the maker's own pages, none until set
     QString aboutLink;  // "Web/AboutLink": the About box's link, none until set
 
-    static WebAddresses Load();
+    static WebAddresses load();
 };
 
 namespace LastOutputFolder {
 
-QString Load();
-void Save(const QString& folder);
+QString load();
+void save(const QString& folder);
 
 }  // namespace LastOutputFolder

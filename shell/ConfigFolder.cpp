@@ -9,28 +9,28 @@ namespace ConfigFolder {
 
 namespace {
 
-QString OldPath()
+QString oldPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/tunmill");
 }
 
 }  // namespace
 
-QString Path()
+QString path()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tunmill");
 }
 
-void MoveOldFolder()
+void moveOldFolder()
 {
-    const QFileInfo old(OldPath());
+    const QFileInfo old(oldPath());
     // On a file system that ignores case the two names are one folder.
-    if (!old.isDir() || old.canonicalFilePath() == QFileInfo(Path()).canonicalFilePath())
+    if (!old.isDir() || old.canonicalFilePath() == QFileInfo(path()).canonicalFilePath())
         return;
-    QDir().mkpath(Path());
+    QDir().mkpath(path());
     QDir folder(old.filePath());
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        const QString target = QDir(Path()).filePath(name);
+        const QString target = QDir(path()).filePath(name);
         if (!QFileInfo::exists(target))
             QFile::rename(folder.filePath(name), target);
         QFile::remove(folder.filePath(name));

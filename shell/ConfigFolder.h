@@ -6,9 +6,9 @@
 
 namespace ConfigFolder {
 
-QString Path();
+QString path();
 // Moves the files of the old folder into the configuration folder (one already there stays, the old one goes)
 // and removes the old folder; nothing when there is none.
-void MoveOldFolder();
+void moveOldFolder();
 
 }  // namespace ConfigFolder

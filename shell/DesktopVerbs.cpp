@@ -14,19 +14,19 @@ namespace {
 
 const QString VerbName = QStringLiteral("Decode with Tunmill");
 
-QString DataHome()
+QString dataHome()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString DesktopEntry() { return DataHome() + QStringLiteral("/applications/tunmill-decode-with.desktop"); }
-QString ServiceMenu() { return DataHome() + QStringLiteral("/kio/servicemenus/tunmill-decode-with.desktop"); }
-QString NemoAction() { return DataHome() + QStringLiteral("/nemo/actions/tunmill-decode-with.nemo_action"); }
-QString NautilusScript() { return DataHome() + QStringLiteral("/nautilus/scripts/") + VerbName; }
+QString desktopEntry() { return dataHome() + QStringLiteral("/applications/tunmill-decode-with.desktop"); }
+QString serviceMenu() { return dataHome() + QStringLiteral("/kio/servicemenus/tunmill-decode-with.desktop"); }
+QString nemoAction() { return dataHome() + QStringLiteral("/nemo/actions/tunmill-decode-with.nemo_action"); }
+QString nautilusScript() { return dataHome() + QStringLiteral("/nautilus/scripts/") + VerbName; }
 
 // The program as the first word of a desktop entry's Exec key: quoted, with the characters that the quotes do not
 // protect escaped, and backslashes doubled once more for the key's string value.
-QString ExecProgram(const QString& program)
+QString execProgram(const QString& program)
 {
     QString quoted;
     for (const QChar c : program) {
@@ -39,14 +39,14 @@ QString ExecProgram(const QString& program)
 }
 
 // The program for a shell script: in single quotes, each single quote closed, escaped and opened again.
-QString ShellWord(const QString& text)
+QString shellWord(const QString& text)
 {
     QString quoted = text;
     quoted.replace(u'\'', QStringLiteral("'\\''"));
     return u'\'' + quoted + u'\'';
 }
 
-void Write(const QString& path, const QString& content, bool executable)
+void write(const QString& path, const QString& content, bool executable)
 {
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
@@ -57,16 +57,16 @@ void Write(const QString& path, const QString& content, bool executable)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
-void RefreshDesktopCache()
+void refreshDesktopCache()
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!tool.isEmpty())
-        QProcess::execute(tool, {QStringLiteral("-q"), QFileInfo(DesktopEntry()).path()});
+        QProcess::execute(tool, {QStringLiteral("-q"), QFileInfo(desktopEntry()).path()});
 }
 
 // The types as file managers may name them: each with its aliases, and every type the shared MIME database gives
 // a file of the same extensions (GIO types ".m3u" as audio/x-mpegurl, Qt as application/vnd.apple.mpegurl).
-QStringList AllNamesOf(const QStringList& mimeTypes)
+QStringList allNamesOf(const QStringList& mimeTypes)
 {
     const QMimeDatabase database;
     QStringList names;
@@ -92,46 +92,46 @@ QStringList AllNamesOf(const QStringList& mimeTypes)
 
 namespace DesktopVerbs {
 
-QStringList Files()
+QStringList files()
 {
-    return {DesktopEntry(), ServiceMenu(), NemoAction(), NautilusScript()};
+    return {desktopEntry(), serviceMenu(), nemoAction(), nautilusScript()};
 }
 
-void Update(const QStringList& mimeTypes, const QString& program)
+void update(const QStringList& mimeTypes, const QString& program)
 {
     if (mimeTypes.isEmpty()) {
-        for (const QString& file : Files())
+        for (const QString& file : files())
             QFile::remove(file);
-        RefreshDesktopCache();
-        MimeDefaults::Unpin();
+        refreshDesktopCache();
+        MimeDefaults::unpin();
         return;
     }
-    const QStringList allTypes = AllNamesOf(mimeTypes);
+    const QStringList allTypes = allNamesOf(mimeTypes);
     // Offered, never the default: the players that open these types now keep them.
-    MimeDefaults::PinCurrent(allTypes, QFileInfo(DesktopEntry()).fileName());
+    MimeDefaults::pinCurrent(allTypes, QFileInfo(desktopEntry()).fileName());
     const QString types = allTypes.join(u';') + u';';
-    const QString exec = ExecProgram(program) + QStringLiteral(" %F");
-    Write(DesktopEntry(),
+    const QString exec = execProgram(program) + QStringLiteral(" %F");
+    write(desktopEntry(),
           QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=tunmill\nExec=%2\nMimeType=%3\n"
                          "NoDisplay=true\nTerminal=false\n")
               .arg(VerbName, exec, types),
           false);
-    Write(ServiceMenu(),
+    write(serviceMenu(),
           QStringLiteral("[Desktop Entry]\nType=Service\nMimeType=%1\nActions=decode\n"
                          "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n\n"
                          "[Desktop Action decode]\nName=%2\nIcon=tunmill\nExec=%3\n")
               .arg(types, VerbName, exec),
           true);
-    Write(NemoAction(),
+    write(nemoAction(),
           QStringLiteral("[Nemo Action]\nName=%1\nComment=%1\nIcon-Name=tunmill\nExec=%2\nSelection=notnone\n"
                          "Mimetypes=%3\n")
-              .arg(VerbName, ExecProgram(program) + QStringLiteral(" %F"), types),
+              .arg(VerbName, execProgram(program) + QStringLiteral(" %F"), types),
           false);
-    Write(NautilusScript(),
+    write(nautilusScript(),
           QStringLiteral("#!/bin/sh\n# %1: the files chosen in the file manager, in one Tunmill window.\nexec %2 \"$@\"\n")
-              .arg(VerbName, ShellWord(program)),
+              .arg(VerbName, shellWord(program)),
           true);
-    RefreshDesktopCache();
+    refreshDesktopCache();
 }
 
 }  // namespace DesktopVerbs

@@ -9,8 +9,8 @@
 namespace DesktopVerbs {
 
 // Writes the files for `mimeTypes`, or removes them all when there is none; nothing else is touched.
-void Update(const QStringList& mimeTypes, const QString& program);
+void update(const QStringList& mimeTypes, const QString& program);
 // The files Update writes.
-QStringList Files();
+QStringList files();
 
 }  // namespace DesktopVerbs

@@ -9,59 +9,59 @@
 
 namespace FileManagerVerb {
 
-QString LookupFileType(FileTypeKeys& root, const QString& extension)
+QString lookupFileType(FileTypeKeys& root, const QString& extension)
 {
-    root.CreateKey(extension);
-    return root.DefaultValue(extension);
+    root.createKey(extension);
+    return root.defaultValue(extension);
 }
 
-void AddVerb(FileTypeKeys& root, const QString& extension, const QString& program)
+void addVerb(FileTypeKeys& root, const QString& extension, const QString& program)
 {
-    const QString type = LookupFileType(root, extension);
+    const QString type = lookupFileType(root, extension);
     if (type.isEmpty())
         return;  // no file type to put the verb under
-    root.CreateKey(type + FileTypeKeys::VerbKey);
-    root.SetDefaultValue(type + FileTypeKeys::VerbKey, QStringLiteral("&Decode with Tunmill"));
-    root.CreateKey(type + FileTypeKeys::CommandKey);
-    root.SetDefaultValue(type + FileTypeKeys::CommandKey, QStringLiteral("\"%1\" \"%2\"").arg(program, QStringLiteral("%1")));
+    root.createKey(type + FileTypeKeys::VerbKey);
+    root.setDefaultValue(type + FileTypeKeys::VerbKey, QStringLiteral("&Decode with Tunmill"));
+    root.createKey(type + FileTypeKeys::CommandKey);
+    root.setDefaultValue(type + FileTypeKeys::CommandKey, QStringLiteral("\"%1\" \"%2\"").arg(program, QStringLiteral("%1")));
 }
 
-void RemoveVerb(FileTypeKeys& root, const QString& extension)
+void removeVerb(FileTypeKeys& root, const QString& extension)
 {
-    const QString type = LookupFileType(root, extension);
+    const QString type = lookupFileType(root, extension);
     if (!type.isEmpty())
-        root.DeleteTree(type + FileTypeKeys::VerbKey);
+        root.deleteTree(type + FileTypeKeys::VerbKey);
 }
 
-QString FirstRunMarker()
+QString firstRunMarker()
 {
-    return ConfigFolder::Path() + QStringLiteral("/misc.ntg");
+    return ConfigFolder::path() + QStringLiteral("/misc.ntg");
 }
 
-bool FirstRunMarkerExists()
+bool firstRunMarkerExists()
 {
-    return QFileInfo::exists(FirstRunMarker());
+    return QFileInfo::exists(firstRunMarker());
 }
 
-void CreateFirstRunMarker()
+void createFirstRunMarker()
 {
-    QDir().mkpath(QFileInfo(FirstRunMarker()).path());
-    QFile marker(FirstRunMarker());
+    QDir().mkpath(QFileInfo(firstRunMarker()).path());
+    QFile marker(firstRunMarker());
     marker.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
-void AddVerbs(const QString& program)
+void addVerbs(const QString& program)
 {
     FileTypeKeys root;
     for (const QString& extension : Extensions)
-        AddVerb(root, extension, program);
+        addVerb(root, extension, program);
 }
 
-void RemoveVerbs()
+void removeVerbs()
 {
     FileTypeKeys root;
     for (const QString& extension : Extensions)
-        RemoveVerb(root, extension);
+        removeVerb(root, extension);
 }
 
 }  // namespace FileManagerVerb

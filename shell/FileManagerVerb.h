@@ -8,24 +8,24 @@ class FileTypeKeys;
 namespace FileManagerVerb {
 
 // The file type an extension is registered to; empty when it has none. Leaves the extension's key behind.
-QString LookupFileType(FileTypeKeys& root, const QString& extension);
+QString lookupFileType(FileTypeKeys& root, const QString& extension);
 // Writes the verb and its command ("<program>" "%1") under the extension's file type; an extension without a file
 // type is skipped. Throws FileTypeKeysError when a value cannot be written.
-void AddVerb(FileTypeKeys& root, const QString& extension, const QString& program);
+void addVerb(FileTypeKeys& root, const QString& extension, const QString& program);
 // Deletes the verb with its command key; nothing is reported.
-void RemoveVerb(FileTypeKeys& root, const QString& extension);
+void removeVerb(FileTypeKeys& root, const QString& extension);
 
 // The verb for every extension below, in order; a value that cannot be written ends the sequence (it throws).
-void AddVerbs(const QString& program);
-void RemoveVerbs();
+void addVerbs(const QString& program);
+void removeVerbs();
 
 // The extensions the verb is offered for, in order.
 inline const QString Extensions[] = {QStringLiteral(".mp3"), QStringLiteral(".m3u"), QStringLiteral(".pls")};
 
 // The empty file whose presence says that the first-run question was asked: "misc.ntg" in the user's
 // configuration folder of Tunmill.
-QString FirstRunMarker();
-bool FirstRunMarkerExists();
-void CreateFirstRunMarker();
+QString firstRunMarker();
+bool firstRunMarkerExists();
+void createFirstRunMarker();
 
 }  // namespace FileManagerVerb

@@ -14,7 +14,7 @@
 namespace {
 
 // Key paths without a leading or doubled separator.
-QString Tidy(const QString& key)
+QString tidy(const QString& key)
 {
     return key.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
 }
@@ -26,17 +26,17 @@ FileTypeKeys::FileTypeKeys(QString storeFile, VerbTypesHandler onVerbTypesChange
 {
 }
 
-QString FileTypeKeys::DefaultStoreFile()
+QString FileTypeKeys::defaultStoreFile()
 {
-    return ConfigFolder::Path() + QStringLiteral("/file-types.json");
+    return ConfigFolder::path() + QStringLiteral("/file-types.json");
 }
 
-void FileTypeKeys::FollowOnDesktop(const QStringList& types, const QString& program)
+void FileTypeKeys::followOnDesktop(const QStringList& types, const QString& program)
 {
-    DesktopVerbs::Update(types, program);
+    DesktopVerbs::update(types, program);
 }
 
-FileTypeKeys::Keys FileTypeKeys::Load() const
+FileTypeKeys::Keys FileTypeKeys::load() const
 {
     Keys keys;
     QFile file(storeFile_);
@@ -48,7 +48,7 @@ FileTypeKeys::Keys FileTypeKeys::Load() const
     return keys;
 }
 
-bool FileTypeKeys::Save(const Keys& before, const Keys& after)
+bool FileTypeKeys::save(const Keys& before, const Keys& after)
 {
     QJsonObject stored;
     for (const Key& key : after)
@@ -57,14 +57,14 @@ bool FileTypeKeys::Save(const Keys& before, const Keys& after)
     QSaveFile file(storeFile_);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(stored).toJson()) < 0 || !file.commit())
         return false;
-    const QStringList types = VerbTypes(after);
-    if (types != VerbTypes(before) && onVerbTypesChanged_)
-        onVerbTypesChanged_(types, types.isEmpty() ? QString() : VerbProgram(after, types.first()));
+    const QStringList types = verbTypes(after);
+    if (types != verbTypes(before) && onVerbTypesChanged_)
+        onVerbTypesChanged_(types, types.isEmpty() ? QString() : verbProgram(after, types.first()));
     return true;
 }
 
 // The program of a verb's command, "<program>" "%1" (a path may hold quotes itself).
-QString FileTypeKeys::VerbProgram(const Keys& keys, const QString& type)
+QString FileTypeKeys::verbProgram(const Keys& keys, const QString& type)
 {
     const QString command = keys.value((type + CommandKey).toLower()).value;
     const QString argument = QStringLiteral("\" \"%1\"");
@@ -73,9 +73,9 @@ QString FileTypeKeys::VerbProgram(const Keys& keys, const QString& type)
     return command.section(u' ', 0, 0);
 }
 
-QStringList FileTypeKeys::VerbTypes(const Keys& keys)
+QStringList FileTypeKeys::verbTypes(const Keys& keys)
 {
-    const QString suffix = Tidy(CommandKey).toLower();
+    const QString suffix = tidy(CommandKey).toLower();
     QStringList types;
     for (auto it = keys.begin(); it != keys.end(); ++it)
         if (it.key().endsWith(u'\\' + suffix) && !it->value.isEmpty())
@@ -83,24 +83,24 @@ QStringList FileTypeKeys::VerbTypes(const Keys& keys)
     return types;
 }
 
-bool FileTypeKeys::CreateKey(const QString& key)
+bool FileTypeKeys::createKey(const QString& key)
 {
-    if (Tidy(key).isEmpty())
+    if (tidy(key).isEmpty())
         return false;
-    const Keys before = Load();
+    const Keys before = load();
     Keys after = before;
     QString path;
-    for (const QString& part : Tidy(key).split(u'\\')) {
+    for (const QString& part : tidy(key).split(u'\\')) {
         path = path.isEmpty() ? part : path + u'\\' + part;
         if (!after.contains(path.toLower()))
             after.insert(path.toLower(), {path, QString()});
     }
-    return after.size() == before.size() || Save(before, after);
+    return after.size() == before.size() || save(before, after);
 }
 
-QString FileTypeKeys::DefaultValue(const QString& key) const
+QString FileTypeKeys::defaultValue(const QString& key) const
 {
-    const QString value = Load().value(Tidy(key).toLower()).value;
+    const QString value = load().value(tidy(key).toLower()).value;
     const bool extension = key.startsWith(u'.') && !key.contains(u'\\');
     if (!value.isEmpty() || !extension)
         return value;
@@ -108,23 +108,23 @@ QString FileTypeKeys::DefaultValue(const QString& key) const
     return type.isDefault() ? QString() : type.name();
 }
 
-void FileTypeKeys::SetDefaultValue(const QString& key, const QString& value)
+void FileTypeKeys::setDefaultValue(const QString& key, const QString& value)
 {
-    const Keys before = Load();
+    const Keys before = load();
     Keys after = before;
-    const auto found = after.find(Tidy(key).toLower());
+    const auto found = after.find(tidy(key).toLower());
     if (found == after.end())
         throw FileTypeKeysError("Failed to set data for ''");
     found->value = value;
-    if (!Save(before, after))
+    if (!save(before, after))
         throw FileTypeKeysError("Failed to set data for ''");
 }
 
-bool FileTypeKeys::DeleteTree(const QString& key)
+bool FileTypeKeys::deleteTree(const QString& key)
 {
-    const QString root = Tidy(key).toLower();
-    const Keys before = Load();
+    const QString root = tidy(key).toLower();
+    const Keys before = load();
     Keys after = before;
     after.removeIf([&root](const Keys::iterator& it) { return it.key() == root || it.key().startsWith(root + u'\\'); });
-    return after.size() == before.size() || Save(before, after);
+    return after.size() == before.size() || save(before, after);
 }

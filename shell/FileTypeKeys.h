@@ -23,24 +23,24 @@ public:
     // `storeFile`: the file that keeps the keys; `onVerbTypesChanged` is told the file types whose verb key holds
     // a command after every change of that set, with the program those commands start (empty for none).
     using VerbTypesHandler = std::function<void(const QStringList& types, const QString& program)>;
-    explicit FileTypeKeys(QString storeFile = DefaultStoreFile(), VerbTypesHandler onVerbTypesChanged = FollowOnDesktop);
-    static QString DefaultStoreFile();
+    explicit FileTypeKeys(QString storeFile = defaultStoreFile(), VerbTypesHandler onVerbTypesChanged = followOnDesktop);
+    static QString defaultStoreFile();
     // Brings the desktop's files for the verb in line with the types.
-    static void FollowOnDesktop(const QStringList& types, const QString& program);
+    static void followOnDesktop(const QStringList& types, const QString& program);
 
     // The verb's key below a file type, and its command key.
     static inline const QString VerbKey = QStringLiteral("\\Shell\\Decode with Tunmill");
     static inline const QString CommandKey = VerbKey + QStringLiteral("\\command");
 
     // Creates the key and every missing key on the way; false when the store cannot be written.
-    bool CreateKey(const QString& key);
+    bool createKey(const QString& key);
     // The key's default value; empty when it has none (an extension key then asks the MIME database).
-    QString DefaultValue(const QString& key) const;
+    QString defaultValue(const QString& key) const;
     // Writes the default value of an existing key. Throws FileTypeKeysError "Failed to set data for ''" when
     // the key is missing or the store cannot be written.
-    void SetDefaultValue(const QString& key, const QString& value);
+    void setDefaultValue(const QString& key, const QString& value);
     // Deletes the key and every key below it; a missing key is no error. False when the store cannot be written.
-    bool DeleteTree(const QString& key);
+    bool deleteTree(const QString& key);
 
 private:
     // A key as first written (names keep their case, though they compare without it) and its default value
@@ -51,10 +51,10 @@ private:
     };
     using Keys = QMap<QString, Key>;  // by the key's path in lower case
 
-    Keys Load() const;
-    bool Save(const Keys& before, const Keys& after);
-    static QStringList VerbTypes(const Keys& keys);
-    static QString VerbProgram(const Keys& keys, const QString& type);
+    Keys load() const;
+    bool save(const Keys& before, const Keys& after);
+    static QStringList verbTypes(const Keys& keys);
+    static QString verbProgram(const Keys& keys, const QString& type);
 
     QString storeFile_;
     VerbTypesHandler onVerbTypesChanged_;

@@ -21,13 +21,13 @@ namespace {
 const QByteArray DefaultsSection = QByteArrayLiteral("[Default Applications]");
 
 // The pins written: "type=app.desktop" a line.
-QString PinsFile()
+QString pinsFile()
 {
-    return ConfigFolder::Path() + QStringLiteral("/mime-defaults");
+    return ConfigFolder::path() + QStringLiteral("/mime-defaults");
 }
 
 // The application GIO opens the type with now; when that is ours, the one it would take without ours.
-QString CurrentDefault(const QString& type, const QString& ourEntry)
+QString currentDefault(const QString& type, const QString& ourEntry)
 {
     const QByteArray name = type.toUtf8();
     if (GAppInfo* app = g_app_info_get_default_for_type(name.constData(), FALSE)) {
@@ -48,7 +48,7 @@ QString CurrentDefault(const QString& type, const QString& ourEntry)
 }
 
 // The files are edited as bytes: the user's lines that are not ours stay as they are, whatever their encoding.
-QByteArrayList ReadLines(const QString& path)
+QByteArrayList readLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -59,7 +59,7 @@ QByteArrayList ReadLines(const QString& path)
     return lines;
 }
 
-bool WriteLines(const QString& path, const QByteArrayList& lines)
+bool writeLines(const QString& path, const QByteArrayList& lines)
 {
     QDir().mkpath(QFileInfo(path).path());
     QSaveFile file(path);
@@ -70,7 +70,7 @@ bool WriteLines(const QString& path, const QByteArrayList& lines)
 }
 
 // The lines of the defaults section: [first, end).
-std::pair<qsizetype, qsizetype> DefaultsRange(const QByteArrayList& lines)
+std::pair<qsizetype, qsizetype> defaultsRange(const QByteArrayList& lines)
 {
     const qsizetype header = lines.indexOf(DefaultsSection);
     if (header < 0)
@@ -82,40 +82,40 @@ std::pair<qsizetype, qsizetype> DefaultsRange(const QByteArrayList& lines)
 }
 
 // The key of a "type=apps" line.
-QByteArray KeyOf(const QByteArray& line)
+QByteArray keyOf(const QByteArray& line)
 {
     return line.left(line.indexOf('=')).trimmed();
 }
 
-qsizetype FindKey(const QByteArrayList& lines, qsizetype first, qsizetype end, const QByteArray& type)
+qsizetype findKey(const QByteArrayList& lines, qsizetype first, qsizetype end, const QByteArray& type)
 {
     for (qsizetype i = first; i < end; ++i)
-        if (KeyOf(lines[i]) == type)
+        if (keyOf(lines[i]) == type)
             return i;
     return -1;
 }
 
 }  // namespace
 
-QString UserList()
+QString userList()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
 }
 
-void PinCurrent(const QStringList& mimeTypes, const QString& ourEntry)
+void pinCurrent(const QStringList& mimeTypes, const QString& ourEntry)
 {
-    QByteArrayList lines = ReadLines(UserList());
-    if (DefaultsRange(lines).first < 0) {
+    QByteArrayList lines = readLines(userList());
+    if (defaultsRange(lines).first < 0) {
         if (!lines.isEmpty())
             lines << QByteArray();
         lines << DefaultsSection;
     }
-    QByteArrayList pins = ReadLines(PinsFile());
+    QByteArrayList pins = readLines(pinsFile());
     for (const QString& type : mimeTypes) {
-        const auto [first, end] = DefaultsRange(lines);
-        if (FindKey(lines, first, end, type.toUtf8()) >= 0)
+        const auto [first, end] = defaultsRange(lines);
+        if (findKey(lines, first, end, type.toUtf8()) >= 0)
             continue;  // the user's own choice, or ours from before
-        const QString app = CurrentDefault(type, ourEntry);
+        const QString app = currentDefault(type, ourEntry);
         if (app.isEmpty())
             continue;  // nothing else opens it
         const QByteArray pin = (type + u'=' + app + u';').toUtf8();
@@ -123,30 +123,30 @@ void PinCurrent(const QStringList& mimeTypes, const QString& ourEntry)
         if (!pins.contains(pin))
             pins << pin;
     }
-    if (WriteLines(UserList(), lines))
-        WriteLines(PinsFile(), pins);
+    if (writeLines(userList(), lines))
+        writeLines(pinsFile(), pins);
 }
 
-void Unpin()
+void unpin()
 {
-    const QByteArrayList pins = ReadLines(PinsFile());
+    const QByteArrayList pins = readLines(pinsFile());
     if (pins.isEmpty())
         return;
-    QByteArrayList lines = ReadLines(UserList());
+    QByteArrayList lines = readLines(userList());
     for (const QByteArray& pin : pins) {
-        const auto [first, end] = DefaultsRange(lines);
-        const qsizetype at = FindKey(lines, first, end, KeyOf(pin));
+        const auto [first, end] = defaultsRange(lines);
+        const qsizetype at = findKey(lines, first, end, keyOf(pin));
         if (at >= 0 && lines[at].trimmed() == pin)  // the user has changed none of it since
             lines.removeAt(at);
     }
-    const auto [first, end] = DefaultsRange(lines);
+    const auto [first, end] = defaultsRange(lines);
     if (first >= 0 && first == end) {  // a section of ours alone
         lines.removeAt(first - 1);
         if (first - 2 >= 0 && lines.value(first - 2).isEmpty())
             lines.removeAt(first - 2);
     }
-    if (lines.isEmpty() ? QFile::remove(UserList()) || !QFile::exists(UserList()) : WriteLines(UserList(), lines))
-        QFile::remove(PinsFile());
+    if (lines.isEmpty() ? QFile::remove(userList()) || !QFile::exists(userList()) : writeLines(userList(), lines))
+        QFile::remove(pinsFile());
 }
 
 }  // namespace MimeDefaults

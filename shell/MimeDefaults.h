@@ -10,11 +10,11 @@ namespace MimeDefaults {
 
 // Pins the present default of each type (as the desktop's GIO finds it, ours left out) where the user has named
 // none; `ourEntry` is our desktop entry's file name ("tunmill-decode-with.desktop").
-void PinCurrent(const QStringList& mimeTypes, const QString& ourEntry);
+void pinCurrent(const QStringList& mimeTypes, const QString& ourEntry);
 // Takes out the pins written, where they still stand as written.
-void Unpin();
+void unpin();
 
 // The user's mimeapps.list (in $XDG_CONFIG_HOME).
-QString UserList();
+QString userList();
 
 }  // namespace MimeDefaults

@@ -26,7 +26,7 @@ QVariant SongList::data(const QModelIndex& index, int role) const
     const Row& row = rows_[index.row()];
     switch (index.column()) {
     case FileNameColumn:
-        return NativePath::Readable(row.path);
+        return NativePath::readable(row.path);
     case TitleColumn:
         return row.title;
     case DurationColumn:
@@ -51,51 +51,51 @@ QVariant SongList::headerData(int section, Qt::Orientation orientation, int role
 namespace {
 
 // One file, however it was named (relative, with "." or ".." steps).
-QString ListedKey(const QString& path)
+QString listedKey(const QString& path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 }  // namespace
 
-SongList::FileRead SongList::ReadFile(const QString& given, const MpegAudioFile::ReadHooks& hooks)
+SongList::FileRead SongList::readFile(const QString& given, const MpegAudioFile::ReadHooks& hooks)
 {
-    const QString path = NativePath::Resolve(given);
-    if (!NativePath::Stat(path).isFile)
+    const QString path = NativePath::resolve(given);
+    if (!NativePath::stat(path).isFile)
         return {Added::Missing, {}};
     FileRead read{Added::Yes, MpegAudioFile(hooks)};
-    read.song.SetUnknownTitle({});
-    read.song.SetAutoLoad(false);
-    read.song.SetFileName(path);
-    if (read.song.ReadData().Type() == FileStatus::Kind::Cancelled)
+    read.song.setUnknownTitle({});
+    read.song.setAutoLoad(false);
+    read.song.setFileName(path);
+    if (read.song.readData().type() == FileStatus::Kind::Cancelled)
         read.result = Added::Unread;
-    else if (!read.song.IsValid())
+    else if (!read.song.isValid())
         read.result = Added::NotMp3;
     return read;
 }
 
-SongList::Added SongList::AddFile(const QString& given, const QString& scannedFolder)
+SongList::Added SongList::addFile(const QString& given, const QString& scannedFolder)
 {
-    if (const QString path = NativePath::Resolve(given); NativePath::Stat(path).isFile && listed_.contains(ListedKey(path)))
+    if (const QString path = NativePath::resolve(given); NativePath::stat(path).isFile && listed_.contains(listedKey(path)))
         return Added::AlreadyListed;
-    FileRead read = ReadFile(given);
+    FileRead read = readFile(given);
     if (read.result != Added::Yes)
         return read.result;
-    Append({{std::move(read.song), scannedFolder}});
+    append({{std::move(read.song), scannedFolder}});
     return Added::Yes;
 }
 
-int SongList::Append(const QList<FoundSong>& songs)
+int SongList::append(const QList<FoundSong>& songs)
 {
     QList<Row> added;
     for (const FoundSong& found : songs) {
-        const QString key = ListedKey(found.song.FileName());
+        const QString key = listedKey(found.song.fileName());
         if (listed_.contains(key))
             continue;
         listed_.insert(key);
-        Row row = RowOf(found.song);
+        Row row = rowOf(found.song);
         row.scannedFolder = found.scannedFolder;
-        Count(row, +1);
+        addToTotals(row, +1);
         added << row;
     }
     if (added.isEmpty())
@@ -107,13 +107,13 @@ int SongList::Append(const QList<FoundSong>& songs)
     return int(added.size());
 }
 
-void SongList::Count(const Row& row, int sign)
+void SongList::addToTotals(const Row& row, int sign)
 {
     totalSeconds_ += sign * row.seconds;
-    totalBytes_ += sign * WavBytesOf(row);
+    totalBytes_ += sign * wavBytesOf(row);
 }
 
-QString SongList::Subfolder(int row) const
+QString SongList::subfolder(int row) const
 {
     const Row& song = rows_[row];
     if (song.scannedFolder.isEmpty())
@@ -122,32 +122,32 @@ QString SongList::Subfolder(int row) const
     return sub == QLatin1StringView(".") || sub.startsWith(QLatin1StringView("..")) ? QString() : sub;
 }
 
-void SongList::SetStatus(int row, const QString& reason)
+void SongList::setStatus(int row, const QString& reason)
 {
     rows_[row].status = reason;
     emit dataChanged(index(row, StatusColumn), index(row, StatusColumn));
 }
 
-void SongList::RemoveRow(int row)
+void SongList::removeSong(int row)
 {
     beginRemoveRows({}, row, row);
-    Count(rows_[row], -1);
-    listed_.remove(ListedKey(rows_[row].path));
+    addToTotals(rows_[row], -1);
+    listed_.remove(listedKey(rows_[row].path));
     rows_.removeAt(row);
     endRemoveRows();
     emit totalsChanged();
 }
 
-void SongList::ReplaceSong(int row, const MpegAudioFile& after)
+void SongList::replaceSong(int row, const MpegAudioFile& after)
 {
-    Count(rows_[row], -1);
-    rows_[row] = RowOf(after);
-    Count(rows_[row], +1);
+    addToTotals(rows_[row], -1);
+    rows_[row] = rowOf(after);
+    addToTotals(rows_[row], +1);
     emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     emit totalsChanged();
 }
 
-void SongList::Clear()
+void SongList::clear()
 {
     beginResetModel();
     rows_.clear();
@@ -158,7 +158,7 @@ void SongList::Clear()
     emit totalsChanged();
 }
 
-QString SongList::DurationText(qint32 seconds)
+QString SongList::durationText(qint32 seconds)
 {
     const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); };
     if (seconds >= 100 * 60)
@@ -166,22 +166,22 @@ QString SongList::DurationText(qint32 seconds)
     return twoDigits(seconds / 60) + u':' + twoDigits(seconds % 60);
 }
 
-SongList::Row SongList::RowOf(const MpegAudioFile& song)
+SongList::Row SongList::rowOf(const MpegAudioFile& song)
 {
-    return {song.FileName(), song.Title(), DurationText(song.Duration()), song.BitRateText(u" kbit"), {}, {}, song.Duration(),
-            qint32(song.SampleRate()), qint8(song.Channels())};
+    return {song.fileName(), song.title(), durationText(song.duration()), song.bitRateText(u" kbit"), {}, {}, song.duration(),
+            qint32(song.sampleRate()), qint8(song.channels())};
 }
 
-qint64 SongList::WavBytesOf(const Row& row) const
+qint64 SongList::wavBytesOf(const Row& row) const
 {
-    return SongTotals::WavBytes(row.seconds, row.sampleRate, row.channels, format_);
+    return SongTotals::wavBytes(row.seconds, row.sampleRate, row.channels, format_);
 }
 
-void SongList::SetWavFormat(WavFormat format)
+void SongList::setWavFormat(WavFormat format)
 {
     format_ = format;
     totalBytes_ = 0;
     for (const Row& row : rows_)
-        totalBytes_ += WavBytesOf(row);
+        totalBytes_ += wavBytesOf(row);
     emit totalsChanged();
 }

@@ -40,36 +40,36 @@ public:
 
     // Reads a file by name, on any thread: its header when it exists and is an MP3. A name that came with U+FFFD
     // for bytes that are not UTF-8 (Qt's file dialog) is found on disk. An untagged song is titled by its file name.
-    static FileRead ReadFile(const QString& given, const MpegAudioFile::ReadHooks& hooks = {});
+    static FileRead readFile(const QString& given, const MpegAudioFile::ReadHooks& hooks = {});
     // A file by name, read here: added when it exists, is an MP3 and is not listed yet.
-    Added AddFile(const QString& given, const QString& scannedFolder = {});
+    Added addFile(const QString& given, const QString& scannedFolder = {});
     // Songs read elsewhere, in one insertion (a view lays out all its rows after each insertion, so that
     // row-by-row insertion of thousands of songs is quadratic); those whose file is listed already are left out.
     // The number added.
-    int Append(const QList<FoundSong>& songs);
+    int append(const QList<FoundSong>& songs);
 
-    QString Path(int row) const { return rows_[row].path; }
+    QString path(int row) const { return rows_[row].path; }
     // The song's folder below the folder scanned ("sub/deeper"); empty when it is that folder, or was not scanned.
-    QString Subfolder(int row) const;
-    qint32 Seconds(int row) const { return rows_[row].seconds; }
-    qint64 WavBytes(int row) const { return WavBytesOf(rows_[row]); }
+    QString subfolder(int row) const;
+    qint32 seconds(int row) const { return rows_[row].seconds; }
+    qint64 wavBytes(int row) const { return wavBytesOf(rows_[row]); }
     // Why the row's song was not written by the last batch; an empty reason clears it.
-    void SetStatus(int row, const QString& reason);
+    void setStatus(int row, const QString& reason);
     // The row leaves the list and its totals.
-    void RemoveRow(int row);
+    void removeSong(int row);
     // The row shows the song as it is now.
-    void ReplaceSong(int row, const MpegAudioFile& after);
-    void Clear();
+    void replaceSong(int row, const MpegAudioFile& after);
+    void clear();
 
     // The format the WAV sizes are given for.
-    void SetWavFormat(WavFormat format);
-    WavFormat Format() const { return format_; }
+    void setWavFormat(WavFormat format);
+    WavFormat format() const { return format_; }
     // Of the rows listed: bytes of the WAV files, seconds of playing time.
-    qint64 TotalBytes() const { return totalBytes_; }
-    qint32 TotalSeconds() const { return totalSeconds_; }
+    qint64 totalBytes() const { return totalBytes_; }
+    qint32 totalSeconds() const { return totalSeconds_; }
 
     // "mm:ss", minutes going past 59 ("75:00"); from 100 minutes on "h:mm:ss".
-    static QString DurationText(qint32 seconds);
+    static QString durationText(qint32 seconds);
 
 signals:
     // The rows shown or their totals changed.
@@ -87,9 +87,9 @@ private:
         qint32 sampleRate = 0;
         qint8 channels = 0;
     };
-    static Row RowOf(const MpegAudioFile& song);
-    qint64 WavBytesOf(const Row& row) const;
-    void Count(const Row& row, int sign);
+    static Row rowOf(const MpegAudioFile& song);
+    qint64 wavBytesOf(const Row& row) const;
+    void addToTotals(const Row& row, int sign);
 
     QList<Row> rows_;
     QSet<QString> listed_;  // the paths of the rows listed

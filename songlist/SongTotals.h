@@ -9,13 +9,13 @@
 namespace SongTotals {
 
 // Bytes of the WAV file of a song in `format`: its samples and the 44 bytes of the plain header.
-qint64 WavBytes(qint64 seconds, long sampleRate, int channels, WavFormat format = WavFormat::AsSong);
+qint64 wavBytes(qint64 seconds, long sampleRate, int channels, WavFormat format = WavFormat::AsSong);
 
-QString SongCountText(int rows);
-QString SelectionEstimateText(qint64 wavBytes, const QLocale& locale = {});
-QString TotalSpaceText(qint64 wavBytes, const QLocale& locale = {});
-QString TotalTimeText(qint64 totalSeconds, const QLocale& locale = {});
+QString songCountText(int rows);
+QString selectionEstimateText(qint64 wavBytes, const QLocale& locale = {});
+QString totalSpaceText(qint64 wavBytes, const QLocale& locale = {});
+QString totalTimeText(qint64 totalSeconds, const QLocale& locale = {});
 
-QString NoSelectionText();
+QString noSelectionText();
 
 }  // namespace SongTotals

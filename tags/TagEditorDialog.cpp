@@ -26,36 +26,36 @@
 
 namespace {
 
-QString YesNo(bool value)
+QString yesNo(bool value)
 {
     return value ? QCoreApplication::translate("TagEditorDialog", "Yes") : QCoreApplication::translate("TagEditorDialog", "No");
 }
 
 // The Information tab: the file's size and playing time and its frame header's fields.
-QString InformationLines(const MpegAudioFile& audio)
+QString informationLines(const MpegAudioFile& audio)
 {
-    const QString version = audio.Version() == 3 ? audio.VersionText() : audio.VersionText() + QStringLiteral(".0");
+    const QString version = audio.version() == 3 ? audio.versionText() : audio.versionText() + QStringLiteral(".0");
     return QStringList{
-        QCoreApplication::translate("TagEditorDialog", "Size: %1 bytes").arg(audio.Length()),
-        QCoreApplication::translate("TagEditorDialog", "Length: %1 seconds").arg(audio.Duration()),
-        QCoreApplication::translate("TagEditorDialog", "MPEG %1 layer %2").arg(version).arg(audio.LayerNr()),
-        QCoreApplication::translate("TagEditorDialog", "%1, %2hz").arg(audio.BitRateText(u"kbit")).arg(audio.SampleRate()),
-        QCoreApplication::translate("TagEditorDialog", "Mode : ") + audio.ModeText(),
-        QCoreApplication::translate("TagEditorDialog", "Copyright : ") + YesNo(audio.Copyright()),
-        QCoreApplication::translate("TagEditorDialog", "Original : ") + YesNo(audio.Original()),
-        QCoreApplication::translate("TagEditorDialog", "Error protected : ") + YesNo(audio.ErrorProt()),
+        QCoreApplication::translate("TagEditorDialog", "Size: %1 bytes").arg(audio.length()),
+        QCoreApplication::translate("TagEditorDialog", "Length: %1 seconds").arg(audio.duration()),
+        QCoreApplication::translate("TagEditorDialog", "MPEG %1 layer %2").arg(version).arg(audio.layerNr()),
+        QCoreApplication::translate("TagEditorDialog", "%1, %2hz").arg(audio.bitRateText(u"kbit")).arg(audio.sampleRate()),
+        QCoreApplication::translate("TagEditorDialog", "Mode : ") + audio.modeText(),
+        QCoreApplication::translate("TagEditorDialog", "Copyright : ") + yesNo(audio.copyright()),
+        QCoreApplication::translate("TagEditorDialog", "Original : ") + yesNo(audio.original()),
+        QCoreApplication::translate("TagEditorDialog", "Error protected : ") + yesNo(audio.errorProt()),
     }.join(u'\n');
 }
 
-QString SaveFailureText(const QString& path, const FileStatus& result)
+QString saveFailureText(const QString& path, const FileStatus& result)
 {
-    const QString reason = result.Type() == FileStatus::Kind::SystemError ? qt_error_string(result.SystemCode())
-        : result.Type() == FileStatus::Kind::TagKept
+    const QString reason = result.type() == FileStatus::Kind::SystemError ? qt_error_string(result.systemCode())
+        : result.type() == FileStatus::Kind::TagKept
         ? QCoreApplication::translate("TagEditorDialog", "its ID3v2 tag holds frames that are not read (%1), so it was left as it is")
-              .arg(result.Detail())
+              .arg(result.detail())
         : QCoreApplication::translate("TagEditorDialog", "the file no longer exists");
     return QCoreApplication::translate("TagEditorDialog", "The tag could not be saved to %1: %2.\n\nNothing was written.")
-        .arg(Paths::FileNamePart(path), reason);
+        .arg(Paths::fileNamePart(path), reason);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ TagEditorDialog::TagEditorDialog(MpegAudioFile::ReadHooks readHooks, QWidget* pa
     // Save closes the dialog with OK also when writing fails; not when the user goes back to the fields.
     connect(saveButton, &QPushButton::clicked, this, [this] {
         bool back = false;
-        Guarded([this, &back] { back = !save(); });
+        guarded([this, &back] { back = !save(); });
         if (!back)
             accept();
     });
@@ -224,7 +224,7 @@ void TagEditorDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        Guarded([this] { showSong(); });
+        guarded([this] { showSong(); });
 }
 
 void TagEditorDialog::hideEvent(QHideEvent* event)
@@ -240,35 +240,35 @@ void TagEditorDialog::showSong()
     informationView->clear();
     fileNameView->clear();
     song = std::make_unique<MpegAudioFile>(readHooks_);
-    song->SetFileName(songFile);
+    song->setFileName(songFile);
     const MpegAudioFile& audio = *song;
-    fileNameView->setPlainText(NativePath::Readable(audio.FileName()));
+    fileNameView->setPlainText(NativePath::readable(audio.fileName()));
     // Each field from the ID3v2 tag where the song has one and it holds the field, else from the ID3v1 tag.
-    const std::optional<Id3v2Fields> id3v2 = Id3v2Fields::ReadFrom(audio.FileName());
+    const std::optional<Id3v2Fields> id3v2 = Id3v2Fields::readFrom(audio.fileName());
     const Id3v2Fields v2 = id3v2.value_or(Id3v2Fields{});
-    const bool v1 = audio.IsTagged();
+    const bool v1 = audio.isTagged();
     const auto pick = [v1](const QString& fromId3v2, const QString& fromId3v1) {
         return !fromId3v2.isEmpty() ? fromId3v2 : v1 ? fromId3v1 : QString();
     };
     // The tag's last comment byte holds the track number, and a track number wants a zero byte before it
     // (ID3v1.1); a longer comment read from an older tag is shown whole, and saved as it was.
-    const int commentRoom = AudioDataWidth::Text - (audio.Track() != 0 ? 2 : 1);
+    const int commentRoom = AudioDataWidth::Text - (audio.track() != 0 ? 2 : 1);
     const int unlimited = QLineEdit().maxLength();
     for (QLineEdit* edit : {titleEdit, artistEdit, albumEdit})
         edit->setMaxLength(id3v2 ? unlimited : AudioDataWidth::Text);
-    commentEdit->setMaxLength(id3v2 ? unlimited : std::max<int>(commentRoom, int(audio.Comment().size())));
-    titleEdit->setText(pick(v2.title, audio.Data().Title));
-    titleEdit->setPlaceholderText(audio.UnknownTitle());
-    artistEdit->setText(pick(v2.artist, audio.Data().Artist));
-    artistEdit->setPlaceholderText(audio.UnknownArtist());
-    albumEdit->setText(pick(v2.album, audio.Album()));
-    commentEdit->setText(pick(v2.comment, audio.Comment()));
-    yearEdit->setText(pick(v2.year != 0 ? QString::number(v2.year) : QString(), audio.Year().trimmed()));
+    commentEdit->setMaxLength(id3v2 ? unlimited : std::max<int>(commentRoom, int(audio.comment().size())));
+    titleEdit->setText(pick(v2.title, audio.data().title));
+    titleEdit->setPlaceholderText(audio.unknownTitle());
+    artistEdit->setText(pick(v2.artist, audio.data().artist));
+    artistEdit->setPlaceholderText(audio.unknownArtist());
+    albumEdit->setText(pick(v2.album, audio.album()));
+    commentEdit->setText(pick(v2.comment, audio.comment()));
+    yearEdit->setText(pick(v2.year != 0 ? QString::number(v2.year) : QString(), audio.year().trimmed()));
     const int v2Genre = v2.genre.isEmpty() ? -1 : genreCombo->findText(v2.genre, Qt::MatchFixedString);
-    genreCombo->setCurrentIndex(v2Genre >= 0 ? v2Genre : audio.GenreNr() == 255 ? -1 : genreIndex(audio.GenreNr()));
+    genreCombo->setCurrentIndex(v2Genre >= 0 ? v2Genre : audio.genreNr() == 255 ? -1 : genreIndex(audio.genreNr()));
     shown_ = {titleEdit->text(), artistEdit->text(), albumEdit->text(), yearEdit->text(), commentEdit->text(),
               genreCombo->currentIndex()};
-    informationView->setPlainText(InformationLines(audio));
+    informationView->setPlainText(informationLines(audio));
     titleEdit->setFocus();
 }
 
@@ -298,30 +298,30 @@ bool TagEditorDialog::save()
     QStringList lost;
     for (const auto& [edit, name] : {std::pair{titleEdit, tr("Title")}, {artistEdit, tr("Artist")}, {albumEdit, tr("Album")},
                                       {commentEdit, tr("Comment")}}) {
-        if (const QString characters = CharactersOutsideLatin1(edit->text()); !characters.isEmpty())
+        if (const QString characters = charactersOutsideLatin1(edit->text()); !characters.isEmpty())
             lost << tr("%1 (%2)").arg(characters, name);
     }
     if (!lost.isEmpty()) {
         const QString question = tr("The ID3v1 tag holds Latin-1 characters only: %1 will read \"?\" there. The ID3v2 "
                                     "tag keeps the text whole.\n\nSave?").arg(lost.join(QStringLiteral(", ")));
-        if (MessageBoxes::Show(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+        if (MessageBoxes::show(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
             != QMessageBox::Yes)
             return false;
     }
     const std::unique_ptr<MpegAudioFile> audio = std::move(song);
     const MpegAudioFile before = *audio;
-    audio->SetTitle(latin1Text(titleEdit->text()));
-    audio->SetArtist(latin1Text(artistEdit->text()));
-    audio->SetYear(latin1Text(yearEdit->text()));
-    audio->SetComment(latin1Text(commentEdit->text()));
-    audio->SetAlbum(latin1Text(albumEdit->text()));
+    audio->setTitle(latin1Text(titleEdit->text()));
+    audio->setArtist(latin1Text(artistEdit->text()));
+    audio->setYear(latin1Text(yearEdit->text()));
+    audio->setComment(latin1Text(commentEdit->text()));
+    audio->setAlbum(latin1Text(albumEdit->text()));
     if (genreCombo->currentIndex() >= 0)
-        audio->SetGenreNr(quint8(genreCombo->currentData().toInt()));
+        audio->setGenreNr(quint8(genreCombo->currentData().toInt()));
     Id3v2Edit edit = changedFields();
     edit.addTag = !lost.isEmpty();
-    const FileStatus result = audio->WriteTag(edit);
-    if (!result.Ok()) {
-        MessageBoxes::Show(QMessageBox::Warning, SaveFailureText(audio->FileName(), result), QMessageBox::Ok,
+    const FileStatus result = audio->writeTag(edit);
+    if (!result.ok()) {
+        MessageBoxes::show(QMessageBox::Warning, saveFailureText(audio->fileName(), result), QMessageBox::Ok,
                            QMessageBox::Ok);
         return true;
     }

@@ -77,17 +77,17 @@ private slots:
 
 private:
     // Opens Tools > Options, lets `choose` set its controls, and confirms with OK.
-    void ChooseOptions(const std::function<void(OptionsDialog&)>& choose);
+    void chooseOptions(const std::function<void(OptionsDialog&)>& choose);
     // Adds the songs, presses "Decode Files", chooses `folder`, gives the later dialogs the `answers` ("Ok",
     // "Yes", "No", "Skip", "Close", "Cancel") in turn, and waits until the batch has ended. `atSongStart` runs as each song starts, with
     // the song's number from 1; the labels shown then are returned.
-    QStringList RunBatch(const QStringList& songs, const QString& folder,
+    QStringList runBatch(const QStringList& songs, const QString& folder,
                          const std::function<void(int song)>& atSongStart = {},
                          const QStringList& answers = {QStringLiteral("Close")});
-    QString Song(const QString& name) const { return songs_.filePath(name); }
-    static QStringList Files(const QString& folder);
+    QString songPath(const QString& name) const { return songs_.filePath(name); }
+    static QStringList files(const QString& folder);
     // The samples of mpg123's own decode of `song`, and of our WAV file.
-    static QByteArray ReferenceSamples(const QString& song);
+    static QByteArray referenceSamples(const QString& song);
 
     QTemporaryDir songs_;
     ProgramFixture app_;
@@ -96,57 +96,57 @@ private:
 
 void BatchDecodeTest::initTestCase()
 {
-    ProgramFixture::SetUpProcess();
+    ProgramFixture::setUpProcess();
     QVERIFY(QDir(songs_.path()).mkpath("A"));
     QVERIFY(QDir(songs_.path()).mkpath("B"));
-    QVERIFY(Fixtures::Encode(Song("a.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
-    QVERIFY(Fixtures::Encode(Song("b.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.5));
-    QVERIFY(Fixtures::Encode(Song("c.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 1.0));
+    QVERIFY(Fixtures::encode(songPath("a.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
+    QVERIFY(Fixtures::encode(songPath("b.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.5));
+    QVERIFY(Fixtures::encode(songPath("c.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 1.0));
     // Ten minutes, long enough to be still decoding while a dialog is answered.
-    QVERIFY(Fixtures::Encode(Song("minute.mp3"), {"lame", "-b", "128"}, 44100, 2, 60.0));
-    Fixtures::WriteFile(Song("long.mp3"), Fixtures::ReadFile(Song("minute.mp3")).repeated(10));
+    QVERIFY(Fixtures::encode(songPath("minute.mp3"), {"lame", "-b", "128"}, 44100, 2, 60.0));
+    Fixtures::writeFile(songPath("long.mp3"), Fixtures::readFile(songPath("minute.mp3")).repeated(10));
     for (const char* copy : {"Track", "a.b.mp3", "A/x.mp3"})
-        QVERIFY(QFile::copy(Song("a.mp3"), Song(copy)));
-    QVERIFY(QFile::copy(Song("b.mp3"), Song("B/x.mp3")));
+        QVERIFY(QFile::copy(songPath("a.mp3"), songPath(copy)));
+    QVERIFY(QFile::copy(songPath("b.mp3"), songPath("B/x.mp3")));
 }
 
 void BatchDecodeTest::init()
 {
-    app_.Init();
+    app_.init();
     // One song at a time, so that the songs' order shows; twoSongsAtOnce takes two.
     QSettings().setValue(QStringLiteral("Batch/Jobs"), 1);
 }
 
 void BatchDecodeTest::cleanup()
 {
-    const QString problems = app_.Finish();
+    const QString problems = app_.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& folder,
+QStringList BatchDecodeTest::runBatch(const QStringList& songs, const QString& folder,
                                       const std::function<void(int song)>& atSongStart, const QStringList& answers)
 {
     for (const QString& song : songs)
-        app_.AddSongs({song});
+        app_.addSongs({song});
     QStringList labels;
     // The range is the first report of each song, once its label is set.
     const QMetaObject::Connection connection = connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
-        labels << app_.Find<QLabel>("currentSongLabel")->text();
+        labels << app_.find<QLabel>("currentSongLabel")->text();
         if (atSongStart)
             atSongStart(int(labels.size()));
     });
-    app_.answerer().Choose({folder});
+    app_.answerer().choose({folder});
     for (const QString& answer : answers) {
         if (answer == "Cancel")
-            app_.answerer().Cancel();
+            app_.answerer().cancel();
         else
-            app_.answerer().Click(answer == "Yes"     ? QMessageBox::Yes
+            app_.answerer().click(answer == "Yes"     ? QMessageBox::Yes
                                   : answer == "No"    ? QMessageBox::No
                                   : answer == "Skip"  ? QMessageBox::Ignore
                                   : answer == "Close" ? QMessageBox::Close
                                                       : QMessageBox::Ok);
     }
-    if (!app_.Trigger("decodeButton")) {
+    if (!app_.trigger("decodeButton")) {
         disconnect(connection);
         QTest::qFail("no \"Decode Files\" to press", __FILE__, __LINE__);
         return labels;
@@ -156,103 +156,103 @@ QStringList BatchDecodeTest::RunBatch(const QStringList& songs, const QString& f
     return labels;
 }
 
-QStringList BatchDecodeTest::Files(const QString& folder)
+QStringList BatchDecodeTest::files(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QByteArray BatchDecodeTest::ReferenceSamples(const QString& song)
+QByteArray BatchDecodeTest::referenceSamples(const QString& song)
 {
     QTemporaryDir scratch;
     const QString wav = scratch.filePath("reference.wav");
     if (QProcess::execute("mpg123", {"-q", "-w", wav, song}) != 0)
         return {};
-    return Fixtures::ReadWav(wav).data;
+    return Fixtures::readWav(wav).data;
 }
 
 void BatchDecodeTest::threeSongsInTurn()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     QStringList rowsAtStart;
     QList<int> totalProgress;
-    const QStringList labels = RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int) {
-        rowsAtStart << QString::number(ListView::Rows(app_.SongView()));
-        QVERIFY(app_.Find<QWidget>("progressPanel")->isVisible());
+    const QStringList labels = runBatch({songPath("a.mp3"), songPath("b.mp3"), songPath("c.mp3")}, out.path(), [&](int) {
+        rowsAtStart << QString::number(ListView::rows(app_.songView()));
+        QVERIFY(app_.find<QWidget>("progressPanel")->isVisible());
         // Removing the finished rows selects nothing the user did not select.
-        QVERIFY(ListView::NoneSelected(app_.SongView()));
-        QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+        QVERIFY(ListView::noneSelected(app_.songView()));
+        QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
         // The status bar follows the list.
-        QCOMPARE(app_.PanelText(0), rowsAtStart.last() + QStringLiteral(" song(s)"));
-        totalProgress << app_.Find<QProgressBar>("totalProgressBar")->value();
-        QVERIFY(app_.Find<QLabel>("batchTimeLabel")->text().startsWith("Elapsed 0:0"));
+        QCOMPARE(app_.panelText(0), rowsAtStart.last() + QStringLiteral(" song(s)"));
+        totalProgress << app_.find<QProgressBar>("totalProgressBar")->value();
+        QVERIFY(app_.find<QLabel>("batchTimeLabel")->text().startsWith("Elapsed 0:0"));
     });
     QCOMPARE(labels, (QStringList{"&Exporting: " + out.filePath("a.wav") + " (File 1 of 3)",
                                   "&Exporting: " + out.filePath("b.wav") + " (File 2 of 3)",
                                   "&Exporting: " + out.filePath("c.wav") + " (File 3 of 3)"}));
     QCOMPARE(rowsAtStart, (QStringList{"3", "2", "1"}));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
-    QCOMPARE(app_.answerer().Boxes().first().buttons, QMessageBox::Open | QMessageBox::Close);
+    QCOMPARE(app_.answerer().texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Information);
+    QCOMPARE(app_.answerer().boxes().first().buttons, QMessageBox::Open | QMessageBox::Close);
 
-    QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
-    QCOMPARE(ListView::Rows(app_.SongView()), 0);
-    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
+    QVERIFY(!app_.find<QWidget>("progressPanel")->isVisible());
+    QCOMPARE(ListView::rows(app_.songView()), 0);
+    QCOMPARE(app_.panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.panelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
     // The batch's bar moves by playing time, never back.
     QCOMPARE(totalProgress.size(), 3);
     QVERIFY2(std::is_sorted(totalProgress.begin(), totalProgress.end()) && totalProgress.last() > 0,
              qPrintable(QString::number(totalProgress.last())));
 
-    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
+    QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
     for (const char* name : {"a", "b", "c"}) {
-        const Fixtures::Wav wav = Fixtures::ReadWav(out.filePath(QString(name) + ".wav"));
+        const Fixtures::Wav wav = Fixtures::readWav(out.filePath(QString(name) + ".wav"));
         QVERIFY2(wav.valid, name);
-        QVERIFY2(!wav.data.isEmpty() && wav.data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+        QVERIFY2(!wav.data.isEmpty() && wav.data == referenceSamples(songPath(QString(name) + ".mp3")), name);
     }
 }
 
 void BatchDecodeTest::emptyList()
 {
-    app_.Start();
-    app_.answerer().Click(QMessageBox::Ok);
-    QVERIFY(app_.Trigger("decodeButton"));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"No files available to decode."});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    app_.start();
+    app_.answerer().click(QMessageBox::Ok);
+    QVERIFY(app_.trigger("decodeButton"));
+    QCOMPARE(app_.answerer().texts(), QStringList{"No files available to decode."});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
     QVERIFY(!app_.window().isDecoding());
-    QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
+    QVERIFY(!app_.find<QWidget>("progressPanel")->isVisible());
 }
 
 void BatchDecodeTest::cancelledFolderDialog()
 {
-    app_.Start();
-    app_.AddSongs({Song("a.mp3")});
-    const QStringList panels{app_.PanelText(0), app_.PanelText(1), app_.PanelText(2), app_.PanelText(3)};
-    app_.answerer().Cancel();
-    QVERIFY(app_.Trigger("decodeButton"));
+    app_.start();
+    app_.addSongs({songPath("a.mp3")});
+    const QStringList panels{app_.panelText(0), app_.panelText(1), app_.panelText(2), app_.panelText(3)};
+    app_.answerer().cancel();
+    QVERIFY(app_.trigger("decodeButton"));
     QVERIFY(!app_.window().isDecoding());
-    QVERIFY(!app_.Find<QWidget>("progressPanel")->isVisible());
-    QCOMPARE(ListView::Rows(app_.SongView()), 1);
-    QCOMPARE((QStringList{app_.PanelText(0), app_.PanelText(1), app_.PanelText(2), app_.PanelText(3)}), panels);
-    QCOMPARE(app_.Find<QLabel>("currentSongLabel")->text(), QStringLiteral("&Current File:"));
+    QVERIFY(!app_.find<QWidget>("progressPanel")->isVisible());
+    QCOMPARE(ListView::rows(app_.songView()), 1);
+    QCOMPARE((QStringList{app_.panelText(0), app_.panelText(1), app_.panelText(2), app_.panelText(3)}), panels);
+    QCOMPARE(app_.find<QLabel>("currentSongLabel")->text(), QStringLiteral("&Current File:"));
 }
 
 // A song's long path in the progress area never widens the window past a small screen at twice the scale
 // (640 of the window's own pixels on a 1280-pixel screen); the whole path is in the label's tooltip.
 void BatchDecodeTest::longNamesKeepTheWindowNarrow()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     const QString folder = out.filePath(QString(120, u'n') + "/" + QString(120, u'm'));
     QVERIFY(QDir().mkpath(folder));
     int widest = 0;
     QString tip;
-    RunBatch({Song("a.mp3")}, folder, [&](int) {
+    runBatch({songPath("a.mp3")}, folder, [&](int) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the label's new text laid out
         widest = std::max(widest, app_.window().minimumSizeHint().width());
-        tip = app_.Find<QLabel>("currentSongLabel")->toolTip();
+        tip = app_.find<QLabel>("currentSongLabel")->toolTip();
     });
     QVERIFY2(widest > 0 && widest <= 620, qPrintable(QString::number(widest)));
     QVERIFY2(tip.contains(folder + "/a.wav"), qPrintable(tip));
@@ -260,19 +260,19 @@ void BatchDecodeTest::longNamesKeepTheWindowNarrow()
 
 void BatchDecodeTest::outputNames()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
-    const QStringList labels = RunBatch({Song("Track"), Song("a.b.mp3"), Song("A/x.mp3"), Song("B/x.mp3")}, out.path());
+    const QStringList labels = runBatch({songPath("Track"), songPath("a.b.mp3"), songPath("A/x.mp3"), songPath("B/x.mp3")}, out.path());
     QCOMPARE(labels.size(), 4);
     QVERIFY(labels[0].contains(out.filePath("Track.wav") + " (File 1 of 4)"));
     QVERIFY(labels[1].contains(out.filePath("a.b.wav") + " (File 2 of 4)"));
     // Two songs of one name never share a file: the second one's is numbered, and the end says so.
     QVERIFY(labels[2].contains(out.filePath("x.wav") + " (File 3 of 4)"));
     QVERIFY(labels[3].contains(out.filePath("x (2).wav") + " (File 4 of 4)"));
-    QCOMPARE(Files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x (2).wav", "x.wav"}));
-    QCOMPARE(Fixtures::ReadWav(out.filePath("x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
-    QCOMPARE(Fixtures::ReadWav(out.filePath("x (2).wav")).data, ReferenceSamples(Song("B/x.mp3")));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!\n\n"
+    QCOMPARE(files(out.path()), (QStringList{"Track.wav", "a.b.wav", "x (2).wav", "x.wav"}));
+    QCOMPARE(Fixtures::readWav(out.filePath("x.wav")).data, referenceSamples(songPath("A/x.mp3")));
+    QCOMPARE(Fixtures::readWav(out.filePath("x (2).wav")).data, referenceSamples(songPath("B/x.mp3")));
+    QCOMPARE(app_.answerer().texts(), QStringList{"Completed Decoding Process!\n\n"
                                                   "Written under a numbered name, as the name was taken (1):\n"
                                                   "x.mp3 → x (2).wav"});
 }
@@ -306,67 +306,67 @@ void BatchDecodeTest::existingFiles()
     QFETCH(QString, summary);
     QFETCH(int, rowsLeft);
     const QString answer = answers.first();
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
-    Fixtures::WriteFile(out.filePath("a.wav"), "old a");
-    Fixtures::WriteFile(out.filePath("b.wav"), "old b");
-    Fixtures::WriteFile(out.filePath("keep.txt"), "other");
+    Fixtures::writeFile(out.filePath("a.wav"), "old a");
+    Fixtures::writeFile(out.filePath("b.wav"), "old b");
+    Fixtures::writeFile(out.filePath("keep.txt"), "other");
     // A part file left by a writer that has ended goes; one of a running writer (this process) stays until it ends.
-    Fixtures::WriteFile(out.filePath(".a.wav.part-999999999-0"), "stale");
+    Fixtures::writeFile(out.filePath(".a.wav.part-999999999-0"), "stale");
     const QString running = QStringLiteral(".b.wav.part-%1-7").arg(QCoreApplication::applicationPid());
-    Fixtures::WriteFile(out.filePath(running), "being written");
+    Fixtures::writeFile(out.filePath(running), "being written");
     files << running;
-    RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), {}, answers);
-    const QString question = app_.answerer().Texts().value(0);
+    runBatch({songPath("a.mp3"), songPath("b.mp3"), songPath("c.mp3")}, out.path(), {}, answers);
+    const QString question = app_.answerer().texts().value(0);
     QVERIFY2(question.startsWith("2 of the WAV files to be written already exist in " + out.path()), qPrintable(question));
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Question);
     // Enter keeps both; nothing is overwritten by a key pressed in haste.
-    QCOMPARE(app_.answerer().Boxes().first().defaultButton, QMessageBox::No);
-    QCOMPARE(app_.answerer().Texts().size(), summary.isEmpty() ? 1 : 2);
+    QCOMPARE(app_.answerer().boxes().first().defaultButton, QMessageBox::No);
+    QCOMPARE(app_.answerer().texts().size(), summary.isEmpty() ? 1 : 2);
     if (!summary.isEmpty())
-        QCOMPARE(app_.answerer().Texts().last(), summary);
-    QCOMPARE(ListView::Rows(app_.SongView()), rowsLeft);
+        QCOMPARE(app_.answerer().texts().last(), summary);
+    QCOMPARE(ListView::rows(app_.songView()), rowsLeft);
     files.sort();
-    QCOMPARE(Files(out.path()), files);
-    QCOMPARE(Fixtures::ReadFile(out.filePath("a.wav")) == "old a", oldA == "old a");
+    QCOMPARE(BatchDecodeTest::files(out.path()), files);
+    QCOMPARE(Fixtures::readFile(out.filePath("a.wav")) == "old a", oldA == "old a");
     if (answer == "No")
-        QCOMPARE(Fixtures::ReadWav(out.filePath("a (2).wav")).data, ReferenceSamples(Song("a.mp3")));
+        QCOMPARE(Fixtures::readWav(out.filePath("a (2).wav")).data, referenceSamples(songPath("a.mp3")));
 }
 
 void BatchDecodeTest::failingSongsAreReportedAndSkipped()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out, scratch;
     // Listed while valid, spoilt before the batch: no MPEG audio any more, and gone.
     const QString spoilt = scratch.filePath("spoilt.mp3");
     const QString gone = scratch.filePath("gone.mp3");
-    QVERIFY(QFile::copy(Song("a.mp3"), spoilt));
-    QVERIFY(QFile::copy(Song("a.mp3"), gone));
+    QVERIFY(QFile::copy(songPath("a.mp3"), spoilt));
+    QVERIFY(QFile::copy(songPath("a.mp3"), gone));
     // A folder stands under c.wav: c.mp3 is written beside it under a numbered name.
     QVERIFY(QDir(out.path()).mkdir("c.wav"));
     for (const QString& song : {spoilt, gone})
-        app_.AddSongs({song});
-    Fixtures::WriteFile(spoilt, QByteArray(5000, 'x'));
+        app_.addSongs({song});
+    Fixtures::writeFile(spoilt, QByteArray(5000, 'x'));
     QVERIFY(QFile::remove(gone));
 
     // One summary: how many were written, the renamed song and the failures with their reasons.
-    RunBatch({Song("a.mp3"), Song("c.mp3"), Song("b.mp3")}, out.path());
-    QCOMPARE(app_.answerer().Texts().size(), 1);
-    const QString report = app_.answerer().Texts().first();
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    runBatch({songPath("a.mp3"), songPath("c.mp3"), songPath("b.mp3")}, out.path());
+    QCOMPARE(app_.answerer().texts().size(), 1);
+    const QString report = app_.answerer().texts().first();
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
     QVERIFY2(report.startsWith("Decoded 3 of 5 songs\n\nWritten under a numbered name, as the name was taken (1):\n"
                                "c.mp3 → c (2).wav\n\nFailed; no WAV file was written (2):\n"),
              qPrintable(report));
     QVERIFY2(report.contains("\nspoilt.mp3: no MPEG audio"), qPrintable(report));
     QVERIFY2(report.contains("\ngone.mp3: cannot open " + gone + ": No such file or directory"), qPrintable(report));
     // The failed songs stay in the list with their reasons; the status bar counts them.
-    QCOMPARE(ListView::Rows(app_.SongView()), 2);
-    QCOMPARE(ListView::Text(app_.SongView(), 0, 0), spoilt);
-    QVERIFY(ListView::Text(app_.SongView(), 0, 4).startsWith("Failed: no MPEG audio"));
-    QCOMPARE(ListView::Text(app_.SongView(), 1, 4), "Failed: cannot open " + gone + ": No such file or directory");
-    QCOMPARE(app_.PanelText(0), QStringLiteral("2 song(s)"));
+    QCOMPARE(ListView::rows(app_.songView()), 2);
+    QCOMPARE(ListView::text(app_.songView(), 0, 0), spoilt);
+    QVERIFY(ListView::text(app_.songView(), 0, 4).startsWith("Failed: no MPEG audio"));
+    QCOMPARE(ListView::text(app_.songView(), 1, 4), "Failed: cannot open " + gone + ": No such file or directory");
+    QCOMPARE(app_.panelText(0), QStringLiteral("2 song(s)"));
     // Nothing partial: the three good songs, and the folder that was in the way, as it was.
-    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "c (2).wav", "c.wav"}));
+    QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", "c (2).wav", "c.wav"}));
     QVERIFY(QFileInfo(out.filePath("c.wav")).isDir());
     QVERIFY(QDir(out.filePath("c.wav")).isEmpty());
 }
@@ -374,44 +374,44 @@ void BatchDecodeTest::failingSongsAreReportedAndSkipped()
 // Damage and a change of format: the WAV files hold the sound, and one box before the completion names both.
 void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out, scratch;
-    QByteArray damaged = Fixtures::ReadFile(Song("minute.mp3"));  // long enough to decode in segments
+    QByteArray damaged = Fixtures::readFile(songPath("minute.mp3"));  // long enough to decode in segments
     damaged.replace(damaged.size() / 2, 4000, QByteArray(4000, '\0'));
-    const QString damagedSong = Fixtures::WriteFile(scratch.filePath("damaged.mp3"), damaged);
-    const QString spliced = Fixtures::WriteFile(scratch.filePath("spliced.mp3"), Fixtures::ReadFile(Song("a.mp3")) + Fixtures::ReadFile(Song("c.mp3")));
+    const QString damagedSong = Fixtures::writeFile(scratch.filePath("damaged.mp3"), damaged);
+    const QString spliced = Fixtures::writeFile(scratch.filePath("spliced.mp3"), Fixtures::readFile(songPath("a.mp3")) + Fixtures::readFile(songPath("c.mp3")));
 
-    RunBatch({damagedSong, spliced, Song("b.mp3")}, out.path());
-    QCOMPARE(app_.answerer().Texts().size(), 1);
-    const QString report = app_.answerer().Texts().first();
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    runBatch({damagedSong, spliced, songPath("b.mp3")}, out.path());
+    QCOMPARE(app_.answerer().texts().size(), 1);
+    const QString report = app_.answerer().texts().first();
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
     QVERIFY2(report.startsWith("Completed Decoding Process!\n\nWritten with an irregular stream (damage, or a change of format); "
                                "the WAV files hold all the sound that could be decoded (2):"),
              qPrintable(report));
     const QRegularExpressionMatch damage = QRegularExpression("\ndamaged\\.mp3: (1\\d) damaged frames skipped at 0:29\n").match(report);
     QVERIFY2(damage.hasMatch(), qPrintable(report));
     QVERIFY2(report.contains("\nspliced.mp3: the stream changes to 16000 Hz mono at 0:01 (converted to 44100 Hz stereo)"), qPrintable(report));
-    QCOMPARE(Files(out.path()), (QStringList{"b.wav", "damaged.wav", "spliced.wav"}));
-    const QByteArray ours = Fixtures::ReadWav(out.filePath("damaged.wav")).data;
-    QVERIFY(ours.startsWith(ReferenceSamples(damagedSong)));
+    QCOMPARE(files(out.path()), (QStringList{"b.wav", "damaged.wav", "spliced.wav"}));
+    const QByteArray ours = Fixtures::readWav(out.filePath("damaged.wav")).data;
+    QVERIFY(ours.startsWith(referenceSamples(damagedSong)));
     // All but the frames the report names (give or take one: the end's padding).
-    const double lost = (ReferenceSamples(Song("minute.mp3")).size() - ours.size()) / (1152.0 * 4);
+    const double lost = (referenceSamples(songPath("minute.mp3")).size() - ours.size()) / (1152.0 * 4);
     QVERIFY2(qAbs(lost - damage.captured(1).toInt()) <= 1.0, qPrintable(QString::number(lost)));
 }
 
 // A song whose name is Latin-1 on disk: its WAV file's name has the same bytes.
 void BatchDecodeTest::nameThatIsNotUtf8()
 {
-    app_.Start();
+    app_.start();
     Fixtures::ByteNamedDir out, scratch;
-    const QByteArray raw = Fixtures::WriteFileNamed(scratch.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("b.mp3")));
+    const QByteArray raw = Fixtures::writeFileNamed(scratch.path(), "caf\xE9.mp3", Fixtures::readFile(songPath("b.mp3")));
 
-    const QStringList labels = RunBatch({NativePath::FromNative(raw)}, out.path());
+    const QStringList labels = runBatch({NativePath::fromNative(raw)}, out.path());
     QCOMPARE(labels, QStringList{"&Exporting: " + out.path() + "/caf\uFFFD.wav (File 1 of 1)"});
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(app_.answerer().texts(), QStringList{"Completed Decoding Process!"});
     QFile wav;
-    QCOMPARE(NativePath::OpenToRead(&wav, NativePath::FromNative(QFile::encodeName(out.path()) + "/caf\xE9.wav")), QString());
-    QVERIFY(wav.readAll().endsWith(ReferenceSamples(Song("b.mp3"))));
+    QCOMPARE(NativePath::openToRead(&wav, NativePath::fromNative(QFile::encodeName(out.path()) + "/caf\xE9.wav")), QString());
+    QVERIFY(wav.readAll().endsWith(referenceSamples(songPath("b.mp3"))));
 }
 
 void BatchDecodeTest::listChangesDuringABatch_data()
@@ -452,24 +452,24 @@ void BatchDecodeTest::listChangesDuringABatch()
     QFETCH(QStringList, wavs);
     QFETCH(QStringList, answers);
     QFETCH(QStringList, boxes);
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     const auto select = [this](const QString& song) {
-        const int row = ListView::Find(app_.SongView(), song);
+        const int row = ListView::find(app_.songView(), song);
         QVERIFY(row >= 0);
-        ListView::Select(app_.SongView(), row);
+        ListView::select(app_.songView(), row);
     };
-    const auto trigger = [this](const char* action) { QVERIFY(app_.Trigger(action)); };
-    const QStringList labels = RunBatch({Song(first + ".mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
+    const auto trigger = [this](const char* action) { QVERIFY(app_.trigger(action)); };
+    const QStringList labels = runBatch({songPath(first + ".mp3"), songPath("b.mp3"), songPath("c.mp3")}, out.path(), [&](int song) {
         if (song != 1)
             return;
         if (change == "remove b" || change == "remove a") {
-            select(Song(change.back() + QStringLiteral(".mp3")));
+            select(songPath(change.back() + QStringLiteral(".mp3")));
             trigger("removeSongAction");
         } else if (change == "clear") {
             trigger("clearAllSongsAction");
         } else if (change == "add") {
-            app_.AddSongs({Song("Track")});
+            app_.addSongs({songPath("Track")});
         } else if (change == "decode") {
             trigger("decodeButton");
         } else if (change == "cancel directory") {
@@ -480,19 +480,19 @@ void BatchDecodeTest::listChangesDuringABatch()
     for (int i = 0; i < counts.size(); ++i)
         QVERIFY2(labels[i].endsWith(counts[i]), qPrintable(labels[i]));
     QVERIFY2(labels.first().contains(out.filePath(first + ".wav")), qPrintable(labels.first()));
-    QCOMPARE(Files(out.path()), wavs);
-    QCOMPARE(app_.answerer().Texts(), boxes);
-    QCOMPARE(ListView::Rows(app_.SongView()), 0);
+    QCOMPARE(files(out.path()), wavs);
+    QCOMPARE(app_.answerer().texts(), boxes);
+    QCOMPARE(ListView::rows(app_.songView()), 0);
 }
 
 // Closing asks first; No keeps the batch going, Yes stops it: the song being decoded leaves no file, and no
 // summary holds up the way out.
 void BatchDecodeTest::closingDuringABatchAsks()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     for (const char* song : {"long.mp3", "b.mp3"})
-        app_.AddSongs({Song(song)});
+        app_.addSongs({songPath(song)});
     int attempts = 0;
     bool closed = false;
     bool asking = false;  // progress goes on while the question is open: one question at a time
@@ -504,18 +504,18 @@ void BatchDecodeTest::closingDuringABatchAsks()
             asking = false;
         }
     });
-    app_.answerer().Choose({out.path()});
-    app_.answerer().Click(QMessageBox::No);
-    app_.answerer().Click(QMessageBox::Yes);
-    QVERIFY(app_.Trigger("decodeButton"));
+    app_.answerer().choose({out.path()});
+    app_.answerer().click(QMessageBox::No);
+    app_.answerer().click(QMessageBox::Yes);
+    QVERIFY(app_.trigger("decodeButton"));
     QTRY_VERIFY_WITH_TIMEOUT(attempts == 2, 10000);
     QVERIFY(closed);
-    QCOMPARE(app_.answerer().Texts(), QStringList(2, "Stop decoding and quit?"));
+    QCOMPARE(app_.answerer().texts(), QStringList(2, "Stop decoding and quit?"));
     // The song being decoded ends when the engine has dropped its file.
     QTRY_VERIFY(!app_.window().isDecoding());
-    QCOMPARE(ListView::Rows(app_.SongView()), 2);
-    app_.Stop();
-    QCOMPARE(Files(out.path()), QStringList());
+    QCOMPARE(ListView::rows(app_.songView()), 2);
+    app_.stop();
+    QCOMPARE(files(out.path()), QStringList());
 }
 
 void BatchDecodeTest::batchEndWaitsForTheCloseQuestion_data()
@@ -530,9 +530,9 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion_data()
 void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
 {
     QFETCH(bool, quit);
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
-    app_.AddSongs({Song("long.mp3")});  // long enough for the question to come first
+    app_.addSongs({songPath("long.mp3")});  // long enough for the question to come first
     bool asked = false;
     connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
         if (!std::exchange(asked, true))
@@ -540,15 +540,15 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
     });
     bool endedUnderTheQuestion = false;
     QStringList openWhenTheSummaryCame;
-    app_.answerer().Choose({out.path()});
+    app_.answerer().choose({out.path()});
     // The question is answered only once the batch has ended behind it.
-    app_.answerer().Answer([&](QDialog* dialog) {
+    app_.answerer().answer([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         if (box == nullptr || box->text() != "Stop decoding and quit?")
             return false;
         auto* answerWhenEnded = new QTimer(box);
         connect(answerWhenEnded, &QTimer::timeout, box, [&, box] {
-            if (app_.window().batch().Running())
+            if (app_.window().batch().running())
                 return;
             endedUnderTheQuestion = true;
             box->button(quit ? QMessageBox::Yes : QMessageBox::No)->click();
@@ -557,7 +557,7 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
         return true;
     });
     if (!quit)
-        app_.answerer().Answer([&](QDialog* dialog) {
+        app_.answerer().answer([&](QDialog* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             if (box == nullptr)
                 return false;
@@ -567,13 +567,13 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
             QMetaObject::invokeMethod(box->button(QMessageBox::Close), &QAbstractButton::click, Qt::QueuedConnection);
             return true;
         });
-    QVERIFY(app_.Trigger("decodeButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(endedUnderTheQuestion && app_.answerer().Unanswered() == 0, 30000);
+    QVERIFY(app_.trigger("decodeButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(endedUnderTheQuestion && app_.answerer().unanswered() == 0, 30000);
     QTRY_VERIFY_WITH_TIMEOUT(app_.window().isVisible() == !quit, 10000);
-    QCOMPARE(Files(out.path()), QStringList{"long.wav"});
+    QCOMPARE(files(out.path()), QStringList{"long.wav"});
     if (!quit)
         QCOMPARE(openWhenTheSummaryCame, QStringList{"Completed Decoding Process!"});
-    QCOMPARE(ListView::Rows(app_.SongView()), 0);
+    QCOMPARE(ListView::rows(app_.songView()), 0);
 }
 
 // Stop (the button, or Esc) during the first or the last song: that song leaves no file, the songs not written stay
@@ -590,14 +590,14 @@ void BatchDecodeTest::stop()
 {
     QFETCH(int, stopAt);
     QFETCH(bool, escape);
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     bool paused = false;
-    RunBatch({Song("a.mp3"), Song("b.mp3"), Song("long.mp3")}, out.path(), [&](int song) {
+    runBatch({songPath("a.mp3"), songPath("b.mp3"), songPath("long.mp3")}, out.path(), [&](int song) {
         if (song != stopAt)
             return;
         // Paused first (the button, or its shortcut): the song waits where it is; Stop ends it all the same.
-        auto* pause = app_.Find<QPushButton>("pauseButton");
+        auto* pause = app_.find<QPushButton>("pauseButton");
         if (escape) {
             app_.window().activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&app_.window()));
@@ -605,74 +605,74 @@ void BatchDecodeTest::stop()
         } else {
             pause->click();
         }
-        paused = app_.window().batch().Paused() && pause->text() == QStringLiteral("Res&ume")
-            && app_.Find<QAction>("pauseAction")->text() == QStringLiteral("Res&ume");
+        paused = app_.window().batch().paused() && pause->text() == QStringLiteral("Res&ume")
+            && app_.find<QAction>("pauseAction")->text() == QStringLiteral("Res&ume");
         if (escape)
             QTest::keyClick(&app_.window(), Qt::Key_Escape);
         else
-            app_.Find<QPushButton>("stopButton")->click();
+            app_.find<QPushButton>("stopButton")->click();
     });
     QVERIFY(paused);
     QStringList written{"a.wav", "b.wav"};
     written = written.mid(0, stopAt - 1);
-    QCOMPARE(Files(out.path()), written);
-    QCOMPARE(ListView::Rows(app_.SongView()), 3 - (stopAt - 1));
-    QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("Stopped: %1 of 3 songs written").arg(stopAt - 1)});
-    QCOMPARE(app_.PanelText(0), QStringLiteral("%1 song(s)").arg(3 - (stopAt - 1)));
+    QCOMPARE(files(out.path()), written);
+    QCOMPARE(ListView::rows(app_.songView()), 3 - (stopAt - 1));
+    QCOMPARE(app_.answerer().texts(), QStringList{QStringLiteral("Stopped: %1 of 3 songs written").arg(stopAt - 1)});
+    QCOMPARE(app_.panelText(0), QStringLiteral("%1 song(s)").arg(3 - (stopAt - 1)));
 }
 
 // Decode Files stands in the Decode menu with its shortcut, beside Pause and Stop with theirs (usable only while
 // a batch runs); Ctrl+D starts a batch with the focus in the list.
 void BatchDecodeTest::decodeFromTheKeyboard()
 {
-    app_.Start();
-    const QMenu* menu = app_.Find<QMenu>("decodeMenu");
+    app_.start();
+    const QMenu* menu = app_.find<QMenu>("decodeMenu");
     QStringList items;
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             items << action->text() + u'|' + action->shortcut().toString() + u'|' + (action->isEnabled() ? "on" : "off");
     QCOMPARE(items, (QStringList{"&Decode Files|Ctrl+D|on", "Pa&use|Ctrl+U|off", "&Stop|Esc|off"}));
     QTemporaryDir out;
-    app_.AddSongs({Song("a.mp3")});
+    app_.addSongs({songPath("a.mp3")});
     bool enabledDuringTheBatch = false;
     connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
-        enabledDuringTheBatch = app_.Find<QAction>("pauseAction")->isEnabled() && app_.Find<QAction>("stopAction")->isEnabled();
+        enabledDuringTheBatch = app_.find<QAction>("pauseAction")->isEnabled() && app_.find<QAction>("stopAction")->isEnabled();
     });
-    app_.answerer().Choose({out.path()});
-    app_.answerer().Click(QMessageBox::Close);
+    app_.answerer().choose({out.path()});
+    app_.answerer().click(QMessageBox::Close);
     app_.window().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&app_.window()));
-    app_.SongView()->setFocus();
-    QTest::keyClick(app_.SongView(), Qt::Key_D, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding() && Files(out.path()) == QStringList{"a.wav"}, 30000);
+    app_.songView()->setFocus();
+    QTest::keyClick(app_.songView(), Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding() && files(out.path()) == QStringList{"a.wav"}, 30000);
     QVERIFY(enabledDuringTheBatch);
-    QVERIFY(!app_.Find<QAction>("stopAction")->isEnabled());
+    QVERIFY(!app_.find<QAction>("stopAction")->isEnabled());
 }
 
 // A second batch shows none of the first one's progress while its questions are open: empty bars, no song, no
 // time taken.
 void BatchDecodeTest::progressStartsEmpty()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
-    RunBatch({Song("a.mp3"), Song("b.mp3")}, out.path(), {}, {"Close"});
+    runBatch({songPath("a.mp3"), songPath("b.mp3")}, out.path(), {}, {"Close"});
     QStringList shown;
-    app_.AddSongs({Song("a.mp3")});
-    app_.answerer().Choose({out.path()});
-    app_.answerer().Answer([&](QDialog* dialog) {
+    app_.addSongs({songPath("a.mp3")});
+    app_.answerer().choose({out.path()});
+    app_.answerer().answer([&](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         if (box == nullptr)
             return false;
         // A second of the question: the clock shows the time again.
-        QMetaObject::invokeMethod(app_.Find<QTimer>("batchClock"), "timeout", Qt::DirectConnection);
-        shown << app_.Find<QLabel>("currentSongLabel")->text() << app_.Find<QLabel>("batchTimeLabel")->text()
-              << QString::number(app_.Find<QProgressBar>("totalProgressBar")->value())
-              << QString::number(app_.Find<QProgressBar>("songProgressBar")->value());
+        QMetaObject::invokeMethod(app_.find<QTimer>("batchClock"), "timeout", Qt::DirectConnection);
+        shown << app_.find<QLabel>("currentSongLabel")->text() << app_.find<QLabel>("batchTimeLabel")->text()
+              << QString::number(app_.find<QProgressBar>("totalProgressBar")->value())
+              << QString::number(app_.find<QProgressBar>("songProgressBar")->value());
         QMetaObject::invokeMethod(box->button(QMessageBox::Cancel), &QAbstractButton::click, Qt::QueuedConnection);
         return true;
     });
-    QVERIFY(app_.Trigger("decodeButton"));
-    QTRY_VERIFY_WITH_TIMEOUT(app_.answerer().Unanswered() == 0 && !app_.window().isDecoding(), 30000);
+    QVERIFY(app_.trigger("decodeButton"));
+    QTRY_VERIFY_WITH_TIMEOUT(app_.answerer().unanswered() == 0 && !app_.window().isDecoding(), 30000);
     QCOMPARE(shown, (QStringList{"&Current File:", "Elapsed 0:00", "0", "0"}));
 }
 
@@ -680,11 +680,11 @@ void BatchDecodeTest::progressStartsEmpty()
 // Open Folder shows it in the file manager.
 void BatchDecodeTest::outputFolderDialog()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir first, second;
     QStringList seen;
     const auto choose = [&](const QString& folder, QMessageBox::StandardButton summaryAnswer) {
-        app_.answerer().Answer([&seen, folder](QDialog* dialog) {
+        app_.answerer().answer([&seen, folder](QDialog* dialog) {
             auto* files = qobject_cast<QFileDialog*>(dialog);
             if (files == nullptr)
                 return false;
@@ -693,9 +693,9 @@ void BatchDecodeTest::outputFolderDialog()
             QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
             return true;
         });
-        app_.answerer().Click(summaryAnswer);
-        app_.AddSongs({Song("c.mp3")});
-        QVERIFY(app_.Trigger("decodeButton"));
+        app_.answerer().click(summaryAnswer);
+        app_.addSongs({songPath("c.mp3")});
+        QVERIFY(app_.trigger("decodeButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!app_.window().isDecoding(), 30000);
     };
     QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
@@ -707,76 +707,76 @@ void BatchDecodeTest::outputFolderDialog()
     QCOMPARE(seen.size(), 2);
     QVERIFY(seen[0].startsWith(QStringLiteral("Choose the folder for the WAV files|")));
     QCOMPARE(seen[1], QStringLiteral("Choose the folder for the WAV files|") + first.path());
-    QCOMPARE(Files(second.path()), QStringList{"c.wav"});
+    QCOMPARE(files(second.path()), QStringList{"c.wav"});
 }
 
 // The preview plays with its own engine player: a song previewed while the batch decodes it, and another, leave
 // the batch's WAV files as they would be without.
 void BatchDecodeTest::previewDuringABatch()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     QList<int> previewStates;
     connect(&app_.program().previewWindow.player, &EnginePlayer::stateChanged, this,
             [&](int state) { previewStates << state; });
-    RunBatch({Song("minute.mp3"), Song("b.mp3")}, out.path(), [&](int song) {
-        QTreeView* list = app_.SongView();
-        ListView::Select(list, song == 1 ? 0 : ListView::Rows(list) - 1);
-        QVERIFY(app_.Trigger("previewAction"));
+    runBatch({songPath("minute.mp3"), songPath("b.mp3")}, out.path(), [&](int song) {
+        QTreeView* list = app_.songView();
+        ListView::select(list, song == 1 ? 0 : ListView::rows(list) - 1);
+        QVERIFY(app_.trigger("previewAction"));
         if (song == 1) {
-            app_.AddSongs({Song("c.mp3")});  // previewed while the batch decodes b.mp3
+            app_.addSongs({songPath("c.mp3")});  // previewed while the batch decodes b.mp3
         } else {
             app_.program().previewWindow.close();
         }
     });
     // It played: the dummy output of the tests may take a short song to its end before Playing is seen.
     QVERIFY(previewStates.contains(EnginePlayer::Playing) || previewStates.contains(EnginePlayer::EndOfStream));
-    QCOMPARE(Files(out.path()), (QStringList{"b.wav", "c.wav", "minute.wav"}));
+    QCOMPARE(files(out.path()), (QStringList{"b.wav", "c.wav", "minute.wav"}));
     for (const char* name : {"minute", "b", "c"})
-        QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+        QVERIFY2(Fixtures::readWav(out.filePath(QString(name) + ".wav")).data == referenceSamples(songPath(QString(name) + ".mp3")), name);
 }
 
 void BatchDecodeTest::selectionStaysAsTheUserLeftIt()
 {
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     QStringList selected;
-    RunBatch({Song("a.mp3"), Song("b.mp3"), Song("c.mp3")}, out.path(), [&](int song) {
-        QTreeView* list = app_.SongView();
+    runBatch({songPath("a.mp3"), songPath("b.mp3"), songPath("c.mp3")}, out.path(), [&](int song) {
+        QTreeView* list = app_.songView();
         if (song == 1)
             list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QModelIndexList rows = list->selectionModel()->selectedRows();
         selected << (rows.isEmpty() ? QString() : rows.first().data().toString());
     });
-    QCOMPARE(selected, (QStringList{Song("c.mp3"), Song("c.mp3"), Song("c.mp3")}));
+    QCOMPARE(selected, (QStringList{songPath("c.mp3"), songPath("c.mp3"), songPath("c.mp3")}));
 }
 
 // Two engines side by side: both songs show, the rows leave in the list's order, and the WAV files are mpg123's.
 void BatchDecodeTest::twoSongsAtOnce()
 {
     QSettings().setValue(QStringLiteral("Batch/Jobs"), 2);
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     QStringList secondLabels;
     QStringList firstRows;
     connect(&app_.window().batch(), &BatchSession::songProgress, this, [&](int job) {
         if (job == 1)
-            secondLabels << app_.Find<QLabel>("currentSongLabel2")->text();
-        firstRows << (ListView::Rows(app_.SongView()) > 0 ? ListView::Text(app_.SongView(), 0, 0) : QString());
+            secondLabels << app_.find<QLabel>("currentSongLabel2")->text();
+        firstRows << (ListView::rows(app_.songView()) > 0 ? ListView::text(app_.songView(), 0, 0) : QString());
     });
-    RunBatch({Song("minute.mp3"), Song("a.mp3"), Song("b.mp3")}, out.path());
+    runBatch({songPath("minute.mp3"), songPath("a.mp3"), songPath("b.mp3")}, out.path());
     QVERIFY(!secondLabels.isEmpty());
     QVERIFY2(secondLabels.first().startsWith("Exporting: " + out.filePath("a.wav") + " (File 2 of 3)"), qPrintable(secondLabels.first()));
     // a.mp3 ends long before minute.mp3, but minute.mp3's row leaves first.
     firstRows.removeDuplicates();
-    QCOMPARE(firstRows.first(), Song("minute.mp3"));
-    QVERIFY2(!firstRows.contains(Song("b.mp3")) || firstRows.indexOf(Song("b.mp3")) > firstRows.indexOf(Song("minute.mp3")),
+    QCOMPARE(firstRows.first(), songPath("minute.mp3"));
+    QVERIFY2(!firstRows.contains(songPath("b.mp3")) || firstRows.indexOf(songPath("b.mp3")) > firstRows.indexOf(songPath("minute.mp3")),
              qPrintable(firstRows.join(", ")));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
-    QCOMPARE(ListView::Rows(app_.SongView()), 0);
-    QCOMPARE(Files(out.path()), (QStringList{"a.wav", "b.wav", "minute.wav"}));
+    QCOMPARE(app_.answerer().texts(), QStringList{"Completed Decoding Process!"});
+    QCOMPARE(ListView::rows(app_.songView()), 0);
+    QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", "minute.wav"}));
     for (const char* name : {"minute", "a", "b"})
-        QVERIFY2(Fixtures::ReadWav(out.filePath(QString(name) + ".wav")).data == ReferenceSamples(Song(QString(name) + ".mp3")), name);
+        QVERIFY2(Fixtures::readWav(out.filePath(QString(name) + ".wav")).data == referenceSamples(songPath(QString(name) + ".mp3")), name);
 }
 
 // With more engines than the progress area shows bars for (Batch/Jobs 8), the songs beyond the first two are
@@ -784,29 +784,29 @@ void BatchDecodeTest::twoSongsAtOnce()
 void BatchDecodeTest::manySongsAtOnceStayCompact()
 {
     QSettings().setValue(QStringLiteral("Batch/Jobs"), 8);
-    app_.Start();
+    app_.start();
     QTemporaryDir out;
     QStringList counted;
     connect(&app_.window().batch(), &BatchSession::songStarted, this, [&](int job) {
         if (job >= 2)
-            counted << app_.Find<QLabel>("moreSongsLabel")->text();
+            counted << app_.find<QLabel>("moreSongsLabel")->text();
     });
     const QStringList names{"minute", "a", "b", "c"};
     QStringList songs;
     for (const QString& name : names)
-        songs << Song(name + ".mp3");
-    RunBatch(songs, out.path());
+        songs << songPath(name + ".mp3");
+    runBatch(songs, out.path());
     QCOMPARE(counted, (QStringList{"... and 1 more song(s) being decoded", "... and 2 more song(s) being decoded"}));
     QCOMPARE(app_.window().findChildren<QProgressBar*>(QRegularExpression("^songProgressBar")).size(), 2);
-    QVERIFY(app_.Find<QLabel>("moreSongsLabel")->isHidden());
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Completed Decoding Process!"});
+    QVERIFY(app_.find<QLabel>("moreSongsLabel")->isHidden());
+    QCOMPARE(app_.answerer().texts(), QStringList{"Completed Decoding Process!"});
     for (const QString& name : names)
-        QVERIFY2(Fixtures::ReadWav(out.filePath(name + ".wav")).data == ReferenceSamples(Song(name + ".mp3")), qPrintable(name));
+        QVERIFY2(Fixtures::readWav(out.filePath(name + ".wav")).data == referenceSamples(songPath(name + ".mp3")), qPrintable(name));
 }
 
-void BatchDecodeTest::ChooseOptions(const std::function<void(OptionsDialog&)>& choose)
+void BatchDecodeTest::chooseOptions(const std::function<void(OptionsDialog&)>& choose)
 {
-    app_.answerer().Answer([choose](QDialog* dialog) {
+    app_.answerer().answer([choose](QDialog* dialog) {
         auto* options = qobject_cast<OptionsDialog*>(dialog);
         if (options == nullptr)
             return false;
@@ -814,7 +814,7 @@ void BatchDecodeTest::ChooseOptions(const std::function<void(OptionsDialog&)>& c
         QMetaObject::invokeMethod(options, &QDialog::accept, Qt::QueuedConnection);
         return true;
     });
-    QVERIFY(app_.Trigger("optionsAction"));
+    QVERIFY(app_.trigger("optionsAction"));
 }
 
 // The options' "Include subfolders" and "Keep the folder structure", remembered: a folder's subfolders are scanned, and their
@@ -824,11 +824,11 @@ void BatchDecodeTest::subfoldersKeepTheirStructure()
     QTemporaryDir in, out;
     QVERIFY(QDir(in.path()).mkpath("A"));
     QVERIFY(QDir(in.path()).mkpath("B"));
-    QVERIFY(QFile::copy(Song("A/x.mp3"), in.filePath("A/x.mp3")));
-    QVERIFY(QFile::copy(Song("B/x.mp3"), in.filePath("B/x.mp3")));
-    QVERIFY(QFile::copy(Song("c.mp3"), in.filePath("c.mp3")));
-    app_.Start();
-    ChooseOptions([](OptionsDialog& options) {
+    QVERIFY(QFile::copy(songPath("A/x.mp3"), in.filePath("A/x.mp3")));
+    QVERIFY(QFile::copy(songPath("B/x.mp3"), in.filePath("B/x.mp3")));
+    QVERIFY(QFile::copy(songPath("c.mp3"), in.filePath("c.mp3")));
+    app_.start();
+    chooseOptions([](OptionsDialog& options) {
         for (QCheckBox* box : {options.includeSubfoldersBox, options.keepFolderStructureBox}) {
             QVERIFY(!box->isChecked());
             box->click();
@@ -836,14 +836,14 @@ void BatchDecodeTest::subfoldersKeepTheirStructure()
     });
     QCOMPARE(QSettings().value("Scan/Subfolders").toBool(), true);
     QCOMPARE(QSettings().value("Batch/KeepFolderStructure").toBool(), true);
-    app_.answerer().Choose({in.path()});
-    QVERIFY(app_.Trigger("addDirectoryAction"));
-    QCOMPARE(ListView::Rows(app_.SongView()), 3);
-    RunBatch({}, out.path());
-    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Completed Decoding Process!"));
-    QCOMPARE(Files(out.path()), (QStringList{"A", "B", "c.wav"}));
-    QCOMPARE(Fixtures::ReadWav(out.filePath("A/x.wav")).data, ReferenceSamples(Song("A/x.mp3")));
-    QCOMPARE(Fixtures::ReadWav(out.filePath("B/x.wav")).data, ReferenceSamples(Song("B/x.mp3")));
+    app_.answerer().choose({in.path()});
+    QVERIFY(app_.trigger("addDirectoryAction"));
+    QCOMPARE(ListView::rows(app_.songView()), 3);
+    runBatch({}, out.path());
+    QCOMPARE(app_.answerer().texts().last(), QStringLiteral("Completed Decoding Process!"));
+    QCOMPARE(files(out.path()), (QStringList{"A", "B", "c.wav"}));
+    QCOMPARE(Fixtures::readWav(out.filePath("A/x.wav")).data, referenceSamples(songPath("A/x.mp3")));
+    QCOMPARE(Fixtures::readWav(out.filePath("B/x.wav")).data, referenceSamples(songPath("B/x.mp3")));
 }
 
 // The format and the tags chosen in the options: remembered, the status bar's estimate follows the format at once,
@@ -852,23 +852,23 @@ void BatchDecodeTest::formatAndTagsFromTheOptions()
 {
     QTemporaryDir work, out;
     const QString tagged = work.filePath("tagged.mp3");
-    QVERIFY(Fixtures::Encode(tagged, {"lame", "-b", "32", "-m", "m", "--tt", "Options Title"}, 16000, 1, 1.0));
-    app_.Start();
-    app_.AddSongs({tagged});
+    QVERIFY(Fixtures::encode(tagged, {"lame", "-b", "32", "-m", "m", "--tt", "Options Title"}, 16000, 1, 1.0));
+    app_.start();
+    app_.addSongs({tagged});
     // One second of 16 kHz mono: 32,044 bytes as the song is; 176,444 as Audio CD (44,100 Hz, 4 bytes a frame).
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 31 kb"));
-    ChooseOptions([](OptionsDialog& options) {
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: 31 kb"));
+    chooseOptions([](OptionsDialog& options) {
         QCOMPARE(options.formatBox->currentIndex(), 0);
         QVERIFY(options.copyTagsBox->isChecked());
         options.formatBox->setCurrentIndex(int(WavFormat::AudioCd));
     });
     QCOMPARE(QSettings().value("Batch/WavFormat").toString(), QStringLiteral("cd"));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 172 kb"));
-    RunBatch({}, out.path());
-    const Fixtures::Wav wav = Fixtures::ReadWav(out.filePath("tagged.wav"));
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: 172 kb"));
+    runBatch({}, out.path());
+    const Fixtures::Wav wav = Fixtures::readWav(out.filePath("tagged.wav"));
     QVERIFY(wav.valid);
     QCOMPARE((QList<int>{wav.rate, wav.channels, wav.bits}), (QList<int>{44100, 2, 16}));
-    QVERIFY(Fixtures::ReadFile(out.filePath("tagged.wav")).contains("Options Title"));
+    QVERIFY(Fixtures::readFile(out.filePath("tagged.wav")).contains("Options Title"));
 }
 
 QTEST_MAIN(BatchDecodeTest)

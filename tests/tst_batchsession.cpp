@@ -20,7 +20,7 @@ using Answer = std::optional<WavNames::ExistingFiles>;
 
 // Delivers what a song's close sends, as the event loop would: the engine's notification that the output is
 // closed, then the song's end that follows from it.
-void SettleClose()
+void settleClose()
 {
     for (int hop = 0; hop < 2; ++hop)
         QCoreApplication::sendPostedEvents();
@@ -33,42 +33,42 @@ public:
     bool holding = false;  // songs end only when the test ends them
     QStringList commands;  // Play, Pause and Stop as given
 
-    void SetInputName(const QString& path) override { input_ = path; }
-    void OutputOpen(const QString& output, bool) override
+    void setInputName(const QString& path) override { input_ = path; }
+    void outputOpen(const QString& output, bool) override
     {
         output_ = output.mid(int(qstrlen("wav:")));
         stopped_ = false;
     }
     // Closed as the engine closes it: afterwards, as a notification.
-    void OutputClose() override
+    void outputClose() override
     {
         if (!failed_ && !stopped_)
-            Fixtures::WriteFile(output_, input_.toUtf8());
+            Fixtures::writeFile(output_, input_.toUtf8());
         QMetaObject::invokeMethod(this, [this] { emit outputClosed(); }, Qt::QueuedConnection);
     }
-    void Play() override
+    void play() override
     {
         if (cannotStart)
             throw EngineError(QStringLiteral("Cannot start the audio engine"));
         commands << QStringLiteral("Play");
-        failed_ = failing.contains(Paths::FileNamePart(input_));
+        failed_ = failing.contains(Paths::fileNamePart(input_));
         if (!holding)
-            QMetaObject::invokeMethod(this, [this] { EndSong(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { endSong(); }, Qt::QueuedConnection);
     }
-    void Pause() override { commands << QStringLiteral("Pause"); }
-    void Stop() override
+    void pause() override { commands << QStringLiteral("Pause"); }
+    void stop() override
     {
         commands << QStringLiteral("Stop");
         stopped_ = true;
     }
     // Halfway through the song, then at its end.
-    void HalfWay() { emit positionChanged(50, 100); }
-    void EndSong()
+    void halfWay() { emit positionChanged(50, 100); }
+    void endSong()
     {
         if (failed_)
             emit inputFailed(QStringLiteral("cannot decode"));
         emit stateChanged(EndOfStream);
-        SettleClose();
+        settleClose();
     }
 
 private:
@@ -79,7 +79,7 @@ private:
 };
 
 // Answers the existing-files question with `answer`, noting the names asked about; the free space never runs short.
-BatchSession::Questions Answering(Answer answer, QStringList* asked = nullptr)
+BatchSession::Questions answering(Answer answer, QStringList* asked = nullptr)
 {
     return {[=](const QString&, const QStringList& names) {
                 if (asked != nullptr)
@@ -114,12 +114,12 @@ private slots:
 
 private:
     QTemporaryDir dir_;
-    QString Song(const QString& name) const { return dir_.filePath(name); }
+    QString songPath(const QString& name) const { return dir_.filePath(name); }
     // Adds the songs of the test folder by name.
-    void AddSongs(SongList& list, const QStringList& names) const
+    void addSongs(SongList& list, const QStringList& names) const
     {
         for (const QString& name : names)
-            QCOMPARE(list.AddFile(Song(name)), SongList::Added::Yes);
+            QCOMPARE(list.addFile(songPath(name)), SongList::Added::Yes);
     }
 };
 
@@ -127,8 +127,8 @@ void BatchSessionTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "x/a.mp3", "y/a.mp3"}) {
-        QVERIFY(QDir(dir_.path()).mkpath(QFileInfo(Song(name)).path()));
-        Fixtures::WriteFile(Song(name), Fixtures::StreamOfSeconds(2));
+        QVERIFY(QDir(dir_.path()).mkpath(QFileInfo(songPath(name)).path()));
+        Fixtures::writeFile(songPath(name), Fixtures::streamOfSeconds(2));
     }
 }
 
@@ -198,48 +198,48 @@ void BatchSessionTest::policy()
         const QString context = QStringLiteral("%1 engine(s)").arg(jobs);
         QTemporaryDir out;
         for (const QString& name : existing)
-            Fixtures::WriteFile(out.filePath(name), "old");
+            Fixtures::writeFile(out.filePath(name), "old");
         SongList list;
         // The model keeps Qt's rules while a batch takes rows off it.
         QAbstractItemModelTester modelRules(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        AddSongs(list, songs);
+        addSongs(list, songs);
         ScriptedEngine engines[2];
         for (ScriptedEngine& engine : engines)
             engine.failing = failing;
         BatchSession session(list, jobs == 1 ? std::vector<AudioEngine*>{&engines[0]} : std::vector<AudioEngine*>{&engines[0], &engines[1]});
         QSignalSpy finished(&session, &BatchSession::finished);
         QStringList asked;
-        const bool started = session.Start(out.path(), Answering(answer, &asked));
+        const bool started = session.start(out.path(), answering(answer, &asked));
         QCOMPARE(asked, existing);
         QCOMPARE(started, existing.isEmpty() || answer.has_value());
         if (started)
             QVERIFY2(finished.wait(5000), qPrintable(context));
-        QVERIFY(!session.Running());
+        QVERIFY(!session.running());
 
         QStringList found;
         for (const QString& name : QDir(out.path()).entryList(QDir::Files, QDir::Name)) {
-            const QString held = QString::fromUtf8(Fixtures::ReadFile(out.filePath(name)));
+            const QString held = QString::fromUtf8(Fixtures::readFile(out.filePath(name)));
             found << name + u'=' + (held == "old" ? held : QDir(dir_.path()).relativeFilePath(held));
         }
         QVERIFY2(found == files, qPrintable(context + ": " + found.join(", ")));
-        const BatchReport& done = session.Report();
+        const BatchReport& done = session.report();
         QStringList skipped;
-        for (const QString& song : done.Skipped())
-            skipped << QStringLiteral("skipped ") + Paths::FileNamePart(song);
-        const QStringList lines = done.RenameLines(Paths::FileNamePart, QStringLiteral(" → ")) + skipped + done.FailureLines(Paths::FileNamePart);
+        for (const QString& song : done.skipped())
+            skipped << QStringLiteral("skipped ") + Paths::fileNamePart(song);
+        const QStringList lines = done.renameLines(Paths::fileNamePart, QStringLiteral(" → ")) + skipped + done.failureLines(Paths::fileNamePart);
         QVERIFY2(lines == report, qPrintable(context + ": " + lines.join(", ")));
-        QCOMPARE(done.Written(), started ? int(songs.size() - failing.size() - done.Skipped().size()) : 0);
+        QCOMPARE(done.written(), started ? int(songs.size() - failing.size() - done.skipped().size()) : 0);
         QStringList left;
         qint32 seconds = 0;
         for (int row = 0; row < list.rowCount(); ++row) {
-            left << Paths::FileNamePart(list.Path(row)) + QStringLiteral(": ") + list.index(row, SongList::StatusColumn).data().toString();
-            seconds += list.Seconds(row);
+            left << Paths::fileNamePart(list.path(row)) + QStringLiteral(": ") + list.index(row, SongList::StatusColumn).data().toString();
+            seconds += list.seconds(row);
         }
         QVERIFY2(left == rowsLeft, qPrintable(context + ": " + left.join(", ")));
         // The totals count the rows listed, during the batch and after it.
-        QCOMPARE(list.TotalSeconds(), seconds);
+        QCOMPARE(list.totalSeconds(), seconds);
         if (started)
-            QCOMPARE(done.SongCount(), int(songs.size()));
+            QCOMPARE(done.songCount(), int(songs.size()));
     }
 }
 
@@ -247,22 +247,22 @@ void BatchSessionTest::engineThatCannotStartEndsTheBatch()
 {
     QTemporaryDir out;
     SongList list;
-    QCOMPARE(list.AddFile(Song("a.mp3")), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("a.mp3")), SongList::Added::Yes);
     ScriptedEngine engine;
     engine.cannotStart = true;
     BatchSession session(list, {&engine});
     try {
-        session.Start(out.path(), Answering(Answer()));
+        session.start(out.path(), answering(Answer()));
         QFAIL("no exception");
     } catch (const EngineError& error) {
-        QCOMPARE(error.Message(), QStringLiteral("Cannot start the audio engine"));
+        QCOMPARE(error.message(), QStringLiteral("Cannot start the audio engine"));
     }
-    QVERIFY(!session.Running());
+    QVERIFY(!session.running());
     QCOMPARE(list.rowCount(), 1);
     // The next batch starts once the engine does.
     engine.cannotStart = false;
     QSignalSpy finished(&session, &BatchSession::finished);
-    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    QVERIFY(session.start(out.path(), answering(Answer())));
     QVERIFY(finished.wait(5000));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"a.wav"});
 }
@@ -281,29 +281,29 @@ void BatchSessionTest::stop()
     QTemporaryDir out;
     SongList list;
     const QStringList songs{"a.mp3", "b.mp3", "c.mp3"};
-    AddSongs(list, songs);
+    addSongs(list, songs);
     ScriptedEngine engine;
     engine.holding = true;
     BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
-    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    QVERIFY(session.start(out.path(), answering(Answer())));
     for (int song = 1; song < stopAt; ++song)
-        engine.EndSong();
+        engine.endSong();
     QVERIFY(finished.isEmpty());
-    session.Stop();
-    SettleClose();
+    session.stop();
+    settleClose();
     QCOMPARE(finished.size(), 1);
-    QVERIFY(!session.Running());
+    QVERIFY(!session.running());
     QStringList written;
     for (const QString& song : songs.mid(0, stopAt - 1))
-        written << Paths::WavFileName(song);
+        written << Paths::wavFileName(song);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), written);
     QCOMPARE(list.rowCount(), 3 - (stopAt - 1));
-    QCOMPARE(Paths::FileNamePart(list.Path(0)), songs[stopAt - 1]);
+    QCOMPARE(Paths::fileNamePart(list.path(0)), songs[stopAt - 1]);
     QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QString());
-    QVERIFY(session.Report().Stopped());
-    QCOMPARE(session.Report().Written(), stopAt - 1);
-    QCOMPARE(session.Report().SongCount(), 3);
+    QVERIFY(session.report().stopped());
+    QCOMPARE(session.report().written(), stopAt - 1);
+    QCOMPARE(session.report().songCount(), 3);
 }
 
 // A song that ends while the batch is paused is written; the next one waits for Resume.
@@ -311,21 +311,21 @@ void BatchSessionTest::pauseHoldsTheNextSong()
 {
     QTemporaryDir out;
     SongList list;
-    AddSongs(list, {"a.mp3", "b.mp3"});
+    addSongs(list, {"a.mp3", "b.mp3"});
     ScriptedEngine engine;
     engine.holding = true;
     BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
-    QVERIFY(session.Start(out.path(), Answering(Answer())));
-    session.Pause(true);
-    QVERIFY(session.Paused());
-    engine.EndSong();
+    QVERIFY(session.start(out.path(), answering(Answer())));
+    session.pause(true);
+    QVERIFY(session.paused());
+    engine.endSong();
     QCOMPARE(engine.commands, (QStringList{"Play", "Pause"}));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"a.wav"});
     QCOMPARE(list.rowCount(), 1);
-    session.Pause(false);
+    session.pause(false);
     QCOMPARE(engine.commands, (QStringList{"Play", "Pause", "Play"}));
-    engine.EndSong();
+    engine.endSong();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "b.wav"}));
 }
@@ -336,26 +336,26 @@ void BatchSessionTest::progressAndTimeLeft()
 {
     QTemporaryDir out;
     SongList list;
-    AddSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
+    addSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
     ScriptedEngine engine;
     engine.holding = true;
     engine.failing = QStringList{"b.mp3"};
     BatchSession session(list, {&engine});
-    QVERIFY(session.Start(out.path(), Answering(Answer())));
-    const auto progress = [&] { return std::pair(session.Progress().done, session.Progress().left); };
+    QVERIFY(session.start(out.path(), answering(Answer())));
+    const auto progress = [&] { return std::pair(session.progress().done, session.progress().left); };
     QCOMPARE(progress(), std::pair(0.0, 6.0));
-    engine.HalfWay();
+    engine.halfWay();
     QCOMPARE(progress(), std::pair(1.0, 5.0));
-    engine.EndSong();
+    engine.endSong();
     QCOMPARE(progress(), std::pair(2.0, 4.0));
-    engine.HalfWay();
-    engine.EndSong();  // b fails and stays listed
+    engine.halfWay();
+    engine.endSong();  // b fails and stays listed
     QCOMPARE(progress(), std::pair(4.0, 2.0));
     // A row the user removes leaves the time left.
-    list.RemoveRow(list.rowCount() - 1);
+    list.removeSong(list.rowCount() - 1);
     QCOMPARE(progress(), std::pair(4.0, 0.0));
-    session.Stop();
-    SettleClose();
+    session.stop();
+    settleClose();
 }
 
 // Two engines: the second song may end first, but the rows leave the list in its order, and a failure is
@@ -364,7 +364,7 @@ void BatchSessionTest::twoEnginesSettleRowsInListOrder()
 {
     QTemporaryDir out;
     SongList list;
-    AddSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
+    addSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
     ScriptedEngine first, second;
     for (ScriptedEngine* engine : {&first, &second})
         engine->holding = true;
@@ -372,23 +372,23 @@ void BatchSessionTest::twoEnginesSettleRowsInListOrder()
     BatchSession session(list, {&first, &second});
     QStringList started;
     connect(&session, &BatchSession::songStarted, this, [&](int job, const QString& output, int number, int count) {
-        started << QStringLiteral("%1:%2 %3/%4").arg(job).arg(Paths::FileNamePart(output)).arg(number).arg(count);
+        started << QStringLiteral("%1:%2 %3/%4").arg(job).arg(Paths::fileNamePart(output)).arg(number).arg(count);
     });
     QSignalSpy finished(&session, &BatchSession::finished);
-    QVERIFY(session.Start(out.path(), Answering(Answer())));
+    QVERIFY(session.start(out.path(), answering(Answer())));
     QCOMPARE(started, (QStringList{"0:a.wav 1/3", "1:b.wav 2/3"}));
-    second.EndSong();  // b fails before a ends: its row waits
+    second.endSong();  // b fails before a ends: its row waits
     QCOMPARE(list.rowCount(), 3);
     QCOMPARE(list.index(1, SongList::StatusColumn).data().toString(), QString());
     QCOMPARE(started.last(), QStringLiteral("1:c.wav 3/3"));
-    first.EndSong();  // a written: a leaves, b is marked
+    first.endSong();  // a written: a leaves, b is marked
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QStringLiteral("Failed: cannot decode"));
     QVERIFY(finished.isEmpty());
-    second.EndSong();
+    second.endSong();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(list.rowCount(), 1);
-    QCOMPARE(session.Report().FailureLines(Paths::FileNamePart), QStringList{"b.mp3: cannot decode"});
+    QCOMPARE(session.report().failureLines(Paths::fileNamePart), QStringList{"b.mp3: cannot decode"});
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "c.wav"}));
 }
 
@@ -397,16 +397,16 @@ void BatchSessionTest::twoEnginesWithNothingToDecodeEndOnce()
 {
     QTemporaryDir out;
     SongList list;
-    AddSongs(list, {"a.mp3", "b.mp3"});
+    addSongs(list, {"a.mp3", "b.mp3"});
     for (const char* name : {"a.wav", "b.wav"})
-        Fixtures::WriteFile(out.filePath(name), "old");
+        Fixtures::writeFile(out.filePath(name), "old");
     ScriptedEngine first, second;
     BatchSession session(list, {&first, &second});
     QSignalSpy finished(&session, &BatchSession::finished);
-    QVERIFY(session.Start(out.path(), Answering(WavNames::ExistingFiles::Skip)));
+    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::Skip)));
     QCOMPARE(finished.size(), 1);
-    QVERIFY(!session.Running());
-    QCOMPARE(session.Report().Skipped().size(), 2);
+    QVERIFY(!session.running());
+    QCOMPARE(session.report().skipped().size(), 2);
     QVERIFY(first.commands.isEmpty() && second.commands.isEmpty());
 }
 
@@ -415,17 +415,17 @@ void BatchSessionTest::keepFolderStructure()
 {
     QTemporaryDir out;
     SongList list;
-    QCOMPARE(list.AddFile(Song("x/a.mp3"), dir_.path()), SongList::Added::Yes);
-    QCOMPARE(list.AddFile(Song("y/a.mp3"), dir_.path()), SongList::Added::Yes);
-    QCOMPARE(list.AddFile(Song("b.mp3"), dir_.path()), SongList::Added::Yes);
-    QCOMPARE(list.AddFile(Song("c.mp3")), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("x/a.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("y/a.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("b.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("c.mp3")), SongList::Added::Yes);
     QVERIFY(QDir(out.path()).mkpath("y"));
-    Fixtures::WriteFile(out.filePath("y/a.wav"), "old");
+    Fixtures::writeFile(out.filePath("y/a.wav"), "old");
     ScriptedEngine engine;
     BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
     QStringList asked;
-    QVERIFY(session.Start(out.path(), Answering(WavNames::ExistingFiles::KeepBoth, &asked), true));
+    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), true));
     QVERIFY(finished.wait(5000));
     QCOMPARE(asked, QStringList{"y/a.wav"});
     QStringList files;
@@ -440,22 +440,22 @@ void BatchSessionTest::shortOfSpaceAsksFirst()
 {
     // Songs whose Xing header claims 18 hours each: 11.5 GB of WAV apiece, 11.5 TB for the thousand.
     QTemporaryDir in, out;
-    const QByteArray longSong = Fixtures::XingFrame(0xFFFB9064, 417, 36, 0x1, quint32(65000LL * 44100 / 1152)) + Fixtures::Frames(0xFFFB9064, 417, 4);
+    const QByteArray longSong = Fixtures::xingFrame(0xFFFB9064, 417, 36, 0x1, quint32(65000LL * 44100 / 1152)) + Fixtures::frames(0xFFFB9064, 417, 4);
     SongList list;
     for (int i = 0; i < 1000; ++i)
-        QCOMPARE(list.AddFile(Fixtures::WriteFile(in.filePath(QStringLiteral("%1.mp3").arg(i)), longSong)), SongList::Added::Yes);
+        QCOMPARE(list.addFile(Fixtures::writeFile(in.filePath(QStringLiteral("%1.mp3").arg(i)), longSong)), SongList::Added::Yes);
     ScriptedEngine engine;
     BatchSession session(list, {&engine});
     qint64 needed = 0, available = -1;
-    BatchSession::Questions ask = Answering(Answer());
+    BatchSession::Questions ask = answering(Answer());
     ask.shortOfSpace = [&](qint64 bytes, qint64 free) {
         needed = bytes;
         available = free;
         return false;
     };
-    QVERIFY(!session.Start(out.path(), ask));
-    QVERIFY(!session.Running());
-    QCOMPARE(needed, list.TotalBytes());
+    QVERIFY(!session.start(out.path(), ask));
+    QVERIFY(!session.running());
+    QCOMPARE(needed, list.totalBytes());
     QVERIFY(available >= 0 && available < needed);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(list.rowCount(), 1000);
@@ -480,7 +480,7 @@ void BatchSessionTest::secondsLeft()
     QFETCH(double, left);
     QFETCH(qint64, elapsedMs);
     QFETCH(qint64, expected);
-    QCOMPARE(BatchSession::SecondsLeft({done, left}, elapsedMs).value_or(-1), expected);
+    QCOMPARE(BatchSession::secondsLeft({done, left}, elapsedMs).value_or(-1), expected);
 }
 
 QTEST_GUILESS_MAIN(BatchSessionTest)

@@ -12,9 +12,9 @@
 
 namespace {
 
-QByteArray Title(const QByteArray& text, int version)
+QByteArray title(const QByteArray& text, int version)
 {
-    return Fixtures::Id3v2Frame("TIT2", '\3' + text, version);
+    return Fixtures::id3v2Frame("TIT2", '\3' + text, version);
 }
 
 }  // namespace
@@ -34,29 +34,29 @@ void BoundedTagsTest::reading_data()
     QTest::addColumn<int>("version");
     QTest::addColumn<QString>("leftOut");    // empty: everything read
 
-    const QByteArray deepTitle = Title("Deep", 4);
+    const QByteArray deepTitle = title("Deep", 4);
     const QByteArray big(1024 * 1024, 'a');
-    QTest::newRow("a chapter holding a title") << Fixtures::Id3v2NestedChapters("CHAP", 1, deepTitle, 4) << 4 << "";
+    QTest::newRow("a chapter holding a title") << Fixtures::id3v2NestedChapters("CHAP", 1, deepTitle, 4) << 4 << "";
     QTest::newRow("a table of contents holding a title")
-        << Fixtures::Id3v2NestedChapters("CTOC", 1, deepTitle, 3) << 3 << "";
+        << Fixtures::id3v2NestedChapters("CTOC", 1, deepTitle, 3) << 3 << "";
     for (const int depth : {2, 3, 20000}) {
         QTest::newRow(qPrintable(QStringLiteral("chapters %1 deep").arg(depth)))
-            << Fixtures::Id3v2NestedChapters("CHAP", depth, deepTitle, 4) << 4 << "chapter frames nested in chapter frames";
+            << Fixtures::id3v2NestedChapters("CHAP", depth, deepTitle, 4) << 4 << "chapter frames nested in chapter frames";
         QTest::newRow(qPrintable(QStringLiteral("tables of contents %1 deep").arg(depth)))
-            << Fixtures::Id3v2NestedChapters("CTOC", depth, deepTitle, 4) << 4 << "chapter frames nested in chapter frames";
+            << Fixtures::id3v2NestedChapters("CTOC", depth, deepTitle, 4) << 4 << "chapter frames nested in chapter frames";
     }
     for (const int version : {3, 4}) {
         const QString v = QStringLiteral(" (2.%1)").arg(version);
         QTest::newRow(qPrintable("a compressed title" + v))
-            << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray("Packed"), version) << version << "";
+            << Fixtures::id3v2CompressedFrame("TALB", '\3' + QByteArray("Packed"), version) << version << "";
         QTest::newRow(qPrintable("a compressed frame of 1 MiB that says so" + v))
-            << Fixtures::Id3v2CompressedFrame("TALB", '\3' + big, version) << version
+            << Fixtures::id3v2CompressedFrame("TALB", '\3' + big, version) << version
             << "the compressed TALB frame claims more than 64 KiB";
         QTest::newRow(qPrintable("a compressed frame of 1 MiB that claims 100 bytes" + v))
-            << Fixtures::Id3v2CompressedFrame("TALB", '\3' + big, version, 100) << version
+            << Fixtures::id3v2CompressedFrame("TALB", '\3' + big, version, 100) << version
             << "the compressed TALB frame unpacks to more than 64 KiB";
         QTest::newRow(qPrintable("a compressed frame of 1 MiB in a chapter" + v))
-            << Fixtures::Id3v2NestedChapters("CHAP", 1, Fixtures::Id3v2CompressedFrame("TIT2", '\3' + big, version, 100), version)
+            << Fixtures::id3v2NestedChapters("CHAP", 1, Fixtures::id3v2CompressedFrame("TIT2", '\3' + big, version, 100), version)
             << version << "the compressed TIT2 frame unpacks to more than 64 KiB (in a chapter frame)";
     }
 }
@@ -67,14 +67,14 @@ void BoundedTagsTest::reading()
     QFETCH(int, version);
     QFETCH(QString, leftOut);
     QTemporaryDir dir;
-    const QByteArray tag = Fixtures::Id3v2Tag(Title("Kept", version) + frames + Fixtures::Id3v2Frame("TPE1", "\3Behind", version), version);
-    const QString path = Fixtures::WriteFile(dir.filePath("song.mp3"), tag + Fixtures::Frames(0xFFFB9064, 417, 10));
+    const QByteArray tag = Fixtures::id3v2Tag(title("Kept", version) + frames + Fixtures::id3v2Frame("TPE1", "\3Behind", version), version);
+    const QString path = Fixtures::writeFile(dir.filePath("song.mp3"), tag + Fixtures::frames(0xFFFB9064, 417, 10));
     BoundedTags tags(QFile::encodeName(path).toStdString());
-    const TagLib::ID3v2::Tag* id3 = tags.File().ID3v2Tag();
+    const TagLib::ID3v2::Tag* id3 = tags.file().ID3v2Tag();
     QVERIFY(id3 != nullptr);
     QCOMPARE(QString::fromStdString(id3->title().to8Bit(true)), QStringLiteral("Kept"));
     QCOMPARE(QString::fromStdString(id3->artist().to8Bit(true)), QStringLiteral("Behind"));  // the frames behind
-    QCOMPARE(QString::fromStdString(tags.LeftOut().empty() ? std::string() : tags.LeftOut().front()), leftOut);
+    QCOMPARE(QString::fromStdString(tags.leftOut().empty() ? std::string() : tags.leftOut().front()), leftOut);
     if (!leftOut.isEmpty())
         return;
     // Nothing to fear: read as TagLib reads it, chapters built and compressed frames unpacked.
@@ -89,7 +89,7 @@ void BoundedTagsTest::unpackingStopsAtTheLimit()
 {
     for (const int size : {0, 1000, int(BoundedTags::TextLimit), int(BoundedTags::TextLimit) + 1, 1 << 20}) {
         const QByteArray packed = qCompress(QByteArray(size, 'x'), 9).mid(4);
-        QCOMPARE(UnpacksWithin(packed.constData(), size_t(packed.size()), BoundedTags::TextLimit), size <= int(BoundedTags::TextLimit));
+        QCOMPARE(unpacksWithin(packed.constData(), size_t(packed.size()), BoundedTags::TextLimit), size <= int(BoundedTags::TextLimit));
     }
 }
 

@@ -20,6 +20,7 @@ public:
     QStringList received;  // "app|icon|summary|body|desktop-entry"
 
 public slots:
+    // Named as the desktop's notification service names its method on the bus.
     uint Notify(const QString& app, uint, const QString& icon, const QString& summary, const QString& body, const QStringList&,
                 const QVariantMap& hints, int)
     {
@@ -65,7 +66,7 @@ void DesktopNotificationTest::sentToTheDesktopsService()
     FakeNotifications server;
     QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server, QDBusConnection::ExportAllSlots));
     QVERIFY(bus.registerService(DesktopNotification::Service));
-    DesktopNotification::Send(QStringLiteral("Decoded 3 of 5 songs"), QStringLiteral("/home/u/Music/WAV"));
+    DesktopNotification::send(QStringLiteral("Decoded 3 of 5 songs"), QStringLiteral("/home/u/Music/WAV"));
     QTRY_COMPARE(server.received,
                  QStringList{"Tunmill|tunmill|Decoded 3 of 5 songs|/home/u/Music/WAV|tunmill"});
 }

@@ -45,17 +45,17 @@ public:
     }
 
     // Closes the player's output and waits until the engine says it is closed.
-    bool CloseOutput(EnginePlayer& player, int timeoutMs = 20000)
+    bool closeOutput(EnginePlayer& player, int timeoutMs = 20000)
     {
         const int before = closed;
-        player.OutputClose();
+        player.outputClose();
         QDeadlineTimer deadline(timeoutMs);
         while (closed == before && !deadline.hasExpired())
             QTest::qWait(5);
         return closed > before;
     }
 
-    bool WaitForState(int state, int timeoutMs = 20000)
+    bool waitForState(int state, int timeoutMs = 20000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!states.contains(state) && !deadline.hasExpired())
@@ -79,10 +79,10 @@ struct Pcm {
     QByteArray bytes;
     int channels = 0;
     long rate = 0;
-    qint64 Samples() const { return bytes.size() / (2 * channels); }
+    qint64 samples() const { return bytes.size() / (2 * channels); }
 };
 
-Pcm DecodeWithLibmpg123(const QString& path)
+Pcm decodeWithLibmpg123(const QString& path)
 {
     Pcm pcm;
     mpg123_init();
@@ -110,7 +110,7 @@ Pcm DecodeWithLibmpg123(const QString& path)
 }
 
 // The largest difference between two blocks of 16-bit samples of the same size.
-int LargestDifference(const QByteArray& a, const QByteArray& b)
+int largestDifference(const QByteArray& a, const QByteArray& b)
 {
     int largest = 0;
     for (qsizetype i = 0; i + 1 < a.size(); i += 2) {
@@ -145,8 +145,8 @@ private slots:
     void missingSoundOutputIsAnError();
 
 private:
-    QString Song(const QString& name) const { return songs_.filePath(name); }
-    QStringList FilesIn(const QTemporaryDir& dir) const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString songPath(const QString& name) const { return songs_.filePath(name); }
+    QStringList filesIn(const QTemporaryDir& dir) const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
     QTemporaryDir songs_;
 };
 
@@ -173,7 +173,7 @@ void EnginePlayerTest::initTestCase()
         {"long-mpeg2.mp3", {"lame", "-b", "32", "-m", "m"}, 22050, 1, 60.0},
     };
     for (const auto& song : songs)
-        QVERIFY(Fixtures::Encode(Song(song.name), song.encoder, song.rate, song.channels, song.seconds));
+        QVERIFY(Fixtures::encode(songPath(song.name), song.encoder, song.rate, song.channels, song.seconds));
 }
 
 void EnginePlayerTest::wavEqualsLibmpg123_data()
@@ -199,17 +199,17 @@ void EnginePlayerTest::wavEqualsLibmpg123()
     const QString wavPath = out.filePath(QStringLiteral("song.wav"));
     EnginePlayer player;
     Recorder recorder(player);
-    player.SetInputName(Song(song));
-    player.OutputOpen(QStringLiteral("wav:") + wavPath, false);
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
+    player.setInputName(songPath(song));
+    player.outputOpen(QStringLiteral("wav:") + wavPath, false);
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
     // Until the output is closed the file has no final name.
     QVERIFY(!QFileInfo::exists(wavPath));
-    QVERIFY(recorder.CloseOutput(player));
-    QCOMPARE(FilesIn(out), QStringList{"song.wav"});
+    QVERIFY(recorder.closeOutput(player));
+    QCOMPARE(filesIn(out), QStringList{"song.wav"});
 
-    const Pcm expected = DecodeWithLibmpg123(Song(song));
-    const Fixtures::Wav wav = Fixtures::ReadWav(wavPath);
+    const Pcm expected = decodeWithLibmpg123(songPath(song));
+    const Fixtures::Wav wav = Fixtures::readWav(wavPath);
     QVERIFY(wav.valid);
     QCOMPARE(wav.format, 1);
     QCOMPARE(wav.bits, 16);
@@ -234,14 +234,14 @@ void EnginePlayerTest::oneComponentDecodesSongAfterSong()
     const QStringList songs = {"cbr.mp3", "layer2.mp3", "mpeg25.mp3"};
     for (const QString& song : songs) {
         recorder.states.clear();
-        player.SetInputName(Song(song));
-        player.OutputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")), false);
-        player.Play();
-        QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-        QVERIFY(recorder.CloseOutput(player));
-        QVERIFY(Fixtures::ReadWav(out.filePath(song + QStringLiteral(".wav"))).data == DecodeWithLibmpg123(Song(song)).bytes);
+        player.setInputName(songPath(song));
+        player.outputOpen(QStringLiteral("wav:") + out.filePath(song + QStringLiteral(".wav")), false);
+        player.play();
+        QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
+        QVERIFY(recorder.closeOutput(player));
+        QVERIFY(Fixtures::readWav(out.filePath(song + QStringLiteral(".wav"))).data == decodeWithLibmpg123(songPath(song)).bytes);
     }
-    QCOMPARE(FilesIn(out).size(), 3);
+    QCOMPARE(filesIn(out).size(), 3);
 }
 
 void EnginePlayerTest::pauseAndResumeLoseNothing()
@@ -250,20 +250,20 @@ void EnginePlayerTest::pauseAndResumeLoseNothing()
     const QString wavPath = out.filePath(QStringLiteral("long.wav"));
     EnginePlayer player;
     Recorder recorder(player);
-    player.SetInputName(Song("long-mpeg1.mp3"));
-    player.OutputOpen(QStringLiteral("wav:") + wavPath, false);
-    player.Play();
-    player.Pause();
-    QVERIFY(recorder.WaitForState(EnginePlayer::Paused));
+    player.setInputName(songPath("long-mpeg1.mp3"));
+    player.outputOpen(QStringLiteral("wav:") + wavPath, false);
+    player.play();
+    player.pause();
+    QVERIFY(recorder.waitForState(EnginePlayer::Paused));
     const qsizetype positionsWhenPaused = recorder.positions.size();
     QTest::qWait(100);
     QCOMPARE(recorder.positions.size(), positionsWhenPaused);
     QVERIFY(!recorder.states.contains(EnginePlayer::EndOfStream));
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
     QCOMPARE(recorder.states, (QList<int>{1, 2, 1, 3}));
-    QVERIFY(recorder.CloseOutput(player));
-    QVERIFY(Fixtures::ReadWav(wavPath).data == DecodeWithLibmpg123(Song("long-mpeg1.mp3")).bytes);
+    QVERIFY(recorder.closeOutput(player));
+    QVERIFY(Fixtures::readWav(wavPath).data == decodeWithLibmpg123(songPath("long-mpeg1.mp3")).bytes);
 }
 
 void EnginePlayerTest::seekIsExact_data()
@@ -287,26 +287,26 @@ void EnginePlayerTest::seekIsExact()
     const QString wavPath = out.filePath(QStringLiteral("seek.wav"));
     EnginePlayer player;
     Recorder recorder(player);
-    player.InputOpen(Song(song));
-    player.OutputOpen(QStringLiteral("wav:") + wavPath, false);
-    player.InputSeek(offset, 400);
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-    QVERIFY(recorder.CloseOutput(player));
+    player.inputOpen(songPath(song));
+    player.outputOpen(QStringLiteral("wav:") + wavPath, false);
+    player.inputSeek(offset, 400);
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
+    QVERIFY(recorder.closeOutput(player));
 
-    const Pcm whole = DecodeWithLibmpg123(Song(song));
-    const qint64 first = whole.Samples() * offset / 400;
+    const Pcm whole = decodeWithLibmpg123(songPath(song));
+    const qint64 first = whole.samples() * offset / 400;
     const QByteArray expected = whole.bytes.mid(first * 2 * whole.channels);
-    const Fixtures::Wav wav = Fixtures::ReadWav(wavPath);
+    const Fixtures::Wav wav = Fixtures::readWav(wavPath);
     QCOMPARE(wav.data.size(), expected.size());
-    QVERIFY2(LargestDifference(wav.data, expected) <= 1, qPrintable(QString::number(LargestDifference(wav.data, expected))));
+    QVERIFY2(largestDifference(wav.data, expected) <= 1, qPrintable(QString::number(largestDifference(wav.data, expected))));
     QCOMPARE(recorder.positions.first(), 0u);  // reported when the input was opened
     QCOMPARE(recorder.positions.at(1), offset);
     // The clock, in tenths of a second: the point sought, then on to the song's end.
     const auto tenths = [&whole](qint64 sample) { return quint32(sample * 10 / whole.rate * 100); };
     QCOMPARE(recorder.times.first(), 0u);
     QCOMPARE(recorder.times.at(1), tenths(first));
-    QCOMPARE(recorder.times.last(), tenths(whole.Samples()));
+    QCOMPARE(recorder.times.last(), tenths(whole.samples()));
     QVERIFY(std::is_sorted(recorder.times.begin() + 1, recorder.times.end()));
 }
 
@@ -315,14 +315,14 @@ void EnginePlayerTest::stopMidSongLeavesNoFile()
     QTemporaryDir out;
     EnginePlayer player;
     Recorder recorder(player);
-    player.SetInputName(Song("long-mpeg1.mp3"));
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")), false);
-    player.Play();
-    player.Stop();
-    QVERIFY(recorder.WaitForState(EnginePlayer::Stopped));
+    player.setInputName(songPath("long-mpeg1.mp3"));
+    player.outputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")), false);
+    player.play();
+    player.stop();
+    QVERIFY(recorder.waitForState(EnginePlayer::Stopped));
     QCOMPARE(recorder.positions.last(), 0u);
-    QVERIFY(recorder.CloseOutput(player));
-    QVERIFY(FilesIn(out).isEmpty());
+    QVERIFY(recorder.closeOutput(player));
+    QVERIFY(filesIn(out).isEmpty());
 }
 
 void EnginePlayerTest::destroyMidSongLeavesNoFile()
@@ -330,12 +330,12 @@ void EnginePlayerTest::destroyMidSongLeavesNoFile()
     QTemporaryDir out;
     auto player = std::make_unique<EnginePlayer>();
     Recorder recorder(*player);
-    player->SetInputName(Song("long-mpeg1.mp3"));
-    player->OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")), false);
-    player->Play();
+    player->setInputName(songPath("long-mpeg1.mp3"));
+    player->outputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("long.wav")), false);
+    player->play();
     QTRY_VERIFY(recorder.positions.size() > 1);
     player.reset();
-    QVERIFY(FilesIn(out).isEmpty());
+    QVERIFY(filesIn(out).isEmpty());
     QTest::qWait(20);  // notifications queued before the end are dropped with the component
 }
 
@@ -357,30 +357,30 @@ void EnginePlayerTest::failingSongsEndWithAReason()
     QFETCH(QString, output);
     QFETCH(bool, inputFails);
     QFETCH(QString, reason);
-    Fixtures::WriteFile(Song("text.mp3"), QByteArray("This is not MPEG audio.\n").repeated(400));
+    Fixtures::writeFile(songPath("text.mp3"), QByteArray("This is not MPEG audio.\n").repeated(400));
     QTemporaryDir out;
     QDir(out.path()).mkdir(QStringLiteral("existing-folder"));
     EnginePlayer player;
     Recorder recorder(player);
-    player.SetInputName(input.replace(u'@', songs_.path()));
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(output), false);
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-    QVERIFY(recorder.CloseOutput(player));
+    player.setInputName(input.replace(u'@', songs_.path()));
+    player.outputOpen(QStringLiteral("wav:") + out.filePath(output), false);
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
+    QVERIFY(recorder.closeOutput(player));
     const QStringList& errors = inputFails ? recorder.inputErrors : recorder.outputErrors;
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().contains(reason), qPrintable(errors.first()));
-    QCOMPARE(FilesIn(out), QStringList());
+    QCOMPARE(filesIn(out), QStringList());
     QCOMPARE(QDir(out.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"existing-folder"});
 
     // The component goes on with the next song.
     recorder.states.clear();
-    player.SetInputName(Song("mpeg25.mp3"));
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")), false);
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
-    QVERIFY(recorder.CloseOutput(player));
-    QCOMPARE(FilesIn(out), QStringList{"next.wav"});
+    player.setInputName(songPath("mpeg25.mp3"));
+    player.outputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("next.wav")), false);
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
+    QVERIFY(recorder.closeOutput(player));
+    QCOMPARE(filesIn(out), QStringList{"next.wav"});
 }
 
 void EnginePlayerTest::songChangedWhileDecoded_data()
@@ -399,13 +399,13 @@ void EnginePlayerTest::songChangedWhileDecoded()
     QFETCH(QString, change);
     QTemporaryDir out;
     const QString song = out.filePath("changing.mp3");
-    const QByteArray bytes = Fixtures::ReadFile(Song("long-mpeg1.mp3")).repeated(20);  // half an hour
-    Fixtures::WriteFile(song, bytes);
+    const QByteArray bytes = Fixtures::readFile(songPath("long-mpeg1.mp3")).repeated(20);  // half an hour
+    Fixtures::writeFile(song, bytes);
     EnginePlayer player;
     Recorder recorder(player);
-    player.SetInputName(song);
-    player.OutputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("changing.wav")), false);
-    player.Play();
+    player.setInputName(song);
+    player.outputOpen(QStringLiteral("wav:") + out.filePath(QStringLiteral("changing.wav")), false);
+    player.play();
     QTRY_VERIFY(recorder.positions.size() > 1);
     if (change == "cut") {
         QVERIFY(QFile::resize(song, bytes.size() / 5));
@@ -414,13 +414,13 @@ void EnginePlayerTest::songChangedWhileDecoded()
         QVERIFY(file.open(QIODevice::ReadWrite));
         QCOMPARE(file.write(bytes.left(4096)), 4096);
     } else if (change == "replaced") {
-        Fixtures::WriteFile(out.filePath("other.mp3"), bytes);
+        Fixtures::writeFile(out.filePath("other.mp3"), bytes);
         QVERIFY(::rename(QFile::encodeName(out.filePath("other.mp3")).constData(), QFile::encodeName(song).constData()) == 0);
     }
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream, 60000));
-    QVERIFY(recorder.CloseOutput(player));
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream, 60000));
+    QVERIFY(recorder.closeOutput(player));
     QVERIFY(recorder.inputErrors.isEmpty());
-    QVERIFY(Fixtures::ReadWav(out.filePath("changing.wav")).valid);
+    QVERIFY(Fixtures::readWav(out.filePath("changing.wav")).valid);
     if (change.isEmpty())
         QCOMPARE(recorder.notes, QStringList());
     else
@@ -431,15 +431,15 @@ void EnginePlayerTest::playsOnTheSoundOutput()
 {
     EnginePlayer player;
     Recorder recorder(player);
-    player.InputOpen(Song("mpeg25.mp3"));
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
+    player.inputOpen(songPath("mpeg25.mp3"));
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
     QVERIFY2(recorder.outputErrors.isEmpty(), qPrintable(recorder.outputErrors.join(";")));
     QCOMPARE(recorder.positions.last(), 400u);
     // Play after the end starts the song again.
     recorder.states.clear();
-    player.Play();
-    QVERIFY(recorder.WaitForState(EnginePlayer::EndOfStream));
+    player.play();
+    QVERIFY(recorder.waitForState(EnginePlayer::EndOfStream));
 }
 
 void EnginePlayerTest::missingSoundOutputIsAnError()
@@ -447,9 +447,9 @@ void EnginePlayerTest::missingSoundOutputIsAnError()
     qputenv("TUNMILL_AUDIO_OUTPUT", "no-such-driver");
     EnginePlayer player;
     Recorder recorder(player);
-    player.InputOpen(Song("cbr.mp3"));
-    player.Play();
-    const bool ended = recorder.WaitForState(EnginePlayer::EndOfStream);
+    player.inputOpen(songPath("cbr.mp3"));
+    player.play();
+    const bool ended = recorder.waitForState(EnginePlayer::EndOfStream);
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
     QVERIFY(ended);
     QCOMPARE(recorder.outputErrors.size(), 1);

@@ -31,7 +31,7 @@ struct Tool {
     QString output;
 };
 
-Tool Run(const QString& program, const QStringList& arguments)
+Tool run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -62,8 +62,8 @@ private slots:
     void neverTheDefaultApplication();
 
 private:
-    QString Store() const { return FileTypeKeys::DefaultStoreFile(); }
-    void AddAll(FileTypeKeys& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
+    QString store() const { return FileTypeKeys::defaultStoreFile(); }
+    void addAll(FileTypeKeys& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
 
     std::unique_ptr<QTemporaryDir> home_;
     QTemporaryDir system_;  // the system's applications: a music player
@@ -73,12 +73,12 @@ void FileManagerVerbTest::initTestCase()
 {
     // Set before the desktop's library first looks, which it does once a process.
     QVERIFY(QDir(system_.path()).mkpath("applications"));
-    Fixtures::WriteFile(system_.filePath("applications/player.desktop"),
+    Fixtures::writeFile(system_.filePath("applications/player.desktop"),
                         "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %F\n"
                         "MimeType=audio/mpeg;audio/x-mpegurl;audio/x-scpls;\n");
-    Fixtures::WriteFile(system_.filePath("applications/other.desktop"),
+    Fixtures::writeFile(system_.filePath("applications/other.desktop"),
                         "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %F\nMimeType=audio/x-scpls;\n");
-    QVERIFY(Run("update-desktop-database", {system_.filePath("applications")}).ok);  // as a package's installation does
+    QVERIFY(run("update-desktop-database", {system_.filePath("applications")}).ok);  // as a package's installation does
     qputenv("XDG_DATA_DIRS", QFile::encodeName(system_.path()) + ":/usr/local/share:/usr/share");
 }
 
@@ -92,27 +92,27 @@ void FileManagerVerbTest::neverTheDefaultApplication()
     const QByteArray chosen = "[Default Applications]\naudio/x-scpls=other.desktop;\ntext/html=caf\xe9-browser.desktop;\n"
                               "[Added Associations]\nimage/png=\xff\xfe.desktop;\n";
     QVERIFY(QDir(home_->path()).mkpath("config"));
-    Fixtures::WriteFile(userList, chosen);
+    Fixtures::writeFile(userList, chosen);
     const auto defaultFor = [](const QString& type) {
-        const Tool mime = Run("gio", {"mime", type});
+        const Tool mime = run("gio", {"mime", type});
         return mime.output.section(u'\n', 0, 0);
     };
     QVERIFY2(defaultFor("audio/mpeg").contains("player.desktop"), qPrintable(defaultFor("audio/mpeg")));
 
-    FileManagerVerb::AddVerbs("/bin/true");
+    FileManagerVerb::addVerbs("/bin/true");
     for (const QString& type : QStringList{"audio/mpeg", "audio/x-mpegurl"}) {
-        const Tool mime = Run("gio", {"mime", type});
+        const Tool mime = run("gio", {"mime", type});
         QVERIFY2(mime.output.section(u'\n', 0, 0).contains("player.desktop"), qPrintable(type + ": " + mime.output));
         QVERIFY2(mime.output.contains("tunmill-decode-with.desktop"), qPrintable(type + ": " + mime.output));  // offered
     }
     QVERIFY2(defaultFor("audio/x-scpls").contains("other.desktop"), qPrintable(defaultFor("audio/x-scpls")));
-    const QString pinned = QString::fromUtf8(Fixtures::ReadFile(userList));
+    const QString pinned = QString::fromUtf8(Fixtures::readFile(userList));
     QVERIFY2(pinned.contains("\naudio/mpeg=player.desktop;\n") && pinned.contains("\naudio/x-scpls=other.desktop;\n")
                  && !pinned.contains("audio/x-scpls=player"),
              qPrintable(pinned));
 
-    FileManagerVerb::RemoveVerbs();
-    QCOMPARE(Fixtures::ReadFile(userList), chosen);
+    FileManagerVerb::removeVerbs();
+    QCOMPARE(Fixtures::readFile(userList), chosen);
 }
 
 void FileManagerVerbTest::init()
@@ -122,47 +122,47 @@ void FileManagerVerbTest::init()
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
 }
 
-void FileManagerVerbTest::AddAll(FileTypeKeys& root, const QString& program)
+void FileManagerVerbTest::addAll(FileTypeKeys& root, const QString& program)
 {
     for (const QString& extension : FileManagerVerb::Extensions)
-        FileManagerVerb::AddVerb(root, extension, program);
+        FileManagerVerb::addVerb(root, extension, program);
 }
 
 void FileManagerVerbTest::addWritesTheVerbUnderTheFileType()
 {
     FileTypeKeys root;
-    QCOMPARE(FileManagerVerb::LookupFileType(root, ".mp3"), QStringLiteral("audio/mpeg"));
-    FileManagerVerb::AddVerb(root, ".mp3", "/opt/Tunmill/tunmill");
-    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
-    QCOMPARE(root.DefaultValue("audio/mpeg" + Command), QStringLiteral("\"/opt/Tunmill/tunmill\" \"%1\""));
+    QCOMPARE(FileManagerVerb::lookupFileType(root, ".mp3"), QStringLiteral("audio/mpeg"));
+    FileManagerVerb::addVerb(root, ".mp3", "/opt/Tunmill/tunmill");
+    QCOMPARE(root.defaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
+    QCOMPARE(root.defaultValue("audio/mpeg" + Command), QStringLiteral("\"/opt/Tunmill/tunmill\" \"%1\""));
     // The store keeps the names as written, and the extension's key.
-    const QByteArray stored = Fixtures::ReadFile(Store());
+    const QByteArray stored = Fixtures::readFile(store());
     QVERIFY2(stored.contains("\"audio/mpeg\\\\Shell\\\\Decode with Tunmill\\\\command\""), stored.constData());
     QVERIFY(stored.contains("\".mp3\""));
-    FileManagerVerb::RemoveVerb(root, ".mp3");
-    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QString());
-    QCOMPARE(root.DefaultValue("audio/mpeg" + Command), QString());
-    QVERIFY(!Fixtures::ReadFile(Store()).contains("Decode with Tunmill"));
-    QVERIFY(Fixtures::ReadFile(Store()).contains("\"audio/mpeg\\\\Shell\""));  // the type's Shell key stays
+    FileManagerVerb::removeVerb(root, ".mp3");
+    QCOMPARE(root.defaultValue("audio/mpeg" + Verb), QString());
+    QCOMPARE(root.defaultValue("audio/mpeg" + Command), QString());
+    QVERIFY(!Fixtures::readFile(store()).contains("Decode with Tunmill"));
+    QVERIFY(Fixtures::readFile(store()).contains("\"audio/mpeg\\\\Shell\""));  // the type's Shell key stays
 }
 
 void FileManagerVerbTest::addTwiceIsAddOnce()
 {
     FileTypeKeys root;
-    AddAll(root);
-    const QByteArray once = Fixtures::ReadFile(Store());
-    AddAll(root);
-    QCOMPARE(Fixtures::ReadFile(Store()), once);
+    addAll(root);
+    const QByteArray once = Fixtures::readFile(store());
+    addAll(root);
+    QCOMPARE(Fixtures::readFile(store()), once);
 }
 
 void FileManagerVerbTest::removeWithoutAddChangesNothing()
 {
     FileTypeKeys root;
     for (const QString& extension : FileManagerVerb::Extensions)
-        FileManagerVerb::RemoveVerb(root, extension);
+        FileManagerVerb::removeVerb(root, extension);
     // Only the extension keys the lookups leave behind; no desktop file.
-    QCOMPARE(QJsonDocument::fromJson(Fixtures::ReadFile(Store())).object().keys(), (QStringList{".m3u", ".mp3", ".pls"}));
-    for (const QString& file : DesktopVerbs::Files())
+    QCOMPARE(QJsonDocument::fromJson(Fixtures::readFile(store())).object().keys(), (QStringList{".m3u", ".mp3", ".pls"}));
+    for (const QString& file : DesktopVerbs::files())
         QVERIFY2(!QFile::exists(file), qPrintable(file));
 }
 
@@ -170,40 +170,40 @@ void FileManagerVerbTest::twoExtensionsOfOneType()
 {
     FileTypeKeys root;
     for (const char* extension : {".m3u", ".pls"}) {
-        QVERIFY(root.CreateKey(extension));
-        root.SetDefaultValue(extension, "playlistfile");
+        QVERIFY(root.createKey(extension));
+        root.setDefaultValue(extension, "playlistfile");
     }
-    AddAll(root);
-    QCOMPARE(root.DefaultValue("playlistfile" + Command), QStringLiteral("\"/usr/bin/tunmill\" \"%1\""));
-    FileManagerVerb::RemoveVerb(root, ".m3u");
-    QCOMPARE(root.DefaultValue("playlistfile" + Verb), QString());
-    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
-    FileManagerVerb::RemoveVerb(root, ".pls");  // already gone: nothing happens
-    QCOMPARE(root.DefaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
+    addAll(root);
+    QCOMPARE(root.defaultValue("playlistfile" + Command), QStringLiteral("\"/usr/bin/tunmill\" \"%1\""));
+    FileManagerVerb::removeVerb(root, ".m3u");
+    QCOMPARE(root.defaultValue("playlistfile" + Verb), QString());
+    QCOMPARE(root.defaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
+    FileManagerVerb::removeVerb(root, ".pls");  // already gone: nothing happens
+    QCOMPARE(root.defaultValue("audio/mpeg" + Verb), QStringLiteral("&Decode with Tunmill"));
 }
 
 // No file type to put the verb under: nothing is written for that extension, not even under the root.
 void FileManagerVerbTest::extensionWithoutAFileTypeIsSkipped()
 {
     FileTypeKeys root;
-    QCOMPARE(FileManagerVerb::LookupFileType(root, ".tunmill-unknown"), QString());
-    FileManagerVerb::AddVerb(root, ".tunmill-unknown", "/usr/bin/tunmill");
-    FileManagerVerb::RemoveVerb(root, ".tunmill-unknown");
-    QCOMPARE(QJsonDocument::fromJson(Fixtures::ReadFile(Store())).object().keys(), QStringList{".tunmill-unknown"});
+    QCOMPARE(FileManagerVerb::lookupFileType(root, ".tunmill-unknown"), QString());
+    FileManagerVerb::addVerb(root, ".tunmill-unknown", "/usr/bin/tunmill");
+    FileManagerVerb::removeVerb(root, ".tunmill-unknown");
+    QCOMPARE(QJsonDocument::fromJson(Fixtures::readFile(store())).object().keys(), QStringList{".tunmill-unknown"});
 }
 
 void FileManagerVerbTest::unwritableStoreStopsTheSequence()
 {
-    QVERIFY(QDir().mkpath(Store()));  // a folder where the store's file belongs: nothing can be written
+    QVERIFY(QDir().mkpath(store()));  // a folder where the store's file belongs: nothing can be written
     FileTypeKeys root;
     QString error;
     try {
-        AddAll(root);
+        addAll(root);
     } catch (const FileTypeKeysError& failure) {
         error = QString::fromUtf8(failure.what());
     }
     QCOMPARE(error, QStringLiteral("Failed to set data for ''"));
-    for (const QString& file : DesktopVerbs::Files())
+    for (const QString& file : DesktopVerbs::files())
         QVERIFY(!QFile::exists(file));
 }
 
@@ -211,27 +211,27 @@ void FileManagerVerbTest::unwritableStoreStopsTheSequence()
 void FileManagerVerbTest::desktopToolsSeeTheVerb()
 {
     FileTypeKeys root;
-    AddAll(root, "/bin/true");  // the desktop lists entries whose program exists
-    const QString entry = DesktopVerbs::Files().first();
-    const Tool validate = Run("desktop-file-validate", {entry});
+    addAll(root, "/bin/true");  // the desktop lists entries whose program exists
+    const QString entry = DesktopVerbs::files().first();
+    const Tool validate = run("desktop-file-validate", {entry});
     QVERIFY2(validate.ok && validate.output.trimmed().isEmpty(), qPrintable(validate.output));
     // Every type a file manager may give the files, aliases included: GIO types .m3u as audio/x-mpegurl.
-    for (const QString& type : QStringList{root.DefaultValue(".mp3"), root.DefaultValue(".m3u"), root.DefaultValue(".pls"),
+    for (const QString& type : QStringList{root.defaultValue(".mp3"), root.defaultValue(".m3u"), root.defaultValue(".pls"),
                                            "audio/x-mpegurl", "audio/x-mp3", "audio/scpls"}) {
-        const Tool mime = Run("gio", {"mime", type});
+        const Tool mime = run("gio", {"mime", type});
         QVERIFY2(mime.ok && mime.output.contains("tunmill-decode-with.desktop"), qPrintable(type + ": " + mime.output));
     }
-    const QString entryText = QString::fromUtf8(Fixtures::ReadFile(entry));
+    const QString entryText = QString::fromUtf8(Fixtures::readFile(entry));
     QVERIFY(entryText.contains("Name=Decode with Tunmill\n"));
     QVERIFY(entryText.contains("NoDisplay=true\n"));
     QVERIFY(entryText.contains("Exec=\"/bin/true\" %F\n"));
-    QVERIFY(QFileInfo(DesktopVerbs::Files().at(1)).isExecutable());  // KDE reads only executable service menus
+    QVERIFY(QFileInfo(DesktopVerbs::files().at(1)).isExecutable());  // KDE reads only executable service menus
 
     for (const QString& extension : FileManagerVerb::Extensions)
-        FileManagerVerb::RemoveVerb(root, extension);
-    for (const QString& file : DesktopVerbs::Files())
+        FileManagerVerb::removeVerb(root, extension);
+    for (const QString& file : DesktopVerbs::files())
         QVERIFY2(!QFile::exists(file), qPrintable(file));
-    const Tool mime = Run("gio", {"mime", "audio/mpeg"});
+    const Tool mime = run("gio", {"mime", "audio/mpeg"});
     QVERIFY2(!mime.output.contains("tunmill"), qPrintable(mime.output));
 }
 
@@ -240,24 +240,24 @@ void FileManagerVerbTest::desktopToolsSeeTheVerb()
 void FileManagerVerbTest::chosenFilesReachOneProgram()
 {
     const QString record = home_->filePath("started.txt");
-    const QString program = Fixtures::WriteFile(home_->filePath("my \"tunmill\" $x"),
+    const QString program = Fixtures::writeFile(home_->filePath("my \"tunmill\" $x"),
                                                 "#!/bin/sh\nfor f in \"$@\"; do echo \"$f\" >> '" + record.toUtf8() + "'; done\necho end >> '"
                                                     + record.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     FileTypeKeys root;
-    AddAll(root, program);
+    addAll(root, program);
     const QStringList files{home_->filePath("a.mp3"), home_->filePath("b c.mp3"), home_->filePath("it's.m3u")};
     for (const QString& file : files)
-        Fixtures::WriteFile(file, "x");
+        Fixtures::writeFile(file, "x");
 
-    const Tool launch = Run("gio", QStringList{"launch", DesktopVerbs::Files().first()} + files);
-    QVERIFY2(launch.ok, qPrintable(launch.output + Fixtures::ReadFile(DesktopVerbs::Files().first())));
-    QTRY_VERIFY(QFile::exists(record) && Fixtures::ReadFile(record).endsWith("end\n"));
-    QCOMPARE(QString::fromUtf8(Fixtures::ReadFile(record)), files.join('\n') + "\nend\n");
+    const Tool launch = run("gio", QStringList{"launch", DesktopVerbs::files().first()} + files);
+    QVERIFY2(launch.ok, qPrintable(launch.output + Fixtures::readFile(DesktopVerbs::files().first())));
+    QTRY_VERIFY(QFile::exists(record) && Fixtures::readFile(record).endsWith("end\n"));
+    QCOMPARE(QString::fromUtf8(Fixtures::readFile(record)), files.join('\n') + "\nend\n");
     QFile::remove(record);
 
-    QVERIFY(Run(DesktopVerbs::Files().last(), files).ok);
-    QCOMPARE(QString::fromUtf8(Fixtures::ReadFile(record)), files.join('\n') + "\nend\n");
+    QVERIFY(run(DesktopVerbs::files().last(), files).ok);
+    QCOMPARE(QString::fromUtf8(Fixtures::readFile(record)), files.join('\n') + "\nend\n");
 }
 
 // The verb's files live beside the settings (~/.config/Tunmill); what an earlier version kept in
@@ -265,27 +265,27 @@ void FileManagerVerbTest::chosenFilesReachOneProgram()
 void FileManagerVerbTest::oneConfigurationFolder()
 {
     const QString settings = QFileInfo(QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tunmill", "Tunmill").fileName()).path();
-    QCOMPARE(QFileInfo(Store()).path(), settings);
-    QCOMPARE(QFileInfo(FileManagerVerb::FirstRunMarker()).path(), settings);
+    QCOMPARE(QFileInfo(store()).path(), settings);
+    QCOMPARE(QFileInfo(FileManagerVerb::firstRunMarker()).path(), settings);
 
     const QString old = home_->filePath("config/tunmill");
     QVERIFY(QDir().mkpath(old) && QDir().mkpath(settings));
-    Fixtures::WriteFile(old + "/misc.ntg", "");
-    Fixtures::WriteFile(old + "/file-types.json", "old keys");
-    Fixtures::WriteFile(settings + "/Tunmill.conf", "[Web]\n");
-    ConfigFolder::MoveOldFolder();
+    Fixtures::writeFile(old + "/misc.ntg", "");
+    Fixtures::writeFile(old + "/file-types.json", "old keys");
+    Fixtures::writeFile(settings + "/Tunmill.conf", "[Web]\n");
+    ConfigFolder::moveOldFolder();
     QVERIFY(!QFileInfo::exists(old));
-    QVERIFY(FileManagerVerb::FirstRunMarkerExists());
-    QCOMPARE(Fixtures::ReadFile(Store()), QByteArray("old keys"));
-    QCOMPARE(Fixtures::ReadFile(settings + "/Tunmill.conf"), QByteArray("[Web]\n"));
+    QVERIFY(FileManagerVerb::firstRunMarkerExists());
+    QCOMPARE(Fixtures::readFile(store()), QByteArray("old keys"));
+    QCOMPARE(Fixtures::readFile(settings + "/Tunmill.conf"), QByteArray("[Web]\n"));
 
     QVERIFY(QDir().mkpath(old));
-    Fixtures::WriteFile(old + "/file-types.json", "older keys");
-    ConfigFolder::MoveOldFolder();
+    Fixtures::writeFile(old + "/file-types.json", "older keys");
+    ConfigFolder::moveOldFolder();
     QVERIFY(!QFileInfo::exists(old));
-    QCOMPARE(Fixtures::ReadFile(Store()), QByteArray("old keys"));
-    ConfigFolder::MoveOldFolder();  // nothing there any more: nothing happens
-    QCOMPARE(Fixtures::ReadFile(Store()), QByteArray("old keys"));
+    QCOMPARE(Fixtures::readFile(store()), QByteArray("old keys"));
+    ConfigFolder::moveOldFolder();  // nothing there any more: nothing happens
+    QCOMPARE(Fixtures::readFile(store()), QByteArray("old keys"));
 }
 
 QTEST_GUILESS_MAIN(FileManagerVerbTest)

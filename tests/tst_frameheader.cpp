@@ -10,7 +10,7 @@
 namespace {
 
 // Builds a header from its fields (protection bit 1 = no CRC).
-quint32 MakeHeader(quint32 versionBits, quint32 layerBits, quint32 bitRateIndex, quint32 frequencyIndex,
+quint32 makeHeader(quint32 versionBits, quint32 layerBits, quint32 bitRateIndex, quint32 frequencyIndex,
                    quint32 padding = 0, quint32 mode = 0, quint32 protection = 1)
 {
     return 0xFFE00000u | versionBits << 19 | layerBits << 17 | protection << 16 | bitRateIndex << 12
@@ -66,10 +66,10 @@ void FrameHeaderTest::bitRateRows()
     QFETCH(QList<int>, rates);
     for (quint32 index = 0; index < 16; ++index) {
         MpegAudioFile audio;
-        audio.DecodeHeader(MakeHeader(versionBits, layerBits, index, 0));
-        QCOMPARE(audio.Version(), version);
-        QCOMPARE(audio.LayerNr(), layer);
-        QCOMPARE(audio.BitRate(), rates[int(index)]);
+        audio.decodeHeader(makeHeader(versionBits, layerBits, index, 0));
+        QCOMPARE(audio.version(), version);
+        QCOMPARE(audio.layerNr(), layer);
+        QCOMPARE(audio.bitRate(), rates[int(index)]);
     }
 }
 
@@ -88,8 +88,8 @@ void FrameHeaderTest::sampleRates()
     QFETCH(QList<int>, rates);
     for (quint32 index = 0; index < 4; ++index) {
         MpegAudioFile audio;
-        audio.DecodeHeader(MakeHeader(versionBits, 1, 9, index));
-        QCOMPARE(audio.SampleRate(), rates[int(index)]);
+        audio.decodeHeader(makeHeader(versionBits, 1, 9, index));
+        QCOMPARE(audio.sampleRate(), rates[int(index)]);
     }
 }
 
@@ -98,12 +98,12 @@ void FrameHeaderTest::reservedValuesAreNeverValid_data()
     QTest::addColumn<quint32>("header");
     QTest::addColumn<int>("version");
     QTest::addColumn<int>("layer");
-    QTest::newRow("version bits 01") << MakeHeader(1, 1, 9, 0) << 0 << 0;
-    QTest::newRow("layer bits 00") << MakeHeader(3, 0, 9, 0) << 1 << 0;
-    QTest::newRow("bit-rate index 0 (free format)") << MakeHeader(3, 1, 0, 0) << 1 << 3;
-    QTest::newRow("bit-rate index 15") << MakeHeader(3, 1, 15, 0) << 1 << 3;
-    QTest::newRow("frequency index 3") << MakeHeader(3, 1, 9, 3) << 1 << 3;
-    QTest::newRow("no frame sync") << (MakeHeader(3, 1, 9, 0) & ~0x00200000u) << 0 << 0;
+    QTest::newRow("version bits 01") << makeHeader(1, 1, 9, 0) << 0 << 0;
+    QTest::newRow("layer bits 00") << makeHeader(3, 0, 9, 0) << 1 << 0;
+    QTest::newRow("bit-rate index 0 (free format)") << makeHeader(3, 1, 0, 0) << 1 << 3;
+    QTest::newRow("bit-rate index 15") << makeHeader(3, 1, 15, 0) << 1 << 3;
+    QTest::newRow("frequency index 3") << makeHeader(3, 1, 9, 3) << 1 << 3;
+    QTest::newRow("no frame sync") << (makeHeader(3, 1, 9, 0) & ~0x00200000u) << 0 << 0;
 }
 
 // Judged through a file of such headers at a fixed spacing, which would confirm any header taken as usable.
@@ -113,39 +113,39 @@ void FrameHeaderTest::reservedValuesAreNeverValid()
     QFETCH(int, version);
     QFETCH(int, layer);
     MpegAudioFile decoded;
-    decoded.DecodeHeader(header);
-    QCOMPARE(decoded.Version(), version);
-    QCOMPARE(decoded.LayerNr(), layer);
+    decoded.decodeHeader(header);
+    QCOMPARE(decoded.version(), version);
+    QCOMPARE(decoded.layerNr(), layer);
 
     QTemporaryDir dir;
     MpegAudioFile audio;
-    audio.SetFileName(Fixtures::WriteFile(dir.filePath("reserved.mp3"), Fixtures::Frames(header, 417, 20)));
-    QVERIFY(!audio.IsValid());
-    QCOMPARE(audio.BitRate(), 0);
+    audio.setFileName(Fixtures::writeFile(dir.filePath("reserved.mp3"), Fixtures::frames(header, 417, 20)));
+    QVERIFY(!audio.isValid());
+    QCOMPARE(audio.bitRate(), 0);
 }
 
 void FrameHeaderTest::flags()
 {
     MpegAudioFile audio;
-    audio.DecodeHeader(0xFFFB9064);  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo, original
-    QCOMPARE(audio.Mode(), 1);
-    QCOMPARE(audio.ModeText(), QStringLiteral("Joint-Stereo"));
-    QVERIFY(!audio.ErrorProt());
-    QVERIFY(audio.Original());
-    QVERIFY(!audio.Copyright());
-    QVERIFY(!audio.Padding());
+    audio.decodeHeader(0xFFFB9064);  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo, original
+    QCOMPARE(audio.mode(), 1);
+    QCOMPARE(audio.modeText(), QStringLiteral("Joint-Stereo"));
+    QVERIFY(!audio.errorProt());
+    QVERIFY(audio.original());
+    QVERIFY(!audio.copyright());
+    QVERIFY(!audio.padding());
 
-    audio.DecodeHeader(0xFFFA92C8);  // protection bit 0, padding, single channel, copyright
-    QVERIFY(audio.ErrorProt());
-    QVERIFY(audio.Padding());
-    QVERIFY(audio.Copyright());
-    QVERIFY(!audio.Original());
-    QCOMPARE(audio.ModeText(), QStringLiteral("Single-Channel"));
+    audio.decodeHeader(0xFFFA92C8);  // protection bit 0, padding, single channel, copyright
+    QVERIFY(audio.errorProt());
+    QVERIFY(audio.padding());
+    QVERIFY(audio.copyright());
+    QVERIFY(!audio.original());
+    QCOMPARE(audio.modeText(), QStringLiteral("Single-Channel"));
 
     const QStringList names = {"Stereo", "Joint-Stereo", "Dual-Channel", "Single-Channel"};
     for (quint32 mode = 0; mode < 4; ++mode) {
-        audio.DecodeHeader(MakeHeader(3, 1, 9, 0, 0, mode));
-        QCOMPARE(audio.ModeText(), names[int(mode)]);
+        audio.decodeHeader(makeHeader(3, 1, 9, 0, 0, mode));
+        QCOMPARE(audio.modeText(), names[int(mode)]);
     }
 }
 
@@ -153,17 +153,17 @@ void FrameHeaderTest::frameLength_data()
 {
     QTest::addColumn<quint32>("header");
     QTest::addColumn<int>("length");
-    QTest::newRow("MPEG-1 layer III 128 kbit/s 44100 Hz") << MakeHeader(3, 1, 9, 0) << 417;
-    QTest::newRow("MPEG-1 layer III padded") << MakeHeader(3, 1, 9, 0, 1) << 418;
-    QTest::newRow("MPEG-1 layer III 320 kbit/s 48000 Hz") << MakeHeader(3, 1, 14, 1) << 960;
-    QTest::newRow("MPEG-1 layer II 192 kbit/s 48000 Hz") << MakeHeader(3, 2, 10, 1) << 576;
-    QTest::newRow("MPEG-1 layer I 384 kbit/s 44100 Hz, 4-byte slots") << MakeHeader(3, 3, 12, 0) << 416;
-    QTest::newRow("MPEG-1 layer I padded by one slot") << MakeHeader(3, 3, 12, 0, 1) << 420;
-    QTest::newRow("MPEG-2 layer III 64 kbit/s 22050 Hz, 576 samples") << MakeHeader(2, 1, 8, 0) << 208;
-    QTest::newRow("MPEG-2 layer III padded") << MakeHeader(2, 1, 8, 0, 1) << 209;
-    QTest::newRow("MPEG-2 layer II 64 kbit/s 24000 Hz") << MakeHeader(2, 2, 8, 1) << 384;
-    QTest::newRow("MPEG-2.5 layer III 16 kbit/s 8000 Hz") << MakeHeader(0, 1, 2, 2) << 144;
-    QTest::newRow("MPEG-2 layer I 256 kbit/s 16000 Hz") << MakeHeader(2, 3, 14, 2) << 768;
+    QTest::newRow("MPEG-1 layer III 128 kbit/s 44100 Hz") << makeHeader(3, 1, 9, 0) << 417;
+    QTest::newRow("MPEG-1 layer III padded") << makeHeader(3, 1, 9, 0, 1) << 418;
+    QTest::newRow("MPEG-1 layer III 320 kbit/s 48000 Hz") << makeHeader(3, 1, 14, 1) << 960;
+    QTest::newRow("MPEG-1 layer II 192 kbit/s 48000 Hz") << makeHeader(3, 2, 10, 1) << 576;
+    QTest::newRow("MPEG-1 layer I 384 kbit/s 44100 Hz, 4-byte slots") << makeHeader(3, 3, 12, 0) << 416;
+    QTest::newRow("MPEG-1 layer I padded by one slot") << makeHeader(3, 3, 12, 0, 1) << 420;
+    QTest::newRow("MPEG-2 layer III 64 kbit/s 22050 Hz, 576 samples") << makeHeader(2, 1, 8, 0) << 208;
+    QTest::newRow("MPEG-2 layer III padded") << makeHeader(2, 1, 8, 0, 1) << 209;
+    QTest::newRow("MPEG-2 layer II 64 kbit/s 24000 Hz") << makeHeader(2, 2, 8, 1) << 384;
+    QTest::newRow("MPEG-2.5 layer III 16 kbit/s 8000 Hz") << makeHeader(0, 1, 2, 2) << 144;
+    QTest::newRow("MPEG-2 layer I 256 kbit/s 16000 Hz") << makeHeader(2, 3, 14, 2) << 768;
 }
 
 void FrameHeaderTest::frameLength()
@@ -171,8 +171,8 @@ void FrameHeaderTest::frameLength()
     QFETCH(quint32, header);
     QFETCH(int, length);
     MpegAudioFile audio;
-    audio.DecodeHeader(header);
-    QCOMPARE(audio.FrameLength(), length);
+    audio.decodeHeader(header);
+    QCOMPARE(audio.frameLength(), length);
 }
 
 QTEST_GUILESS_MAIN(FrameHeaderTest)

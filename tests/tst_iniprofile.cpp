@@ -20,15 +20,15 @@ void IniProfileTest::readsValues()
 {
     QTemporaryDir dir;
     const QByteArray longValue(3000, 'v');
-    IniProfile profile(Fixtures::WriteFile(dir.filePath("a.ini"),
+    IniProfile profile(Fixtures::writeFile(dir.filePath("a.ini"),
         "; comment\r\n[First]\r\nKey = one \r\nkey=duplicate\r\nLong=" + longValue + "\r\n"
         "[first]\nLater=ignored\n[Second]\nKey=two\nNoEquals\n=empty key\n"));
-    QCOMPARE(profile.ReadString("FIRST", "KEY", "default"), QStringLiteral("one"));
-    QCOMPARE(profile.ReadString("first", "Long", ""), QString(IniProfile::MaxValueLength, u'v'));
-    QCOMPARE(profile.ReadString("first", "Later", "default"), QStringLiteral("default"));
-    QCOMPARE(profile.ReadString("second", "key", ""), QStringLiteral("two"));
-    QCOMPARE(profile.ReadString("third", "key", "default"), QStringLiteral("default"));
-    QCOMPARE(profile.Keys("first"), (QStringList{"Key", "Long"}));
+    QCOMPARE(profile.readString("FIRST", "KEY", "default"), QStringLiteral("one"));
+    QCOMPARE(profile.readString("first", "Long", ""), QString(IniProfile::MaxValueLength, u'v'));
+    QCOMPARE(profile.readString("first", "Later", "default"), QStringLiteral("default"));
+    QCOMPARE(profile.readString("second", "key", ""), QStringLiteral("two"));
+    QCOMPARE(profile.readString("third", "key", "default"), QStringLiteral("default"));
+    QCOMPARE(profile.keys("first"), (QStringList{"Key", "Long"}));
 }
 
 void IniProfileTest::integers_data()
@@ -50,22 +50,22 @@ void IniProfileTest::integers()
     QFETCH(QByteArray, text);
     QFETCH(int, value);
     QTemporaryDir dir;
-    IniProfile profile(Fixtures::WriteFile(dir.filePath("n.ini"), "[s]\nn=" + text + "\n"));
-    QCOMPARE(profile.ReadInteger("s", "n", 7), value);
+    IniProfile profile(Fixtures::writeFile(dir.filePath("n.ini"), "[s]\nn=" + text + "\n"));
+    QCOMPARE(profile.readInteger("s", "n", 7), value);
 }
 
 void IniProfileTest::missingFileReadsAsEmpty()
 {
     IniProfile profile(QStringLiteral("/nonexistent/list.pls"));
-    QCOMPARE(profile.ReadInteger("playlist", "NumberOfEntries", 5), 5);
-    QVERIFY(profile.Keys("playlist").isEmpty());
+    QCOMPARE(profile.readInteger("playlist", "NumberOfEntries", 5), 5);
+    QVERIFY(profile.keys("playlist").isEmpty());
 }
 
 void IniProfileTest::unreadableFileRaises()
 {
     IniProfile profile(QStringLiteral("/proc/self/mem"));
-    QVERIFY_THROWS_EXCEPTION(IniError, profile.ReadString("playlist", "File1", ""));
-    QVERIFY_THROWS_EXCEPTION(IniError, profile.Keys("playlist"));
+    QVERIFY_THROWS_EXCEPTION(IniError, profile.readString("playlist", "File1", ""));
+    QVERIFY_THROWS_EXCEPTION(IniError, profile.keys("playlist"));
 }
 
 QTEST_GUILESS_MAIN(IniProfileTest)

@@ -37,33 +37,33 @@ void M3uPlaylistTest::songs_data()
     QTest::newRow(".m3u8: UTF-8 after a byte-order mark") << QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9.mp3\n")
                                                        << QStringList{QString::fromUtf8("Caf\xC3\xA9.mp3")};
     // Written on a system whose names are Latin-1: the entry keeps its bytes, as the file on disk has them.
-    QTest::newRow("a name that is not UTF-8") << QByteArray("caf\xE9.mp3\n") << QStringList{NativePath::FromNative("caf\xE9.mp3")};
+    QTest::newRow("a name that is not UTF-8") << QByteArray("caf\xE9.mp3\n") << QStringList{NativePath::fromNative("caf\xE9.mp3")};
 }
 
 void M3uPlaylistTest::songs()
 {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, songs);
-    const QString playlist = Fixtures::WriteFile(dir_.filePath("list.m3u"), content);
+    const QString playlist = Fixtures::writeFile(dir_.filePath("list.m3u"), content);
     QStringList expected;
     for (const QString& song : songs)
         expected << (song.startsWith('/') ? song : dir_.filePath(song));
-    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(playlist);
+    const M3uPlaylist::Contents contents = M3uPlaylist::songs(playlist);
     QCOMPARE(contents.songs, expected);
     QVERIFY(contents.error.isEmpty());
 }
 
 void M3uPlaylistTest::playlistLinesAreNamed()
 {
-    const QString playlist = Fixtures::WriteFile(dir_.filePath("list.m3u"), "a.mp3\nlist.m3u\nother.PLS\nnotes.txt\n");
-    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(playlist);
+    const QString playlist = Fixtures::writeFile(dir_.filePath("list.m3u"), "a.mp3\nlist.m3u\nother.PLS\nnotes.txt\n");
+    const M3uPlaylist::Contents contents = M3uPlaylist::songs(playlist);
     QCOMPARE(contents.songs, QStringList{dir_.filePath("a.mp3")});
     QCOMPARE(contents.playlists, (QStringList{dir_.filePath("list.m3u"), dir_.filePath("other.PLS")}));
 }
 
 void M3uPlaylistTest::missingPlaylistIsNamed()
 {
-    const M3uPlaylist::Contents contents = M3uPlaylist::Songs(dir_.filePath("none.m3u"));
+    const M3uPlaylist::Contents contents = M3uPlaylist::songs(dir_.filePath("none.m3u"));
     QVERIFY(contents.songs.isEmpty());
     QVERIFY2(contents.error.startsWith(QStringLiteral("Cannot open file \"%1\".").arg(dir_.filePath("none.m3u"))),
              qPrintable(contents.error));

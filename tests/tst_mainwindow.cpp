@@ -62,9 +62,9 @@ namespace {
 constexpr quint32 Layer3At128 = 0xFFFB9064;
 
 // A valid song of exactly `size` bytes (frames of 417 bytes, zeros after them).
-QByteArray SongOfSize(int size)
+QByteArray songOfSize(int size)
 {
-    const QByteArray frames = Fixtures::Frames(Layer3At128, 417, size / 417);
+    const QByteArray frames = Fixtures::frames(Layer3At128, 417, size / 417);
     return frames + QByteArray(size - frames.size(), '\0');
 }
 
@@ -121,12 +121,12 @@ private slots:
 
 private:
     // Access keys that more than one control of a window, or item of a menu, takes.
-    QStringList AccessKeyClashes();
-    QStringList Captions() const;
-    QStringList Column(int column) const;
-    void Drop(const QList<QUrl>& urls);
-    QString Song(const QString& name) const { return dir_.filePath(name); }
-    QTreeView* List() const { return app_.SongView(); }
+    QStringList accessKeyClashes();
+    QStringList captions() const;
+    QStringList column(int column) const;
+    void drop(const QList<QUrl>& urls);
+    QString songPath(const QString& name) const { return dir_.filePath(name); }
+    QTreeView* list() const { return app_.songView(); }
 
     QTemporaryDir dir_;
     ProgramFixture app_;
@@ -134,120 +134,120 @@ private:
 
 void MainWindowTest::initTestCase()
 {
-    ProgramFixture::SetUpProcess();
+    ProgramFixture::setUpProcess();
     QVERIFY(QDir(dir_.path()).mkpath("music/sub"));
     QVERIFY(QDir(dir_.path()).mkpath("My.Music"));
     QVERIFY(QDir(dir_.path()).mkpath("empty"));
     for (const char* name : {"a.mp3", "b.mp3", "music/one.mp3", "music/Two.MP3", "music/sub/deep.mp3",
                              "My.Music/dotted.mp3"})
-        Fixtures::WriteFile(Song(name), Fixtures::Frames(Layer3At128, 417, 40));
-    Fixtures::WriteFile(Song("music/x.mp3"), QByteArray(2000, 'x'));
-    Fixtures::WriteFile(Song("music/notes.txt"), "text");
-    Fixtures::WriteFile(Song("Song.MP3"), Fixtures::Frames(Layer3At128, 417, 40));
-    Fixtures::WriteFile(Song("hour.mp3"), Fixtures::StreamOfSeconds(3600));
-    Fixtures::WriteFile(Song("half-hour.mp3"), Fixtures::StreamOfSeconds(1800));
-    Fixtures::WriteFile(Song("long.mp3"), Fixtures::StreamOfSeconds(4500));
-    Fixtures::WriteFile(Song("tagged.mp3"), Fixtures::Frames(Layer3At128, 417, 40) + Fixtures::Id3v1("Tagged Title"));
+        Fixtures::writeFile(songPath(name), Fixtures::frames(Layer3At128, 417, 40));
+    Fixtures::writeFile(songPath("music/x.mp3"), QByteArray(2000, 'x'));
+    Fixtures::writeFile(songPath("music/notes.txt"), "text");
+    Fixtures::writeFile(songPath("Song.MP3"), Fixtures::frames(Layer3At128, 417, 40));
+    Fixtures::writeFile(songPath("hour.mp3"), Fixtures::streamOfSeconds(3600));
+    Fixtures::writeFile(songPath("half-hour.mp3"), Fixtures::streamOfSeconds(1800));
+    Fixtures::writeFile(songPath("long.mp3"), Fixtures::streamOfSeconds(4500));
+    Fixtures::writeFile(songPath("tagged.mp3"), Fixtures::frames(Layer3At128, 417, 40) + Fixtures::id3v1("Tagged Title"));
 }
 
 void MainWindowTest::init()
 {
-    app_.Init();
+    app_.init();
 }
 
 void MainWindowTest::cleanup()
 {
-    const QString problems = app_.Finish();
+    const QString problems = app_.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-QStringList MainWindowTest::Column(int column) const
+QStringList MainWindowTest::column(int column) const
 {
     QStringList texts;
-    for (int row = 0; row < ListView::Rows(List()); ++row)
-        texts << ListView::Text(List(), row, column);
+    for (int row = 0; row < ListView::rows(list()); ++row)
+        texts << ListView::text(list(), row, column);
     return texts;
 }
 
-QStringList MainWindowTest::Captions() const
+QStringList MainWindowTest::captions() const
 {
-    return Column(0);
+    return column(0);
 }
 
 void MainWindowTest::startsWithTheInitialTexts()
 {
-    app_.Start();
+    app_.start();
 
     QCOMPARE(app_.window().windowTitle(), QStringLiteral("Tunmill v1.1"));
-    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
-    QVERIFY(app_.Find<QWidget>("progressPanel")->isHidden());
-    QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(Column(0), QStringList());
+    QCOMPARE(app_.panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.panelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
+    QVERIFY(app_.find<QWidget>("progressPanel")->isHidden());
+    QCOMPARE(ListView::rows(list()), 0);
+    QCOMPARE(column(0), QStringList());
     QStringList headers;
-    for (int column = 0; column < List()->model()->columnCount(); ++column)
-        headers << List()->model()->headerData(column, Qt::Horizontal).toString();
+    for (int column = 0; column < list()->model()->columnCount(); ++column)
+        headers << list()->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"Filename", "Title", "Duration", "Quality", "Status"}));
-    QCOMPARE(app_.Find<QAction>("importPlaylistAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    QCOMPARE(app_.Find<QAction>("addSongsAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
-    QCOMPARE(app_.Find<QAction>("removeSongAction")->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(app_.Find<QAction>("helpContentsAction")->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(app_.Find<QAction>("exitAction")->shortcut(), QKeySequence(QKeySequence::Quit));
+    QCOMPARE(app_.find<QAction>("importPlaylistAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QCOMPARE(app_.find<QAction>("addSongsAction")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(app_.find<QAction>("removeSongAction")->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(app_.find<QAction>("helpContentsAction")->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(app_.find<QAction>("exitAction")->shortcut(), QKeySequence(QKeySequence::Quit));
 }
 
 void MainWindowTest::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("rows");
-    Fixtures::WriteFile(Song("list.m3u"), "music/one.mp3\n");
+    Fixtures::writeFile(songPath("list.m3u"), "music/one.mp3\n");
     QTest::newRow("a.mp3, list.m3u, b.mp3: the playlist adds its songs")
-        << QStringList{Song("a.mp3"), Song("list.m3u"), Song("b.mp3")}
-        << QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("b.mp3")};
-    Fixtures::WriteFile(Song("list.pls"), "[playlist]\nNumberOfEntries=1\nFile1=a.mp3\n");
+        << QStringList{songPath("a.mp3"), songPath("list.m3u"), songPath("b.mp3")}
+        << QStringList{songPath("a.mp3"), songPath("music/one.mp3"), songPath("b.mp3")};
+    Fixtures::writeFile(songPath("list.pls"), "[playlist]\nNumberOfEntries=1\nFile1=a.mp3\n");
     QTest::newRow("two playlists: both add, a song of both is listed once")
-        << QStringList{Song("list.m3u"), Song("list.pls"), Song("b.mp3"), Song("a.mp3")}
-        << QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3")};
+        << QStringList{songPath("list.m3u"), songPath("list.pls"), songPath("b.mp3"), songPath("a.mp3")}
+        << QStringList{songPath("music/one.mp3"), songPath("a.mp3"), songPath("b.mp3")};
     QTest::newRow("a folder adds its MP3 files, not those of subfolders")
-        << QStringList{Song("music")} << QStringList{Song("music/one.mp3"), Song("music/Two.MP3")};
-    QTest::newRow("Song.MP3 is an MP3 file") << QStringList{Song("Song.MP3"), Song("a.mp3")}
-                                             << QStringList{Song("Song.MP3"), Song("a.mp3")};
-    Fixtures::WriteFile(Song("CAPS.M3U"), "b.mp3\n");
-    QTest::newRow("CAPS.M3U is a playlist") << QStringList{Song("a.mp3"), Song("CAPS.M3U")}
-                                            << QStringList{Song("a.mp3"), Song("b.mp3")};
+        << QStringList{songPath("music")} << QStringList{songPath("music/one.mp3"), songPath("music/Two.MP3")};
+    QTest::newRow("Song.MP3 is an MP3 file") << QStringList{songPath("Song.MP3"), songPath("a.mp3")}
+                                             << QStringList{songPath("Song.MP3"), songPath("a.mp3")};
+    Fixtures::writeFile(songPath("CAPS.M3U"), "b.mp3\n");
+    QTest::newRow("CAPS.M3U is a playlist") << QStringList{songPath("a.mp3"), songPath("CAPS.M3U")}
+                                            << QStringList{songPath("a.mp3"), songPath("b.mp3")};
     QTest::newRow("a folder with a dot is scanned; other files are named in one warning")
-        << QStringList{Song("music/notes.txt"), Song("a.mp3"), Song("My.Music")}
-        << QStringList{Song("a.mp3"), Song("My.Music/dotted.mp3")};
+        << QStringList{songPath("music/notes.txt"), songPath("a.mp3"), songPath("My.Music")}
+        << QStringList{songPath("a.mp3"), songPath("My.Music/dotted.mp3")};
 }
 
 void MainWindowTest::commandLine()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, rows);
-    if (arguments.contains(Song("music")))  // music/x.mp3 holds no MPEG audio
-        app_.answerer().Click(QMessageBox::Ok);
-    const bool others = arguments.contains(Song("music/notes.txt"));
+    if (arguments.contains(songPath("music")))  // music/x.mp3 holds no MPEG audio
+        app_.answerer().click(QMessageBox::Ok);
+    const bool others = arguments.contains(songPath("music/notes.txt"));
     if (others)
-        app_.answerer().Click(QMessageBox::Ok);
-    app_.Start(arguments);
-    QTRY_COMPARE(Captions(), rows);
+        app_.answerer().click(QMessageBox::Ok);
+    app_.start(arguments);
+    QTRY_COMPARE(captions(), rows);
     QVERIFY(app_.program().folderScanWindow.isHidden());
     if (others) {
-        QCOMPARE(app_.answerer().Texts(), QStringList{"Not an MP3 file or playlist: notes.txt"});
-        QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+        QCOMPARE(app_.answerer().texts(), QStringList{"Not an MP3 file or playlist: notes.txt"});
+        QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
     }
 }
 
 void MainWindowTest::sameFileTwiceIsListedOnce()
 {
-    app_.Start({Song("hour.mp3"), Song("hour.mp3"), Song("music/../hour.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 1);
-    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
-    QCOMPARE(app_.window().TotalSeconds(), 3600);
+    app_.start({songPath("hour.mp3"), songPath("hour.mp3"), songPath("music/../hour.mp3")});
+    QTRY_COMPARE(ListView::rows(list()), 1);
+    QCOMPARE(app_.panelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.window().totalSeconds(), 3600);
     // An hour at 44.1 kHz, two channels, 16 bits: 635,040,044 bytes.
-    QCOMPARE(app_.window().TotalBytes(), qint64(635040044));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: 620,156 kb"));
+    QCOMPARE(app_.window().totalBytes(), qint64(635040044));
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: 620,156 kb"));
 }
 
 void MainWindowTest::selectionEstimate_data()
@@ -264,117 +264,117 @@ void MainWindowTest::selectionEstimate()
     QFETCH(int, size);
     QFETCH(QString, text);
     // 1,023 bytes hold 42 frames of 24 bytes (MPEG-2 layer III, 8 kbit/s) and 15 bytes more.
-    const QByteArray bytes = size > 1023 ? SongOfSize(size)
-                                         : Fixtures::Frames(0xFFF314C4, 24, 42) + QByteArray(15, '\0');
+    const QByteArray bytes = size > 1023 ? songOfSize(size)
+                                         : Fixtures::frames(0xFFF314C4, 24, 42) + QByteArray(15, '\0');
     QCOMPARE(bytes.size(), size);
-    const QString path = Fixtures::WriteFile(Song("sized.mp3"), bytes);
-    app_.Start({path});
-    QTRY_COMPARE(ListView::Rows(List()), 1);
-    ListView::Select(List(), 0);
-    QCOMPARE(app_.PanelText(1), text);
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
+    const QString path = Fixtures::writeFile(songPath("sized.mp3"), bytes);
+    app_.start({path});
+    QTRY_COMPARE(ListView::rows(list()), 1);
+    ListView::select(list(), 0);
+    QCOMPARE(app_.panelText(1), text);
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: ") + text.mid(21));
 }
 
 void MainWindowTest::totalTime()
 {
-    app_.Start({Song("hour.mp3"), Song("half-hour.mp3"), Song("long.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 3);
+    app_.start({songPath("hour.mp3"), songPath("half-hour.mp3"), songPath("long.mp3")});
+    QTRY_COMPARE(ListView::rows(list()), 3);
     // Minutes go past 59, from 100 minutes on with hours; a Xing header makes the bit rate "VBR".
-    QCOMPARE(Column(2), (QStringList{"60:00", "30:00", "75:00"}));
-    QCOMPARE(Column(3), (QStringList{"VBR", "VBR", "VBR"}));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
-    ListView::Select(List(), 2);
-    QVERIFY(app_.Trigger("removeSongAction"));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    QCOMPARE(column(2), (QStringList{"60:00", "30:00", "75:00"}));
+    QCOMPARE(column(3), (QStringList{"VBR", "VBR", "VBR"}));
+    QCOMPARE(app_.panelText(3), QStringLiteral("165:00 minute(s) or 2.75 hour(s)"));
+    ListView::select(list(), 2);
+    QVERIFY(app_.trigger("removeSongAction"));
+    QCOMPARE(app_.panelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
 }
 
 void MainWindowTest::addSongRejectsMissingAndInvalidFiles()
 {
-    app_.Start();
-    app_.answerer().Click(QMessageBox::Ok);
-    app_.AddSongs({Song("missing.mp3")});
+    app_.start();
+    app_.answerer().click(QMessageBox::Ok);
+    app_.addSongs({songPath("missing.mp3")});
     // A file that holds no MPEG audio: one box, no offer to read it again.
-    app_.answerer().Click(QMessageBox::Ok);
-    app_.AddSongs({Song("music/x.mp3")});
-    QCOMPARE(app_.answerer().Texts(), (QStringList{"missing.mp3 does not exist.", "x.mp3 is not a valid MP3."}));
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
-    QCOMPARE(app_.answerer().Boxes().first().title, QStringLiteral("Tunmill"));
-    QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
+    app_.answerer().click(QMessageBox::Ok);
+    app_.addSongs({songPath("music/x.mp3")});
+    QCOMPARE(app_.answerer().texts(), (QStringList{"missing.mp3 does not exist.", "x.mp3 is not a valid MP3."}));
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().boxes().first().title, QStringLiteral("Tunmill"));
+    QCOMPARE(ListView::rows(list()), 0);
+    QCOMPARE(app_.panelText(0), QStringLiteral("0 song(s)"));
 }
 
 void MainWindowTest::addFileDialog()
 {
-    app_.Start();
-    app_.answerer().Choose({Song("tagged.mp3")});
-    QVERIFY(app_.Trigger("addFileButton"));
-    app_.answerer().Cancel();
-    QVERIFY(app_.Trigger("addSongsAction"));
-    QCOMPARE(Captions(), QStringList{Song("tagged.mp3")});
-    QCOMPARE(Column(1), QStringList{"Tagged Title"});
-    QCOMPARE(Column(3), QStringList{"128 kbit"});
-    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
+    app_.start();
+    app_.answerer().choose({songPath("tagged.mp3")});
+    QVERIFY(app_.trigger("addFileButton"));
+    app_.answerer().cancel();
+    QVERIFY(app_.trigger("addSongsAction"));
+    QCOMPARE(captions(), QStringList{songPath("tagged.mp3")});
+    QCOMPARE(column(1), QStringList{"Tagged Title"});
+    QCOMPARE(column(3), QStringList{"128 kbit"});
+    QCOMPARE(app_.panelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::removeRows()
 {
-    const QString big = Fixtures::WriteFile(Song("big.mp3"), SongOfSize(1048576));
-    app_.Start({Song("a.mp3"), big, Song("b.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 3);
+    const QString big = Fixtures::writeFile(songPath("big.mp3"), songOfSize(1048576));
+    app_.start({songPath("a.mp3"), big, songPath("b.mp3")});
+    QTRY_COMPARE(ListView::rows(list()), 3);
 
 
-    app_.answerer().Click(QMessageBox::Ok);
-    QVERIFY(app_.Trigger("removeFileButton"));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Please select a file to remove!"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
+    app_.answerer().click(QMessageBox::Ok);
+    QVERIFY(app_.trigger("removeFileButton"));
+    QCOMPARE(app_.answerer().texts(), QStringList{"Please select a file to remove!"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Information);
 
     // A middle row: the following row is selected and its estimate shown.
-    ListView::Select(List(), 0);
-    QVERIFY(app_.Trigger("removeSongAction"));
-    QCOMPARE(Captions(), (QStringList{big, Song("b.mp3")}));
-    QVERIFY(ListView::IsSelected(List(), 0));
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 11,197 kb"));
+    ListView::select(list(), 0);
+    QVERIFY(app_.trigger("removeSongAction"));
+    QCOMPARE(captions(), (QStringList{big, songPath("b.mp3")}));
+    QVERIFY(ListView::isSelected(list(), 0));
+    QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: 11,197 kb"));
     // The last row: nothing is selected afterwards.
-    ListView::Select(List(), 1);
-    QVERIFY(app_.Trigger("removeSongAction"));
-    QCOMPARE(Captions(), QStringList{big});
-    QVERIFY(ListView::NoneSelected(List()));
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
-    QCOMPARE(app_.window().TotalBytes(), 65 * 44100 * 4 + 44);
+    ListView::select(list(), 1);
+    QVERIFY(app_.trigger("removeSongAction"));
+    QCOMPARE(captions(), QStringList{big});
+    QVERIFY(ListView::noneSelected(list()));
+    QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.panelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.window().totalBytes(), 65 * 44100 * 4 + 44);
 }
 
 void MainWindowTest::clearAsks()
 {
-    app_.Start({Song("hour.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 1);
-    app_.answerer().Click(QMessageBox::No);
-    QVERIFY(app_.Trigger("clearAllButton"));
-    QCOMPARE(ListView::Rows(List()), 1);
-    app_.answerer().Click(QMessageBox::Yes);
-    QVERIFY(app_.Trigger("clearAllSongsAction"));
-    QCOMPARE(app_.answerer().Texts(), QStringList(2, "Are you sure you would like to clear all files?"));
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
-    QCOMPARE(ListView::Rows(List()), 0);
-    QCOMPARE(app_.PanelText(0), QStringLiteral("0 song(s)"));
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
-    QCOMPARE(app_.PanelText(2), QStringLiteral("Total Space Needed: [n/a]"));
-    QCOMPARE(app_.PanelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
+    app_.start({songPath("hour.mp3")});
+    QTRY_COMPARE(ListView::rows(list()), 1);
+    app_.answerer().click(QMessageBox::No);
+    QVERIFY(app_.trigger("clearAllButton"));
+    QCOMPARE(ListView::rows(list()), 1);
+    app_.answerer().click(QMessageBox::Yes);
+    QVERIFY(app_.trigger("clearAllSongsAction"));
+    QCOMPARE(app_.answerer().texts(), QStringList(2, "Are you sure you would like to clear all files?"));
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Question);
+    QCOMPARE(ListView::rows(list()), 0);
+    QCOMPARE(app_.panelText(0), QStringLiteral("0 song(s)"));
+    QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: [n/a]"));
+    QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: [n/a]"));
+    QCOMPARE(app_.panelText(3), QStringLiteral("0 minute(s) or 0 hour(s)"));
 }
 
 void MainWindowTest::importM3u()
 {
-    const QString playlist = Fixtures::WriteFile(Song("music/list.m3u"),
-        "#EXTM3U\r\none.mp3\r\n\r\n..\\a.mp3\r\n" + Song("b.mp3").toUtf8() + "\r\nnotes.txt\r\nTwo.MP3\r\nsub/deep.mp3");
-    app_.Start();
-    app_.answerer().Choose({playlist});
-    QVERIFY(app_.Trigger("importPlaylistAction"));
-    QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("a.mp3"), Song("b.mp3"), Song("music/Two.MP3"),
-                                      Song("music/sub/deep.mp3")}));
-    QCOMPARE(app_.PanelText(0), QStringLiteral("5 song(s)"));
-    QCOMPARE(app_.Find<QProgressBar>("importProgressBar")->value(), 0);
-    QCOMPARE(app_.Find<QProgressBar>("importProgressBar")->maximum(), 5);
-    QTRY_VERIFY(app_.Find<QProgressBar>("importProgressBar")->isHidden());  // shown only while a playlist is imported
+    const QString playlist = Fixtures::writeFile(songPath("music/list.m3u"),
+        "#EXTM3U\r\none.mp3\r\n\r\n..\\a.mp3\r\n" + songPath("b.mp3").toUtf8() + "\r\nnotes.txt\r\nTwo.MP3\r\nsub/deep.mp3");
+    app_.start();
+    app_.answerer().choose({playlist});
+    QVERIFY(app_.trigger("importPlaylistAction"));
+    QCOMPARE(captions(), (QStringList{songPath("music/one.mp3"), songPath("a.mp3"), songPath("b.mp3"), songPath("music/Two.MP3"),
+                                      songPath("music/sub/deep.mp3")}));
+    QCOMPARE(app_.panelText(0), QStringLiteral("5 song(s)"));
+    QCOMPARE(app_.find<QProgressBar>("importProgressBar")->value(), 0);
+    QCOMPARE(app_.find<QProgressBar>("importProgressBar")->maximum(), 5);
+    QTRY_VERIFY(app_.find<QProgressBar>("importProgressBar")->isHidden());  // shown only while a playlist is imported
 }
 
 void MainWindowTest::missingPlaylistEntries_data()
@@ -390,42 +390,42 @@ void MainWindowTest::missingPlaylistEntries()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
-    const QString playlist = Fixtures::WriteFile(Song(name), content);
-    app_.Start();
-    app_.answerer().Click(QMessageBox::Ok);
+    const QString playlist = Fixtures::writeFile(songPath(name), content);
+    app_.start();
+    app_.answerer().click(QMessageBox::Ok);
     app_.window().importPlaylistFile(playlist);
-    QVERIFY(app_.Settle());
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Songs of the playlist that do not exist or are not files: gone.mp3, lost.mp3"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
-    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
+    QVERIFY(app_.settle());
+    QCOMPARE(app_.answerer().texts(), QStringList{"Songs of the playlist that do not exist or are not files: gone.mp3, lost.mp3"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(captions(), QStringList{songPath("a.mp3")});
 }
 
 void MainWindowTest::importPls()
 {
-    const QString playlist = Fixtures::WriteFile(Song("list.pls"),
+    const QString playlist = Fixtures::writeFile(songPath("list.pls"),
         "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=music\\one.mp3\nFile3=tagged.mp3\n");
-    app_.Start({playlist});
-    QTRY_COMPARE(Captions(), (QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("tagged.mp3")}));
+    app_.start({playlist});
+    QTRY_COMPARE(captions(), (QStringList{songPath("a.mp3"), songPath("music/one.mp3"), songPath("tagged.mp3")}));
     // The loader's items have no fall-back titles: an untagged song shows its file name.
-    QCOMPARE(Column(1), (QStringList{"a.mp3", "one.mp3", "Tagged Title"}));
+    QCOMPARE(column(1), (QStringList{"a.mp3", "one.mp3", "Tagged Title"}));
 }
 
 void MainWindowTest::importAddsToTheList()
 {
-    const QString playlist = Fixtures::WriteFile(Song("one.m3u"), "hour.mp3\n");
-    app_.Start({Song("half-hour.mp3"), playlist});
-    QTRY_COMPARE(Captions(), (QStringList{Song("half-hour.mp3"), Song("hour.mp3")}));
-    QCOMPARE(app_.window().TotalSeconds(), 5400);
-    QCOMPARE(app_.PanelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    const QString playlist = Fixtures::writeFile(songPath("one.m3u"), "hour.mp3\n");
+    app_.start({songPath("half-hour.mp3"), playlist});
+    QTRY_COMPARE(captions(), (QStringList{songPath("half-hour.mp3"), songPath("hour.mp3")}));
+    QCOMPARE(app_.window().totalSeconds(), 5400);
+    QCOMPARE(app_.panelText(3), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
     // A playlist written in capitals is a playlist too; a song listed already is not added again.
-    app_.window().importPlaylistFile(Fixtures::WriteFile(Song("LIST.M3U"), "a.mp3\nhour.mp3\n"));
-    QVERIFY(app_.Settle());
-    QCOMPARE(Captions(), (QStringList{Song("half-hour.mp3"), Song("hour.mp3"), Song("a.mp3")}));
-    QCOMPARE(app_.PanelText(0), QStringLiteral("3 song(s)"));
+    app_.window().importPlaylistFile(Fixtures::writeFile(songPath("LIST.M3U"), "a.mp3\nhour.mp3\n"));
+    QVERIFY(app_.settle());
+    QCOMPARE(captions(), (QStringList{songPath("half-hour.mp3"), songPath("hour.mp3"), songPath("a.mp3")}));
+    QCOMPARE(app_.panelText(0), QStringLiteral("3 song(s)"));
     // A playlist that does not exist changes nothing.
-    app_.window().importPlaylistFile(Song("none.m3u"));
-    QVERIFY(app_.Settle());
-    QCOMPARE(ListView::Rows(List()), 3);
+    app_.window().importPlaylistFile(songPath("none.m3u"));
+    QVERIFY(app_.settle());
+    QCOMPARE(ListView::rows(list()), 3);
 }
 
 // A playlist that cannot be read leaves the list as it was, after saying why.
@@ -439,34 +439,34 @@ void MainWindowTest::unreadablePlaylistKeepsTheList_data()
 // Its own entry is named in one warning, not asked about again and again; the songs load.
 void MainWindowTest::playlistThatListsItself()
 {
-    const QString playlist = Fixtures::WriteFile(
-        Song("self.pls"), "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=self.pls\nFile3=b.mp3\n");
-    app_.Start();
-    app_.answerer().Click(QMessageBox::Ok);
+    const QString playlist = Fixtures::writeFile(
+        songPath("self.pls"), "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=self.pls\nFile3=b.mp3\n");
+    app_.start();
+    app_.answerer().click(QMessageBox::Ok);
     app_.window().importPlaylistFile(playlist);
-    QVERIFY(app_.Settle());
-    QCOMPARE(Captions(), (QStringList{Song("a.mp3"), Song("b.mp3")}));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Playlists named in a playlist are not read: self.pls"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    QVERIFY(app_.settle());
+    QCOMPARE(captions(), (QStringList{songPath("a.mp3"), songPath("b.mp3")}));
+    QCOMPARE(app_.answerer().texts(), QStringList{"Playlists named in a playlist are not read: self.pls"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
 }
 
 void MainWindowTest::unreadablePlaylistKeepsTheList()
 {
     QFETCH(QString, name);
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
-    const QString playlist = Fixtures::WriteFile(Song(name), "[playlist]\nNumberOfEntries=1\nFile1=b.mp3\nb.mp3\n");
+    const QString playlist = Fixtures::writeFile(songPath(name), "[playlist]\nNumberOfEntries=1\nFile1=b.mp3\nb.mp3\n");
     QFile::setPermissions(playlist, QFileDevice::Permissions{});
-    app_.Start({Song("a.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 1);
-    app_.answerer().Click(QMessageBox::Ok);
+    app_.start({songPath("a.mp3")});
+    QTRY_COMPARE(ListView::rows(list()), 1);
+    app_.answerer().click(QMessageBox::Ok);
     {
         const Fixtures::Unprivileged rights;
-        Guarded([&] { app_.window().importPlaylistFile(playlist); });
-        QVERIFY(app_.Settle());
+        guarded([&] { app_.window().importPlaylistFile(playlist); });
+        QVERIFY(app_.settle());
     }
-    QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
-    QCOMPARE(Captions(), QStringList{Song("a.mp3")});
-    QCOMPARE(app_.PanelText(0), QStringLiteral("1 song(s)"));
+    QCOMPARE(app_.answerer().texts(), QStringList{QStringLiteral("Cannot open file \"%1\". Permission denied.").arg(playlist)});
+    QCOMPARE(captions(), QStringList{songPath("a.mp3")});
+    QCOMPARE(app_.panelText(0), QStringLiteral("1 song(s)"));
 }
 
 void MainWindowTest::drops_data()
@@ -474,21 +474,21 @@ void MainWindowTest::drops_data()
     QTest::addColumn<QStringList>("dropped");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("an MP3 file is added") << QStringList{Song("b.mp3")} << QStringList{Song("a.mp3"), Song("b.mp3")} << "";
-    QTest::newRow("Song.MP3 is added") << QStringList{Song("Song.MP3")} << QStringList{Song("a.mp3"), Song("Song.MP3")} << "";
-    Fixtures::WriteFile(Song("DROP.M3U"), "b.mp3\n");
-    QTest::newRow("DROP.M3U adds its songs") << QStringList{Song("DROP.M3U")} << QStringList{Song("a.mp3"), Song("b.mp3")} << "";
+    QTest::newRow("an MP3 file is added") << QStringList{songPath("b.mp3")} << QStringList{songPath("a.mp3"), songPath("b.mp3")} << "";
+    QTest::newRow("Song.MP3 is added") << QStringList{songPath("Song.MP3")} << QStringList{songPath("a.mp3"), songPath("Song.MP3")} << "";
+    Fixtures::writeFile(songPath("DROP.M3U"), "b.mp3\n");
+    QTest::newRow("DROP.M3U adds its songs") << QStringList{songPath("DROP.M3U")} << QStringList{songPath("a.mp3"), songPath("b.mp3")} << "";
     QTest::newRow("a folder is scanned as on the command line; other files are named once")
-        << QStringList{Song("music/notes.txt"), Song("music"), Song("b.mp3")}
-        << QStringList{Song("a.mp3"), Song("music/one.mp3"), Song("music/Two.MP3"), Song("b.mp3")}
+        << QStringList{songPath("music/notes.txt"), songPath("music"), songPath("b.mp3")}
+        << QStringList{songPath("a.mp3"), songPath("music/one.mp3"), songPath("music/Two.MP3"), songPath("b.mp3")}
         << "Not an MP3 file or playlist: notes.txt";
 }
 
-void MainWindowTest::Drop(const QList<QUrl>& urls)
+void MainWindowTest::drop(const QList<QUrl>& urls)
 {
     QMimeData data;
     data.setUrls(urls);
-    QWidget* viewport = List()->viewport();
+    QWidget* viewport = list()->viewport();
     const QPoint at = viewport->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -496,7 +496,7 @@ void MainWindowTest::Drop(const QList<QUrl>& urls)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
     QVERIFY(drop.isAccepted());
-    QVERIFY(app_.Settle());
+    QVERIFY(app_.settle());
 }
 
 void MainWindowTest::drops()
@@ -504,18 +504,18 @@ void MainWindowTest::drops()
     QFETCH(QStringList, dropped);
     QFETCH(QStringList, rows);
     QFETCH(QString, warning);
-    app_.Start({Song("a.mp3")});
-    if (dropped.contains(Song("music")))  // music/x.mp3 holds no MPEG audio
-        app_.answerer().Click(QMessageBox::Ok);
+    app_.start({songPath("a.mp3")});
+    if (dropped.contains(songPath("music")))  // music/x.mp3 holds no MPEG audio
+        app_.answerer().click(QMessageBox::Ok);
     if (!warning.isEmpty())
-        app_.answerer().Click(QMessageBox::Ok);
-    QTRY_COMPARE(ListView::Rows(List()), 1);
+        app_.answerer().click(QMessageBox::Ok);
+    QTRY_COMPARE(ListView::rows(list()), 1);
     QList<QUrl> urls;
     for (const QString& path : dropped)
         urls << QUrl::fromLocalFile(path);
-    Drop(urls);
-    QTRY_COMPARE(Captions(), rows);
-    QTRY_COMPARE(app_.answerer().Texts().filter("Not an MP3"), warning.isEmpty() ? QStringList() : QStringList{warning});
+    drop(urls);
+    QTRY_COMPARE(captions(), rows);
+    QTRY_COMPARE(app_.answerer().texts().filter("Not an MP3"), warning.isEmpty() ? QStringList() : QStringList{warning});
 }
 
 void MainWindowTest::folderDialogOffersToMakeATypedFolder_data()
@@ -535,8 +535,8 @@ void MainWindowTest::folderDialogOffersToMakeATypedFolder()
     QFETCH(QString, typed);
     QFETCH(int, answer);
     QFETCH(bool, chosen);
-    app_.Start();
-    app_.answerer().Answer([typed](QDialog* dialog) {
+    app_.start();
+    app_.answerer().answer([typed](QDialog* dialog) {
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (edit == nullptr)
             return false;
@@ -545,10 +545,10 @@ void MainWindowTest::folderDialogOffersToMakeATypedFolder()
         return true;
     });
     if (answer == QMessageBox::Yes)
-        app_.answerer().Click(QMessageBox::Yes);
+        app_.answerer().click(QMessageBox::Yes);
     // No: the folder dialog is still open, and is then cancelled (a dialog is answered once, so from here).
     if (answer == QMessageBox::No)
-        app_.answerer().Answer([](QDialog* dialog) {
+        app_.answerer().answer([](QDialog* dialog) {
             auto* box = qobject_cast<QMessageBox*>(dialog);
             if (box == nullptr || qobject_cast<QFileDialog*>(box->parentWidget()) == nullptr)
                 return false;
@@ -557,40 +557,40 @@ void MainWindowTest::folderDialogOffersToMakeATypedFolder()
             return true;
         });
     FolderDialog dialog(&app_.window());
-    QCOMPARE(dialog.Execute(QStringLiteral("Choose"), dir_.path()), chosen);
-    QCOMPARE(dialog.Directory(), chosen ? Song(typed) : QString());
-    QCOMPARE(QFileInfo(Song(typed)).isDir(), chosen);
+    QCOMPARE(dialog.execute(QStringLiteral("Choose"), dir_.path()), chosen);
+    QCOMPARE(dialog.directory(), chosen ? songPath(typed) : QString());
+    QCOMPARE(QFileInfo(songPath(typed)).isDir(), chosen);
     if (answer != QMessageBox::NoButton)
-        QCOMPARE(app_.answerer().Texts(), QStringList{"The folder " + Song(typed) + " does not exist.\n\nMake it?"});
+        QCOMPARE(app_.answerer().texts(), QStringList{"The folder " + songPath(typed) + " does not exist.\n\nMake it?"});
 }
 
 void MainWindowTest::folderScan()
 {
-    app_.Start();
-    app_.answerer().Choose({Song("music")});
-    app_.answerer().Click(QMessageBox::Ok);  // "x.mp3 is not a valid MP3."
-    QVERIFY(app_.Trigger("addDirectoryButton"));
-    QCOMPARE(Captions(), (QStringList{Song("music/one.mp3"), Song("music/Two.MP3")}));
-    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
-    QCOMPARE(app_.PanelText(0), QStringLiteral("2 song(s)"));
-    QVERIFY(app_.PanelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
-    QVERIFY(List()->isVisible());
+    app_.start();
+    app_.answerer().choose({songPath("music")});
+    app_.answerer().click(QMessageBox::Ok);  // "x.mp3 is not a valid MP3."
+    QVERIFY(app_.trigger("addDirectoryButton"));
+    QCOMPARE(captions(), (QStringList{songPath("music/one.mp3"), songPath("music/Two.MP3")}));
+    QCOMPARE(app_.answerer().texts().last(), QStringLiteral("x.mp3 is not a valid MP3."));
+    QCOMPARE(app_.panelText(0), QStringLiteral("2 song(s)"));
+    QVERIFY(app_.panelText(2) != QStringLiteral("Total Space Needed: [n/a]"));
+    QVERIFY(list()->isVisible());
     QVERIFY(app_.program().folderScanWindow.isHidden());
-    QVERIFY(!app_.program().folderScanWindow.animation->Active());
+    QVERIFY(!app_.program().folderScanWindow.animation->active());
     // A cancelled folder dialog shows no scan window.
-    app_.answerer().Cancel();
-    QVERIFY(app_.Trigger("addDirectoryAction"));
+    app_.answerer().cancel();
+    QVERIFY(app_.trigger("addDirectoryAction"));
     QVERIFY(app_.program().folderScanWindow.isHidden());
-    QCOMPARE(ListView::Rows(List()), 2);
+    QCOMPARE(ListView::rows(list()), 2);
 }
 
 void MainWindowTest::folderScanThatFindsNothing()
 {
-    app_.Start();
-    app_.answerer().Choose({Song("empty")});
-    QVERIFY(app_.Trigger("addDirectoryButton"));
+    app_.start();
+    app_.answerer().choose({songPath("empty")});
+    QVERIFY(app_.trigger("addDirectoryButton"));
     QVERIFY(app_.program().folderScanWindow.isHidden());
-    QCOMPARE(ListView::Rows(List()), 0);
+    QCOMPARE(ListView::rows(list()), 0);
 }
 
 // The window answers during a scan: the scan window's Cancel, pressed while a song's read-error question is open,
@@ -600,11 +600,11 @@ void MainWindowTest::folderScanCancelled()
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
     QVERIFY(QDir(dir_.path()).mkpath("cancel"));
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
-        QVERIFY(QFile::copy(Song("a.mp3"), Song("cancel/") + name));
-    QFile::setPermissions(Song("cancel/b.mp3"), QFileDevice::Permissions{});
-    app_.Start();
-    app_.answerer().Choose({Song("cancel")});
-    app_.answerer().Answer([this](QDialog* dialog) {
+        QVERIFY(QFile::copy(songPath("a.mp3"), songPath("cancel/") + name));
+    QFile::setPermissions(songPath("cancel/b.mp3"), QFileDevice::Permissions{});
+    app_.start();
+    app_.answerer().choose({songPath("cancel")});
+    app_.answerer().answer([this](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         if (box == nullptr || !app_.program().folderScanWindow.isVisible())
             return false;
@@ -614,39 +614,39 @@ void MainWindowTest::folderScanCancelled()
     });
     {
         const Fixtures::Unprivileged rights;
-        QVERIFY(app_.Trigger("addDirectoryButton"));
+        QVERIFY(app_.trigger("addDirectoryButton"));
     }
-    QCOMPARE(Captions(), QStringList{Song("cancel/a.mp3")});
-    QCOMPARE(app_.answerer().Boxes().size(), 1);
+    QCOMPARE(captions(), QStringList{songPath("cancel/a.mp3")});
+    QCOMPARE(app_.answerer().boxes().size(), 1);
     QVERIFY(app_.program().folderScanWindow.isHidden());
-    QVERIFY(!app_.program().folderScanWindow.animation->Active());
+    QVERIFY(!app_.program().folderScanWindow.animation->active());
 }
 
 // A name on disk that is not UTF-8 is listed (with U+FFFD where its bytes are not UTF-8) and read by its bytes.
 void MainWindowTest::folderScanFindsNamesThatAreNotUtf8()
 {
     Fixtures::ByteNamedDir folder;
-    const QByteArray raw = Fixtures::WriteFileNamed(folder.path(), "caf\xE9.mp3", Fixtures::ReadFile(Song("a.mp3")));
-    QVERIFY(QFile::copy(Song("a.mp3"), folder.filePath("good.mp3")));
-    app_.Start();
-    app_.answerer().Choose({folder.path()});
-    QVERIFY(app_.Trigger("addDirectoryButton"));
-    QCOMPARE(Column(0), (QStringList{folder.path() + "/caf\uFFFD.mp3", folder.filePath("good.mp3")}));
-    QCOMPARE(Column(2).first(), Column(2).last());  // read: the same playing time as its copy
-    QCOMPARE(Column(3).first(), Column(3).last());
+    const QByteArray raw = Fixtures::writeFileNamed(folder.path(), "caf\xE9.mp3", Fixtures::readFile(songPath("a.mp3")));
+    QVERIFY(QFile::copy(songPath("a.mp3"), folder.filePath("good.mp3")));
+    app_.start();
+    app_.answerer().choose({folder.path()});
+    QVERIFY(app_.trigger("addDirectoryButton"));
+    QCOMPARE(column(0), (QStringList{folder.path() + "/caf\uFFFD.mp3", folder.filePath("good.mp3")}));
+    QCOMPARE(column(2).first(), column(2).last());  // read: the same playing time as its copy
+    QCOMPARE(column(3).first(), column(3).last());
     // Dropped by a file manager: the URL carries the bytes percent-encoded.
-    const QString listed = Column(0).first();
-    ListView::Select(List(), 0);
-    QVERIFY(app_.Trigger("removeSongAction"));
-    Drop({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
-    QTRY_COMPARE(Column(0).size(), 2);
-    QCOMPARE(Column(0).last(), listed);
+    const QString listed = column(0).first();
+    ListView::select(list(), 0);
+    QVERIFY(app_.trigger("removeSongAction"));
+    drop({QUrl::fromEncoded("file://" + raw.toPercentEncoding("/"))});
+    QTRY_COMPARE(column(0).size(), 2);
+    QCOMPARE(column(0).last(), listed);
 }
 
 namespace {
 
 // "Alt+X" for each text with an access key, as `where` names it; the keys that more than one text takes.
-QStringList Clashes(const QList<QPair<QString, QString>>& texts)
+QStringList clashes(const QList<QPair<QString, QString>>& texts)
 {
     QMap<QString, QStringList> byKey;
     for (const auto& [where, text] : texts)
@@ -660,7 +660,7 @@ QStringList Clashes(const QList<QPair<QString, QString>>& texts)
 }
 
 // The texts a window's access keys come from: its menu bar's titles, buttons, labels and group boxes (menus apart).
-QList<QPair<QString, QString>> WindowTexts(QWidget* window)
+QList<QPair<QString, QString>> windowTexts(QWidget* window)
 {
     QList<QPair<QString, QString>> texts;
     if (auto* main = qobject_cast<QMainWindow*>(window))
@@ -684,44 +684,44 @@ QList<QPair<QString, QString>> WindowTexts(QWidget* window)
 
 // Alt + a letter reaches one thing: no two menus, no two items of one menu, no two controls of one window share
 // an access key.
-QStringList MainWindowTest::AccessKeyClashes()
+QStringList MainWindowTest::accessKeyClashes()
 {
-    QStringList clashes;
+    QStringList found;
     for (QWidget* window : QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor,
                                            &app_.program().aboutDialog, &app_.program().folderScanWindow,
                                            app_.window().findChild<OptionsDialog*>()})
-        for (const QString& clash : Clashes(WindowTexts(window)))
-            clashes << window->objectName() + ": " + clash;
+        for (const QString& clash : clashes(windowTexts(window)))
+            found << window->objectName() + ": " + clash;
     for (QMenu* menu : app_.window().findChildren<QMenu*>()) {
         QList<QPair<QString, QString>> items;
         for (QAction* action : menu->actions())
             items << qMakePair(action->objectName(), action->text());
-        for (const QString& clash : Clashes(items))
-            clashes << menu->objectName() + ": " + clash;
+        for (const QString& clash : clashes(items))
+            found << menu->objectName() + ": " + clash;
     }
-    return clashes;
+    return found;
 }
 
 void MainWindowTest::accessKeysDoNotClash()
 {
-    app_.Start();
-    QVERIFY2(AccessKeyClashes().isEmpty(), qPrintable(AccessKeyClashes().join("; ")));
+    app_.start();
+    QVERIFY2(accessKeyClashes().isEmpty(), qPrintable(accessKeyClashes().join("; ")));
     // Alt+F opens the File menu.
-    QCOMPARE(QKeySequence::mnemonic(app_.Find<QMenu>("fileMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
+    QCOMPARE(QKeySequence::mnemonic(app_.find<QMenu>("fileMenu")->title()), QKeySequence(Qt::ALT | Qt::Key_F));
 }
 
 // Each status panel is wide enough for what it shows of a very long list: nothing is cut off ("2000 song(s").
 void MainWindowTest::statusPanelsHoldTheirTexts()
 {
-    app_.Start();
+    app_.start();
     const QList<std::pair<int, QString>> texts{
-        {0, SongTotals::SongCountText(2000)},
-        {0, SongTotals::SongCountText(100000)},
-        {1, SongTotals::SelectionEstimateText(Q_INT64_C(3) << 30)},
-        {2, SongTotals::TotalSpaceText(Q_INT64_C(20) << 40)},
+        {0, SongTotals::songCountText(2000)},
+        {0, SongTotals::songCountText(100000)},
+        {1, SongTotals::selectionEstimateText(Q_INT64_C(3) << 30)},
+        {2, SongTotals::totalSpaceText(Q_INT64_C(20) << 40)},
     };
     for (const auto& [panel, text] : texts) {
-        const auto* label = app_.Find<QLabel>(QStringLiteral("statusPanel%1").arg(panel));
+        const auto* label = app_.find<QLabel>(QStringLiteral("statusPanel%1").arg(panel));
         QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(text), qPrintable(text));
     }
 }
@@ -734,28 +734,28 @@ void MainWindowTest::fitsASmallScreenAtDoubleScale()
 {
     for (const bool german : {false, true}) {
         if (german)
-            Translations::Install(QLocale(QLocale::German, QLocale::Germany));
-        const auto english = qScopeGuard([] { Translations::Remove(); });
-        app_.Start({Song("a.mp3")});
-        QTRY_COMPARE(ListView::Rows(List()), 1);
+            Translations::install(QLocale(QLocale::German, QLocale::Germany));
+        const auto english = qScopeGuard([] { Translations::remove(); });
+        app_.start({songPath("a.mp3")});
+        QTRY_COMPARE(ListView::rows(list()), 1);
         const QSize smallest = app_.window().minimumSizeHint().expandedTo(app_.window().minimumSize());
         QVERIFY2(smallest.width() <= 620 && smallest.height() <= 360,
                  qPrintable(QStringLiteral("%1 × %2").arg(smallest.width()).arg(smallest.height())));
-        app_.Stop();
+        app_.stop();
     }
 }
 
 void MainWindowTest::germanTexts()
 {
-    Translations::Install(QLocale(QLocale::German, QLocale::Germany));
-    const auto english = qScopeGuard([] { Translations::Remove(); });
-    app_.Start();
-    QCOMPARE(app_.Find<QMenu>("fileMenu")->title(), QStringLiteral("&Datei"));
-    QCOMPARE(app_.Find<QMenu>("toolsMenu")->title(), QStringLiteral("E&xtras"));
-    QCOMPARE(app_.Find<QMenu>("helpMenu")->title(), QStringLiteral("&Hilfe"));
-    QCOMPARE(app_.Find<QAction>("decodeButton")->text(), QStringLiteral("Dateien de&kodieren"));
-    QCOMPARE(app_.PanelText(0), QStringLiteral("0 Titel"));
-    QCOMPARE(List()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Dateiname"));
+    Translations::install(QLocale(QLocale::German, QLocale::Germany));
+    const auto english = qScopeGuard([] { Translations::remove(); });
+    app_.start();
+    QCOMPARE(app_.find<QMenu>("fileMenu")->title(), QStringLiteral("&Datei"));
+    QCOMPARE(app_.find<QMenu>("toolsMenu")->title(), QStringLiteral("E&xtras"));
+    QCOMPARE(app_.find<QMenu>("helpMenu")->title(), QStringLiteral("&Hilfe"));
+    QCOMPARE(app_.find<QAction>("decodeButton")->text(), QStringLiteral("Dateien de&kodieren"));
+    QCOMPARE(app_.panelText(0), QStringLiteral("0 Titel"));
+    QCOMPARE(list()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Dateiname"));
     // The first-run question, and a button Qt draws.
     QCOMPARE(QCoreApplication::translate("FileManagerVerbBoxes", "Would you like Tunmill to add options to your file manager for you to decode MP3s?"),
              QStringLiteral("Soll Tunmill Ihrem Dateimanager Einträge hinzufügen, mit denen Sie MP3-Dateien dekodieren können?"));
@@ -769,14 +769,14 @@ void MainWindowTest::germanTexts()
         const QString title = QString::fromUtf8(file.readAll()).section(QStringLiteral("<title>"), 1).section(QStringLiteral("</title>"), 0, 0);
         QVERIFY2(QCoreApplication::translate("HelpPages", title.toUtf8().constData()) != title, qPrintable(title));
     }
-    QVERIFY(app_.Trigger("helpContentsAction"));
+    QVERIFY(app_.trigger("helpContentsAction"));
     auto* help = app_.window().findChild<HelpViewer*>();
     QCOMPARE(help->windowTitle(), QStringLiteral("Tunmill-Hilfe: Willkommen bei Tunmill"));
     // Every page has its German page, whose links lead to German pages.
     auto* browser = help->findChild<QTextBrowser*>();
     for (const QFileInfo& page : pages) {
         QVERIFY2(QFile::exists(":/help/Tunmill/de/" + page.fileName()), qPrintable(page.fileName()));
-        help->ShowTopic(page.completeBaseName());
+        help->showTopic(page.completeBaseName());
         QVERIFY2(browser->toPlainText().contains(QStringLiteral("Inhalt")) || page.completeBaseName() == "Welcome", qPrintable(page.fileName()));
         const QString html = browser->toHtml();
         QRegularExpressionMatchIterator links = QRegularExpression(QStringLiteral("href=\"([A-Za-z]+\\.html)\"")).globalMatch(html);
@@ -785,16 +785,16 @@ void MainWindowTest::germanTexts()
             QVERIFY2(QFile::exists(":/help/Tunmill/de/" + link), qPrintable(page.fileName() + " → " + link));
         }
     }
-    help->ShowTopic(QStringLiteral("Decoding"));
+    help->showTopic(QStringLiteral("Decoding"));
     QVERIFY(browser->toPlainText().startsWith(QStringLiteral("In WAV-Dateien dekodieren")));
     // Texts put together from the engine's words and numbers.
-    QCOMPARE(EngineTexts::Translated(QStringLiteral("12 damaged frames skipped at 0:12, 0:31, 1:05 and 2 more places; the song changed while it was decoded")),
+    QCOMPARE(EngineTexts::translated(QStringLiteral("12 damaged frames skipped at 0:12, 0:31, 1:05 and 2 more places; the song changed while it was decoded")),
              QStringLiteral("12 beschädigte Frames übersprungen bei 0:12, 0:31, 1:05 und 2 weiteren Stellen; der Titel wurde während des Dekodierens geändert"));
-    QCOMPARE(EngineTexts::Translated(QStringLiteral("cannot open /a: b.mp3: No such file or directory")),
+    QCOMPARE(EngineTexts::translated(QStringLiteral("cannot open /a: b.mp3: No such file or directory")),
              QStringLiteral("/a: b.mp3 kann nicht geöffnet werden: No such file or directory"));
-    QCOMPARE(EngineTexts::Translated(QStringLiteral("tags left out: chapter frames nested in chapter frames; the title (longer than 64 KiB)")),
+    QCOMPARE(EngineTexts::translated(QStringLiteral("tags left out: chapter frames nested in chapter frames; the title (longer than 64 KiB)")),
              QStringLiteral("Tags weggelassen: Kapitel-Frames in Kapitel-Frames verschachtelt; der Titel (länger als 64 KiB)"));
-    QVERIFY2(AccessKeyClashes().isEmpty(), qPrintable(AccessKeyClashes().join("; ")));
+    QVERIFY2(accessKeyClashes().isEmpty(), qPrintable(accessKeyClashes().join("; ")));
 }
 
 namespace {
@@ -802,7 +802,7 @@ namespace {
 // Every text a window shows of its own, by the widget that shows it (and its place among the window's widgets,
 // which is the same in every language): labels, buttons, group boxes, tabs, hints in empty fields, menus and
 // their items, the toolbar and the list's column headers.
-QMap<QString, QString> ShownTexts(const QList<QWidget*>& windows)
+QMap<QString, QString> shownTexts(const QList<QWidget*>& windows)
 {
     QMap<QString, QString> texts;
     const auto keep = [&texts](const QString& key, const QString& text) {
@@ -813,7 +813,7 @@ QMap<QString, QString> ShownTexts(const QList<QWidget*>& windows)
     for (QWidget* window : windows) {
         const QString prefix = window->objectName() + u'/';
         keep(prefix + QStringLiteral("windowTitle"), window->windowTitle());
-        for (const auto& [name, text] : WindowTexts(window))
+        for (const auto& [name, text] : windowTexts(window))
             keep(prefix + name, text);
         for (QLineEdit* edit : window->findChildren<QLineEdit*>())
             keep(prefix + edit->objectName() + QStringLiteral("/hint"), edit->placeholderText());
@@ -844,13 +844,13 @@ void MainWindowTest::everyTextIsGerman()
                                &app_.program().folderScanWindow, app_.window().findChild<OptionsDialog*>(),
                                app_.window().findChild<HelpViewer*>()};
     };
-    app_.Start();
-    const QMap<QString, QString> english = ShownTexts(windows());
-    app_.Stop();
-    Translations::Install(QLocale(QLocale::German, QLocale::Germany));
-    const auto backToEnglish = qScopeGuard([] { Translations::Remove(); });
-    app_.Start();
-    const QMap<QString, QString> german = ShownTexts(windows());
+    app_.start();
+    const QMap<QString, QString> english = shownTexts(windows());
+    app_.stop();
+    Translations::install(QLocale(QLocale::German, QLocale::Germany));
+    const auto backToEnglish = qScopeGuard([] { Translations::remove(); });
+    app_.start();
+    const QMap<QString, QString> german = shownTexts(windows());
     const QSet<QString> alike{"Album", "Genre", "Standard", "Information", "Status", "Position", "&Format:", "Tunmill v" TUNMILL_VERSION,
                               "Copyright : ", "Original : ", "Tunmill", "&Information:", "[notag]", "OK"};
     QStringList untranslated;
@@ -865,9 +865,9 @@ void MainWindowTest::everyTextIsGerman()
 // without one).
 void MainWindowTest::buttonsHaveIcons()
 {
-    app_.Start();
+    app_.start();
     for (const char* name : {"addFileButton", "addDirectoryButton", "removeFileButton", "clearAllButton", "decodeButton"})
-        QVERIFY2(!app_.Find<QAction>(name)->icon().pixmap(16, 16).isNull(), name);
+        QVERIFY2(!app_.find<QAction>(name)->icon().pixmap(16, 16).isNull(), name);
     for (QPushButton* button : {app_.program().previewWindow.playButton, app_.program().previewWindow.pauseButton,
                                 app_.program().previewWindow.stopButton})
         QVERIFY2(!button->icon().pixmap(16, 16).isNull(), qPrintable(button->objectName()));
@@ -889,7 +889,7 @@ void MainWindowTest::renamedButtonsShowNoStandardIcon()
     QApplication::setStyle(new IconsOnButtons(QStyleFactory::create(style)));
     const auto restore = qScopeGuard([&style] { QApplication::setStyle(style); });
     QMap<QString, bool> hasIcon;
-    app_.answerer().Answer([&hasIcon](QDialog* dialog) {
+    app_.answerer().answer([&hasIcon](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         if (box == nullptr)
             return false;
@@ -898,7 +898,7 @@ void MainWindowTest::renamedButtonsShowNoStandardIcon()
         QMetaObject::invokeMethod(box->button(QMessageBox::Cancel), &QAbstractButton::click, Qt::QueuedConnection);
         return true;
     });
-    QCOMPARE(BatchBoxes::AskAboutExistingFiles(QStringLiteral("/music"), {QStringLiteral("a.wav")}), std::nullopt);
+    QCOMPARE(BatchBoxes::askAboutExistingFiles(QStringLiteral("/music"), {QStringLiteral("a.wav")}), std::nullopt);
     QCOMPARE(hasIcon, (QMap<QString, bool>{{"&Overwrite", false}, {"&Keep Both", false}, {"&Skip Existing", false}, {"Cancel", true},
                                                 {"Show Details...", false}}));
 }
@@ -906,8 +906,8 @@ void MainWindowTest::renamedButtonsShowNoStandardIcon()
 // Tab reaches every control of a window, top to bottom and left to right.
 void MainWindowTest::tabGoesThroughEveryControlInOrder()
 {
-    app_.Start({Song("a.mp3")});
-    QTRY_COMPARE(ListView::Rows(List()), 1);
+    app_.start({songPath("a.mp3")});
+    QTRY_COMPARE(ListView::rows(list()), 1);
     const auto chain = [](QWidget* window) {
         QStringList names;
         QWidget* widget = window;
@@ -919,12 +919,12 @@ void MainWindowTest::tabGoesThroughEveryControlInOrder()
         return names;
     };
     PreviewWindow& preview = app_.program().previewWindow;
-    preview.songFile = Song("a.mp3");
+    preview.songFile = songPath("a.mp3");
     preview.show();
     QCOMPARE(chain(&preview), (QStringList{"fileNameEdit", "informationEdit", "seekSlider", "playButton", "pauseButton", "stopButton"}));
     preview.close();
     TagEditorDialog& tags = app_.program().tagEditor;
-    tags.songFile = Song("a.mp3");
+    tags.songFile = songPath("a.mp3");
     tags.show();
     QCOMPARE(chain(&tags), (QStringList{"tabs", "titleEdit", "artistEdit", "albumEdit", "yearEdit", "genreCombo", "commentEdit",
                                         "saveButton", "cancelButton"}));
@@ -935,7 +935,7 @@ void MainWindowTest::tabGoesThroughEveryControlInOrder()
 // buttons) carry an accessible name and description; the others are named by their text.
 void MainWindowTest::everyControlHasAnAccessibleName()
 {
-    app_.Start();
+    app_.start();
     QStringList unnamed;
     for (QWidget* window : QList<QWidget*>{&app_.window(), &app_.program().previewWindow, &app_.program().tagEditor,
                                            &app_.program().aboutDialog, &app_.program().folderScanWindow,
@@ -967,15 +967,15 @@ void MainWindowTest::everyControlHasAnAccessibleName()
 
 void MainWindowTest::helpAndAbout()
 {
-    app_.Start();
-    QVERIFY(app_.Trigger("helpContentsAction"));
+    app_.start();
+    QVERIFY(app_.trigger("helpContentsAction"));
     auto* help = app_.window().findChild<HelpViewer*>();
     QVERIFY(help != nullptr && help->isVisible());
-    QCOMPARE(help->CurrentTopic(), QStringLiteral("Welcome"));
+    QCOMPARE(help->currentTopic(), QStringLiteral("Welcome"));
     QCOMPARE(help->windowTitle(), QStringLiteral("Tunmill Help: Welcome to Tunmill"));
     help->close();
-    app_.answerer().Cancel();
-    QVERIFY(app_.Trigger("aboutAction"));
+    app_.answerer().cancel();
+    QVERIFY(app_.trigger("aboutAction"));
     QCOMPARE(app_.program().aboutDialog.windowTitle(), QStringLiteral("About Tunmill..."));
     QVERIFY(app_.program().aboutDialog.isHidden());
     // A label marks its access key by underlining it; no "&" shows.
@@ -987,15 +987,15 @@ void MainWindowTest::helpAndAbout()
         }
     }
     // The maker's pages are named by the settings only; without them the menu item and the link wait.
-    QVERIFY(!app_.Find<QAction>("otherSoftwareAction")->isEnabled());
+    QVERIFY(!app_.find<QAction>("otherSoftwareAction")->isEnabled());
     QVERIFY(!app_.program().aboutDialog.linkLabel->isVisibleTo(&app_.program().aboutDialog));
     QSettings settings;
     settings.setValue("Web/MakerSite", "https://example.org/software");
     settings.setValue("Web/AboutLink", "https://example.org/about");
     settings.sync();
-    app_.Stop();
-    app_.Start();
-    QVERIFY(app_.Find<QAction>("otherSoftwareAction")->isEnabled());
+    app_.stop();
+    app_.start();
+    QVERIFY(app_.find<QAction>("otherSoftwareAction")->isEnabled());
     QVERIFY(app_.program().aboutDialog.linkLabel->isVisibleTo(&app_.program().aboutDialog));
     // The link shows the address it opens (here no browser opens it, and a box names it).
     QLabel* link = app_.program().aboutDialog.linkLabel;
@@ -1003,10 +1003,10 @@ void MainWindowTest::helpAndAbout()
     QVERIFY(!link->text().contains("software"));
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    app_.answerer().Click(QMessageBox::Ok);
+    app_.answerer().click(QMessageBox::Ok);
     emit link->linkActivated(QStringLiteral("#"));
     qputenv("PATH", path);
-    QCOMPARE(app_.answerer().Texts().last(),
+    QCOMPARE(app_.answerer().texts().last(),
              QStringLiteral("The address could not be opened (no web browser could be started):\n\nhttps://example.org/about"));
     settings.remove("Web");
 }
@@ -1016,63 +1016,63 @@ void MainWindowTest::webAddressWithoutABrowser()
 {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent");
-    app_.Start();
-    app_.answerer().Click(QMessageBox::Ok);
-    QVERIFY(app_.Trigger("findMusicAction"));
+    app_.start();
+    app_.answerer().click(QMessageBox::Ok);
+    QVERIFY(app_.trigger("findMusicAction"));
     qputenv("PATH", path);
-    QCOMPARE(app_.answerer().Texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
+    QCOMPARE(app_.answerer().texts(), QStringList{"The address could not be opened (no web browser could be started):\n\n"
                                              + app_.window().web.findMusic});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
     // A folder (the summary's Open Folder) is worded for a file manager.
     qputenv("PATH", "/nonexistent");
-    app_.answerer().Click(QMessageBox::Ok);
-    OpenInShell(QDir::tempPath());
+    app_.answerer().click(QMessageBox::Ok);
+    openInShell(QDir::tempPath());
     qputenv("PATH", path);
-    QCOMPARE(app_.answerer().Texts().last(), "The folder could not be opened (no file manager could be started):\n\n" + QDir::tempPath());
+    QCOMPARE(app_.answerer().texts().last(), "The folder could not be opened (no file manager could be started):\n\n" + QDir::tempPath());
 }
 
 // Asked at the start until it has once been answered, whatever the answer.
 void MainWindowTest::firstRunQuestion()
 {
-    QFile::remove(FileManagerVerb::FirstRunMarker());
-    app_.answerer().Click(QMessageBox::No);
-    app_.Start();
-    QCOMPARE(app_.answerer().Texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Question);
+    QFile::remove(FileManagerVerb::firstRunMarker());
+    app_.answerer().click(QMessageBox::No);
+    app_.start();
+    QCOMPARE(app_.answerer().texts(), QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Question);
     // Remembered as soon as it is answered: a second window started while the first is open does not ask.
-    QVERIFY(FileManagerVerb::FirstRunMarkerExists());
+    QVERIFY(FileManagerVerb::firstRunMarkerExists());
     {
         Program second({});
-        QCOMPARE(app_.answerer().Texts().size(), 1);
+        QCOMPARE(app_.answerer().texts().size(), 1);
     }
-    app_.Stop();
-    app_.Start();
-    QCOMPARE(app_.answerer().Texts().size(), 1);
-    QVERIFY(!QFile::exists(FileTypeKeys::DefaultStoreFile()));
+    app_.stop();
+    app_.start();
+    QCOMPARE(app_.answerer().texts().size(), 1);
+    QVERIFY(!QFile::exists(FileTypeKeys::defaultStoreFile()));
 }
 
 void MainWindowTest::fileManagerVerbCommands()
 {
-    app_.Start();
-    app_.answerer().Click(QMessageBox::Yes);
-    QVERIFY(app_.Trigger("addVerbAction"));
+    app_.start();
+    app_.answerer().click(QMessageBox::Yes);
+    QVERIFY(app_.trigger("addVerbAction"));
     FileTypeKeys root;
-    QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"),
+    QCOMPARE(root.defaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"),
              "\"" + QCoreApplication::applicationFilePath() + "\" \"%1\"");
-    app_.answerer().Click(QMessageBox::Yes);
-    QVERIFY(app_.Trigger("removeVerbAction"));
-    QCOMPARE(root.DefaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"), QString());
-    QCOMPARE(app_.answerer().Texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
+    app_.answerer().click(QMessageBox::Yes);
+    QVERIFY(app_.trigger("removeVerbAction"));
+    QCOMPARE(root.defaultValue("audio/mpeg\\Shell\\Decode with Tunmill\\command"), QString());
+    QCOMPARE(app_.answerer().texts(), (QStringList{"Would you like Tunmill to add options to your file manager for you to decode MP3s?",
                                               "Would you like Tunmill to remove the context menu items from your file manager?"}));
     // A store that cannot be written: the error box, and nothing else happens.
-    QFile::remove(FileTypeKeys::DefaultStoreFile());
-    QVERIFY(QDir().mkpath(FileTypeKeys::DefaultStoreFile()));
-    app_.answerer().Click(QMessageBox::Yes);
-    app_.answerer().Click(QMessageBox::Ok);
-    QVERIFY(app_.Trigger("addVerbAction"));
-    QCOMPARE(app_.answerer().Texts().last(), QStringLiteral("Failed to set data for ''"));
-    QCOMPARE(app_.answerer().Boxes().last().icon, QMessageBox::Critical);
-    QVERIFY(QDir().rmdir(FileTypeKeys::DefaultStoreFile()));
+    QFile::remove(FileTypeKeys::defaultStoreFile());
+    QVERIFY(QDir().mkpath(FileTypeKeys::defaultStoreFile()));
+    app_.answerer().click(QMessageBox::Yes);
+    app_.answerer().click(QMessageBox::Ok);
+    QVERIFY(app_.trigger("addVerbAction"));
+    QCOMPARE(app_.answerer().texts().last(), QStringLiteral("Failed to set data for ''"));
+    QCOMPARE(app_.answerer().boxes().last().icon, QMessageBox::Critical);
+    QVERIFY(QDir().rmdir(FileTypeKeys::defaultStoreFile()));
 }
 
 QTEST_MAIN(MainWindowTest)

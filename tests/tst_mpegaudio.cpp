@@ -18,7 +18,7 @@ constexpr quint32 Layer3At128 = 0xFFFB9064;  // MPEG-1 layer III, 128 kbit/s, 44
 constexpr quint32 Layer3At160 = 0xFFFBA064;  // the same at 160 kbit/s, frames of 522 bytes
 constexpr quint32 Mpeg2At8 = 0xFFF314C4;     // MPEG-2 layer III, 8 kbit/s, 24000 Hz, mono, frames of 24 bytes
 
-using Fixtures::Frames;
+using Fixtures::frames;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ private slots:
     void randomFilesKeepTheInvariants();
 
 private:
-    QString Write(const QString& name, const QByteArray& bytes) { return Fixtures::WriteFile(dir_.filePath(name), bytes); }
+    QString write(const QString& name, const QByteArray& bytes) { return Fixtures::writeFile(dir_.filePath(name), bytes); }
     QTemporaryDir dir_;
 };
 
@@ -69,22 +69,22 @@ void MpegAudioFileTest::initTestCase()
 
 void MpegAudioFileTest::acceptsConfirmedHeaderAtStart()
 {
-    const QString path = Write("stream.mp3", Frames(Layer3At128, 417, 400));
+    const QString path = write("stream.mp3", frames(Layer3At128, 417, 400));
     MpegAudioFile audio;
-    audio.SetAutoLoad(false);
-    audio.SetFileName(path);
-    QVERIFY(audio.ReadData().Ok());
-    QVERIFY(audio.IsValid());
-    QCOMPARE(audio.Version(), 1);
-    QCOMPARE(audio.LayerNr(), 3);
-    QCOMPARE(audio.SampleRate(), 44100);
-    QCOMPARE(audio.BitRate(), 128);
-    QCOMPARE(audio.Mode(), 1);
-    QVERIFY(!audio.ErrorProt());
-    QVERIFY(audio.Original());
-    QCOMPARE(audio.FrameLength(), 417);
-    QCOMPARE(audio.Length(), 417 * 400);
-    QCOMPARE(audio.Duration(), 417 * 400 * 8 / 128000);
+    audio.setAutoLoad(false);
+    audio.setFileName(path);
+    QVERIFY(audio.readData().ok());
+    QVERIFY(audio.isValid());
+    QCOMPARE(audio.version(), 1);
+    QCOMPARE(audio.layerNr(), 3);
+    QCOMPARE(audio.sampleRate(), 44100);
+    QCOMPARE(audio.bitRate(), 128);
+    QCOMPARE(audio.mode(), 1);
+    QVERIFY(!audio.errorProt());
+    QVERIFY(audio.original());
+    QCOMPARE(audio.frameLength(), 417);
+    QCOMPARE(audio.length(), 417 * 400);
+    QCOMPARE(audio.duration(), 417 * 400 * 8 / 128000);
 }
 
 void MpegAudioFileTest::searchPositions_data()
@@ -96,31 +96,31 @@ void MpegAudioFileTest::searchPositions_data()
 
     // A lone header at 0 (no second header 417 bytes on) before a 160 kbit/s stream.
     QTest::newRow("false sync before the real stream")
-        << Fixtures::Header(Layer3At128) + QByteArray(996, '\x11') + Frames(Layer3At160, 522, 10) << 0 << 160 << 0;
+        << Fixtures::header(Layer3At128) + QByteArray(996, '\x11') + frames(Layer3At160, 522, 10) << 0 << 160 << 0;
     // FF FB 90 FF at 0 is a usable header without confirmation; the search resumes at byte 1 and so finds
     // the two-frame stream at byte 3. Resuming four bytes on would only find its unconfirmed second frame.
     QTest::newRow("after a failed confirmation the search resumes one byte on")
-        << QByteArray("\xFF\xFB\x90", 3) + Frames(Layer3At128, 417, 2) + QByteArray(500, '\0') << 0 << 128 << 0;
+        << QByteArray("\xFF\xFB\x90", 3) + frames(Layer3At128, 417, 2) + QByteArray(500, '\0') << 0 << 128 << 0;
     // FF FB 90 FF at 50 has no room for its frame, so the search resumes four bytes on and never tries the
     // 24-byte frames that start at 53.
     QTest::newRow("after a frame without room the search resumes four bytes on")
-        << QByteArray(50, '\0') + QByteArray("\xFF\xFB\x90", 3) + Frames(Mpeg2At8, 24, 2) + QByteArray(10, '\0')
+        << QByteArray(50, '\0') + QByteArray("\xFF\xFB\x90", 3) + frames(Mpeg2At8, 24, 2) + QByteArray(10, '\0')
         << -1 << 0 << 0;
     QTest::newRow("ID3v2 tag in front")
-        << QByteArray("ID3\x03\x00\x00\x00\x03\x73\x76", 10) + QByteArray(63990, '\x22') + Frames(Layer3At128, 417, 40)
+        << QByteArray("ID3\x03\x00\x00\x00\x03\x73\x76", 10) + QByteArray(63990, '\x22') + frames(Layer3At128, 417, 40)
         << 0 << 128 << 64000;
     // Picture data that holds a confirmed header of its own (24-byte MPEG-2 frames) is skipped with its tag.
     QTest::newRow("ID3v2 tag holding a false stream")
-        << QByteArray("ID3\x04\x00\x00\x00\x00\x01\x00", 10) + QByteArray(10, '\0') + Frames(Mpeg2At8, 24, 5)
-               + QByteArray(8, '\0') + Frames(Layer3At128, 417, 40)
+        << QByteArray("ID3\x04\x00\x00\x00\x00\x01\x00", 10) + QByteArray(10, '\0') + frames(Mpeg2At8, 24, 5)
+               + QByteArray(8, '\0') + frames(Layer3At128, 417, 40)
         << 0 << 128 << 138;
     // A footer (flag 0x10) adds ten bytes behind the tag; a false stream starts in them.
     QTest::newRow("ID3v2 tag with a footer")
         << QByteArray("ID3\x04\x00\x10\x00\x00\x00\x0A", 10) + QByteArray(10, '\0') + QByteArray("3DI\x04\x00\x10", 6)
-               + Fixtures::Header(Mpeg2At8) + QByteArray(20, '\0') + Fixtures::Header(Mpeg2At8) + Frames(Layer3At128, 417, 40)
+               + Fixtures::header(Mpeg2At8) + QByteArray(20, '\0') + Fixtures::header(Mpeg2At8) + frames(Layer3At128, 417, 40)
         << 0 << 128 << 30;
     QTest::newRow("ID3v2 size past the end of the file: searched from the start")
-        << QByteArray("ID3\x03\x00\x00\x7F\x7F\x7F\x7F", 10) + Frames(Mpeg2At8, 24, 5) + Frames(Layer3At128, 417, 40)
+        << QByteArray("ID3\x03\x00\x00\x7F\x7F\x7F\x7F", 10) + frames(Mpeg2At8, 24, 5) + frames(Layer3At128, 417, 40)
         << 0 << 8 << 0;
     QTest::newRow("no header at all") << QByteArray(5000, '\x7F') << -1 << 0 << 0;
 }
@@ -132,17 +132,17 @@ void MpegAudioFileTest::searchPositions()
     QFETCH(int, bitRate);
     QFETCH(int, tagBytes);
     MpegAudioFile audio;
-    audio.SetAutoLoad(false);
-    audio.SetFileName(Write("search.mp3", bytes));
-    QCOMPARE(audio.ReadData(), result == 0 ? FileStatus() : FileStatus::NotMpeg());
-    QCOMPARE(audio.IsValid(), result == 0);
-    QCOMPARE(audio.BitRate(), bitRate);
-    QCOMPARE(audio.Length(), bytes.size());
+    audio.setAutoLoad(false);
+    audio.setFileName(write("search.mp3", bytes));
+    QCOMPARE(audio.readData(), result == 0 ? FileStatus() : FileStatus::notMpeg());
+    QCOMPARE(audio.isValid(), result == 0);
+    QCOMPARE(audio.bitRate(), bitRate);
+    QCOMPARE(audio.length(), bytes.size());
     // Leading data counts in the playing time, a leading ID3v2 tag does not.
     if (result == 0)
-        QCOMPARE(audio.Duration(), (bytes.size() - tagBytes) * 8 / (bitRate * 1000));
+        QCOMPARE(audio.duration(), (bytes.size() - tagBytes) * 8 / (bitRate * 1000));
     else
-        QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
+        QCOMPARE(audio.data().title, QStringLiteral("[notag]"));
 }
 
 void MpegAudioFileTest::loneHeaderNearEnd_data()
@@ -159,14 +159,14 @@ void MpegAudioFileTest::loneHeaderNearEnd()
 {
     QFETCH(int, bytesFromHeaderToEnd);
     QFETCH(bool, valid);
-    const QByteArray bytes = QByteArray(100, '\0') + Fixtures::Header(Layer3At128)
+    const QByteArray bytes = QByteArray(100, '\0') + Fixtures::header(Layer3At128)
         + QByteArray(bytesFromHeaderToEnd - 4, '\0');
     MpegAudioFile audio;
-    audio.SetAutoLoad(false);
-    audio.SetFileName(Write("lone.mp3", bytes));
-    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
-    QCOMPARE(audio.IsValid(), valid);
-    QCOMPARE(audio.BitRate(), valid ? 128 : 0);
+    audio.setAutoLoad(false);
+    audio.setFileName(write("lone.mp3", bytes));
+    QCOMPARE(audio.readData(), FileStatus::notMpeg());
+    QCOMPARE(audio.isValid(), valid);
+    QCOMPARE(audio.bitRate(), valid ? 128 : 0);
 }
 
 void MpegAudioFileTest::xingHeader_data()
@@ -192,31 +192,31 @@ void MpegAudioFileTest::xingHeader()
     QFETCH(int, offset);
     QFETCH(quint32, flags);
     QFETCH(int, duration);
-    const QByteArray bytes = Fixtures::XingFrame(header, frameLength, offset, flags, 1000) + Frames(header, frameLength, 20);
+    const QByteArray bytes = Fixtures::xingFrame(header, frameLength, offset, flags, 1000) + frames(header, frameLength, 20);
     MpegAudioFile audio;
-    audio.SetAutoLoad(false);
-    audio.SetFileName(Write("xing.mp3", bytes));
-    QVERIFY(audio.ReadData().Ok());
-    QVERIFY(audio.IsValid());
-    QCOMPARE(audio.BitRate(), -1);
-    QCOMPARE(audio.Duration(), duration);
-    QCOMPARE(audio.FrameLength(), bytes.size() / 1000);
+    audio.setAutoLoad(false);
+    audio.setFileName(write("xing.mp3", bytes));
+    QVERIFY(audio.readData().ok());
+    QVERIFY(audio.isValid());
+    QCOMPARE(audio.bitRate(), -1);
+    QCOMPARE(audio.duration(), duration);
+    QCOMPARE(audio.frameLength(), bytes.size() / 1000);
 }
 
 void MpegAudioFileTest::xingWithoutFrameCount()
 {
-    const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x2, 0) + Frames(Layer3At128, 417, 20);
+    const QByteArray bytes = Fixtures::xingFrame(Layer3At128, 417, 36, 0x2, 0) + frames(Layer3At128, 417, 20);
     int asked = 0;
     MpegAudioFile audio;
-    audio.SetHooks({[&asked](const AudioData&, const FileStatus&) { ++asked; return ReadAnswer::Cancel; }, {}});
-    audio.SetAutoLoad(false);
-    audio.SetFileName(Write("xing-no-count.mp3", bytes));
+    audio.setHooks({[&asked](const AudioData&, const FileStatus&) { ++asked; return ReadAnswer::Cancel; }, {}});
+    audio.setAutoLoad(false);
+    audio.setFileName(write("xing-no-count.mp3", bytes));
     // A file that reads the same again: nobody is asked to retry it.
-    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
+    QCOMPARE(audio.readData(), FileStatus::notMpeg());
     QCOMPARE(asked, 0);
-    QCOMPARE(audio.Duration(), 0);
-    QCOMPARE(audio.BitRate(), -1);
-    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.duration(), 0);
+    QCOMPARE(audio.bitRate(), -1);
+    QVERIFY(audio.isValid());
 }
 
 void MpegAudioFileTest::tinyFiles_data()
@@ -224,8 +224,8 @@ void MpegAudioFileTest::tinyFiles_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("result");
     for (int size = 0; size <= 5; ++size)
-        QTest::addRow("%d bytes", size) << Fixtures::Header(Layer3At128).left(size) + QByteArray(qMax(0, size - 4), '\0') << 0;
-    QTest::newRow("6 bytes") << Fixtures::Header(Layer3At128) + QByteArray(2, '\0') << -1;
+        QTest::addRow("%d bytes", size) << Fixtures::header(Layer3At128).left(size) + QByteArray(qMax(0, size - 4), '\0') << 0;
+    QTest::newRow("6 bytes") << Fixtures::header(Layer3At128) + QByteArray(2, '\0') << -1;
 }
 
 // Files of 5 bytes or fewer read as "nothing there", longer ones without audio as no MPEG audio; neither asks the
@@ -236,29 +236,29 @@ void MpegAudioFileTest::tinyFiles()
     QFETCH(int, result);
     int asked = 0;
     MpegAudioFile audio;
-    audio.SetHooks({[&asked](const AudioData&, const FileStatus&) { ++asked; return ReadAnswer::Ignore; }, {}});
-    audio.SetAutoLoad(false);
-    const QString path = Write("tiny.mp3", bytes);
-    audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), result == 0 ? FileStatus() : FileStatus::NotMpeg());
+    audio.setHooks({[&asked](const AudioData&, const FileStatus&) { ++asked; return ReadAnswer::Ignore; }, {}});
+    audio.setAutoLoad(false);
+    const QString path = write("tiny.mp3", bytes);
+    audio.setFileName(path);
+    QCOMPARE(audio.readData(), result == 0 ? FileStatus() : FileStatus::notMpeg());
     QCOMPARE(asked, 0);
-    QVERIFY(!audio.IsValid());
-    QCOMPARE(audio.FileName(), path);
-    QCOMPARE(audio.Length(), result == 0 ? 0 : 6);
+    QVERIFY(!audio.isValid());
+    QCOMPARE(audio.fileName(), path);
+    QCOMPARE(audio.length(), result == 0 ? 0 : 6);
 }
 
 void MpegAudioFileTest::fileOf128BytesIsNotExaminedForTag()
 {
     // Five 24-byte frames with a tag's first bytes in the last 128 bytes: the file is 128 bytes long.
-    QByteArray bytes = Frames(Mpeg2At8, 24, 5) + QByteArray(8, '\0');
+    QByteArray bytes = frames(Mpeg2At8, 24, 5) + QByteArray(8, '\0');
     bytes.replace(0 + 24 * 4 + 4, 3, "TAG");
     QCOMPARE(bytes.size(), 128);
     bytes.replace(4, 3, "TAG");
     MpegAudioFile audio;
-    audio.SetFileName(Write("short.mp3", bytes));
-    QVERIFY(audio.IsValid());
-    QVERIFY(!audio.IsTagged());
-    QCOMPARE(audio.Data().Title, QStringLiteral("[notag]"));
+    audio.setFileName(write("short.mp3", bytes));
+    QVERIFY(audio.isValid());
+    QVERIFY(!audio.isTagged());
+    QCOMPARE(audio.data().title, QStringLiteral("[notag]"));
 }
 
 void MpegAudioFileTest::missingFile_data()
@@ -277,18 +277,18 @@ void MpegAudioFileTest::missingFile()
     QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3"));
     QList<AudioData> asked;
     MpegAudioFile audio;
-    audio.SetHooks({[&asked](const AudioData& data, const FileStatus&) { asked.append(data); return ReadAnswer::Cancel; }, {}});
-    audio.SetAutoLoad(false);
-    audio.SetFileName(dir_.filePath(name));
-    QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
+    audio.setHooks({[&asked](const AudioData& data, const FileStatus&) { asked.append(data); return ReadAnswer::Cancel; }, {}});
+    audio.setAutoLoad(false);
+    audio.setFileName(dir_.filePath(name));
+    QCOMPARE(audio.readData(), FileStatus::cancelled());
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].Title, title);
-    QCOMPARE(asked[0].FileName, dir_.filePath(name));
-    QCOMPARE(audio.Data().TagId, QStringLiteral("BAD"));
-    QVERIFY(!audio.IsValid());
+    QCOMPARE(asked[0].title, title);
+    QCOMPARE(asked[0].fileName, dir_.filePath(name));
+    QCOMPARE(audio.data().tagId, QStringLiteral("BAD"));
+    QVERIFY(!audio.isValid());
 
-    audio.SetHooks({});
-    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
+    audio.setHooks({});
+    QCOMPARE(audio.readData(), FileStatus::notMpeg());
 }
 
 void MpegAudioFileTest::retryRepeatsTheRead()
@@ -297,30 +297,30 @@ void MpegAudioFileTest::retryRepeatsTheRead()
     QFile::remove(path);
     int asked = 0;
     MpegAudioFile audio;
-    audio.SetHooks({[&](const AudioData&, const FileStatus&) {
+    audio.setHooks({[&](const AudioData&, const FileStatus&) {
                         if (++asked == 2)
-                            Fixtures::WriteFile(path, Frames(Layer3At128, 417, 10));
+                            Fixtures::writeFile(path, frames(Layer3At128, 417, 10));
                         return ReadAnswer::Retry;
                     },
                     {}});
-    audio.SetFileName(path);
+    audio.setFileName(path);
     QCOMPARE(asked, 2);
-    QVERIFY(audio.IsValid());
-    QCOMPARE(audio.Data().Title, QStringLiteral("appears.mp3"));
+    QVERIFY(audio.isValid());
+    QCOMPARE(audio.data().title, QStringLiteral("appears.mp3"));
 }
 
 void MpegAudioFileTest::unopenableFileGivesSystemError()
 {
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
-    const QString path = Write("locked.mp3", Frames(Layer3At128, 417, 10));
+    const QString path = write("locked.mp3", frames(Layer3At128, 417, 10));
     QFile::setPermissions(path, QFileDevice::Permissions());
-    const int result = Fixtures::RunUnprivileged([&path] {
+    const int result = Fixtures::runUnprivileged([&path] {
         MpegAudioFile audio;
-        audio.SetAutoLoad(false);
-        audio.SetFileName(path);
-        const FileStatus status = audio.ReadData();
-        const bool systemError = status.Type() == FileStatus::Kind::SystemError;
-        return audio.FileName() == path && !audio.IsValid() && systemError ? status.SystemCode() : -1000;
+        audio.setAutoLoad(false);
+        audio.setFileName(path);
+        const FileStatus status = audio.readData();
+        const bool systemError = status.type() == FileStatus::Kind::SystemError;
+        return audio.fileName() == path && !audio.isValid() && systemError ? status.systemCode() : -1000;
     });
     QCOMPARE(result, EACCES);
 }
@@ -342,17 +342,17 @@ void MpegAudioFileTest::reportsProgressEvery300Bytes()
 {
     QFETCH(QByteArray, front);
     QFETCH(int, reports);
-    const QString path = Write("progress.mp3", front + Frames(Layer3At128, 417, 10));
+    const QString path = write("progress.mp3", front + frames(Layer3At128, 417, 10));
     int told = 0;
     MpegAudioFile audio({{}, [&told] { ++told; }});
-    audio.SetFileName(path);
-    QVERIFY(audio.IsValid());
+    audio.setFileName(path);
+    QVERIFY(audio.isValid());
     QCOMPARE(told, reports);
 }
 
 void MpegAudioFileTest::fileFacts()
 {
-    const QString path = Write("stamped.mp3", Frames(Layer3At128, 417, 10));
+    const QString path = write("stamped.mp3", frames(Layer3At128, 417, 10));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime(QDate(2024, 5, 17), QTime(13, 45, 31)), QFileDevice::FileModificationTime));
@@ -362,20 +362,20 @@ void MpegAudioFileTest::fileFacts()
     const QString previous = QDir::currentPath();
     QDir::setCurrent(dir_.path());
     MpegAudioFile audio;
-    audio.SetFileName(QStringLiteral("./sub/../stamped.mp3"));
+    audio.setFileName(QStringLiteral("./sub/../stamped.mp3"));
     QDir::setCurrent(previous);
-    QCOMPARE(audio.FileName(), path);
+    QCOMPARE(audio.fileName(), path);
     // 2024-05-17 13:45:31 local time: date (44 << 9 | 5 << 5 | 17), time (13 << 11 | 45 << 5 | 31 / 2).
-    QCOMPARE(audio.FileDate(), qint32(22705u << 16 | 28079u));
-    QVERIFY(audio.IsValid());
+    QCOMPARE(audio.fileDate(), qint32(22705u << 16 | 28079u));
+    QVERIFY(audio.isValid());
 
     // A stamp before 1980 has no DOS form; the file still counts as stamped.
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime(QDate(1970, 1, 2), QTime(0, 0)), QFileDevice::FileModificationTime));
     file.close();
-    audio.ReadData();
-    QCOMPARE(audio.FileDate(), -1);
-    QVERIFY(audio.IsValid());
+    audio.readData();
+    QCOMPARE(audio.fileDate(), -1);
+    QVERIFY(audio.isValid());
 }
 
 void MpegAudioFileTest::largeFilesUse64BitSizes_data()
@@ -395,14 +395,14 @@ void MpegAudioFileTest::largeFilesUse64BitSizes()
     QFETCH(int, frameLength);
     QFETCH(qint64, size);
     QFETCH(int, duration);
-    const QString path = Write("large.mp3", Frames(header, frameLength, 3));
+    const QString path = write("large.mp3", frames(header, frameLength, 3));
     QVERIFY(QFile::resize(path, size));
     MpegAudioFile audio;
-    audio.SetFileName(path);
+    audio.setFileName(path);
     QFile::remove(path);
-    QVERIFY(audio.IsValid());
-    QCOMPARE(audio.Length(), size);
-    QCOMPARE(audio.Duration(), duration);
+    QVERIFY(audio.isValid());
+    QCOMPARE(audio.length(), size);
+    QCOMPARE(audio.duration(), duration);
 }
 
 void MpegAudioFileTest::longPathsAreKept()
@@ -412,34 +412,34 @@ void MpegAudioFileTest::longPathsAreKept()
         folder += QStringLiteral("/a-folder-name-of-fifty-characters-to-make-it-long%1").arg(i);
         QVERIFY(QDir().mkpath(folder));
     }
-    const QString path = Fixtures::WriteFile(folder + QStringLiteral("/song.mp3"), Frames(Layer3At128, 417, 10));
+    const QString path = Fixtures::writeFile(folder + QStringLiteral("/song.mp3"), frames(Layer3At128, 417, 10));
     QVERIFY(path.size() > 300);
     MpegAudioFile audio;
-    audio.SetFileName(path);
-    QCOMPARE(audio.FileName(), path);
-    QVERIFY(audio.IsValid());
+    audio.setFileName(path);
+    QCOMPARE(audio.fileName(), path);
+    QVERIFY(audio.isValid());
 }
 
 void MpegAudioFileTest::titleFallbacks()
 {
     const QString name = QStringLiteral("a-song-name-longer-than-thirty-characters.mp3");
-    const QString path = Write(name, Frames(Layer3At128, 417, 10));
+    const QString path = write(name, frames(Layer3At128, 417, 10));
     MpegAudioFile audio;
-    audio.SetFileName(path);
-    QCOMPARE(audio.Title(), QStringLiteral("Unknown Title"));
-    QCOMPARE(audio.Artist(), QStringLiteral("Unknown Artist"));
-    QCOMPARE(audio.Data().Title, name.left(30));
+    audio.setFileName(path);
+    QCOMPARE(audio.title(), QStringLiteral("Unknown Title"));
+    QCOMPARE(audio.artist(), QStringLiteral("Unknown Artist"));
+    QCOMPARE(audio.data().title, name.left(30));
 
-    audio.SetUnknownTitle(QString());
-    audio.SetUnknownArtist(QString());
-    QCOMPARE(audio.Title(), name.left(30));
-    QCOMPARE(audio.Artist(), QStringLiteral("[notag]"));
+    audio.setUnknownTitle(QString());
+    audio.setUnknownArtist(QString());
+    QCOMPARE(audio.title(), name.left(30));
+    QCOMPARE(audio.artist(), QStringLiteral("[notag]"));
 
     MpegAudioFile fresh;  // never read: the zero record, and the fall-back texts
-    QVERIFY(!fresh.IsValid());
-    QCOMPARE(fresh.Title(), QStringLiteral("Unknown Title"));
-    QCOMPARE(fresh.Data().TagId, QString());
-    QCOMPARE(fresh.GenreNr(), 0);
+    QVERIFY(!fresh.isValid());
+    QCOMPARE(fresh.title(), QStringLiteral("Unknown Title"));
+    QCOMPARE(fresh.data().tagId, QString());
+    QCOMPARE(fresh.genreNr(), 0);
 }
 
 void MpegAudioFileTest::titlesOfTheTags_data()
@@ -466,21 +466,21 @@ void MpegAudioFileTest::titlesOfTheTags()
     QFETCH(QStringList, tagArguments);
     QFETCH(QString, title);
     const QString path = dir_.filePath(QStringLiteral("tagged.mp3"));
-    QVERIFY(Fixtures::Encode(path, QStringList{"lame", "-b", "64"} + tagArguments, 44100, 2, 0.5));
+    QVERIFY(Fixtures::encode(path, QStringList{"lame", "-b", "64"} + tagArguments, 44100, 2, 0.5));
     MpegAudioFile audio;
-    audio.SetFileName(path);
-    QVERIFY(audio.IsValid());
-    QCOMPARE(audio.Title(), title);
+    audio.setFileName(path);
+    QVERIFY(audio.isValid());
+    QCOMPARE(audio.title(), title);
 }
 
 void MpegAudioFileTest::durationTime()
 {
     // 142598 frames of 1152 samples at 44100 Hz play 3724.99 s, which rounds to 3725 s = 1:02:05.
-    const QByteArray bytes = Fixtures::XingFrame(Layer3At128, 417, 36, 0x1, 142598) + Frames(Layer3At128, 417, 5);
+    const QByteArray bytes = Fixtures::xingFrame(Layer3At128, 417, 36, 0x1, 142598) + frames(Layer3At128, 417, 5);
     MpegAudioFile audio;
-    audio.SetFileName(Write("long.mp3", bytes));
-    QCOMPARE(audio.Duration(), 3725);
-    QCOMPARE(audio.DurationTime(), QTime(1, 2, 5));
+    audio.setFileName(write("long.mp3", bytes));
+    QCOMPARE(audio.duration(), 3725);
+    QCOMPARE(audio.durationTime(), QTime(1, 2, 5));
 }
 
 void MpegAudioFileTest::realFiles_data()
@@ -514,26 +514,26 @@ void MpegAudioFileTest::realFiles()
     QFETCH(int, bitRate);
     QFETCH(int, mode);
     const QString path = dir_.filePath(QStringLiteral("real.mp3"));
-    QVERIFY(Fixtures::Encode(path, encoder, sampleRate, channels, 2.0));
+    QVERIFY(Fixtures::encode(path, encoder, sampleRate, channels, 2.0));
     MpegAudioFile audio;
-    audio.SetFileName(path);
-    QVERIFY(audio.IsValid());
-    QCOMPARE(audio.Version(), version);
-    QCOMPARE(audio.LayerNr(), layer);
-    QCOMPARE(audio.SampleRate(), sampleRate);
-    QCOMPARE(audio.BitRate(), bitRate);
-    QCOMPARE(audio.Mode(), mode);
+    audio.setFileName(path);
+    QVERIFY(audio.isValid());
+    QCOMPARE(audio.version(), version);
+    QCOMPARE(audio.layerNr(), layer);
+    QCOMPARE(audio.sampleRate(), sampleRate);
+    QCOMPARE(audio.bitRate(), bitRate);
+    QCOMPARE(audio.mode(), mode);
     if (bitRate > 0)
-        QCOMPARE(audio.Duration(), audio.Length() * 8 / (bitRate * 1000));
-    QCOMPARE(audio.Duration(), 2);
+        QCOMPARE(audio.duration(), audio.length() * 8 / (bitRate * 1000));
+    QCOMPARE(audio.duration(), 2);
 }
 
 // Random bytes and damaged streams (run under the sanitizers too): every read ends, with a consistent record.
 void MpegAudioFileTest::randomFilesKeepTheInvariants()
 {
     QRandomGenerator random(20261216);
-    const QByteArray stream = Frames(Layer3At128, 417, 6) + Fixtures::XingFrame(0xFFF384C4u, 192, 13, 0xF, 7)
-        + Frames(0xFFF384C4u, 192, 3) + Fixtures::Id3v1("T");
+    const QByteArray stream = frames(Layer3At128, 417, 6) + Fixtures::xingFrame(0xFFF384C4u, 192, 13, 0xF, 7)
+        + frames(0xFFF384C4u, 192, 3) + Fixtures::id3v1("T");
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = stream.left(int(random.bounded(stream.size() + 1)));
         for (int flips = int(random.bounded(40)); flips > 0 && !bytes.isEmpty(); --flips)
@@ -544,16 +544,16 @@ void MpegAudioFileTest::randomFilesKeepTheInvariants()
                 byte = char(random.bounded(8) == 0 ? 0xFF : random.bounded(256));
         }
         MpegAudioFile audio;
-        audio.SetAutoLoad(false);
-        audio.SetFileName(Write("random.mp3", bytes));
-        const FileStatus result = audio.ReadData();
-        QVERIFY(result.Ok() || result == FileStatus::NotMpeg());
-        QCOMPARE(audio.Length(), bytes.size() > 5 ? bytes.size() : 0);
-        if (audio.IsValid()) {
-            QVERIFY(audio.Version() >= 1 && audio.Version() <= 3);
-            QVERIFY(audio.LayerNr() >= 1 && audio.LayerNr() <= 3);
-            QVERIFY(audio.SampleRate() >= 8000);
-        } else if (result.Ok()) {
+        audio.setAutoLoad(false);
+        audio.setFileName(write("random.mp3", bytes));
+        const FileStatus result = audio.readData();
+        QVERIFY(result.ok() || result == FileStatus::notMpeg());
+        QCOMPARE(audio.length(), bytes.size() > 5 ? bytes.size() : 0);
+        if (audio.isValid()) {
+            QVERIFY(audio.version() >= 1 && audio.version() <= 3);
+            QVERIFY(audio.layerNr() >= 1 && audio.layerNr() <= 3);
+            QVERIFY(audio.sampleRate() >= 8000);
+        } else if (result.ok()) {
             QVERIFY(bytes.size() <= 5);
         }
     }

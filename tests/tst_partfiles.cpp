@@ -43,8 +43,8 @@ void PartFilesTest::staleParts()
     QFETCH(bool, removed);
     QTemporaryDir folder;
     const qint64 pid = writerRuns ? QCoreApplication::applicationPid() : 999999999;
-    const QString name = QString::fromStdString(PartFiles::Name(pid_t(pid), 3));
-    const QString path = Fixtures::WriteFile(folder.filePath(name), "samples");
+    const QString name = QString::fromStdString(PartFiles::name(pid_t(pid), 3));
+    const QString path = Fixtures::writeFile(folder.filePath(name), "samples");
     if (!changedLately) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -53,9 +53,9 @@ void PartFilesTest::staleParts()
     const int writer = ::open(QFile::encodeName(path).constData(), O_RDWR);
     QVERIFY(writer >= 0);
     if (held)
-        QVERIFY(PartFiles::Hold(writer));
-    const QString other = Fixtures::WriteFile(folder.filePath("other.txt"), "not ours");
-    WavNames::RemoveStaleParts(folder.path());
+        QVERIFY(PartFiles::hold(writer));
+    const QString other = Fixtures::writeFile(folder.filePath("other.txt"), "not ours");
+    WavNames::removeStaleParts(folder.path());
     ::close(writer);
     QCOMPARE(QFile::exists(path), !removed);
     QVERIFY(QFile::exists(other));

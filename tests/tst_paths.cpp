@@ -44,18 +44,18 @@ void PathsTest::parts()
     QFETCH(QString, folder);
     QFETCH(QString, extension);
     QFETCH(QString, wav);
-    QCOMPARE(Paths::FileNamePart(path), name);
-    QCOMPARE(Paths::ChangeExtension(path, QStringLiteral(".wav")), wav);
-    QCOMPARE(Paths::FolderPart(path), folder);
-    QCOMPARE(Paths::Extension(path), extension);
-    QCOMPARE(Paths::HasExtension(path, QLatin1StringView(".mp3")), extension.toLower() == QLatin1StringView(".mp3"));
+    QCOMPARE(Paths::fileNamePart(path), name);
+    QCOMPARE(Paths::changeExtension(path, QStringLiteral(".wav")), wav);
+    QCOMPARE(Paths::folderPart(path), folder);
+    QCOMPARE(Paths::extension(path), extension);
+    QCOMPARE(Paths::hasExtension(path, QLatin1StringView(".mp3")), extension.toLower() == QLatin1StringView(".mp3"));
 }
 
 void PathsTest::fullPath()
 {
-    QCOMPARE(Paths::FullPath(QStringLiteral("/a/./b/../c//d.mp3")), QStringLiteral("/a/c/d.mp3"));
-    QCOMPARE(Paths::FullPath(QStringLiteral("x/y.mp3")), QDir::currentPath() + QStringLiteral("/x/y.mp3"));
-    QCOMPARE(Paths::FullPath(QString()), QString());
+    QCOMPARE(Paths::fullPath(QStringLiteral("/a/./b/../c//d.mp3")), QStringLiteral("/a/c/d.mp3"));
+    QCOMPARE(Paths::fullPath(QStringLiteral("x/y.mp3")), QDir::currentPath() + QStringLiteral("/x/y.mp3"));
+    QCOMPARE(Paths::fullPath(QString()), QString());
 }
 
 void PathsTest::playlistEntries_data()
@@ -76,7 +76,7 @@ void PathsTest::playlistEntries()
     QFETCH(QString, playlist);
     QFETCH(QString, entry);
     QFETCH(QString, resolved);
-    QCOMPARE(Paths::ResolvePlaylistEntry(playlist, entry), resolved);
+    QCOMPARE(Paths::resolvePlaylistEntry(playlist, entry), resolved);
 }
 
 void PathsTest::namesAsBytes_data()
@@ -105,9 +105,9 @@ void PathsTest::namesAsBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, readable);
-    const QString path = NativePath::FromNative(bytes);
-    QCOMPARE(NativePath::ToNative(path), bytes);
-    QCOMPARE(NativePath::Readable(path), readable);
+    const QString path = NativePath::fromNative(bytes);
+    QCOMPARE(NativePath::toNative(path), bytes);
+    QCOMPARE(NativePath::readable(path), readable);
 }
 
 void PathsTest::namesFoundByTheirBytes()
@@ -115,26 +115,26 @@ void PathsTest::namesFoundByTheirBytes()
     Fixtures::ByteNamedDir dir;
     const QByteArray folder = QFile::encodeName(dir.path()) + "/dossier \xE9t\xE9";
     QVERIFY(::mkdir(folder.constData(), 0755) == 0);
-    const QByteArray file = Fixtures::WriteFileNamed(NativePath::FromNative(folder), "chanson \xE0 boire.mp3", "12345");
+    const QByteArray file = Fixtures::writeFileNamed(NativePath::fromNative(folder), "chanson \xE0 boire.mp3", "12345");
 
-    const QString path = NativePath::FromNative(file);
-    const NativePath::Info info = NativePath::Stat(path);
+    const QString path = NativePath::fromNative(file);
+    const NativePath::Info info = NativePath::stat(path);
     QVERIFY(info.exists && info.isFile && !info.isFolder);
     QCOMPARE(info.size, 5);
-    QVERIFY(NativePath::Stat(NativePath::FromNative(folder)).isFolder);
-    QVERIFY(!NativePath::Stat(NativePath::Readable(path)).exists);
-    const QList<NativePath::Entry> entries = NativePath::List(NativePath::FromNative(folder));
+    QVERIFY(NativePath::stat(NativePath::fromNative(folder)).isFolder);
+    QVERIFY(!NativePath::stat(NativePath::readable(path)).exists);
+    const QList<NativePath::Entry> entries = NativePath::list(NativePath::fromNative(folder));
     QCOMPARE(entries.size(), 1);
-    QCOMPARE(entries.first().name, NativePath::FromNative("chanson \xE0 boire.mp3"));
+    QCOMPARE(entries.first().name, NativePath::fromNative("chanson \xE0 boire.mp3"));
     // The readable form (as Qt's file dialog gives it) leads back to the file, through the folder too.
-    QCOMPARE(NativePath::Resolve(NativePath::Readable(path)), path);
-    QCOMPARE(NativePath::Resolve(dir.filePath("none\uFFFD.mp3")), dir.filePath("none\uFFFD.mp3"));
+    QCOMPARE(NativePath::resolve(NativePath::readable(path)), path);
+    QCOMPARE(NativePath::resolve(dir.filePath("none\uFFFD.mp3")), dir.filePath("none\uFFFD.mp3"));
     QFile opened;
-    QCOMPARE(NativePath::OpenToRead(&opened, path), QString());
+    QCOMPARE(NativePath::openToRead(&opened, path), QString());
     QCOMPARE(opened.readAll(), QByteArray("12345"));
-    QVERIFY(NativePath::Remove(path));
-    QVERIFY(!NativePath::Stat(path).exists);
-    QCOMPARE(NativePath::OpenToRead(&opened, path), QStringLiteral("No such file or directory"));
+    QVERIFY(NativePath::remove(path));
+    QVERIFY(!NativePath::stat(path).exists);
+    QCOMPARE(NativePath::openToRead(&opened, path), QStringLiteral("No such file or directory"));
 }
 
 QTEST_GUILESS_MAIN(PathsTest)

@@ -12,9 +12,9 @@
 
 namespace {
 
-QByteArray Stream()
+QByteArray stream()
 {
-    return Fixtures::Frames(0xFFFB9064, 417, 10);
+    return Fixtures::frames(0xFFFB9064, 417, 10);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ private slots:
     void itemsOutOfRange();
 
 private:
-    QString Playlist(const QByteArray& text) { return Fixtures::WriteFile(dir_.filePath("music/list.pls"), text); }
+    QString playlistFile(const QByteArray& text) { return Fixtures::writeFile(dir_.filePath("music/list.pls"), text); }
     QTemporaryDir dir_;
     QStringList asked_;
 };
@@ -54,10 +54,10 @@ void PlsPlaylistTest::initTestCase()
     QVERIFY(QDir(dir_.path()).mkpath("other"));
     for (const char* name : {"music/a.mp3", "music/b.mp3", "music/c.mp3", "music/d.mp3", "music/sub/e.mp3",
                              "other/f.mp3"})
-        Fixtures::WriteFile(dir_.filePath(name), Stream());
+        Fixtures::writeFile(dir_.filePath(name), stream());
     for (int k = 0; k <= 17; ++k)
-        Fixtures::WriteFile(dir_.filePath(QStringLiteral("music/n%1.mp3").arg(k)), Stream());
-    Fixtures::WriteFile(dir_.filePath("music/tiny.mp3"), "12345");
+        Fixtures::writeFile(dir_.filePath(QStringLiteral("music/n%1.mp3").arg(k)), stream());
+    Fixtures::writeFile(dir_.filePath("music/tiny.mp3"), "12345");
 }
 
 void PlsPlaylistTest::init()
@@ -111,10 +111,10 @@ void PlsPlaylistTest::entryNumbering()
     QFETCH(QByteArray, playlist);
     QFETCH(QStringList, loaded);
     PlsPlaylist list;
-    QCOMPARE(list.LoadPlaylist(Playlist(playlist)), PlsPlaylist::Loaded::Whole);
+    QCOMPARE(list.loadPlaylist(playlistFile(playlist)), PlsPlaylist::Loaded::Whole);
     QStringList names;
-    for (int i = 0; i < list.Count(); ++i)
-        names << list.Items(i).FileName().mid(dir_.path().size() + 7);
+    for (int i = 0; i < list.count(); ++i)
+        names << list.items(i).fileName().mid(dir_.path().size() + 7);
     QCOMPARE(names, loaded);
 }
 
@@ -136,20 +136,20 @@ void PlsPlaylistTest::entryPaths()
     QFETCH(QString, resolved);
     entry.replace(u'@', dir_.path());
     PlsPlaylist list({[this](const AudioData& data, const FileStatus&) {
-                          asked_ << data.FileName;
+                          asked_ << data.fileName;
                           return ReadAnswer::Cancel;
                       },
                       {}});
-    const PlsPlaylist::Loaded result = list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
+    const PlsPlaylist::Loaded result = list.loadPlaylist(playlistFile("[playlist]\nNumberOfEntries=1\nFile1=" + entry.toUtf8() + "\n"));
     if (resolved.isEmpty()) {  // no such file: named, not read, nobody asked
         QCOMPARE(result, PlsPlaylist::Loaded::Whole);
-        QCOMPARE(list.Count(), 0);
-        QCOMPARE(list.MissingSongs().size(), 1);
+        QCOMPARE(list.count(), 0);
+        QCOMPARE(list.missingSongs().size(), 1);
         QVERIFY(asked_.isEmpty());
     } else {
         QCOMPARE(result, PlsPlaylist::Loaded::Whole);
-        QCOMPARE(list.Count(), 1);
-        QCOMPARE(list.Items(0).FileName(), dir_.filePath(resolved));
+        QCOMPARE(list.count(), 1);
+        QCOMPARE(list.items(0).fileName(), dir_.filePath(resolved));
         QVERIFY(asked_.isEmpty());
     }
 }
@@ -157,64 +157,64 @@ void PlsPlaylistTest::entryPaths()
 void PlsPlaylistTest::cancelStopsTheLoad()
 {
     // A file that cannot be read (a file that holds no MPEG audio asks nothing: it reads the same again).
-    const QString locked = Fixtures::WriteFile(dir_.filePath("music/locked.mp3"), "a song, once");
+    const QString locked = Fixtures::writeFile(dir_.filePath("music/locked.mp3"), "a song, once");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
-    Fixtures::WriteFile(dir_.filePath("music/text.mp3"), "words, not a song");
+    Fixtures::writeFile(dir_.filePath("music/text.mp3"), "words, not a song");
     QList<FileStatus> statuses;
     PlsPlaylist list({[&](const AudioData& data, const FileStatus& status) {
-                          asked_ << data.FileName;
+                          asked_ << data.fileName;
                           statuses << status;
                           return ReadAnswer::Cancel;
                       },
                       {}});
-    const QString path = Playlist("[playlist]\nNumberOfEntries=5\nFile1=a.mp3\nFile2=text.mp3\nFile3=b.mp3\nFile4=locked.mp3\nFile5=d.mp3\n");
+    const QString path = playlistFile("[playlist]\nNumberOfEntries=5\nFile1=a.mp3\nFile2=text.mp3\nFile3=b.mp3\nFile4=locked.mp3\nFile5=d.mp3\n");
     const Fixtures::Unprivileged nobody;
-    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Stopped);
-    QCOMPARE(list.Count(), 2);
+    QCOMPARE(list.loadPlaylist(path), PlsPlaylist::Loaded::Stopped);
+    QCOMPARE(list.count(), 2);
     QCOMPARE(asked_, QStringList{locked});
-    QCOMPARE(statuses, QList<FileStatus>{FileStatus::SystemError(EACCES)});
+    QCOMPARE(statuses, QList<FileStatus>{FileStatus::systemError(EACCES)});
 }
 
 void PlsPlaylistTest::withoutCallbackUnreadableEntriesAreSkipped()
 {
     PlsPlaylist list;
-    QCOMPARE(list.LoadPlaylist(Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=gone.mp3\nFile3=c.mp3\n")),
+    QCOMPARE(list.loadPlaylist(playlistFile("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=gone.mp3\nFile3=c.mp3\n")),
              PlsPlaylist::Loaded::Whole);
-    QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.AddFile(dir_.filePath("music/gone.mp3")), FileStatus::NotMpeg());
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.addFile(dir_.filePath("music/gone.mp3")), FileStatus::notMpeg());
 }
 
 void PlsPlaylistTest::itemsTakeTheListsSettings()
 {
     PlsPlaylist list;
-    QVERIFY(list.AddFile(dir_.filePath("music/a.mp3")).Ok());
+    QVERIFY(list.addFile(dir_.filePath("music/a.mp3")).ok());
     // Empty fall-back texts: an untagged file's title is its name.
-    QCOMPARE(list.Items(0).Title(), QStringLiteral("a.mp3"));
-    QCOMPARE(list.Items(0).Artist(), QStringLiteral("[notag]"));
-    QVERIFY(!list.Items(0).AutoLoad());
+    QCOMPARE(list.items(0).title(), QStringLiteral("a.mp3"));
+    QCOMPARE(list.items(0).artist(), QStringLiteral("[notag]"));
+    QVERIFY(!list.items(0).autoLoad());
 
-    list.SetUnknownTitle(QStringLiteral("Nameless"));
-    QVERIFY(list.AddFile(dir_.filePath("music/b.mp3")).Ok());
-    QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.Items(1).Title(), QStringLiteral("Nameless"));
+    list.setUnknownTitle(QStringLiteral("Nameless"));
+    QVERIFY(list.addFile(dir_.filePath("music/b.mp3")).ok());
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.items(1).title(), QStringLiteral("Nameless"));
 }
 
 void PlsPlaylistTest::loadingTwiceAppendsTwice()
 {
     PlsPlaylist list;
-    const QString path = Playlist("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=b.mp3\n");
-    list.LoadPlaylist(path);
-    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Whole);
-    QCOMPARE(list.Count(), 4);
-    QCOMPARE(list.Items(2).FileName(), list.Items(0).FileName());
+    const QString path = playlistFile("[playlist]\nNumberOfEntries=2\nFile1=a.mp3\nFile2=b.mp3\n");
+    list.loadPlaylist(path);
+    QCOMPARE(list.loadPlaylist(path), PlsPlaylist::Loaded::Whole);
+    QCOMPARE(list.count(), 4);
+    QCOMPARE(list.items(2).fileName(), list.items(0).fileName());
 }
 
 void PlsPlaylistTest::missingPlaylist()
 {
     PlsPlaylist list({}, [this](const QString& path) { asked_ << path; return ReadAnswer::Cancel; });
-    QCOMPARE(list.LoadPlaylist(dir_.filePath("none.pls")), PlsPlaylist::Loaded::Whole);
-    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.loadPlaylist(dir_.filePath("none.pls")), PlsPlaylist::Loaded::Whole);
+    QCOMPARE(list.count(), 0);
     QVERIFY(asked_.isEmpty());
 }
 
@@ -238,11 +238,11 @@ void PlsPlaylistTest::playlistEntriesAreSkipped()
                           return ReadAnswer::Cancel;
                       },
                       {}});
-    const QString path = Playlist("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=" + entry.toUtf8() + "\nFile3=b.mp3\n");
-    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Whole);
+    const QString path = playlistFile("[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=" + entry.toUtf8() + "\nFile3=b.mp3\n");
+    QCOMPARE(list.loadPlaylist(path), PlsPlaylist::Loaded::Whole);
     QCOMPARE(asked, 0);
-    QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.SkippedPlaylists(), QStringList{Paths::ResolvePlaylistEntry(path, entry)});
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.skippedPlaylists(), QStringList{Paths::resolvePlaylistEntry(path, entry)});
 }
 
 void PlsPlaylistTest::entriesThatAreNotFilesAreSkipped_data()
@@ -261,10 +261,10 @@ void PlsPlaylistTest::entriesThatAreNotFilesAreSkipped()
     QFETCH(QString, kind);
     QFETCH(bool, isPlaylist);
     QTemporaryDir dir;
-    const QString path = Fixtures::WriteFile(dir.filePath("list.pls"), "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=x.mp3\n"
+    const QString path = Fixtures::writeFile(dir.filePath("list.pls"), "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile2=x.mp3\n"
                                                                       "File3=b.mp3\n");
     for (const char* name : {"a.mp3", "b.mp3"})
-        Fixtures::WriteFile(dir.filePath(name), Stream());
+        Fixtures::writeFile(dir.filePath(name), stream());
     const QString entry = dir.filePath("x.mp3");
     if (kind == "link")
         QVERIFY(QFile::link(path, entry));
@@ -278,11 +278,11 @@ void PlsPlaylistTest::entriesThatAreNotFilesAreSkipped()
                           return ReadAnswer::Retry;
                       },
                       {}});
-    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Whole);
+    QCOMPARE(list.loadPlaylist(path), PlsPlaylist::Loaded::Whole);
     QCOMPARE(asked, 0);
-    QCOMPARE(list.Count(), 2);
-    QCOMPARE(list.SkippedPlaylists(), isPlaylist ? QStringList{entry} : QStringList{});
-    QCOMPARE(list.MissingSongs(), isPlaylist ? QStringList{} : QStringList{entry});
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.skippedPlaylists(), isPlaylist ? QStringList{entry} : QStringList{});
+    QCOMPARE(list.missingSongs(), isPlaylist ? QStringList{} : QStringList{entry});
 }
 
 void PlsPlaylistTest::unreadablePlaylistAsksTheListError_data()
@@ -303,17 +303,17 @@ void PlsPlaylistTest::unreadablePlaylistAsksTheListError()
         asked_ << playlist;
         return answers.isEmpty() ? ReadAnswer::Cancel : answers.takeFirst();
     });
-    QCOMPARE(list.LoadPlaylist(path), PlsPlaylist::Loaded::Unreadable);
+    QCOMPARE(list.loadPlaylist(path), PlsPlaylist::Loaded::Unreadable);
     QCOMPARE(asked_.size(), expectedAsks);
     QCOMPARE(asked_.first(), path);
-    QCOMPARE(list.Count(), 0);
+    QCOMPARE(list.count(), 0);
 }
 
 void PlsPlaylistTest::itemsOutOfRange()
 {
     PlsPlaylist list;
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items(0));
-    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.Items(-1));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.items(0));
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, list.items(-1));
 }
 
 QTEST_GUILESS_MAIN(PlsPlaylistTest)

@@ -36,14 +36,14 @@ public:
         connect(&preview.player, &EnginePlayer::timeChanged, this, [this](quint32 milliseconds) { times << milliseconds; });
     }
 
-    bool WaitFor(int state, int timeoutMs = 20000)
+    bool waitFor(int state, int timeoutMs = 20000)
     {
         QDeadlineTimer deadline(timeoutMs);
         while (!states.contains(state) && !deadline.hasExpired())
             QTest::qWait(2);
         return states.contains(state);
     }
-    void Clear()
+    void clear()
     {
         states.clear();
         flags.clear();
@@ -80,10 +80,10 @@ private slots:
     void closeStopsAndReopeningPlaysFromTheStart();
 
 private:
-    QString Song(const QString& name) const { return dir_.filePath(name); }
+    QString songPath(const QString& name) const { return dir_.filePath(name); }
     // Lists the songs, selects the one at `row` and asks for its preview.
-    void Preview(const QStringList& songs, int row = 0);
-    PreviewWindow& Window() { return app_.program().previewWindow; }
+    void preview(const QStringList& songs, int row = 0);
+    PreviewWindow& window() { return app_.program().previewWindow; }
 
     QTemporaryDir dir_;
     ProgramFixture app_;
@@ -92,60 +92,60 @@ private:
 
 void PreviewTest::initTestCase()
 {
-    ProgramFixture::SetUpProcess();
+    ProgramFixture::setUpProcess();
     qputenv("TUNMILL_AUDIO_OUTPUT", "dummy");
-    QVERIFY(Fixtures::Encode(Song("short.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
-    QVERIFY(Fixtures::Encode(Song("mpeg25.mp3"), {"lame", "-b", "16", "-m", "m"}, 8000, 1, 1.0));
-    QVERIFY(Fixtures::Encode(Song("vbr.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.0));
+    QVERIFY(Fixtures::encode(songPath("short.mp3"), {"lame", "-b", "128"}, 44100, 2, 1.0));
+    QVERIFY(Fixtures::encode(songPath("mpeg25.mp3"), {"lame", "-b", "16", "-m", "m"}, 8000, 1, 1.0));
+    QVERIFY(Fixtures::encode(songPath("vbr.mp3"), {"lame", "-V", "2"}, 44100, 2, 1.0));
     // Half an hour: the dummy output takes sound as fast as it is decoded, and this lasts long enough to be
     // paused and stopped by hand.
-    QVERIFY(Fixtures::Encode(Song("ten.mp3"), {"lame", "-b", "128", "-t"}, 44100, 2, 10.0));
-    Fixtures::WriteFile(Song("long.mp3"), Fixtures::ReadFile(Song("ten.mp3")).repeated(180));
+    QVERIFY(Fixtures::encode(songPath("ten.mp3"), {"lame", "-b", "128", "-t"}, 44100, 2, 10.0));
+    Fixtures::writeFile(songPath("long.mp3"), Fixtures::readFile(songPath("ten.mp3")).repeated(180));
 }
 
 void PreviewTest::init()
 {
-    app_.Init();
-    app_.Start();
-    reports_ = std::make_unique<Reports>(Window());
+    app_.init();
+    app_.start();
+    reports_ = std::make_unique<Reports>(window());
 }
 
 void PreviewTest::cleanup()
 {
     reports_.reset();
-    const QString problems = app_.Finish();
+    const QString problems = app_.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-void PreviewTest::Preview(const QStringList& songs, int row)
+void PreviewTest::preview(const QStringList& songs, int row)
 {
     for (const QString& song : songs)
-        app_.AddSongs({song});
-    ListView::Select(app_.SongView(), row);
-    QVERIFY(app_.Trigger("previewAction"));
+        app_.addSongs({song});
+    ListView::select(app_.songView(), row);
+    QVERIFY(app_.trigger("previewAction"));
 }
 
 void PreviewTest::noSelection()
 {
-    app_.answerer().Click(QMessageBox::Ok);
-    QVERIFY(app_.Trigger("previewMenuAction"));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"No currently selected file to preview!"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
-    QVERIFY(Window().isHidden());
+    app_.answerer().click(QMessageBox::Ok);
+    QVERIFY(app_.trigger("previewMenuAction"));
+    QCOMPARE(app_.answerer().texts(), QStringList{"No currently selected file to preview!"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Information);
+    QVERIFY(window().isHidden());
     QVERIFY(reports_->states.isEmpty());
 }
 
 // The time beside the seek bar: where the song is, and its length.
 void PreviewTest::showsPositionAndLength()
 {
-    Preview({Song("ten.mp3")});
-    QVERIFY(Window().isVisible());
-    Window().stopButton->click();
-    QTRY_COMPARE(Window().timeLabel->text(), QStringLiteral("0:00 / 0:10"));
-    Window().seekSlider->setValue(200);  // halfway
-    QCOMPARE(Window().timeLabel->text(), QStringLiteral("0:05 / 0:10"));
-    Window().seekSlider->setValue(400);
-    QCOMPARE(Window().timeLabel->text(), QStringLiteral("0:10 / 0:10"));
+    preview({songPath("ten.mp3")});
+    QVERIFY(window().isVisible());
+    window().stopButton->click();
+    QTRY_COMPARE(window().timeLabel->text(), QStringLiteral("0:00 / 0:10"));
+    window().seekSlider->setValue(200);  // halfway
+    QCOMPARE(window().timeLabel->text(), QStringLiteral("0:05 / 0:10"));
+    window().seekSlider->setValue(400);
+    QCOMPARE(window().timeLabel->text(), QStringLiteral("0:10 / 0:10"));
 }
 
 void PreviewTest::enterOrDoubleClickPreviews_data()
@@ -158,19 +158,19 @@ void PreviewTest::enterOrDoubleClickPreviews_data()
 void PreviewTest::enterOrDoubleClickPreviews()
 {
     QFETCH(bool, doubleClick);
-    app_.AddSongs({Song("short.mp3")});
-    app_.AddSongs({Song("vbr.mp3")});
-    QTreeView* list = app_.SongView();
+    app_.addSongs({songPath("short.mp3")});
+    app_.addSongs({songPath("vbr.mp3")});
+    QTreeView* list = app_.songView();
     if (doubleClick) {
         const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     } else {
-        ListView::Select(list, 1);
+        ListView::select(list, 1);
         QTest::keyClick(list, Qt::Key_Return);
     }
-    QTRY_VERIFY(Window().isVisible());
-    QCOMPARE(Window().songFile, Song("vbr.mp3"));
+    QTRY_VERIFY(window().isVisible());
+    QCOMPARE(window().songFile, songPath("vbr.mp3"));
 }
 
 void PreviewTest::informationLine_data()
@@ -186,25 +186,25 @@ void PreviewTest::informationLine()
 {
     QFETCH(QString, song);
     QFETCH(QString, line);
-    Preview({Song(song)});
-    QVERIFY(Window().isVisible());
-    QVERIFY(!Window().isModal());
-    QCOMPARE(Window().fileNameEdit->text(), song);
-    QCOMPARE(Window().informationEdit->text(), line);
+    preview({songPath(song)});
+    QVERIFY(window().isVisible());
+    QVERIFY(!window().isModal());
+    QCOMPARE(window().fileNameEdit->text(), song);
+    QCOMPARE(window().informationEdit->text(), line);
     // Shown whole, in a large font too: the line's text fits its field.
-    QLineEdit* edit = Window().informationEdit;
+    QLineEdit* edit = window().informationEdit;
     QVERIFY2(edit->contentsRect().width() > edit->fontMetrics().horizontalAdvance(line),
              qPrintable(QStringLiteral("%1 for %2").arg(edit->contentsRect().width()).arg(edit->fontMetrics().horizontalAdvance(line))));
-    QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
+    QVERIFY(reports_->waitFor(EnginePlayer::EndOfStream));
     QCOMPARE(reports_->states, (QList<int>{EnginePlayer::Playing, EnginePlayer::EndOfStream}));
 }
 
 // Each step: what the user does, the state the player then reports, and the flags isPlaying and isPaused.
 void PreviewTest::buttonsFollowThePlayerStates()
 {
-    Preview({Song("long.mp3")});
-    Window().pauseButton->click();  // before any state is reported: nothing
-    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
+    preview({songPath("long.mp3")});
+    window().pauseButton->click();  // before any state is reported: nothing
+    QVERIFY(reports_->waitFor(EnginePlayer::Playing));
     QTest::qWait(50);
     QCOMPARE(reports_->states, QList<int>{EnginePlayer::Playing});
     QCOMPARE(reports_->flags.last(), qMakePair(true, false));
@@ -214,29 +214,29 @@ void PreviewTest::buttonsFollowThePlayerStates()
         int state;
         QPair<bool, bool> flags;
     } steps[] = {
-        {"Pause pauses", [&] { Window().pauseButton->click(); }, EnginePlayer::Paused, {false, true}},
+        {"Pause pauses", [&] { window().pauseButton->click(); }, EnginePlayer::Paused, {false, true}},
         {"Pause again plays on from the seek bar", [&] {
-             Window().seekSlider->setValue(300);
-             Window().pauseButton->click();
+             window().seekSlider->setValue(300);
+             window().pauseButton->click();
          }, EnginePlayer::Playing, {true, true}},
-        {"Pause after resuming pauses", [&] { Window().pauseButton->click(); }, EnginePlayer::Paused, {false, true}},
-        {"Play plays on", [&] { Window().playButton->click(); }, EnginePlayer::Playing, {true, true}},
-        {"Stop stops", [&] { Window().stopButton->click(); }, EnginePlayer::Stopped, {false, false}},
+        {"Pause after resuming pauses", [&] { window().pauseButton->click(); }, EnginePlayer::Paused, {false, true}},
+        {"Play plays on", [&] { window().playButton->click(); }, EnginePlayer::Playing, {true, true}},
+        {"Stop stops", [&] { window().stopButton->click(); }, EnginePlayer::Stopped, {false, false}},
     };
     for (const auto& step : steps) {
-        reports_->Clear();
+        reports_->clear();
         step.act();
-        QVERIFY2(reports_->WaitFor(step.state), step.step);
+        QVERIFY2(reports_->waitFor(step.state), step.step);
         QCOMPARE(reports_->states, QList<int>{step.state});
         QCOMPARE(reports_->flags.last(), step.flags);
         if (QByteArray(step.step).startsWith("Pause again")) {
             QCOMPARE(reports_->positions.first(), 300u);
         }
     }
-    QCOMPARE(Window().seekSlider->value(), 0);
+    QCOMPARE(window().seekSlider->value(), 0);
     // Pause after Stop does nothing.
-    reports_->Clear();
-    Window().pauseButton->click();
+    reports_->clear();
+    window().pauseButton->click();
     QTest::qWait(100);
     QVERIFY(reports_->states.isEmpty());
 }
@@ -244,75 +244,75 @@ void PreviewTest::buttonsFollowThePlayerStates()
 // A click on the bar stops the sound while the button is held; letting go plays from the point clicked.
 void PreviewTest::seekBarPlaysFromTheChosenPoint()
 {
-    Preview({Song("long.mp3")});
-    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
-    SeekBar* bar = Window().seekSlider;
+    preview({songPath("long.mp3")});
+    QVERIFY(reports_->waitFor(EnginePlayer::Playing));
+    SeekBar* bar = window().seekSlider;
     const QPoint threeQuarters(bar->width() * 3 / 4, bar->height() / 2);
-    reports_->Clear();
+    reports_->clear();
     QTest::mousePress(bar, Qt::LeftButton, {}, threeQuarters);
-    QVERIFY(reports_->WaitFor(EnginePlayer::Stopped));
+    QVERIFY(reports_->waitFor(EnginePlayer::Stopped));
     QTest::qWait(50);  // the stopped player's report of position 0 does not move the bar that is held
     const int chosen = bar->value();
     QVERIFY2(chosen > 250 && chosen < 350, qPrintable(QString::number(chosen)));
-    reports_->Clear();
+    reports_->clear();
     QTest::mouseRelease(bar, Qt::LeftButton, {}, threeQuarters);
-    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
+    QVERIFY(reports_->waitFor(EnginePlayer::Playing));
     QCOMPARE(reports_->positions.first(), quint32(chosen));
     QTRY_VERIFY(reports_->positions.size() > 2);
     QVERIFY(reports_->positions.last() >= quint32(chosen));
     // The time shown is the engine's clock, to the second, not the seek bar's step (4.5 s of this song), from the
     // point chosen on; a pause holds it where the song is.
     QVERIFY(reports_->times.first() >= 1800 * 1000 * quint32(chosen) / 400);
-    Window().pauseButton->click();
-    QVERIFY(reports_->WaitFor(EnginePlayer::Paused));
-    const QString length = Window().timeLabel->text().section(" / ", 1);
-    QCOMPARE(Window().timeLabel->text(), QString::fromStdString(MinutesSeconds(reports_->times.last() / 1000)) + " / " + length);
-    Window().stopButton->click();
+    window().pauseButton->click();
+    QVERIFY(reports_->waitFor(EnginePlayer::Paused));
+    const QString length = window().timeLabel->text().section(" / ", 1);
+    QCOMPARE(window().timeLabel->text(), QString::fromStdString(minutesSeconds(reports_->times.last() / 1000)) + " / " + length);
+    window().stopButton->click();
 }
 
 void PreviewTest::endOfSongKeepsPlaying()
 {
-    Preview({Song("short.mp3")});
-    QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
-    QVERIFY(Window().isPlaying);
-    QCOMPARE(Window().seekSlider->value(), 400);
+    preview({songPath("short.mp3")});
+    QVERIFY(reports_->waitFor(EnginePlayer::EndOfStream));
+    QVERIFY(window().isPlaying);
+    QCOMPARE(window().seekSlider->value(), 400);
     // Play starts the song again.
-    reports_->Clear();
-    Window().playButton->click();
-    QVERIFY(reports_->WaitFor(EnginePlayer::EndOfStream));
+    reports_->clear();
+    window().playButton->click();
+    QVERIFY(reports_->waitFor(EnginePlayer::EndOfStream));
     QCOMPARE(reports_->positions.first(), 0u);
 }
 
 void PreviewTest::secondRequestOnlyRaisesTheWindow()
 {
-    Preview({Song("long.mp3"), Song("short.mp3")});
-    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
-    reports_->Clear();
-    ListView::Select(app_.SongView(), 1);
-    QVERIFY(app_.Trigger("previewMenuAction"));
+    preview({songPath("long.mp3"), songPath("short.mp3")});
+    QVERIFY(reports_->waitFor(EnginePlayer::Playing));
+    reports_->clear();
+    ListView::select(app_.songView(), 1);
+    QVERIFY(app_.trigger("previewMenuAction"));
     QTest::qWait(100);
-    QCOMPARE(Window().fileNameEdit->text(), QStringLiteral("long.mp3"));
+    QCOMPARE(window().fileNameEdit->text(), QStringLiteral("long.mp3"));
     QVERIFY(reports_->states.isEmpty());
-    QVERIFY(Window().isPlaying);
-    Window().stopButton->click();
+    QVERIFY(window().isPlaying);
+    window().stopButton->click();
 }
 
 void PreviewTest::closeStopsAndReopeningPlaysFromTheStart()
 {
-    Preview({Song("long.mp3")});
-    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
-    QTRY_VERIFY(Window().seekSlider->value() > 0);
-    reports_->Clear();
-    Window().close();
-    QVERIFY(Window().isHidden());
-    QVERIFY(reports_->WaitFor(EnginePlayer::Stopped));
-    QVERIFY(!Window().isPlaying);
-    reports_->Clear();
-    QVERIFY(app_.Trigger("previewAction"));
-    QVERIFY(Window().isVisible());
-    QVERIFY(reports_->WaitFor(EnginePlayer::Playing));
+    preview({songPath("long.mp3")});
+    QVERIFY(reports_->waitFor(EnginePlayer::Playing));
+    QTRY_VERIFY(window().seekSlider->value() > 0);
+    reports_->clear();
+    window().close();
+    QVERIFY(window().isHidden());
+    QVERIFY(reports_->waitFor(EnginePlayer::Stopped));
+    QVERIFY(!window().isPlaying);
+    reports_->clear();
+    QVERIFY(app_.trigger("previewAction"));
+    QVERIFY(window().isVisible());
+    QVERIFY(reports_->waitFor(EnginePlayer::Playing));
     QCOMPARE(reports_->positions.first(), 0u);
-    Window().stopButton->click();
+    window().stopButton->click();
 }
 
 QTEST_MAIN(PreviewTest)

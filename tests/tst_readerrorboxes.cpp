@@ -40,20 +40,20 @@ void ReadErrorBoxesTest::readErrorBox()
     const QString path = dir.filePath(QStringLiteral("missing.mp3"));
     DialogAnswerer answerer;
     for (int i = 0; i < retries; ++i)
-        answerer.Click(QMessageBox::Retry);
+        answerer.click(QMessageBox::Retry);
     if (escape)
-        answerer.Escape();
+        answerer.escape();
     else
-        answerer.Click(QMessageBox::Cancel);
+        answerer.click(QMessageBox::Cancel);
 
-    MpegAudioFile audio(WindowReadHooks());
-    audio.SetAutoLoad(false);
-    audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), FileStatus::Cancelled());
-    QCOMPARE(answerer.Unanswered(), 0);
-    QVERIFY(answerer.Unexpected().isEmpty());
-    QCOMPARE(answerer.Boxes().size(), retries + 1);
-    const DialogAnswerer::Seen& box = answerer.Boxes().first();
+    MpegAudioFile audio(windowReadHooks());
+    audio.setAutoLoad(false);
+    audio.setFileName(path);
+    QCOMPARE(audio.readData(), FileStatus::cancelled());
+    QCOMPARE(answerer.unanswered(), 0);
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.boxes().size(), retries + 1);
+    const DialogAnswerer::Seen& box = answerer.boxes().first();
     QCOMPARE(box.title, QStringLiteral("Tunmill"));
     QCOMPARE(box.text, QStringLiteral("Error opening file: ") + path);
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -64,11 +64,11 @@ void ReadErrorBoxesTest::readErrorBox()
 void ReadErrorBoxesTest::systemErrorNamesItsReason()
 {
     DialogAnswerer answerer;
-    answerer.Click(QMessageBox::Cancel);
+    answerer.click(QMessageBox::Cancel);
     AudioData data;
-    data.FileName = QStringLiteral("/music/a.mp3");
-    QCOMPARE(AskAfterReadError(data, FileStatus::SystemError(EACCES)), ReadAnswer::Cancel);
-    QCOMPARE(answerer.Boxes().first().text,
+    data.fileName = QStringLiteral("/music/a.mp3");
+    QCOMPARE(askAfterReadError(data, FileStatus::systemError(EACCES)), ReadAnswer::Cancel);
+    QCOMPARE(answerer.boxes().first().text,
              QStringLiteral("Error opening file: /music/a.mp3\n\n") + QString::fromLocal8Bit(std::strerror(EACCES)));
 }
 
@@ -82,11 +82,11 @@ void ReadErrorBoxesTest::fileWithoutMpegAudioAsksNothing()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
     file.close();
     DialogAnswerer answerer;
-    MpegAudioFile audio(WindowReadHooks());
-    audio.SetAutoLoad(false);
-    audio.SetFileName(path);
-    QCOMPARE(audio.ReadData(), FileStatus::NotMpeg());
-    QVERIFY(answerer.Boxes().isEmpty());
+    MpegAudioFile audio(windowReadHooks());
+    audio.setAutoLoad(false);
+    audio.setFileName(path);
+    QCOMPARE(audio.readData(), FileStatus::notMpeg());
+    QVERIFY(answerer.boxes().isEmpty());
 }
 
 void ReadErrorBoxesTest::listErrorBox_data()
@@ -101,16 +101,16 @@ void ReadErrorBoxesTest::listErrorBox()
 {
     QFETCH(int, button);
     DialogAnswerer answerer;
-    answerer.Click(QMessageBox::Retry);
-    answerer.Click(QMessageBox::StandardButton(button));
+    answerer.click(QMessageBox::Retry);
+    answerer.click(QMessageBox::StandardButton(button));
     QList<ReadAnswer> answers;
-    PlsPlaylist list({}, [&answers](const QString& playlist) { return answers.emplace_back(AskAfterListError(playlist)); });
-    QCOMPARE(list.LoadPlaylist(QStringLiteral("/proc/self/mem")), PlsPlaylist::Loaded::Unreadable);
+    PlsPlaylist list({}, [&answers](const QString& playlist) { return answers.emplace_back(askAfterListError(playlist)); });
+    QCOMPARE(list.loadPlaylist(QStringLiteral("/proc/self/mem")), PlsPlaylist::Loaded::Unreadable);
     QCOMPARE(answers, (QList<ReadAnswer>{ReadAnswer::Retry, button == QMessageBox::Cancel ? ReadAnswer::Cancel : ReadAnswer::Ignore}));
-    QCOMPARE(answerer.Boxes().size(), 2);
-    QVERIFY(answerer.Unexpected().isEmpty());
-    QCOMPARE(answerer.Boxes().first().text, QStringLiteral("Error opening file: /proc/self/mem"));
-    QCOMPARE(answerer.Boxes().first().buttons, QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore);
+    QCOMPARE(answerer.boxes().size(), 2);
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.boxes().first().text, QStringLiteral("Error opening file: /proc/self/mem"));
+    QCOMPARE(answerer.boxes().first().buttons, QMessageBox::Cancel | QMessageBox::Retry | QMessageBox::Ignore);
 }
 
 QTEST_MAIN(ReadErrorBoxesTest)

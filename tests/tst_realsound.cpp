@@ -32,11 +32,11 @@ private:
 
 void RealSoundTest::initTestCase()
 {
-    ProgramFixture::SetUpProcess();
+    ProgramFixture::setUpProcess();
     qunsetenv("TUNMILL_AUDIO_OUTPUT");  // the engine's own list: PulseAudio first
-    QVERIFY2(pulse_.Start(), qPrintable(pulse_.Error()));
-    QVERIFY(Fixtures::Encode(dir_.filePath("tone.mp3"), {"lame", "-b", "128"}, 44100, 2, 8.0));
-    QVERIFY(Fixtures::Encode(dir_.filePath("titled.mp3"), {"lame", "-b", "128", "--tt", "Größe 日本"}, 44100, 2, 8.0));
+    QVERIFY2(pulse_.start(), qPrintable(pulse_.error()));
+    QVERIFY(Fixtures::encode(dir_.filePath("tone.mp3"), {"lame", "-b", "128"}, 44100, 2, 8.0));
+    QVERIFY(Fixtures::encode(dir_.filePath("titled.mp3"), {"lame", "-b", "128", "--tt", "Größe 日本"}, 44100, 2, 8.0));
 }
 
 // The recording holds the 440 Hz tone for the song's eight seconds, and the seek bar moves at the pace of the
@@ -45,11 +45,11 @@ void RealSoundTest::previewIsHeardInRealTime()
 {
     MonitorRecorder recorder(pulse_);
     QString error;
-    QVERIFY2(recorder.Start(&error), qPrintable(error));
+    QVERIFY2(recorder.start(&error), qPrintable(error));
 
     ProgramFixture app;
-    app.Init();
-    app.Start();
+    app.init();
+    app.start();
     PreviewWindow& preview = app.program().previewWindow;
     QStringList outputErrors;
     QList<int> states;
@@ -66,14 +66,14 @@ void RealSoundTest::previewIsHeardInRealTime()
             atThreeQuarters = clock.elapsed();
     });
 
-    app.AddSongs({dir_.filePath("tone.mp3")});
-    ListView::Select(app.SongView(), 0);
+    app.addSongs({dir_.filePath("tone.mp3")});
+    ListView::select(app.songView(), 0);
     clock.start();
-    QVERIFY(app.Trigger("previewAction"));
+    QVERIFY(app.trigger("previewAction"));
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::EndOfStream), 30000);
     const qint64 playedMs = clock.elapsed();
     QTest::qWait(300);
-    recorder.Stop();
+    recorder.stop();
 
     QVERIFY2(outputErrors.isEmpty(), qPrintable(outputErrors.join(" | ")));
     QCOMPARE(states, (QList<int>{EnginePlayer::Playing, EnginePlayer::EndOfStream}));
@@ -82,7 +82,7 @@ void RealSoundTest::previewIsHeardInRealTime()
     QVERIFY2(halfSongMs > 3200 && halfSongMs < 4800, qPrintable(QString::number(halfSongMs)));
 
     // The left channel of the recording: where the sound is, how long, and its pitch.
-    const QByteArray samples = recorder.Samples();
+    const QByteArray samples = recorder.samples();
     const auto* pcm = reinterpret_cast<const qint16*>(samples.constData());
     const qsizetype frames = samples.size() / 4;
     qsizetype first = -1;
@@ -103,7 +103,7 @@ void RealSoundTest::previewIsHeardInRealTime()
     const double hertz = crossings / 2.0 / seconds;
     QVERIFY2(hertz > 430 && hertz < 450, qPrintable(QString::number(hertz)));
     qInfo("played for %lld ms, half the song in %lld ms, %.3f s of sound at %.1f Hz", playedMs, halfSongMs, seconds, hertz);
-    const QString problems = app.Finish();
+    const QString problems = app.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -123,25 +123,25 @@ void RealSoundTest::mixerNamesTheStreamUntilTheWindowCloses()
     QFETCH(QString, name);
     const auto streams = [this] {
         QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {"-s", pulse_.Server(), "list", "sink-inputs"});
+        pactl.start(QStringLiteral("pactl"), {"-s", pulse_.server(), "list", "sink-inputs"});
         pactl.waitForFinished(10000);
         return QString::fromUtf8(pactl.readAllStandardOutput());
     };
     ProgramFixture app;
-    app.Init();
-    app.Start();
+    app.init();
+    app.start();
     PreviewWindow& preview = app.program().previewWindow;
     QList<int> states;
     connect(&preview.player, &EnginePlayer::stateChanged, this, [&](int state) { states << state; });
-    app.AddSongs({dir_.filePath(song)});
-    ListView::Select(app.SongView(), 0);
-    QVERIFY(app.Trigger("previewAction"));
+    app.addSongs({dir_.filePath(song)});
+    ListView::select(app.songView(), 0);
+    QVERIFY(app.trigger("previewAction"));
     QTRY_VERIFY_WITH_TIMEOUT(states.contains(EnginePlayer::Playing), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(streams().contains(QStringLiteral("application.name = \"Tunmill\"")), 5000);
     QVERIFY2(streams().contains(QStringLiteral("media.name = \"%1\"").arg(name)), qPrintable(streams()));
     preview.close();
     QTRY_VERIFY_WITH_TIMEOUT(!streams().contains(QStringLiteral("Sink Input #")), 5000);
-    const QString problems = app.Finish();
+    const QString problems = app.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 

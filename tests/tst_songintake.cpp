@@ -21,7 +21,7 @@ private slots:
     void playlistThatCannotBeRead();
 
 private:
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
     QTemporaryDir dir_;
 };
 
@@ -30,7 +30,7 @@ void SongIntakeTest::initTestCase()
     for (const char* folder : {"Album.2001", "odd.mp3", "music"})
         QVERIFY(QDir(dir_.path()).mkpath(folder));
     for (const char* name : {"a.mp3", "b.mp3", "LOUD.MP3", "notes.txt"})
-        Fixtures::WriteFile(Path(name), Fixtures::StreamOfSeconds(2));
+        Fixtures::writeFile(path(name), Fixtures::streamOfSeconds(2));
 }
 
 void SongIntakeTest::kindOfPath_data()
@@ -53,7 +53,7 @@ void SongIntakeTest::kindOfPath()
 {
     QFETCH(QString, name);
     QFETCH(SongIntake::Kind, kind);
-    QCOMPARE(SongIntake::KindOf(Path(name)), kind);
+    QCOMPARE(SongIntake::kindOf(path(name)), kind);
 }
 
 void SongIntakeTest::playlistsOfBothKinds_data()
@@ -76,14 +76,14 @@ void SongIntakeTest::playlistsOfBothKinds()
     QFETCH(QByteArray, content);
     QFETCH(QStringList, songs);
     QFETCH(QStringList, missing);
-    const QString playlist = Fixtures::WriteFile(Path(name), content);
+    const QString playlist = Fixtures::writeFile(path(name), content);
     int announced = -1;
     QStringList handed;
-    const PlaylistImport::Result result = PlaylistImport::Load(
+    const PlaylistImport::Result result = PlaylistImport::load(
         playlist, {}, {}, [&](int count) { announced = count; },
         [&](const MpegAudioFile& song, int index) {
             QCOMPARE(index, handed.size());
-            handed << QDir(dir_.path()).relativeFilePath(song.FileName());
+            handed << QDir(dir_.path()).relativeFilePath(song.fileName());
         });
     QVERIFY(result.read);
     QVERIFY(result.error.isEmpty());
@@ -101,13 +101,13 @@ void SongIntakeTest::playlistThatCannotBeRead()
     bool begun = false;
     const auto begin = [&](int) { begun = true; };
     const auto song = [](const MpegAudioFile&, int) {};
-    const PlaylistImport::Result missing = PlaylistImport::Load(Path("none.m3u"), {}, {}, begin, song);
+    const PlaylistImport::Result missing = PlaylistImport::load(path("none.m3u"), {}, {}, begin, song);
     QVERIFY(!missing.read);
     // A playlist that opens but fails to read (the process's own memory): its entry count is asked about, given up.
-    const QString unreadablePath = Path("memory.pls");
+    const QString unreadablePath = path("memory.pls");
     QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), unreadablePath));
     QStringList asked;
-    const PlaylistImport::Result unreadable = PlaylistImport::Load(
+    const PlaylistImport::Result unreadable = PlaylistImport::load(
         unreadablePath, {}, [&](const QString& path) { asked << path; return ReadAnswer::Cancel; }, begin, song);
     QVERIFY(!unreadable.read);
     QCOMPARE(asked.size(), 1);

@@ -45,7 +45,7 @@ void SongListTest::minutesSeconds()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(MinutesSeconds(seconds)), text);
+    QCOMPARE(QString::fromStdString(::minutesSeconds(seconds)), text);
 }
 
 void SongListTest::estimates_data()
@@ -73,11 +73,11 @@ void SongListTest::estimates()
     QFETCH(QString, selection);
     QFETCH(QString, total);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const qint64 bytes = SongTotals::WavBytes(seconds, rate, channels);
-    QCOMPARE(SongTotals::SelectionEstimateText(bytes, english), selection);
-    QCOMPARE(SongTotals::TotalSpaceText(bytes, english), total);
-    QCOMPARE(SongTotals::TotalTimeText(5400, english), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
-    QCOMPARE(SongTotals::TotalTimeText(5400, QLocale(QLocale::German, QLocale::Germany)),
+    const qint64 bytes = SongTotals::wavBytes(seconds, rate, channels);
+    QCOMPARE(SongTotals::selectionEstimateText(bytes, english), selection);
+    QCOMPARE(SongTotals::totalSpaceText(bytes, english), total);
+    QCOMPARE(SongTotals::totalTimeText(5400, english), QStringLiteral("90:00 minute(s) or 1.50 hour(s)"));
+    QCOMPARE(SongTotals::totalTimeText(5400, QLocale(QLocale::German, QLocale::Germany)),
              QStringLiteral("90:00 minute(s) or 1,50 hour(s)"));
 }
 
@@ -95,36 +95,36 @@ void SongListTest::durationColumn()
 {
     QFETCH(int, seconds);
     QFETCH(QString, text);
-    QCOMPARE(SongList::DurationText(seconds), text);
+    QCOMPARE(SongList::durationText(seconds), text);
 }
 
 void SongListTest::songList()
 {
     QTemporaryDir dir;
-    const QString longer = Fixtures::WriteFile(dir.filePath("longer.mp3"), Fixtures::StreamOfSeconds(62));
-    const QString shorter = Fixtures::WriteFile(dir.filePath("shorter.mp3"), Fixtures::StreamOfSeconds(3));
-    Fixtures::WriteFile(dir.filePath("text.mp3"), "not audio");
+    const QString longer = Fixtures::writeFile(dir.filePath("longer.mp3"), Fixtures::streamOfSeconds(62));
+    const QString shorter = Fixtures::writeFile(dir.filePath("shorter.mp3"), Fixtures::streamOfSeconds(3));
+    Fixtures::writeFile(dir.filePath("text.mp3"), "not audio");
     SongList list;
     // Qt's rules for a model, through adds, batches, removals and clearing.
     QAbstractItemModelTester modelRules(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(list.AddFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
-    QCOMPARE(list.AddFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
+    QCOMPARE(list.addFile(dir.filePath("missing.mp3")), SongList::Added::Missing);
+    QCOMPARE(list.addFile(dir.filePath("text.mp3")), SongList::Added::NotMp3);
     QCOMPARE(list.rowCount(), 0);
-    QCOMPARE(list.TotalBytes(), 0);
+    QCOMPARE(list.totalBytes(), 0);
 
     // Songs read elsewhere enter in one insertion, a file listed once within them; the totals say so once.
     QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
     QSignalSpy totalsChanged(&list, &SongList::totalsChanged);
-    const SongList::FileRead read = SongList::ReadFile(longer);
+    const SongList::FileRead read = SongList::readFile(longer);
     QCOMPARE(read.result, SongList::Added::Yes);
-    QCOMPARE(list.Append({{read.song, {}}, {SongList::ReadFile(shorter).song, {}}, {read.song, {}}}), 2);
+    QCOMPARE(list.append({{read.song, {}}, {SongList::readFile(shorter).song, {}}, {read.song, {}}}), 2);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(totalsChanged.size(), 1);
-    QCOMPARE(list.TotalSeconds(), 65);
+    QCOMPARE(list.totalSeconds(), 65);
     // A file is listed once, however it is named.
-    QCOMPARE(list.AddFile(longer), SongList::Added::AlreadyListed);
-    QCOMPARE(list.AddFile(dir.path() + "/./../" + QFileInfo(dir.path()).fileName() + "/longer.mp3"), SongList::Added::AlreadyListed);
-    QCOMPARE(list.Append({{read.song, {}}}), 0);
+    QCOMPARE(list.addFile(longer), SongList::Added::AlreadyListed);
+    QCOMPARE(list.addFile(dir.path() + "/./../" + QFileInfo(dir.path()).fileName() + "/longer.mp3"), SongList::Added::AlreadyListed);
+    QCOMPARE(list.append({{read.song, {}}}), 0);
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(list.rowCount(), 2);
     QCOMPARE(list.index(0, SongList::FileNameColumn).data().toString(), longer);
@@ -132,35 +132,35 @@ void SongListTest::songList()
     // Untagged: its file name, as the songs of a .pls playlist read.
     QCOMPARE(list.index(0, SongList::TitleColumn).data().toString(), QStringLiteral("longer.mp3"));
     // The WAV sizes from what the files hold: 44.1 kHz, two channels, 16 bits, and the header.
-    QCOMPARE(list.WavBytes(0), 62 * 44100 * 4 + 44);
-    QCOMPARE(list.TotalBytes(), 62 * 44100 * 4 + 44 + 3 * 44100 * 4 + 44);
+    QCOMPARE(list.wavBytes(0), 62 * 44100 * 4 + 44);
+    QCOMPARE(list.totalBytes(), 62 * 44100 * 4 + 44 + 3 * 44100 * 4 + 44);
 
     // Other formats, other sizes.
-    list.SetWavFormat(WavFormat::Mono);
-    QCOMPARE(list.TotalBytes(), 62 * 44100 * 2 + 44 + 3 * 44100 * 2 + 44);
-    list.SetWavFormat(WavFormat::AsSong);
+    list.setWavFormat(WavFormat::Mono);
+    QCOMPARE(list.totalBytes(), 62 * 44100 * 2 + 44 + 3 * 44100 * 2 + 44);
+    list.setWavFormat(WavFormat::AsSong);
     QCOMPARE(totalsChanged.size(), 3);
     // A row that leaves the list leaves its totals, and its file may be added again.
-    list.RemoveRow(0);
+    list.removeSong(0);
     QCOMPARE(totalsChanged.size(), 4);
     QCOMPARE(list.rowCount(), 1);
-    QCOMPARE(list.TotalSeconds(), 3);
-    QCOMPARE(list.TotalBytes(), 3 * 44100 * 4 + 44);
-    QCOMPARE(list.AddFile(longer), SongList::Added::Yes);
-    QCOMPARE(list.TotalSeconds(), 65);
+    QCOMPARE(list.totalSeconds(), 3);
+    QCOMPARE(list.totalBytes(), 3 * 44100 * 4 + 44);
+    QCOMPARE(list.addFile(longer), SongList::Added::Yes);
+    QCOMPARE(list.totalSeconds(), 65);
 
     // A failed song's reason in its status column; an empty one clears it.
-    list.SetStatus(0, QStringLiteral("Failed: cannot decode"));
+    list.setStatus(0, QStringLiteral("Failed: cannot decode"));
     QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QStringLiteral("Failed: cannot decode"));
     QCOMPARE(list.index(0, SongList::StatusColumn).data(Qt::ToolTipRole).toString(), QStringLiteral("Failed: cannot decode"));
-    list.SetStatus(0, {});
+    list.setStatus(0, {});
     QCOMPARE(list.index(0, SongList::StatusColumn).data().toString(), QString());
 
     totalsChanged.clear();
-    list.Clear();
-    QCOMPARE(list.TotalSeconds(), 0);
-    QCOMPARE(list.TotalBytes(), 0);
-    QCOMPARE(list.AddFile(shorter), SongList::Added::Yes);
+    list.clear();
+    QCOMPARE(list.totalSeconds(), 0);
+    QCOMPARE(list.totalBytes(), 0);
+    QCOMPARE(list.addFile(shorter), SongList::Added::Yes);
     QCOMPARE(totalsChanged.size(), 2);
 }
 
@@ -180,7 +180,7 @@ void SongListTest::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(ErrorBoxText(message), text);
+    QCOMPARE(::errorBoxText(message), text);
 }
 
 void SongListTest::findFile()
@@ -188,22 +188,22 @@ void SongListTest::findFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("sub"));
     for (const char* name : {"b.mp3", "A.MP3", "c.txt", "sub/d.mp3"})
-        Fixtures::WriteFile(dir.filePath(name), "x");
+        Fixtures::writeFile(dir.filePath(name), "x");
     FileFinder finder;
-    finder.SetFilename(QStringLiteral("*.mp3"));
+    finder.setFilename(QStringLiteral("*.mp3"));
     QStringList found;
     int completions = 0;
-    finder.OnFound = [&](const QString& folder, const QString& name) {
+    finder.onFound = [&](const QString& folder, const QString& name) {
         found << QDir(folder).filePath(name);
-        finder.Execute();  // busy: returns at once
+        finder.execute();  // busy: returns at once
     };
-    finder.OnComplete = [&] { ++completions; };
-    finder.SetLocation(dir.path());
-    finder.Execute();
+    finder.onComplete = [&] { ++completions; };
+    finder.setLocation(dir.path());
+    finder.execute();
     QCOMPARE(found, (QStringList{dir.filePath("A.MP3"), dir.filePath("b.mp3")}));
     QCOMPARE(completions, 1);
-    QVERIFY_THROWS_EXCEPTION(FileFinderError, finder.SetLocation(dir.filePath("*")));
-    QCOMPARE(finder.Location(), dir.path());
+    QVERIFY_THROWS_EXCEPTION(FileFinderError, finder.setLocation(dir.filePath("*")));
+    QCOMPARE(finder.location(), dir.path());
 }
 
 // A song whose name on disk is not UTF-8 (Latin-1 here) is found, added and read by its bytes, and shown with
@@ -211,23 +211,23 @@ void SongListTest::findFile()
 void SongListTest::namesThatAreNotUtf8()
 {
     Fixtures::ByteNamedDir dir;
-    const QByteArray stream = Fixtures::StreamOfSeconds(3);
-    const QString song = NativePath::FromNative(Fixtures::WriteFileNamed(dir.path(), "caf\xE9.mp3", stream));
+    const QByteArray stream = Fixtures::streamOfSeconds(3);
+    const QString song = NativePath::fromNative(Fixtures::writeFileNamed(dir.path(), "caf\xE9.mp3", stream));
 
     FileFinder finder;
-    finder.SetFilename(QStringLiteral("*.mp3"));
+    finder.setFilename(QStringLiteral("*.mp3"));
     QStringList found;
-    finder.OnFound = [&](const QString& folder, const QString& name) { found << QDir(folder).filePath(name); };
-    finder.SetLocation(dir.path());
-    finder.Execute();
+    finder.onFound = [&](const QString& folder, const QString& name) { found << QDir(folder).filePath(name); };
+    finder.setLocation(dir.path());
+    finder.execute();
     QCOMPARE(found, QStringList{song});
 
     SongList list;
-    QCOMPARE(list.AddFile(song), SongList::Added::Yes);
+    QCOMPARE(list.addFile(song), SongList::Added::Yes);
     // The shown form names the same file.
-    QCOMPARE(list.AddFile(NativePath::Readable(song)), SongList::Added::AlreadyListed);
+    QCOMPARE(list.addFile(NativePath::readable(song)), SongList::Added::AlreadyListed);
     QCOMPARE(list.rowCount(), 1);
-    QCOMPARE(list.TotalSeconds(), 3);
+    QCOMPARE(list.totalSeconds(), 3);
     QCOMPARE(list.data(list.index(0, SongList::FileNameColumn)).toString(), dir.path() + "/caf\uFFFD.mp3");
 }
 

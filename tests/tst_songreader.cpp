@@ -22,12 +22,12 @@ struct Received {
         QObject::connect(&reader, &SongReader::songsRead, &reader, [this, folder](const QList<SongList::FoundSong>& read) {
             for (const SongList::FoundSong& found : read)
                 songs << (found.scannedFolder == folder ? "scanned:" : found.scannedFolder)
-                             + QDir(folder).relativeFilePath(found.song.FileName());
+                             + QDir(folder).relativeFilePath(found.song.fileName());
         });
         QObject::connect(&reader, &SongReader::requestFinished, &reader,
                          [this](const SongReader::Outcome& outcome) { outcomes << outcome; });
     }
-    bool WaitFor(int count) const
+    bool waitFor(int count) const
     {
         return QTest::qWaitFor([&] { return outcomes.size() >= count; }, 30000);
     }
@@ -36,7 +36,7 @@ struct Received {
     QList<SongReader::Outcome> outcomes;
 };
 
-QStringList Names(const QStringList& paths)
+QStringList names(const QStringList& paths)
 {
     QStringList names;
     for (const QString& path : paths)
@@ -57,7 +57,7 @@ private slots:
 
 private:
     // a.mp3, b.mp3, c.mp3 and sub/d.mp3, text.mp3 (no MPEG audio)
-    QString Song(const QString& name) const { return dir_->filePath(name); }
+    QString songPath(const QString& name) const { return dir_->filePath(name); }
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
@@ -66,39 +66,39 @@ void SongReaderTest::init()
     dir_ = std::make_unique<QTemporaryDir>();
     QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) | QFile::ReadOther | QFile::ExeOther);
     QVERIFY(QDir(dir_->path()).mkdir("sub"));
-    QFile::setPermissions(Song("sub"), QFile::permissions(Song("sub")) | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(songPath("sub"), QFile::permissions(songPath("sub")) | QFile::ReadOther | QFile::ExeOther);
     for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "sub/d.mp3"})
-        Fixtures::WriteFile(Song(name), Fixtures::StreamOfSeconds(1));
-    Fixtures::WriteFile(Song("text.mp3"), "not audio");
+        Fixtures::writeFile(songPath(name), Fixtures::streamOfSeconds(1));
+    Fixtures::writeFile(songPath("text.mp3"), "not audio");
 }
 
 // Requests end in the order asked, each with its songs before its outcome; a scan lists a folder's songs before
 // its subfolders', each with the folder scanned.
 void SongReaderTest::requestsInTheirOrder()
 {
-    const QString playlist = Fixtures::WriteFile(Song("list.m3u"), "c.mp3\ngone.mp3\nlist.m3u\na.mp3\n");
+    const QString playlist = Fixtures::writeFile(songPath("list.m3u"), "c.mp3\ngone.mp3\nlist.m3u\na.mp3\n");
     SongReader reader({}, {});
     Received received(reader, dir_->path());
     QSignalSpy progress(&reader, &SongReader::playlistProgress);
-    reader.readSongs({Song("c.mp3"), Song("missing.mp3"), Song("text.mp3"), Song("a.mp3")});
+    reader.readSongs({songPath("c.mp3"), songPath("missing.mp3"), songPath("text.mp3"), songPath("a.mp3")});
     reader.scanFolder(dir_->path(), true);
     reader.importPlaylist(playlist);
     QCOMPARE(reader.pending(), 3);
     QCOMPARE(reader.pending(SongReader::Source::Folder), 1);
-    QVERIFY(received.WaitFor(3));
+    QVERIFY(received.waitFor(3));
     QCOMPARE(reader.pending(), 0);
 
     QCOMPARE(received.songs, (QStringList{"c.mp3", "a.mp3", "scanned:a.mp3", "scanned:b.mp3", "scanned:c.mp3",
                                           "scanned:sub/d.mp3", "c.mp3", "a.mp3"}));
     QCOMPARE(received.outcomes[0].source, SongReader::Source::Songs);
-    QCOMPARE(Names(received.outcomes[0].missing), QStringList{"missing.mp3"});
-    QCOMPARE(Names(received.outcomes[0].notMp3), QStringList{"text.mp3"});
+    QCOMPARE(names(received.outcomes[0].missing), QStringList{"missing.mp3"});
+    QCOMPARE(names(received.outcomes[0].notMp3), QStringList{"text.mp3"});
     QCOMPARE(received.outcomes[1].source, SongReader::Source::Folder);
     QCOMPARE(received.outcomes[1].path, dir_->path());
-    QCOMPARE(Names(received.outcomes[1].notMp3), QStringList{"text.mp3"});
+    QCOMPARE(names(received.outcomes[1].notMp3), QStringList{"text.mp3"});
     QCOMPARE(received.outcomes[2].source, SongReader::Source::Playlist);
-    QCOMPARE(Names(received.outcomes[2].missing), QStringList{"gone.mp3"});
-    QCOMPARE(Names(received.outcomes[2].skippedPlaylists), QStringList{"list.m3u"});
+    QCOMPARE(names(received.outcomes[2].missing), QStringList{"gone.mp3"});
+    QCOMPARE(names(received.outcomes[2].skippedPlaylists), QStringList{"list.m3u"});
     for (const SongReader::Outcome& outcome : received.outcomes) {
         QVERIFY(!outcome.cancelled);
         QVERIFY(outcome.error.isEmpty());
@@ -112,14 +112,14 @@ void SongReaderTest::requestsInTheirOrder()
 // (here the answer was Retry); a request made after it is served.
 void SongReaderTest::cancelAtTheQuestion()
 {
-    QFile::setPermissions(Song("b.mp3"), QFileDevice::Permissions{});
+    QFile::setPermissions(songPath("b.mp3"), QFileDevice::Permissions{});
     const Fixtures::Unprivileged rights;
     SongReader* target = nullptr;
     QStringList asked;
     QList<QThread*> askedOn;
     SongReader reader(
         [&](const AudioData& data, const FileStatus&) {
-            asked << QFileInfo(data.FileName).fileName();
+            asked << QFileInfo(data.fileName).fileName();
             askedOn << QThread::currentThread();
             target->cancel();
             return ReadAnswer::Retry;
@@ -128,16 +128,16 @@ void SongReaderTest::cancelAtTheQuestion()
     target = &reader;
     Received received(reader, dir_->path());
     reader.scanFolder(dir_->path(), true);
-    reader.readSongs({Song("c.mp3")});
-    QVERIFY(received.WaitFor(2));
+    reader.readSongs({songPath("c.mp3")});
+    QVERIFY(received.waitFor(2));
     QCOMPARE(received.songs, QStringList{"scanned:a.mp3"});
     QVERIFY(received.outcomes[0].cancelled);
     QVERIFY(received.outcomes[1].cancelled);
     QCOMPARE(asked, QStringList{"b.mp3"});
     QCOMPARE(askedOn, QList<QThread*>{QThread::currentThread()});
 
-    reader.readSongs({Song("c.mp3")});
-    QVERIFY(received.WaitFor(3));
+    reader.readSongs({songPath("c.mp3")});
+    QVERIFY(received.waitFor(3));
     QVERIFY(!received.outcomes[2].cancelled);
     QCOMPARE(received.songs, (QStringList{"scanned:a.mp3", "c.mp3"}));
 }
@@ -146,7 +146,7 @@ void SongReaderTest::cancelAtTheQuestion()
 // while requests wait: its worker ends, nothing more is asked or handed over.
 void SongReaderTest::destroyedDuringTheQuestion()
 {
-    QFile::setPermissions(Song("b.mp3"), QFileDevice::Permissions{});
+    QFile::setPermissions(songPath("b.mp3"), QFileDevice::Permissions{});
     const Fixtures::Unprivileged rights;
     int asked = 0;
     QPointer<SongReader> reader = new SongReader(
@@ -157,13 +157,13 @@ void SongReaderTest::destroyedDuringTheQuestion()
         },
         {});
     reader->scanFolder(dir_->path(), false);
-    reader->importPlaylist(Song("none.m3u"));
+    reader->importPlaylist(songPath("none.m3u"));
     QTRY_VERIFY(reader.isNull());
     QCOMPARE(asked, 1);
 
     auto waiting = std::make_unique<SongReader>(nullptr, nullptr);
     waiting->scanFolder(dir_->path(), true);
-    waiting->readSongs({Song("a.mp3")});
+    waiting->readSongs({songPath("a.mp3")});
     waiting.reset();
 }
 

@@ -35,9 +35,9 @@ namespace {
 constexpr quint32 Layer3At128 = 0xFFFB9064;  // MPEG-1 layer III, 128 kbit/s, 44100 Hz, joint stereo, original
 constexpr quint32 Mpeg25Layer3At80 = 0xFFE39064;  // MPEG-2.5 layer III, 80 kbit/s, 11025 Hz
 
-QByteArray Audio()
+QByteArray audio()
 {
-    return Fixtures::Frames(Layer3At128, 417, 40);
+    return Fixtures::frames(Layer3At128, 417, 40);
 }
 
 // What the user saw when the dialog opened.
@@ -79,13 +79,13 @@ private slots:
     void id3v2FieldsFollowTheEdit();
 
 private:
-    QString Song(const QString& name) const { return dir_.filePath(name); }
+    QString songPath(const QString& name) const { return dir_.filePath(name); }
     // Lists the song, selects it, opens the dialog, runs `edit` in it, then presses the button `close`
     // ("saveButton", "cancelButton" or "" for Escape). Returns what the dialog showed.
-    Shown Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit = {},
+    Shown edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit = {},
                const QString& close = QStringLiteral("saveButton"));
-    TagEditorDialog& Props() { return app_.program().tagEditor; }
-    QTreeView* List() { return app_.SongView(); }
+    TagEditorDialog& props() { return app_.program().tagEditor; }
+    QTreeView* list() { return app_.songView(); }
 
     QTemporaryDir dir_;
     ProgramFixture app_;
@@ -93,28 +93,28 @@ private:
 
 void TagEditorTest::initTestCase()
 {
-    ProgramFixture::SetUpProcess();
+    ProgramFixture::setUpProcess();
     QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
 }
 
 void TagEditorTest::init()
 {
-    app_.Init();
-    app_.Start();
+    app_.init();
+    app_.start();
 }
 
 void TagEditorTest::cleanup()
 {
-    const QString problems = app_.Finish();
+    const QString problems = app_.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
-Shown TagEditorTest::Edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit, const QString& close)
+Shown TagEditorTest::edit(const QString& path, const std::function<void(TagEditorDialog&)>& edit, const QString& close)
 {
-    app_.AddSongs({path});
-    ListView::Select(List(), ListView::Rows(List()) - 1);
+    app_.addSongs({path});
+    ListView::select(list(), ListView::rows(list()) - 1);
     Shown shown;
-    app_.answerer().Answer([&](QDialog* dialog) {
+    app_.answerer().answer([&](QDialog* dialog) {
         auto* props = qobject_cast<TagEditorDialog*>(dialog);
         if (props == nullptr)
             return false;
@@ -130,27 +130,27 @@ Shown TagEditorTest::Edit(const QString& path, const std::function<void(TagEdito
             QMetaObject::invokeMethod(props->findChild<QPushButton*>(close), &QAbstractButton::click, Qt::QueuedConnection);
         return true;
     });
-    if (!app_.Trigger("editTagsAction"))
+    if (!app_.trigger("editTagsAction"))
         QTest::qFail("no \"Edit ID3 Tags\" to choose", __FILE__, __LINE__);
     return shown;
 }
 
 void TagEditorTest::noSelection()
 {
-    app_.answerer().Click(QMessageBox::Ok);
-    QVERIFY(app_.Trigger("editTagsMenuAction"));
-    QCOMPARE(app_.answerer().Texts(), QStringList{"No currently selected file to edit!"});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Information);
-    QVERIFY(Props().isHidden());
+    app_.answerer().click(QMessageBox::Ok);
+    QVERIFY(app_.trigger("editTagsMenuAction"));
+    QCOMPARE(app_.answerer().texts(), QStringList{"No currently selected file to edit!"});
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Information);
+    QVERIFY(props().isHidden());
 }
 
 // A song without a tag: its fields are empty, with the fall-back texts as greyed hints; a save writes what the
 // user filled in and leaves the rest empty, never the hints.
 void TagEditorTest::untaggedSongShowsPlaceholdersAndSavesNone()
 {
-    const QString path = Fixtures::WriteFile(Song("plain.mp3"), Audio());
+    const QString path = Fixtures::writeFile(songPath("plain.mp3"), audio());
     QStringList hints;
-    const Shown shown = Edit(path, [&hints](TagEditorDialog& props) {
+    const Shown shown = edit(path, [&hints](TagEditorDialog& props) {
         for (const QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.commentEdit})
             hints << field->placeholderText();
         props.titleEdit->setText(QStringLiteral("Typed Title"));
@@ -162,11 +162,11 @@ void TagEditorTest::untaggedSongShowsPlaceholdersAndSavesNone()
     QCOMPARE(shown.fileName, path);
     QVERIFY(shown.standardTabFirst);
     QVERIFY(shown.focusOnTitle);
-    QCOMPARE(Fixtures::ReadFile(path), Audio() + Fixtures::Id3v1("Typed Title", "Typed Artist", {}, {}, {}, 0, 255));
+    QCOMPARE(Fixtures::readFile(path), audio() + Fixtures::id3v1("Typed Title", "Typed Artist", {}, {}, {}, 0, 255));
     TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
     QVERIFY(!file.hasID3v2Tag());
     QCOMPARE(QString::fromStdString(file.ID3v1Tag()->album().to8Bit(true)), QString());
-    QVERIFY(!Props().song);
+    QVERIFY(!props().song);
 }
 
 void TagEditorTest::charactersBeyondLatin1_data()
@@ -185,21 +185,21 @@ void TagEditorTest::charactersBeyondLatin1()
 {
     QFETCH(QString, tags);
     QFETCH(bool, save);
-    const QString path = Song("unicode.mp3");
+    const QString path = songPath("unicode.mp3");
     QStringList lame{"lame", "-b", "64"};
     if (!tags.isEmpty())
         lame << tags << "--tt" << "Old";
-    QVERIFY(Fixtures::Encode(path, lame, 44100, 2, 0.5));
-    const QByteArray before = Fixtures::ReadFile(path);
+    QVERIFY(Fixtures::encode(path, lame, 44100, 2, 0.5));
+    const QByteArray before = Fixtures::readFile(path);
     const QString title = QString::fromUtf8("Ünïcødé Größe 日本語");
     bool stayed = false;
     std::function<void()> closeWhenBack;
-    Edit(path, [&](TagEditorDialog& props) {
-        app_.answerer().Click(save ? QMessageBox::Yes : QMessageBox::No);  // the question
+    edit(path, [&](TagEditorDialog& props) {
+        app_.answerer().click(save ? QMessageBox::Yes : QMessageBox::No);  // the question
         props.titleEdit->setText(title);
         // Back from the question, the dialog stays with the text typed; then it is closed.
         closeWhenBack = [&] {
-            if (!app_.answerer().Texts().isEmpty() && QApplication::activeModalWidget() == &props) {
+            if (!app_.answerer().texts().isEmpty() && QApplication::activeModalWidget() == &props) {
                 stayed = props.isVisible() && props.titleEdit->text() == title;
                 props.reject();
             } else {
@@ -209,11 +209,11 @@ void TagEditorTest::charactersBeyondLatin1()
         if (!save)
             closeWhenBack();
     }, QStringLiteral("saveButton"));
-    QCOMPARE(app_.answerer().Texts(), QStringList{QString::fromUtf8("The ID3v1 tag holds Latin-1 characters only: 日本語 (Title) "
+    QCOMPARE(app_.answerer().texts(), QStringList{QString::fromUtf8("The ID3v1 tag holds Latin-1 characters only: 日本語 (Title) "
                                                                     "will read \"?\" there. The ID3v2 tag keeps the text whole.\n\nSave?")});
     if (!save) {
         QVERIFY(stayed);
-        QCOMPARE(Fixtures::ReadFile(path), before);
+        QCOMPARE(Fixtures::readFile(path), before);
         QFile::remove(path);
         return;
     }
@@ -221,18 +221,18 @@ void TagEditorTest::charactersBeyondLatin1()
     QVERIFY(file.hasID3v2Tag() && file.hasID3v1Tag());
     QCOMPARE(QString::fromStdString(file.ID3v2Tag()->title().to8Bit(true)), title);
     QCOMPARE(QString::fromStdString(file.ID3v1Tag()->title().to8Bit(true)), QString::fromUtf8("Ünïcødé Größe ???"));
-    QCOMPARE(ListView::Text(List(), ListView::Rows(List()) - 1, 1), title);
+    QCOMPARE(ListView::text(list(), ListView::rows(list()) - 1, 1), title);
     QFile::remove(path);
 }
 
 // Every field shown comes from the ID3v2 tag where the song has one; an unchanged field is saved as it was there.
 void TagEditorTest::fieldsComeFromTheId3v2Tag()
 {
-    const QString path = Song("v2fields.mp3");
-    QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", "--id3v2-only", "--tt", "Title", "--ta", "Artist Of The ID3v2 Tag",
+    const QString path = songPath("v2fields.mp3");
+    QVERIFY(Fixtures::encode(path, {"lame", "-b", "64", "--id3v2-only", "--tt", "Title", "--ta", "Artist Of The ID3v2 Tag",
                                     "--tl", "Album", "--ty", "1999", "--tc", "Remark", "--tg", "Jazz"},
                              44100, 2, 0.5));
-    const Shown shown = Edit(path, [](TagEditorDialog& props) { props.yearEdit->setText(QStringLiteral("2001")); },
+    const Shown shown = edit(path, [](TagEditorDialog& props) { props.yearEdit->setText(QStringLiteral("2001")); },
                              QStringLiteral("saveButton"));
     QCOMPARE((QStringList{shown.title, shown.artist, shown.album, shown.year, shown.comment, shown.genre}),
              (QStringList{"Title", "Artist Of The ID3v2 Tag", "Album", "1999", "Remark", "Jazz"}));
@@ -247,15 +247,15 @@ void TagEditorTest::fieldsComeFromTheId3v2Tag()
 
 void TagEditorTest::yearTakesDigitsOnly()
 {
-    const QString path = Fixtures::WriteFile(Song("year.mp3"), Audio() + Fixtures::Id3v1("T", {}, {}, "1999", {}, 0, 0));
+    const QString path = Fixtures::writeFile(songPath("year.mp3"), audio() + Fixtures::id3v1("T", {}, {}, "1999", {}, 0, 0));
     QString typed;
-    Edit(path, [&typed](TagEditorDialog& props) {
+    edit(path, [&typed](TagEditorDialog& props) {
         props.yearEdit->clear();
         QTest::keyClicks(props.yearEdit, QStringLiteral("19x9"));
         typed = props.yearEdit->text();
     }, QStringLiteral("saveButton"));
     QCOMPARE(typed, QStringLiteral("199"));
-    QCOMPARE(Fixtures::ReadFile(path).right(128).mid(93, 4), QByteArray("199\0", 4));
+    QCOMPARE(Fixtures::readFile(path).right(128).mid(93, 4), QByteArray("199\0", 4));
 }
 
 void TagEditorTest::save_data()
@@ -267,16 +267,16 @@ void TagEditorTest::save_data()
     QTest::addColumn<QByteArray>("saved");
     QTest::addColumn<int>("genreShown");  // the item selected when the dialog opened, -1 for none
 
-    const QByteArray tag = Fixtures::Id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 130);
+    const QByteArray tag = Fixtures::id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 130);
     QTest::newRow("a genre without a name selects nothing and is kept") << tag << QString() << QString() << QString()
                                                                         << tag << -1;
     QTest::newRow("a genre chosen by name writes its code")
         << tag << QString() << QString() << "Dance Hall"
-        << Fixtures::Id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 125) << -1;
+        << Fixtures::id3v1("Title", "Artist", "Album", "1999", "Comment", 0, 125) << -1;
     QTest::newRow("a 40-character title and a 6-character year are taken as 30 and 4")
         << tag << QString(40, 'T') << "199901" << QString()
-        << Fixtures::Id3v1(QByteArray(30, 'T'), "Artist", "Album", "1999", "Comment", 0, 130) << -1;
-    const QByteArray latin1 = Fixtures::Id3v1("Caf\xE9 \xDF\xA0", "\xC6ther", "Alb\xFCm", "2001", "n\xF8te", 5, 17);
+        << Fixtures::id3v1(QByteArray(30, 'T'), "Artist", "Album", "1999", "Comment", 0, 130) << -1;
+    const QByteArray latin1 = Fixtures::id3v1("Caf\xE9 \xDF\xA0", "\xC6ther", "Alb\xFCm", "2001", "n\xF8te", 5, 17);
     QTest::newRow("Latin-1 bytes go back unchanged, genre and track too") << latin1 << QString() << QString()
                                                                           << QString() << latin1 << 0;
 }
@@ -289,8 +289,8 @@ void TagEditorTest::save()
     QFETCH(QString, genre);
     QFETCH(QByteArray, saved);
     QFETCH(int, genreShown);
-    const QString path = Fixtures::WriteFile(Song("save.mp3"), Audio() + tag);
-    const Shown shown = Edit(path, [&](TagEditorDialog& props) {
+    const QString path = Fixtures::writeFile(songPath("save.mp3"), audio() + tag);
+    const Shown shown = edit(path, [&](TagEditorDialog& props) {
         if (!title.isNull())
             props.titleEdit->setText(title);
         if (!year.isNull())
@@ -302,13 +302,13 @@ void TagEditorTest::save()
         QCOMPARE(shown.genre, QStringLiteral("Rock"));
     else
         QCOMPARE(shown.genreIndex, -1);
-    QCOMPARE(Fixtures::ReadFile(path), Audio() + saved);
+    QCOMPARE(Fixtures::readFile(path), audio() + saved);
     // Another reader finds the same title and genre.
     TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
     const TagLib::ID3v1::Tag* written = file.ID3v1Tag();
     QVERIFY(written != nullptr);
     QCOMPARE(QString::fromStdWString(written->title().toWString()),
-             Id3v1Tag::TrimText(QString::fromLatin1(saved.mid(3, 30))));
+             Id3v1Tag::trimText(QString::fromLatin1(saved.mid(3, 30))));
     QCOMPARE(int(written->genreNumber()), int(quint8(saved[127])));
 }
 
@@ -330,17 +330,17 @@ void TagEditorTest::id3v2FieldsFollowTheEdit()
     QFETCH(QString, tags);
     QFETCH(QString, shownTitle);
     QFETCH(bool, id3v2After);
-    const QString path = Song("v2.mp3");
-    QVERIFY(Fixtures::Encode(path, {"lame", "-b", "64", tags, "--tt", "An ID3v2 Title Longer Than Thirty Characters", "--ta",
+    const QString path = songPath("v2.mp3");
+    QVERIFY(Fixtures::encode(path, {"lame", "-b", "64", tags, "--tt", "An ID3v2 Title Longer Than Thirty Characters", "--ta",
                                     "Old Artist", "--tg", "Rock"},
                              44100, 2, 0.5));
     const auto sound = [&path] {
         QTemporaryDir work;
         QProcess::execute("mpg123", {"-q", "-w", work.filePath("x.wav"), path});
-        return Fixtures::ReadWav(work.filePath("x.wav")).data;
+        return Fixtures::readWav(work.filePath("x.wav")).data;
     };
     const QByteArray soundBefore = sound();
-    const Shown shown = Edit(path, [](TagEditorDialog& props) {
+    const Shown shown = edit(path, [](TagEditorDialog& props) {
         props.artistEdit->setText(QStringLiteral("Neue Künstlerin"));
         props.genreCombo->setCurrentIndex(props.genreCombo->findText(QStringLiteral("Jazz")));
     });
@@ -367,9 +367,9 @@ void TagEditorTest::id3v2FieldsFollowTheEdit()
 // Typed into the fields, a text stops where the tag's field ends, so the user sees what will be saved.
 void TagEditorTest::fieldsTakeOnlyWhatTheTagHolds()
 {
-    const QString path = Fixtures::WriteFile(Song("typed.mp3"), Audio());
+    const QString path = Fixtures::writeFile(songPath("typed.mp3"), audio());
     QList<int> lengths;
-    Edit(path, [&](TagEditorDialog& props) {
+    edit(path, [&](TagEditorDialog& props) {
         for (QLineEdit* field : {props.titleEdit, props.artistEdit, props.albumEdit, props.yearEdit, props.commentEdit}) {
             field->clear();
             QTest::keyClicks(field, QString(40, field == props.yearEdit ? u'1' : u'x'));
@@ -378,30 +378,30 @@ void TagEditorTest::fieldsTakeOnlyWhatTheTagHolds()
     });
     // The comment keeps its last byte for the track number (none here).
     QCOMPARE(lengths, (QList<int>{30, 30, 30, 4, 29}));
-    QCOMPARE(Fixtures::ReadFile(path).right(128), Fixtures::Id3v1(QByteArray(30, 'x'), QByteArray(30, 'x'), QByteArray(30, 'x'),
+    QCOMPARE(Fixtures::readFile(path).right(128), Fixtures::id3v1(QByteArray(30, 'x'), QByteArray(30, 'x'), QByteArray(30, 'x'),
                                                                   "1111", QByteArray(29, 'x'), 0, 255));
     // With a track number (ID3v1.1), 28: a zero byte, then the track.
-    Fixtures::WriteFile(path, Audio() + Fixtures::Id3v1("T", "A", "B", "2001", "short", 7, 12));
-    Edit(path, [&](TagEditorDialog& props) {
+    Fixtures::writeFile(path, audio() + Fixtures::id3v1("T", "A", "B", "2001", "short", 7, 12));
+    edit(path, [&](TagEditorDialog& props) {
         props.commentEdit->clear();
         QTest::keyClicks(props.commentEdit, QString(40, u'y'));
     });
-    QCOMPARE(Fixtures::ReadFile(path).right(128).mid(97), QByteArray(28, 'y') + '\0' + char(7) + char(12));
+    QCOMPARE(Fixtures::readFile(path).right(128).mid(97), QByteArray(28, 'y') + '\0' + char(7) + char(12));
 }
 
 void TagEditorTest::informationTab_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("lines");
-    const QByteArray mpeg1 = Audio();
+    const QByteArray mpeg1 = audio();
     QTest::newRow("MPEG-1 layer III, joint stereo")
         << mpeg1
         << "Size: 16680 bytes\nLength: 1 seconds\nMPEG 1.0 layer 3\n128kbit, 44100hz\nMode : Joint-Stereo\n"
            "Copyright : No\nOriginal : Yes\nError protected : No";
-    QTest::newRow("MPEG-2.5") << Fixtures::Frames(Mpeg25Layer3At80, 522, 20)
+    QTest::newRow("MPEG-2.5") << Fixtures::frames(Mpeg25Layer3At80, 522, 20)
                               << "Size: 10440 bytes\nLength: 1 seconds\nMPEG 2.5 layer 3\n80kbit, 11025hz\n"
                                  "Mode : Joint-Stereo\nCopyright : No\nOriginal : Yes\nError protected : No";
-    QTest::newRow("a Xing header: VBR") << Fixtures::StreamOfSeconds(60)
+    QTest::newRow("a Xing header: VBR") << Fixtures::streamOfSeconds(60)
                                         << "Size: 2085 bytes\nLength: 60 seconds\nMPEG 1.0 layer 3\nVBR, 44100hz\n"
                                            "Mode : Joint-Stereo\nCopyright : No\nOriginal : Yes\nError protected : No";
 }
@@ -410,16 +410,16 @@ void TagEditorTest::informationTab()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, lines);
-    const QString path = Fixtures::WriteFile(Song("info.mp3"), content);
-    QCOMPARE(Edit(path, {}, QStringLiteral("cancelButton")).info, lines);
+    const QString path = Fixtures::writeFile(songPath("info.mp3"), content);
+    QCOMPARE(edit(path, {}, QStringLiteral("cancelButton")).info, lines);
 }
 
 void TagEditorTest::informationIsRebuiltAtEachOpening()
 {
-    const QString first = Fixtures::WriteFile(Song("first.mp3"), Audio() + Fixtures::Id3v1("First", {}, {}, {}, {}, 0, 0));
-    const QString second = Fixtures::WriteFile(Song("second.mp3"), Fixtures::Frames(Mpeg25Layer3At80, 522, 20));
-    Edit(first, [](TagEditorDialog& props) { props.tabs->setCurrentIndex(1); }, QStringLiteral("cancelButton"));
-    const Shown shown = Edit(second, {}, QStringLiteral("cancelButton"));
+    const QString first = Fixtures::writeFile(songPath("first.mp3"), audio() + Fixtures::id3v1("First", {}, {}, {}, {}, 0, 0));
+    const QString second = Fixtures::writeFile(songPath("second.mp3"), Fixtures::frames(Mpeg25Layer3At80, 522, 20));
+    edit(first, [](TagEditorDialog& props) { props.tabs->setCurrentIndex(1); }, QStringLiteral("cancelButton"));
+    const Shown shown = edit(second, {}, QStringLiteral("cancelButton"));
     QVERIFY(shown.standardTabFirst);
     QCOMPARE(shown.title, QString());
     QCOMPARE(shown.genreIndex, -1);
@@ -437,15 +437,15 @@ void TagEditorTest::cancelWritesNothing_data()
 void TagEditorTest::cancelWritesNothing()
 {
     QFETCH(QString, close);
-    const QByteArray content = Audio() + Fixtures::Id3v1("Kept");
-    const QString path = Fixtures::WriteFile(Song("cancel.mp3"), content);
-    Edit(path, [](TagEditorDialog& props) {
+    const QByteArray content = audio() + Fixtures::id3v1("Kept");
+    const QString path = Fixtures::writeFile(songPath("cancel.mp3"), content);
+    edit(path, [](TagEditorDialog& props) {
         props.titleEdit->setText(QStringLiteral("Typed"));
         props.genreCombo->setCurrentIndex(3);
     }, close);
-    QCOMPARE(Fixtures::ReadFile(path), content);
-    QVERIFY(!Props().song);
-    QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("Kept"));
+    QCOMPARE(Fixtures::readFile(path), content);
+    QVERIFY(!props().song);
+    QCOMPARE(ListView::text(list(), 0, 1), QStringLiteral("Kept"));
 }
 
 void TagEditorTest::failedSave_data()
@@ -464,33 +464,33 @@ void TagEditorTest::failedSave()
     QFETCH(QString, reason);
     const bool vanish = how == "vanish";
     const QByteArray nested = how == "nested"
-        ? Fixtures::Id3v2Tag(Fixtures::Id3v2NestedChapters("CHAP", 20000, Fixtures::Id3v2Frame("TIT2", "\3Deep", 4), 4), 4)
+        ? Fixtures::id3v2Tag(Fixtures::id3v2NestedChapters("CHAP", 20000, Fixtures::id3v2Frame("TIT2", "\3Deep", 4), 4), 4)
         : QByteArray();
-    const QByteArray content = nested + Audio() + Fixtures::Id3v1("Original");
-    const QString path = Fixtures::WriteFile(Song("failing.mp3"), content);
+    const QByteArray content = nested + audio() + Fixtures::id3v1("Original");
+    const QString path = Fixtures::writeFile(songPath("failing.mp3"), content);
     if (how == "read-only")
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         std::optional<Fixtures::Unprivileged> rights;
         if (how == "read-only")
             rights.emplace();
-        Edit(path, [&](TagEditorDialog& props) {
-            app_.answerer().Click(QMessageBox::Ok);  // the warning
+        edit(path, [&](TagEditorDialog& props) {
+            app_.answerer().click(QMessageBox::Ok);  // the warning
             props.titleEdit->setText(QStringLiteral("Edited"));
             if (vanish)
                 QFile::remove(path);
         });
     }
-    QCOMPARE(app_.answerer().Texts(), QStringList{QStringLiteral("The tag could not be saved to failing.mp3: %1.\n\n"
+    QCOMPARE(app_.answerer().texts(), QStringList{QStringLiteral("The tag could not be saved to failing.mp3: %1.\n\n"
                                                             "Nothing was written.").arg(reason)});
-    QCOMPARE(app_.answerer().Boxes().first().icon, QMessageBox::Warning);
-    QVERIFY(Props().isHidden());
-    QVERIFY(!Props().song);
+    QCOMPARE(app_.answerer().boxes().first().icon, QMessageBox::Warning);
+    QVERIFY(props().isHidden());
+    QVERIFY(!props().song);
     if (vanish)
         QVERIFY(!QFile::exists(path));
     else
-        QCOMPARE(Fixtures::ReadFile(path), content);
-    QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("Original"));
+        QCOMPARE(Fixtures::readFile(path), content);
+    QCOMPARE(ListView::text(list(), 0, 1), QStringLiteral("Original"));
     QFile::remove(path);
 }
 
@@ -498,17 +498,17 @@ void TagEditorTest::failedSave()
 // makes the file 128 bytes longer).
 void TagEditorTest::rowShowsTheSavedTag()
 {
-    const QString tagged = Fixtures::WriteFile(Song("tagged.mp3"), Audio() + Fixtures::Id3v1("Old"));
-    const QString plain = Fixtures::WriteFile(Song("untagged.mp3"), Audio());
-    Edit(tagged, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("New")); });
-    const qint64 bytesBefore = app_.window().TotalBytes();
-    Edit(plain, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("Named")); });
-    QCOMPARE(ListView::Text(List(), 0, 1), QStringLiteral("New"));
-    QCOMPARE(ListView::Text(List(), 1, 1), QStringLiteral("Named"));
+    const QString tagged = Fixtures::writeFile(songPath("tagged.mp3"), audio() + Fixtures::id3v1("Old"));
+    const QString plain = Fixtures::writeFile(songPath("untagged.mp3"), audio());
+    edit(tagged, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("New")); });
+    const qint64 bytesBefore = app_.window().totalBytes();
+    edit(plain, [](TagEditorDialog& props) { props.titleEdit->setText(QStringLiteral("Named")); });
+    QCOMPARE(ListView::text(list(), 0, 1), QStringLiteral("New"));
+    QCOMPARE(ListView::text(list(), 1, 1), QStringLiteral("Named"));
     // One second at 44.1 kHz, two channels: 176,444 bytes, with the tag as without.
-    QCOMPARE(app_.window().TotalBytes(), bytesBefore + 176444);
-    QCOMPARE(QFileInfo(plain).size(), Audio().size() + 128);
-    QCOMPARE(app_.PanelText(1), QStringLiteral("Approx. Size As WAV: 172 kb"));
+    QCOMPARE(app_.window().totalBytes(), bytesBefore + 176444);
+    QCOMPARE(QFileInfo(plain).size(), audio().size() + 128);
+    QCOMPARE(app_.panelText(1), QStringLiteral("Approx. Size As WAV: 172 kb"));
 }
 
 QTEST_MAIN(TagEditorTest)

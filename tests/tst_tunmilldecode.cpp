@@ -49,11 +49,11 @@ private:
         QString errors;
         QString output;
     };
-    static Run Decode(const QStringList& arguments, const QString& workingFolder = {});
+    static Run decode(const QStringList& arguments, const QString& workingFolder = {});
     QTemporaryDir songs_;
 };
 
-TunmillDecodeTest::Run TunmillDecodeTest::Decode(const QStringList& arguments, const QString& workingFolder)
+TunmillDecodeTest::Run TunmillDecodeTest::decode(const QStringList& arguments, const QString& workingFolder)
 {
     QProcess process;
     process.setWorkingDirectory(workingFolder);
@@ -68,36 +68,36 @@ TunmillDecodeTest::Run TunmillDecodeTest::Decode(const QStringList& arguments, c
 
 void TunmillDecodeTest::initTestCase()
 {
-    QVERIFY(Fixtures::Encode(songs_.filePath("a.b.mp3"), {"lame", "-V", "2"}, 44100, 2, 2.0));
-    QVERIFY(Fixtures::Encode(songs_.filePath("mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 2.0));
-    QVERIFY(Fixtures::Encode(songs_.filePath("layer2.mp3"), {"twolame", "-b", "160"}, 44100, 2, 2.0));
-    Fixtures::WriteFile(songs_.filePath("notes.txt"), "not a song");
-    QVERIFY(Fixtures::Encode(songs_.filePath("Upper.MP3"), {"lame", "-b", "64"}, 22050, 2, 1.0));
+    QVERIFY(Fixtures::encode(songs_.filePath("a.b.mp3"), {"lame", "-V", "2"}, 44100, 2, 2.0));
+    QVERIFY(Fixtures::encode(songs_.filePath("mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 16000, 1, 2.0));
+    QVERIFY(Fixtures::encode(songs_.filePath("layer2.mp3"), {"twolame", "-b", "160"}, 44100, 2, 2.0));
+    Fixtures::writeFile(songs_.filePath("notes.txt"), "not a song");
+    QVERIFY(Fixtures::encode(songs_.filePath("Upper.MP3"), {"lame", "-b", "64"}, 22050, 2, 1.0));
 }
 
 void TunmillDecodeTest::decodesLikeMpg123()
 {
     QTemporaryDir out, reference;
-    const Run run = Decode({"-o", out.path(), songs_.path()});
+    const Run run = decode({"-o", out.path(), songs_.path()});
     QCOMPARE(run.exitCode, 0);
     // A folder stands for its .mp3 files in any case, as in the window's scan.
     QVERIFY2(run.errors.contains("Converted 4 of 4 song(s)."), qPrintable(run.errors));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{"Upper.wav", "a.b.wav", "layer2.wav", "mono.wav"}));
     for (const QString& song : QStringList{"a.b.mp3", "layer2.mp3", "mono.mp3", "Upper.MP3"}) {
-        const QString name = Paths::ChangeExtension(song, QString());
+        const QString name = Paths::changeExtension(song, QString());
         const QString expected = reference.filePath(name + ".wav");
         QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, songs_.filePath(song)}), 0);
         // The whole file, header and samples.
-        QVERIFY2(Fixtures::ReadFile(out.filePath(name + ".wav")) == Fixtures::ReadFile(expected), qPrintable(name));
+        QVERIFY2(Fixtures::readFile(out.filePath(name + ".wav")) == Fixtures::readFile(expected), qPrintable(name));
     }
 }
 
 void TunmillDecodeTest::reportsFailures()
 {
     QTemporaryDir out;
-    const QString broken = Fixtures::WriteFile(songs_.filePath("broken.dat"), QByteArray(3000, 'x'));
-    const Run run = Decode({"-o", out.path(), songs_.filePath("mono.mp3"), broken, songs_.filePath("gone.mp3")});
+    const QString broken = Fixtures::writeFile(songs_.filePath("broken.dat"), QByteArray(3000, 'x'));
+    const Run run = decode({"-o", out.path(), songs_.filePath("mono.mp3"), broken, songs_.filePath("gone.mp3")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errors.contains("Converted 1 of 2 song(s)."), qPrintable(run.errors));
     QVERIFY(run.errors.contains(broken + ": no MPEG audio"));
@@ -129,7 +129,7 @@ void TunmillDecodeTest::usage()
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QFETCH(QString, named);
-    const Run run = Decode(arguments);
+    const Run run = decode(arguments);
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 2) {
         QVERIFY2(run.errors.startsWith("tunmill-decode: ") && run.errors.split(u'\n', Qt::SkipEmptyParts).size() <= 2,
@@ -149,16 +149,16 @@ void TunmillDecodeTest::outputFolderAndInputs()
     for (const char* name : {"top.mp3", "sub/mid.mp3", "sub/deeper/low.mp3"})
         QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath(name)));
     const QString made = out.filePath("new/folder");
-    Run run = Decode({"-o", made, in.path()});
+    Run run = decode({"-o", made, in.path()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QDir(made).entryList(QDir::Files), QStringList{"top.wav"});
 
     QVERIFY(QDir(out.path()).mkpath("r"));
-    Fixtures::WriteFile(out.filePath("r/top.wav"), "old");
-    run = Decode({"-r", "--skip-existing", "-o", out.filePath("r"), in.path()});
+    Fixtures::writeFile(out.filePath("r/top.wav"), "old");
+    run = decode({"-r", "--skip-existing", "-o", out.filePath("r"), in.path()});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.errors.contains("Skipped (the WAV file exists):\n  " + in.filePath("top.mp3")), qPrintable(run.errors));
-    QCOMPARE(Fixtures::ReadFile(out.filePath("r/top.wav")), QByteArray("old"));
+    QCOMPARE(Fixtures::readFile(out.filePath("r/top.wav")), QByteArray("old"));
     for (const char* wav : {"r/sub/mid.wav", "r/sub/deeper/low.wav"})
         QVERIFY2(QFileInfo(out.filePath(wav)).size() > 44, wav);
 }
@@ -183,7 +183,7 @@ void TunmillDecodeTest::relativeFolderInputs()
     for (const char* name : {"music/top.mp3", "music/in/low.mp3"})
         QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), work.filePath(name)));
     const QStringList options = recursive ? QStringList{"-r"} : QStringList{};
-    const Run run = Decode(options + QStringList{"-o", "out", input}, work.path());
+    const Run run = decode(options + QStringList{"-o", "out", input}, work.path());
     QCOMPARE(run.exitCode, 0);
     QDir out(work.filePath("out"));
     QStringList written;
@@ -209,8 +209,8 @@ void TunmillDecodeTest::stoppedBySignalLeavesNoFile()
     QFETCH(int, signal);
     QTemporaryDir long_, out;
     const QString minute = long_.filePath("minute.mp3");
-    QVERIFY(Fixtures::Encode(minute, {"lame", "-b", "128"}, 44100, 2, 60.0));
-    const QString song = Fixtures::WriteFile(long_.filePath("long.mp3"), Fixtures::ReadFile(minute).repeated(30));
+    QVERIFY(Fixtures::encode(minute, {"lame", "-b", "128"}, 44100, 2, 60.0));
+    const QString song = Fixtures::writeFile(long_.filePath("long.mp3"), Fixtures::readFile(minute).repeated(30));
     QProcess process;
     process.start(QStringLiteral(TUNMILL_DECODE), {"-o", out.path(), song});
     const auto files = [&out] { return QDir(out.path()).entryList(QDir::Files | QDir::Hidden); };
@@ -244,12 +244,12 @@ void TunmillDecodeTest::closedStandardErrorDoesNotEndTheRun()
 // Songs decoded side by side: the same WAV files and the same summary, in input order, as one after another.
 void TunmillDecodeTest::jobsSideBySideReportAsOne()
 {
-    const QString broken = Fixtures::WriteFile(songs_.filePath("broken.dat"), QByteArray(3000, 'x'));
+    const QString broken = Fixtures::writeFile(songs_.filePath("broken.dat"), QByteArray(3000, 'x'));
     const QStringList songs{songs_.filePath("layer2.mp3"), broken, songs_.filePath("mono.mp3"), songs_.filePath("a.b.mp3"),
                             songs_.filePath("gone.mp3"), songs_.filePath("Upper.MP3")};
     QTemporaryDir one, three;
-    const Run alone = Decode(QStringList{"-j", "1", "-o", one.path()} + songs);
-    const Run sideBySide = Decode(QStringList{"--jobs", "3", "-o", three.path()} + songs);
+    const Run alone = decode(QStringList{"-j", "1", "-o", one.path()} + songs);
+    const Run sideBySide = decode(QStringList{"--jobs", "3", "-o", three.path()} + songs);
     QCOMPARE(alone.exitCode, 1);
     QCOMPARE(sideBySide.exitCode, 1);
     const auto summary = [](const QString& errors) { return errors.mid(errors.indexOf("Converted ")); };
@@ -261,7 +261,7 @@ void TunmillDecodeTest::jobsSideBySideReportAsOne()
     QCOMPARE(files, (QStringList{"Upper.wav", "a.b.wav", "layer2.wav", "mono.wav"}));
     QCOMPARE(QDir(three.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     for (const QString& file : files)
-        QVERIFY2(Fixtures::ReadFile(one.filePath(file)) == Fixtures::ReadFile(three.filePath(file)), qPrintable(file));
+        QVERIFY2(Fixtures::readFile(one.filePath(file)) == Fixtures::readFile(three.filePath(file)), qPrintable(file));
     QFile::remove(broken);
 }
 
@@ -285,18 +285,18 @@ void TunmillDecodeTest::namesNeverClash()
     QVERIFY(QDir(in.path()).mkpath("A") && QDir(in.path()).mkpath("B"));
     QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), in.filePath("A/x.mp3")));
     QVERIFY(QFile::copy(songs_.filePath("Upper.MP3"), in.filePath("B/x.mp3")));
-    Fixtures::WriteFile(out.filePath("x.wav"), "old");
-    Fixtures::WriteFile(out.filePath(".x.wav.part-999999999-3"), "left by a run that was killed");
-    const Run run = Decode(options + QStringList{"-o", out.path(), in.filePath("A/x.mp3"), in.filePath("B/x.mp3")});
+    Fixtures::writeFile(out.filePath("x.wav"), "old");
+    Fixtures::writeFile(out.filePath(".x.wav.part-999999999-3"), "left by a run that was killed");
+    const Run run = decode(options + QStringList{"-o", out.path(), in.filePath("A/x.mp3"), in.filePath("B/x.mp3")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     // The songs' folders in full (a line's start only: a temporary folder's own name may end in "A" or "B").
     QString lines = numbered;
     lines.replace(QRegularExpression(QStringLiteral("(^|\n  )([AB]/)")), QStringLiteral("\\1") + in.path() + QStringLiteral("/\\2"));
     QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + lines), qPrintable(run.errors));
-    QCOMPARE(Fixtures::ReadFile(out.filePath("x.wav")) == "old", options.isEmpty());
+    QCOMPARE(Fixtures::readFile(out.filePath("x.wav")) == "old", options.isEmpty());
     const QString last = out.filePath(files[files.size() - 2]);  // the numbered file of B's song
-    QCOMPARE(Fixtures::ReadWav(last).rate, 22050);
+    QCOMPARE(Fixtures::readWav(last).rate, 22050);
 }
 
 void TunmillDecodeTest::longNameTakenIsShortened_data()
@@ -317,8 +317,8 @@ void TunmillDecodeTest::longNameTakenIsShortened()
     const QString song = in.filePath(stem + ".mp3");
     QCOMPARE(QFile::encodeName(QFileInfo(song).fileName()).size(), nameBytes);
     QVERIFY(QFile::copy(songs_.filePath("mono.mp3"), song));
-    Fixtures::WriteFile(out.filePath(stem + ".wav"), "old");
-    const Run run = Decode({"-o", out.path(), song});
+    Fixtures::writeFile(out.filePath(stem + ".wav"), "old");
+    const Run run = decode({"-o", out.path(), song});
     QCOMPARE(run.exitCode, 0);
     QStringList files = QDir(out.path()).entryList(QDir::Files | QDir::Hidden);
     files.removeOne(stem + ".wav");
@@ -329,7 +329,7 @@ void TunmillDecodeTest::longNameTakenIsShortened()
     QVERIFY2(bytes <= 255 && bytes >= 254, qPrintable(QString::number(bytes)));
     QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + song + " -> " + numbered),
              qPrintable(run.errors));
-    QCOMPARE(Fixtures::ReadFile(out.filePath(stem + ".wav")), QByteArray("old"));
+    QCOMPARE(Fixtures::readFile(out.filePath(stem + ".wav")), QByteArray("old"));
 }
 
 void TunmillDecodeTest::damagedStreamsKeepTheirSound_data()
@@ -358,36 +358,36 @@ void TunmillDecodeTest::damagedStreamsKeepTheirSound()
     QTemporaryDir dir;
     const QString clean = dir.filePath("clean.mp3");
     const QStringList tags = damage == "joined" ? QStringList{"--add-id3v2", "--tt", "Tagged"} : QStringList{};
-    QVERIFY(Fixtures::Encode(clean, QStringList{"lame", "-b", "128"} + tags, 44100, 2, seconds));
-    QByteArray bytes = Fixtures::ReadFile(clean);
+    QVERIFY(Fixtures::encode(clean, QStringList{"lame", "-b", "128"} + tags, 44100, 2, seconds));
+    QByteArray bytes = Fixtures::readFile(clean);
     if (damage == "cut") {
         bytes.truncate(bytes.size() * 6 / 10 + 101);
-        bytes += Fixtures::Id3v1("Cut Short");
+        bytes += Fixtures::id3v1("Cut Short");
     }
     else if (damage.startsWith("zeroed"))
         bytes.replace(bytes.size() / (damage == "zeroed" ? 2 : 10), 4000, QByteArray(4000, '\0'));
     else
         bytes += bytes;
-    const QString song = Fixtures::WriteFile(dir.filePath("damaged.mp3"), bytes);
+    const QString song = Fixtures::writeFile(dir.filePath("damaged.mp3"), bytes);
     // Segments where the song is long enough (one job), and one decoder (two jobs): the same file.
     QVERIFY(QDir(dir.path()).mkdir("segments") && QDir(dir.path()).mkdir("one"));
-    const Run run = Decode({"-j", "1", "-o", dir.filePath("segments"), song});
+    const Run run = decode({"-j", "1", "-o", dir.filePath("segments"), song});
     QCOMPARE(run.exitCode, 0);
-    const Run oneDecoder = Decode({"-j", "2", "-o", dir.filePath("one"), song});
+    const Run oneDecoder = decode({"-j", "2", "-o", dir.filePath("one"), song});
     QCOMPARE(oneDecoder.exitCode, 0);
     const QString irregular = "Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n";
     const QRegularExpressionMatch reported
         = QRegularExpression(QRegularExpression::escape(irregular + "  " + song + ": ") + report + "\n").match(run.errors);
     QVERIFY2(report.isEmpty() ? !run.errors.contains(irregular) : reported.hasMatch(), qPrintable(run.errors));
-    const QByteArray ours = Fixtures::ReadWav(dir.filePath("segments/damaged.wav")).data;
-    QVERIFY(ours == Fixtures::ReadWav(dir.filePath("one/damaged.wav")).data);
+    const QByteArray ours = Fixtures::readWav(dir.filePath("segments/damaged.wav")).data;
+    QVERIFY(ours == Fixtures::readWav(dir.filePath("one/damaged.wav")).data);
 
     QProcess::execute("mpg123", {"-q", "-w", dir.filePath("theirs.wav"), song});
-    const QByteArray theirs = Fixtures::ReadWav(dir.filePath("theirs.wav")).data;
+    const QByteArray theirs = Fixtures::readWav(dir.filePath("theirs.wav")).data;
     QVERIFY(theirs.size() > 44100 * 4 * seconds * 0.08);  // the sound before the damage
     QVERIFY(ours.startsWith(theirs));
     QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean});
-    const QByteArray whole = Fixtures::ReadWav(dir.filePath("clean.wav")).data;
+    const QByteArray whole = Fixtures::readWav(dir.filePath("clean.wav")).data;
     if (damage.startsWith("zeroed"))  // all but the frames the report names (give or take one: the end's padding)
         QVERIFY2(qAbs((whole.size() - ours.size()) / (1152.0 * 4) - reported.captured(1).toInt()) <= 1.0,
                  qPrintable(QString::number(whole.size() - ours.size())));
@@ -406,7 +406,7 @@ void TunmillDecodeTest::brokenFrameDecodedAsOneDecoderDoes()
     QCOMPARE(QProcess::execute("sox", {"-R", "-n", "-r", "44100", "-c", "2", noise, "synth", "60", "pinknoise", "vol", "0.3"}), 0);
     QCOMPARE(QProcess::execute("lame", {"--quiet", "-V", "0", noise, clean}), 0);
     // Frame 305's place: MPEG-1 layer III frames at 44,100 Hz, 144 * bit rate / rate bytes (and the padding byte).
-    const QByteArray bytes = Fixtures::ReadFile(clean);
+    const QByteArray bytes = Fixtures::readFile(clean);
     static const int Rates[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
     qsizetype at = 0;
     for (int frame = 0; frame < 305; ++frame)
@@ -415,29 +415,29 @@ void TunmillDecodeTest::brokenFrameDecodedAsOneDecoderDoes()
     // The first bit of its side information whose loss the decoder reports as a frame it cannot decode whole,
     // and that changes its samples to the end: the last five seconds differ from the clean song's.
     QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", dir.filePath("clean.wav"), clean}), 0);
-    const QByteArray cleanEnd = Fixtures::ReadWav(dir.filePath("clean.wav")).data.right(44100 * 4 * 5);
+    const QByteArray cleanEnd = Fixtures::readWav(dir.filePath("clean.wav")).data.right(44100 * 4 * 5);
     QString song;
     for (int bit = 32; bit < 36 * 8 && song.isEmpty(); ++bit) {
         QByteArray damaged = bytes;
         damaged[at + bit / 8] = char(uchar(damaged[at + bit / 8]) & ~(0x80 >> (bit % 8)));
         if (damaged == bytes)
             continue;
-        const QString candidate = Fixtures::WriteFile(dir.filePath("damaged.mp3"), damaged);
+        const QString candidate = Fixtures::writeFile(dir.filePath("damaged.mp3"), damaged);
         QProcess mpg123;
         mpg123.start("mpg123", {"-w", dir.filePath("theirs.wav"), candidate});
         QVERIFY(mpg123.waitForFinished(60000));
         if (QString::fromUtf8(mpg123.readAllStandardError()).contains("dequantization failed")
-            && Fixtures::ReadWav(dir.filePath("theirs.wav")).data.right(cleanEnd.size()) != cleanEnd)
+            && Fixtures::readWav(dir.filePath("theirs.wav")).data.right(cleanEnd.size()) != cleanEnd)
             song = candidate;
     }
     QVERIFY(!song.isEmpty());
     QVERIFY(QDir(dir.path()).mkdir("segments") && QDir(dir.path()).mkdir("one"));
-    QCOMPARE(Decode({"-j", "1", "-o", dir.filePath("segments"), song}).exitCode, 0);
-    QCOMPARE(Decode({"-j", "2", "-o", dir.filePath("one"), song, clean}).exitCode, 0);
-    const QByteArray theirs = Fixtures::ReadWav(dir.filePath("theirs.wav")).data;
+    QCOMPARE(decode({"-j", "1", "-o", dir.filePath("segments"), song}).exitCode, 0);
+    QCOMPARE(decode({"-j", "2", "-o", dir.filePath("one"), song, clean}).exitCode, 0);
+    const QByteArray theirs = Fixtures::readWav(dir.filePath("theirs.wav")).data;
     QVERIFY(theirs.size() > 44100 * 4 * 59);
-    QVERIFY(Fixtures::ReadWav(dir.filePath("one/damaged.wav")).data == theirs);
-    QVERIFY(Fixtures::ReadWav(dir.filePath("segments/damaged.wav")).data == theirs);
+    QVERIFY(Fixtures::readWav(dir.filePath("one/damaged.wav")).data == theirs);
+    QVERIFY(Fixtures::readWav(dir.filePath("segments/damaged.wav")).data == theirs);
 }
 
 // Layer II frames whose joint-stereo bound lies past their subbands (32 kbit/s at 48 kHz, the bound at 16): the
@@ -445,8 +445,8 @@ void TunmillDecodeTest::brokenFrameDecodedAsOneDecoderDoes()
 void TunmillDecodeTest::decoderMessagesStayOut()
 {
     QTemporaryDir dir;
-    const QString song = Fixtures::WriteFile(dir.filePath("bound.mp3"), Fixtures::Frames(0xFFFD1470, 96, 40));
-    const Run run = Decode({"-o", dir.path(), song});
+    const QString song = Fixtures::writeFile(dir.filePath("bound.mp3"), Fixtures::frames(0xFFFD1470, 96, 40));
+    const Run run = decode({"-o", dir.path(), song});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.errors.startsWith("[1/1] " + song + "\n  wrote ") && !run.errors.contains("Truncating"), qPrintable(run.errors));
     QVERIFY(QFileInfo(dir.filePath("bound.wav")).size() > 44);
@@ -468,20 +468,20 @@ void TunmillDecodeTest::formatChangeIsConverted()
     QFETCH(double, firstSeconds);
     QFETCH(bool, damagedAtTheChange);
     QTemporaryDir dir;
-    QVERIFY(Fixtures::Encode(dir.filePath("first.mp3"), {"lame", "-b", "128"}, 44100, 2, firstSeconds));
-    QVERIFY(Fixtures::Encode(dir.filePath("second.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 3.0));
-    QByteArray first = Fixtures::ReadFile(dir.filePath("first.mp3"));
+    QVERIFY(Fixtures::encode(dir.filePath("first.mp3"), {"lame", "-b", "128"}, 44100, 2, firstSeconds));
+    QVERIFY(Fixtures::encode(dir.filePath("second.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 3.0));
+    QByteArray first = Fixtures::readFile(dir.filePath("first.mp3"));
     if (damagedAtTheChange)  // two frames' worth
         first.replace(first.size() - 900, 900, QByteArray(900, '\0'));
-    const QString song = Fixtures::WriteFile(dir.filePath("spliced.mp3"), first + Fixtures::ReadFile(dir.filePath("second.mp3")));
-    const Run run = Decode({"-o", dir.path(), song});
+    const QString song = Fixtures::writeFile(dir.filePath("spliced.mp3"), first + Fixtures::readFile(dir.filePath("second.mp3")));
+    const Run run = decode({"-o", dir.path(), song});
     QCOMPARE(run.exitCode, 0);
     const int at = int(firstSeconds) - (damagedAtTheChange ? 1 : 0);
     QVERIFY2(run.errors.contains(QStringLiteral("the stream changes to 22050 Hz mono at %1:%2 (converted to 44100 Hz stereo)")
                                      .arg(at / 60).arg(at % 60, 2, 10, QChar(u'0'))),
              qPrintable(run.errors));
     QCOMPARE(run.errors.contains(song + ": 2 damaged frames skipped at 0:02; the stream changes"), damagedAtTheChange);
-    const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath("spliced.wav"));
+    const Fixtures::Wav wav = Fixtures::readWav(dir.filePath("spliced.wav"));
     QCOMPARE(wav.rate, 44100);
     QCOMPARE(wav.channels, 2);
     const double seconds = wav.data.size() / 4.0 / 44100;
@@ -493,8 +493,8 @@ void TunmillDecodeTest::formatChangeIsConverted()
 void TunmillDecodeTest::namesThatAreNotUtf8AreKept()
 {
     Fixtures::ByteNamedDir in, fromFolder, fromArgument;
-    Fixtures::WriteFileNamed(in.path(), "caf\xE9.mp3", Fixtures::ReadFile(songs_.filePath("mono.mp3")));
-    QCOMPARE(Decode({"-o", fromFolder.path(), in.path()}).exitCode, 0);
+    Fixtures::writeFileNamed(in.path(), "caf\xE9.mp3", Fixtures::readFile(songs_.filePath("mono.mp3")));
+    QCOMPARE(decode({"-o", fromFolder.path(), in.path()}).exitCode, 0);
     // The name goes to the program as bytes, through the shell.
     QProcess shell;
     shell.start("sh", {"-c", R"sh(exec "$0" -o "$1" "$(printf '%s/caf\351.mp3' "$2")")sh", TUNMILL_DECODE, fromArgument.path(), in.path()});
@@ -507,8 +507,8 @@ void TunmillDecodeTest::namesThatAreNotUtf8AreKept()
     for (const Fixtures::ByteNamedDir* out : {&fromFolder, &fromArgument}) {
         const QByteArray wav = QFile::encodeName(out->path()) + "/caf\xE9.wav";
         QFile file;
-        QCOMPARE(NativePath::OpenToRead(&file, NativePath::FromNative(wav)), QString());
-        QVERIFY(file.readAll() == Fixtures::ReadFile(reference.filePath("x.wav")));
+        QCOMPARE(NativePath::openToRead(&file, NativePath::fromNative(wav)), QString());
+        QVERIFY(file.readAll() == Fixtures::readFile(reference.filePath("x.wav")));
     }
 }
 
@@ -529,7 +529,7 @@ void TunmillDecodeTest::twoRunsIntoOneFolderLoseNothing()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"song (2).wav", "song.wav"}));
     QVERIFY2(errors.contains("Written under a numbered name") && errors.contains("-> song (2).wav"), qPrintable(errors));
     // Each song in a WAV file of its own: one is stereo, the other mono.
-    QCOMPARE(Fixtures::ReadWav(out.filePath("song.wav")).channels + Fixtures::ReadWav(out.filePath("song (2).wav")).channels, 3);
+    QCOMPARE(Fixtures::readWav(out.filePath("song.wav")).channels + Fixtures::readWav(out.filePath("song (2).wav")).channels, 3);
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)

@@ -18,10 +18,10 @@ private slots:
     void nameThatIsNotUtf8();
 
 private:
-    static QByteArray Run(const QStringList& arguments, int* exitCode);
+    static QByteArray run(const QStringList& arguments, int* exitCode);
 };
 
-QByteArray TunmillInfoTest::Run(const QStringList& arguments, int* exitCode)
+QByteArray TunmillInfoTest::run(const QStringList& arguments, int* exitCode)
 {
     QProcess process;
     process.start(QStringLiteral(TUNMILL_INFO), arguments);
@@ -34,13 +34,13 @@ QByteArray TunmillInfoTest::Run(const QStringList& arguments, int* exitCode)
 void TunmillInfoTest::printsOneLinePerFile()
 {
     QTemporaryDir dir;
-    const QString song = Fixtures::WriteFile(dir.filePath("song.mp3"), Fixtures::Frames(0xFFFB9064, 417, 100)
-        + Fixtures::Id3v1("Title \"quoted\"", "Artist", "Album", QByteArray("\0\0\0\0", 4), "Comment", 5, 17));
-    const QString broken = Fixtures::WriteFile(dir.filePath("broken.mp3"), QByteArray(1000, 'x'));
+    const QString song = Fixtures::writeFile(dir.filePath("song.mp3"), Fixtures::frames(0xFFFB9064, 417, 100)
+        + Fixtures::id3v1("Title \"quoted\"", "Artist", "Album", QByteArray("\0\0\0\0", 4), "Comment", 5, 17));
+    const QString broken = Fixtures::writeFile(dir.filePath("broken.mp3"), QByteArray(1000, 'x'));
     const QString missing = dir.filePath("missing.mp3");
 
     int exitCode = 0;
-    const QList<QByteArray> lines = Run({song, broken, missing, dir.path()}, &exitCode).split('\n');
+    const QList<QByteArray> lines = run({song, broken, missing, dir.path()}, &exitCode).split('\n');
     QCOMPARE(exitCode, 1);
     QCOMPARE(lines.size(), 5);
     QVERIFY(lines.last().isEmpty());
@@ -86,7 +86,7 @@ void TunmillInfoTest::printsOneLinePerFile()
 void TunmillInfoTest::nameThatIsNotUtf8()
 {
     Fixtures::ByteNamedDir dir;
-    Fixtures::WriteFileNamed(dir.path(), "caf\xE9.mp3", Fixtures::Frames(0xFFFB9064, 417, 100));
+    Fixtures::writeFileNamed(dir.path(), "caf\xE9.mp3", Fixtures::frames(0xFFFB9064, 417, 100));
     QProcess shell;
     shell.start("sh", {"-c", R"sh(exec "$0" "$(printf '%s/caf\351.mp3' "$1")")sh", TUNMILL_INFO, dir.path()});
     QVERIFY(shell.waitForFinished(30000));
@@ -99,7 +99,7 @@ void TunmillInfoTest::nameThatIsNotUtf8()
 void TunmillInfoTest::help()
 {
     int exitCode = -1;
-    const QByteArray text = Run({QStringLiteral("--help")}, &exitCode);
+    const QByteArray text = run({QStringLiteral("--help")}, &exitCode);
     QCOMPARE(exitCode, 0);
     QVERIFY(text.contains("Usage: tunmill-info FILE..."));
     QVERIFY(text.contains("IsValid"));

@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray Samples(int frames, int channels)
+QByteArray samples(int frames, int channels)
 {
     QByteArray bytes(frames * channels * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -26,22 +26,22 @@ QByteArray Samples(int frames, int channels)
 }
 
 // Writes `samples` with our writer; the error text of the first step that fails, or empty.
-QString WriteOurs(const QString& path, long rate, int channels, qint64 expectedFrames, const QByteArray& samples)
+QString writeOurs(const QString& path, long rate, int channels, qint64 expectedFrames, const QByteArray& samples)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return QStringLiteral("cannot open");
     WavFile file;
-    file.Attach(fd, path.toStdString());
-    std::string error = file.Start({rate, channels, MPG123_ENC_SIGNED_16}, expectedFrames);
+    file.attach(fd, path.toStdString());
+    std::string error = file.start({rate, channels, MPG123_ENC_SIGNED_16}, expectedFrames);
     if (error.empty())
-        error = file.Write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
+        error = file.write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
     if (error.empty())
-        error = file.Finish();
+        error = file.finish();
     return QString::fromStdString(error);
 }
 
-bool WriteWithLibout123(const QString& path, long rate, int channels, const QByteArray& samples)
+bool writeWithLibout123(const QString& path, long rate, int channels, const QByteArray& samples)
 {
     out123_handle* handle = out123_new();
     bool ok = handle != nullptr && out123_open(handle, "wav", QFile::encodeName(path).constData()) == OUT123_OK
@@ -84,10 +84,10 @@ void WavFileTest::sameBytesAsLibout123()
     QFETCH(int, channels);
     QFETCH(int, frames);
     QTemporaryDir dir;
-    const QByteArray samples = Samples(frames, channels);
-    QVERIFY(WriteWithLibout123(dir.filePath("theirs.wav"), rate, channels, samples));
-    QCOMPARE(WriteOurs(dir.filePath("ours.wav"), rate, channels, frames, samples), QString());
-    QCOMPARE(Fixtures::ReadFile(dir.filePath("ours.wav")), Fixtures::ReadFile(dir.filePath("theirs.wav")));
+    const QByteArray pcm = samples(frames, channels);
+    QVERIFY(writeWithLibout123(dir.filePath("theirs.wav"), rate, channels, pcm));
+    QCOMPARE(writeOurs(dir.filePath("ours.wav"), rate, channels, frames, pcm), QString());
+    QCOMPARE(Fixtures::readFile(dir.filePath("ours.wav")), Fixtures::readFile(dir.filePath("theirs.wav")));
 }
 
 // A song announced longer than a RIFF size can hold: RF64 with its 64-bit sizes in "ds64", as sox and ffmpeg read it.
@@ -96,18 +96,18 @@ void WavFileTest::rf64ForLongSongs()
     QTemporaryDir dir;
     const QString path = dir.filePath("long.wav");
     const int frames = 4410;
-    const QByteArray samples = Samples(frames, 2);
+    const QByteArray pcm = samples(frames, 2);
     const qint64 sevenHours = qint64(7) * 3600 * 44100;
-    QCOMPARE(WriteOurs(path, 44100, 2, sevenHours, samples), QString());
-    const QByteArray bytes = Fixtures::ReadFile(path);
+    QCOMPARE(writeOurs(path, 44100, 2, sevenHours, pcm), QString());
+    const QByteArray bytes = Fixtures::readFile(path);
     QCOMPARE(bytes.left(4), QByteArray("RF64"));
     QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 4), 0xFFFFFFFFu);
     QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEds64"));
     QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 20), quint64(bytes.size() - 8));
-    QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 28), quint64(samples.size()));
+    QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 28), quint64(pcm.size()));
     QCOMPARE(qFromLittleEndian<quint64>(bytes.constData() + 36), quint64(frames));
     QCOMPARE(bytes.mid(72, 8), QByteArray("data\xFF\xFF\xFF\xFF", 8));
-    QCOMPARE(bytes.mid(80), samples);
+    QCOMPARE(bytes.mid(80), pcm);
 
     QProcess soxi;
     soxi.start("soxi", {"-s", path});
@@ -116,7 +116,7 @@ void WavFileTest::rf64ForLongSongs()
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "s16le", "-"});
     QVERIFY(ffmpeg.waitForFinished());
-    QCOMPARE(ffmpeg.readAllStandardOutput(), samples);
+    QCOMPARE(ffmpeg.readAllStandardOutput(), pcm);
 }
 
 void WavFileTest::fullDiskGivesTheSystemsReason()
@@ -124,8 +124,8 @@ void WavFileTest::fullDiskGivesTheSystemsReason()
     const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     QVERIFY(fd >= 0);
     WavFile file;
-    file.Attach(fd, "/music/song.wav");
-    QCOMPARE(QString::fromStdString(file.Start({44100, 2, MPG123_ENC_SIGNED_16}, 100)), QStringLiteral("cannot write /music/song.wav: No space left on device"));
+    file.attach(fd, "/music/song.wav");
+    QCOMPARE(QString::fromStdString(file.start({44100, 2, MPG123_ENC_SIGNED_16}, 100)), QStringLiteral("cannot write /music/song.wav: No space left on device"));
 }
 
 void WavFileTest::headerCheck_data()
@@ -166,21 +166,21 @@ void WavFileTest::headerCheck()
     const PcmFormat format {44100, channels, encoding};
     const qint64 announced = frames < 0 ? qint64(7) * 3600 * 44100 : frames;
     frames = qAbs(frames);
-    const QByteArray samples(frames * format.BlockAlign(), '\x11');
+    const QByteArray samples(frames * format.blockAlign(), '\x11');
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     WavFile file;
-    file.Attach(fd, path.toStdString());
-    QCOMPARE(file.Start(format, announced), std::string());
-    QCOMPARE(file.Write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size())), std::string());
-    const WavContents written = file.Contents();
-    QCOMPARE(file.Finish(), std::string());
-    QByteArray bytes = Fixtures::ReadFile(path);
+    file.attach(fd, path.toStdString());
+    QCOMPARE(file.start(format, announced), std::string());
+    QCOMPARE(file.write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size())), std::string());
+    const WavContents written = file.contents();
+    QCOMPARE(file.finish(), std::string());
+    QByteArray bytes = Fixtures::readFile(path);
     if (at == -2)
         bytes.chop(1);
     else if (at >= 0)
         bytes[at] = char(bytes[at] ^ 0x40);
-    Fixtures::WriteFile(path, bytes);
-    const QString problem = QString::fromStdString(CheckWavFile(path.toStdString(), written));
+    Fixtures::writeFile(path, bytes);
+    const QString problem = QString::fromStdString(checkWavFile(path.toStdString(), written));
     if (complaint.isEmpty())
         QCOMPARE(problem, QString());
     else

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int ToneHertz = 1000;
 
-QByteArray Output(const QString& program, const QStringList& arguments)
+QByteArray output(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -38,9 +38,9 @@ struct Probe {
     QJsonObject tags;
 };
 
-Probe ProbeOf(const QString& path)
+Probe probeOf(const QString& path)
 {
-    const QJsonObject json = QJsonDocument::fromJson(Output(
+    const QJsonObject json = QJsonDocument::fromJson(output(
         "ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels,duration_ts:format_tags",
                     "-of", "json", path})).object();
     const QJsonObject stream = json["streams"].toArray().first().toObject();
@@ -50,9 +50,9 @@ Probe ProbeOf(const QString& path)
 
 // The share of the sound's power that is a sine of `hertz`, over the middle half of the file (ffmpeg decodes it,
 // channels mixed): near 1 for a clean tone, far less for one at another frequency or buried in aliases.
-double ToneShare(const QString& path, int rate, int hertz)
+double toneShare(const QString& path, int rate, int hertz)
 {
-    const QByteArray bytes = Output("ffmpeg", {"-v", "error", "-i", path, "-ac", "1", "-f", "f64le", "-"});
+    const QByteArray bytes = output("ffmpeg", {"-v", "error", "-i", path, "-ac", "1", "-f", "f64le", "-"});
     const auto* samples = reinterpret_cast<const double*>(bytes.constData());
     const qsizetype count = bytes.size() / qsizetype(sizeof(double));
     double cosine = 0, sine = 0, power = 0;
@@ -68,9 +68,9 @@ double ToneShare(const QString& path, int rate, int hertz)
 }
 
 // The sample data of a WAV file, as the tests' own reader finds it.
-QByteArray DataOf(const QString& path)
+QByteArray dataOf(const QString& path)
 {
-    return Fixtures::ReadWav(path).data;
+    return Fixtures::readWav(path).data;
 }
 
 }  // namespace
@@ -90,13 +90,13 @@ private slots:
     void hostileTagsCostOnlyTheirTags();
 
 private:
-    static QString Decode(const QStringList& arguments);
+    static QString decode(const QStringList& arguments);
     QTemporaryDir songs_;
     QTemporaryDir reference_;  // each song as it is: 16-bit at its own rate and channels, no tags
 };
 
 // Empty when tunmill-decode converted every song, else what it said.
-QString WavFormatsTest::Decode(const QStringList& arguments)
+QString WavFormatsTest::decode(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(TUNMILL_DECODE), arguments);
@@ -106,10 +106,10 @@ QString WavFormatsTest::Decode(const QStringList& arguments)
 
 void WavFormatsTest::initTestCase()
 {
-    QVERIFY(Fixtures::Encode(songs_.filePath("mpeg1.mp3"), {"lame", "-b", "128"}, 44100, 2, 2.0, ToneHertz));
-    QVERIFY(Fixtures::Encode(songs_.filePath("mpeg2mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 2.0, ToneHertz));
-    QVERIFY(Fixtures::Encode(songs_.filePath("xingvbr.mp3"), {"lame", "-V", "2"}, 48000, 2, 2.0, ToneHertz));
-    QCOMPARE(Decode({"--no-tags", "-o", reference_.path(), songs_.path()}), QString());
+    QVERIFY(Fixtures::encode(songs_.filePath("mpeg1.mp3"), {"lame", "-b", "128"}, 44100, 2, 2.0, ToneHertz));
+    QVERIFY(Fixtures::encode(songs_.filePath("mpeg2mono.mp3"), {"lame", "-b", "32", "-m", "m"}, 22050, 1, 2.0, ToneHertz));
+    QVERIFY(Fixtures::encode(songs_.filePath("xingvbr.mp3"), {"lame", "-V", "2"}, 48000, 2, 2.0, ToneHertz));
+    QCOMPARE(decode({"--no-tags", "-o", reference_.path(), songs_.path()}), QString());
 }
 
 void WavFormatsTest::formats_data()
@@ -143,28 +143,28 @@ void WavFormatsTest::formats()
     QFETCH(int, rate);
     QFETCH(int, channels);
     QTemporaryDir out;
-    QCOMPARE(Decode({"--format", format, "-o", out.path(), songs_.filePath(song + ".mp3")}), QString());
+    QCOMPARE(decode({"--format", format, "-o", out.path(), songs_.filePath(song + ".mp3")}), QString());
 
-    const Probe original = ProbeOf(reference_.filePath(song + ".wav"));
-    const Probe written = ProbeOf(out.filePath(song + ".wav"));
+    const Probe original = probeOf(reference_.filePath(song + ".wav"));
+    const Probe written = probeOf(out.filePath(song + ".wav"));
     QCOMPARE(written.codec, codec);
     QCOMPARE(written.rate, rate == 0 ? original.rate : rate);
     QCOMPARE(written.channels, channels == 0 ? original.channels : channels);
     const qint64 expected = qRound64(double(original.frames) * written.rate / original.rate);
     QVERIFY2(qAbs(written.frames - expected) <= 1, qPrintable(QString("%1 frames, %2 expected").arg(written.frames).arg(expected)));
-    const double share = ToneShare(out.filePath(song + ".wav"), written.rate, ToneHertz);
+    const double share = toneShare(out.filePath(song + ".wav"), written.rate, ToneHertz);
     QVERIFY2(share > 0.98, qPrintable(QString("tone share %1").arg(share)));
 }
 
 void WavFormatsTest::floatEqualsMpg123()
 {
     QTemporaryDir out, theirs;
-    QCOMPARE(Decode({"--format", "float", "-o", out.path(), songs_.path()}), QString());
+    QCOMPARE(decode({"--format", "float", "-o", out.path(), songs_.path()}), QString());
     for (const QString song : {"mpeg1", "mpeg2mono", "xingvbr"}) {
         const QString expected = theirs.filePath(song + ".wav");
         QCOMPARE(QProcess::execute("mpg123", {"-q", "-e", "f32", "-w", expected, songs_.filePath(song + ".mp3")}), 0);
-        const QByteArray data = DataOf(out.filePath(song + ".wav"));
-        QVERIFY2(!data.isEmpty() && data == DataOf(expected), qPrintable(song));
+        const QByteArray data = dataOf(out.filePath(song + ".wav"));
+        QVERIFY2(!data.isEmpty() && data == dataOf(expected), qPrintable(song));
     }
 }
 
@@ -185,14 +185,14 @@ void WavFormatsTest::tagsReadBack()
     QFETCH(QString, title);
     QTemporaryDir work, out;
     const QString song = work.filePath("tagged.mp3");
-    QVERIFY(Fixtures::Encode(song, QStringList{"lame", "-b", "64", "--ta", "Artist", "--tl", "Album", "--ty", "1999", "--tn",
+    QVERIFY(Fixtures::encode(song, QStringList{"lame", "-b", "64", "--ta", "Artist", "--tl", "Album", "--ty", "1999", "--tn",
                                                "3", "--tg", "Jazz", "--tc", "A comment"} + tagArguments,
                              44100, 2, 1.0));
-    QCOMPARE(Decode({"-o", out.path(), song}), QString());
+    QCOMPARE(decode({"-o", out.path(), song}), QString());
     const QString wav = out.filePath("tagged.wav");
     const QString plain = work.filePath("plain.wav");
     QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", plain, song}), 0);
-    QCOMPARE(DataOf(wav), DataOf(plain));
+    QCOMPARE(dataOf(wav), dataOf(plain));
 
     {
         TagLib::RIFF::WAV::File file(QFile::encodeName(wav).constData(), false);
@@ -208,14 +208,14 @@ void WavFormatsTest::tagsReadBack()
         QCOMPARE(id3->track(), 3u);
     }
 
-    const QJsonObject tags = ProbeOf(wav).tags;
+    const QJsonObject tags = probeOf(wav).tags;
     QCOMPARE((QStringList{tags["title"].toString(), tags["artist"].toString(), tags["album"].toString(),
                           tags["date"].toString(), tags["comment"].toString(), tags["track"].toString(),
                           tags["genre"].toString()}),
              (QStringList{title, "Artist", "Album", "1999", "A comment", "3", "Jazz"}));
 
     // Debian's Python, where python3-mutagen is.
-    const QByteArray mutagen = Output("/usr/bin/python3", {"-c", R"(import sys, mutagen.wave
+    const QByteArray mutagen = output("/usr/bin/python3", {"-c", R"(import sys, mutagen.wave
 t = mutagen.wave.WAVE(sys.argv[1]).tags
 print("|".join([str(t["TIT2"]), str(t["TPE1"]), str(t["TALB"]), str(t.getall("TDRC")[0]), str(t["TRCK"]),
                 t["TCON"].genres[0], str(t.getall("COMM")[0])]))
@@ -228,11 +228,11 @@ void WavFormatsTest::noTagsIsTheDecodersFile()
 {
     QTemporaryDir work, out;
     const QString song = work.filePath("tagged.mp3");
-    QVERIFY(Fixtures::Encode(song, {"lame", "-b", "64", "--add-id3v2", "--tt", "Title", "--ta", "Artist"}, 44100, 2, 1.0));
-    QCOMPARE(Decode({"--no-tags", "-o", out.path(), song}), QString());
+    QVERIFY(Fixtures::encode(song, {"lame", "-b", "64", "--add-id3v2", "--tt", "Title", "--ta", "Artist"}, 44100, 2, 1.0));
+    QCOMPARE(decode({"--no-tags", "-o", out.path(), song}), QString());
     const QString expected = work.filePath("expected.wav");
     QCOMPARE(QProcess::execute("mpg123", {"-q", "-w", expected, song}), 0);
-    QCOMPARE(Fixtures::ReadFile(out.filePath("tagged.wav")), Fixtures::ReadFile(expected));
+    QCOMPARE(Fixtures::readFile(out.filePath("tagged.wav")), Fixtures::readFile(expected));
 }
 
 void WavFormatsTest::hostileTagsCostOnlyTheirTags_data()
@@ -240,14 +240,14 @@ void WavFormatsTest::hostileTagsCostOnlyTheirTags_data()
     QTest::addColumn<QByteArray>("frames");  // of the ID3v2 tag, behind a title "Kept" and before an artist
     QTest::addColumn<QString>("title");      // the WAV file's
     QTest::addColumn<QString>("note");
-    const QByteArray deep = Fixtures::Id3v2Frame("TIT2", "\3Deep", 4);
-    QTest::newRow("chapters 20,000 deep") << Fixtures::Id3v2NestedChapters("CHAP", 20000, deep, 4) << "Kept"
+    const QByteArray deep = Fixtures::id3v2Frame("TIT2", "\3Deep", 4);
+    QTest::newRow("chapters 20,000 deep") << Fixtures::id3v2NestedChapters("CHAP", 20000, deep, 4) << "Kept"
                                           << "tags left out: chapter frames nested in chapter frames";
     QTest::newRow("a compressed frame of 16 MiB claiming 100 bytes")
-        << Fixtures::Id3v2CompressedFrame("TALB", '\3' + QByteArray(16 * 1024 * 1024, 'a'), 4, 100) << "Kept"
+        << Fixtures::id3v2CompressedFrame("TALB", '\3' + QByteArray(16 * 1024 * 1024, 'a'), 4, 100) << "Kept"
         << "tags left out: the compressed TALB frame unpacks to more than 64 KiB";
     QTest::newRow("a comment longer than 64 KiB")
-        << Fixtures::Id3v2Frame("COMM", QByteArray("\3eng\0", 5) + QByteArray(70000, 'c'), 4) << "Kept"
+        << Fixtures::id3v2Frame("COMM", QByteArray("\3eng\0", 5) + QByteArray(70000, 'c'), 4) << "Kept"
         << "tags left out: the comment (longer than 64 KiB)";
 }
 
@@ -259,9 +259,9 @@ void WavFormatsTest::hostileTagsCostOnlyTheirTags()
     QFETCH(QString, title);
     QFETCH(QString, note);
     QTemporaryDir work, out;
-    const QByteArray tag = Fixtures::Id3v2Tag(Fixtures::Id3v2Frame("TIT2", "\3Kept", 4) + frames
-                                                  + Fixtures::Id3v2Frame("TPE1", "\3Artist", 4), 4);
-    const QString hostile = Fixtures::WriteFile(work.filePath("hostile.mp3"), tag + Fixtures::ReadFile(songs_.filePath("mpeg1.mp3")));
+    const QByteArray tag = Fixtures::id3v2Tag(Fixtures::id3v2Frame("TIT2", "\3Kept", 4) + frames
+                                                  + Fixtures::id3v2Frame("TPE1", "\3Artist", 4), 4);
+    const QString hostile = Fixtures::writeFile(work.filePath("hostile.mp3"), tag + Fixtures::readFile(songs_.filePath("mpeg1.mp3")));
     QProcess process;
     process.start(QStringLiteral(TUNMILL_DECODE), {"-j", "1", "-o", out.path(), hostile, songs_.filePath("mpeg2mono.mp3")});
     QVERIFY(process.waitForFinished(60000));
@@ -269,8 +269,8 @@ void WavFormatsTest::hostileTagsCostOnlyTheirTags()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(errors.contains("Written without some of their tags:\n  " + hostile + ": " + note + "\n"), qPrintable(errors));
-    QCOMPARE(DataOf(out.filePath("hostile.wav")), DataOf(reference_.filePath("mpeg1.wav")));
-    QCOMPARE(DataOf(out.filePath("mpeg2mono.wav")), DataOf(reference_.filePath("mpeg2mono.wav")));
+    QCOMPARE(dataOf(out.filePath("hostile.wav")), dataOf(reference_.filePath("mpeg1.wav")));
+    QCOMPARE(dataOf(out.filePath("mpeg2mono.wav")), dataOf(reference_.filePath("mpeg2mono.wav")));
     TagLib::RIFF::WAV::File file(QFile::encodeName(out.filePath("hostile.wav")).constData(), false);
     QVERIFY(file.isValid() && file.hasInfoTag());
     QCOMPARE(QString::fromStdString(file.InfoTag()->fieldText("INAM").to8Bit(true)), title);

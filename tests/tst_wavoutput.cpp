@@ -21,7 +21,7 @@ namespace {
 // ftruncate as some FUSE, phone and network mounts answer it, while set.
 bool refuseTruncate = false;
 
-int Truncate(int fd, off_t length)
+int truncate(int fd, off_t length)
 {
     if (refuseTruncate) {
         errno = EPERM;
@@ -34,17 +34,17 @@ int Truncate(int fd, off_t length)
 
 extern "C" int ftruncate(int fd, off_t length)
 {
-    return Truncate(fd, length);
+    return truncate(fd, length);
 }
 
 extern "C" int ftruncate64(int fd, off_t length)
 {
-    return Truncate(fd, length);
+    return truncate(fd, length);
 }
 
 namespace {
 
-QByteArray Samples(int frames, char seed)
+QByteArray samples(int frames, char seed)
 {
     QByteArray bytes(frames * 4, Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -53,13 +53,13 @@ QByteArray Samples(int frames, char seed)
 }
 
 // Opens a WAV output at `path` and writes `samples` into it (not yet closed); empty, or the first error.
-QString Write(Output& output, const QString& path, const QByteArray& samples, bool replace = false)
+QString write(Output& output, const QString& path, const QByteArray& samples, bool replace = false)
 {
-    std::string error = output.OpenFile(QFile::encodeName(path).toStdString(), replace);
+    std::string error = output.openFile(QFile::encodeName(path).toStdString(), replace);
     if (error.empty())
-        error = output.Start({44100, 2, MPG123_ENC_SIGNED_16}, samples.size() / 4);
+        error = output.start({44100, 2, MPG123_ENC_SIGNED_16}, samples.size() / 4);
     if (error.empty())
-        error = output.Play(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
+        error = output.play(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size()));
     return QString::fromStdString(error);
 }
 
@@ -101,43 +101,43 @@ void WavOutputTest::nothingIsReplaced()
     QFETCH(QString, written);
     QTemporaryDir dir;
     const QString path = dir.filePath("x.wav");
-    const QByteArray ours = Samples(1000, 1);
+    const QByteArray ours = samples(1000, 1);
     Output output;
-    QCOMPARE(Write(output, path, ours, replace), QString());
+    QCOMPARE(write(output, path, ours, replace), QString());
 
     const QByteArray theirs = "the user's own file";
     Output other;
     if (appears == "file" || appears == "two files")
-        Fixtures::WriteFile(path, theirs);
+        Fixtures::writeFile(path, theirs);
     if (appears == "two files")
-        Fixtures::WriteFile(dir.filePath("x (2).wav"), theirs);
+        Fixtures::writeFile(dir.filePath("x (2).wav"), theirs);
     if (appears == "link") {
-        Fixtures::WriteFile(dir.filePath("target"), theirs);
+        Fixtures::writeFile(dir.filePath("target"), theirs);
         QVERIFY(QFile::link(dir.filePath("target"), path));
     }
     if (appears == "folder")
         QVERIFY(QDir(dir.path()).mkdir("x.wav"));
     if (appears == "writer") {
-        QCOMPARE(Write(other, path, Samples(500, 2)), QString());
-        QCOMPARE(QString::fromStdString(other.Close(true)), QString());
+        QCOMPARE(write(other, path, samples(500, 2)), QString());
+        QCOMPARE(QString::fromStdString(other.close(true)), QString());
     }
 
-    QCOMPARE(QString::fromStdString(output.Close(true)), QString());
-    QCOMPARE(QString::fromStdString(output.WrittenPath()), dir.filePath(written));
-    const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath(written));
+    QCOMPARE(QString::fromStdString(output.close(true)), QString());
+    QCOMPARE(QString::fromStdString(output.writtenPath()), dir.filePath(written));
+    const Fixtures::Wav wav = Fixtures::readWav(dir.filePath(written));
     QVERIFY(wav.valid);
     QCOMPARE(wav.data, ours);
     // What stood there first is as it was.
     if (!replace && (appears == "file" || appears == "two files"))
-        QCOMPARE(Fixtures::ReadFile(path), theirs);
+        QCOMPARE(Fixtures::readFile(path), theirs);
     if (appears == "link") {
         QVERIFY(QFileInfo(path).isSymLink());
-        QCOMPARE(Fixtures::ReadFile(dir.filePath("target")), theirs);
+        QCOMPARE(Fixtures::readFile(dir.filePath("target")), theirs);
     }
     if (appears == "folder")
         QVERIFY(QFileInfo(path).isDir());
     if (appears == "writer")
-        QCOMPARE(Fixtures::ReadWav(path).data, Samples(500, 2));
+        QCOMPARE(Fixtures::readWav(path).data, samples(500, 2));
     // No hidden part file is left.
     QCOMPARE(QDir(dir.path()).entryList({".*part*"}, QDir::Files | QDir::Hidden), QStringList());
 }
@@ -165,9 +165,9 @@ void WavOutputTest::anyLegalNameWorks()
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     Output output;
-    QCOMPARE(Write(output, path, Samples(100, 3)), QString());
-    QCOMPARE(QString::fromStdString(output.Close(true)), QString());
-    QCOMPARE(Fixtures::ReadWav(path).data, Samples(100, 3));
+    QCOMPARE(write(output, path, samples(100, 3)), QString());
+    QCOMPARE(QString::fromStdString(output.close(true)), QString());
+    QCOMPARE(Fixtures::readWav(path).data, samples(100, 3));
 }
 
 // A WAV file is never truncated on its way, only when a second pass wrote less than the first.
@@ -176,29 +176,29 @@ void WavOutputTest::noTruncateNeeded()
     QTemporaryDir dir;
     refuseTruncate = true;
     Output output;
-    QCOMPARE(Write(output, dir.filePath("fuse.wav"), Samples(800, 4)), QString());
-    const std::string closed = output.Close(true);
+    QCOMPARE(write(output, dir.filePath("fuse.wav"), samples(800, 4)), QString());
+    const std::string closed = output.close(true);
     // Written again from the start, shorter: the old samples behind the new ones are cut off, or the reason said.
     Output again;
-    QCOMPARE(Write(again, dir.filePath("again.wav"), Samples(800, 5)), QString());
-    QCOMPARE(QString::fromStdString(again.Rewind()), QString());
-    const QByteArray shorter = Samples(300, 6);
-    QCOMPARE(QString::fromStdString(again.Play(reinterpret_cast<const unsigned char*>(shorter.constData()),
+    QCOMPARE(write(again, dir.filePath("again.wav"), samples(800, 5)), QString());
+    QCOMPARE(QString::fromStdString(again.rewind()), QString());
+    const QByteArray shorter = samples(300, 6);
+    QCOMPARE(QString::fromStdString(again.play(reinterpret_cast<const unsigned char*>(shorter.constData()),
                                                 size_t(shorter.size()))), QString());
-    const std::string refused = again.Close(true);
+    const std::string refused = again.close(true);
     refuseTruncate = false;
     QCOMPARE(QString::fromStdString(closed), QString());
-    QCOMPARE(Fixtures::ReadWav(dir.filePath("fuse.wav")).data, Samples(800, 4));
+    QCOMPARE(Fixtures::readWav(dir.filePath("fuse.wav")).data, samples(800, 4));
     QVERIFY2(QString::fromStdString(refused).contains("Operation not permitted"), refused.c_str());
     QVERIFY(!QFileInfo::exists(dir.filePath("again.wav")));
 
     Output allowed;
-    QCOMPARE(Write(allowed, dir.filePath("again.wav"), Samples(800, 5)), QString());
-    QCOMPARE(QString::fromStdString(allowed.Rewind()), QString());
-    QCOMPARE(QString::fromStdString(allowed.Play(reinterpret_cast<const unsigned char*>(shorter.constData()),
+    QCOMPARE(write(allowed, dir.filePath("again.wav"), samples(800, 5)), QString());
+    QCOMPARE(QString::fromStdString(allowed.rewind()), QString());
+    QCOMPARE(QString::fromStdString(allowed.play(reinterpret_cast<const unsigned char*>(shorter.constData()),
                                                   size_t(shorter.size()))), QString());
-    QCOMPARE(QString::fromStdString(allowed.Close(true)), QString());
-    const Fixtures::Wav wav = Fixtures::ReadWav(dir.filePath("again.wav"));
+    QCOMPARE(QString::fromStdString(allowed.close(true)), QString());
+    const Fixtures::Wav wav = Fixtures::readWav(dir.filePath("again.wav"));
     QVERIFY(wav.valid);
     QCOMPARE(wav.data, shorter);
 }
@@ -210,8 +210,8 @@ void WavOutputTest::headerThatDoesNotMatchFailsTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath("x.wav");
     Output output;
-    QCOMPARE(Write(output, path, Samples(10, 1).left(39)), QString());
-    QCOMPARE(QString::fromStdString(output.Close(true)),
+    QCOMPARE(write(output, path, samples(10, 1).left(39)), QString());
+    QCOMPARE(QString::fromStdString(output.close(true)),
              "the header of " + path + " does not match its samples: its samples do not end with a whole frame");
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
@@ -228,19 +228,19 @@ void WavOutputTest::tagsFitOrAreLeftOut()
     tags.comment = std::string(300, 'c');
     tags.year = 1999;
     Output plain, tagged;
-    QCOMPARE(Write(plain, dir.filePath("plain.wav"), Samples(800, 2)), QString());
-    QCOMPARE(QString::fromStdString(plain.Close(true)), QString());
-    QCOMPARE(Write(tagged, dir.filePath("tagged.wav"), Samples(800, 2)), QString());
-    tagged.SetTags(tags);
-    QCOMPARE(QString::fromStdString(tagged.Close(true)), QString());
-    QCOMPARE(QString::fromStdString(tagged.Note()), QString());
+    QCOMPARE(write(plain, dir.filePath("plain.wav"), samples(800, 2)), QString());
+    QCOMPARE(QString::fromStdString(plain.close(true)), QString());
+    QCOMPARE(write(tagged, dir.filePath("tagged.wav"), samples(800, 2)), QString());
+    tagged.setTags(tags);
+    QCOMPARE(QString::fromStdString(tagged.close(true)), QString());
+    QCOMPARE(QString::fromStdString(tagged.note()), QString());
     const qint64 added = QFileInfo(dir.filePath("tagged.wav")).size() - QFileInfo(dir.filePath("plain.wav")).size();
-    QVERIFY2(added > 10000 && uint64_t(added) <= tags.WrittenBytes(), qPrintable(QString::number(added)));
+    QVERIFY2(added > 10000 && uint64_t(added) <= tags.writtenBytes(), qPrintable(QString::number(added)));
 
     const uint64_t riffLimit = 0xFFFFFFFFull + 8;
-    QVERIFY(RiffHasRoom(riffLimit - tags.WrittenBytes(), tags.WrittenBytes()));
-    QVERIFY(!RiffHasRoom(riffLimit - tags.WrittenBytes() + 1, tags.WrittenBytes()));
-    QVERIFY(!RiffHasRoom(riffLimit - 7 * 1024, tags.WrittenBytes()));  // a float file with 7 KB of room
+    QVERIFY(riffHasRoom(riffLimit - tags.writtenBytes(), tags.writtenBytes()));
+    QVERIFY(!riffHasRoom(riffLimit - tags.writtenBytes() + 1, tags.writtenBytes()));
+    QVERIFY(!riffHasRoom(riffLimit - 7 * 1024, tags.writtenBytes()));  // a float file with 7 KB of room
 }
 
 void WavOutputTest::removedWhileWritten_data()
@@ -258,14 +258,14 @@ void WavOutputTest::removedWhileWritten()
     QVERIFY(QDir(dir.path()).mkdir("out"));
     const QString path = dir.filePath("out/x.wav");
     Output output;
-    QCOMPARE(Write(output, path, Samples(100, 1)), QString());
+    QCOMPARE(write(output, path, samples(100, 1)), QString());
     if (folder) {
         QVERIFY(QDir(dir.filePath("out")).removeRecursively());
     } else {
         for (const QString& part : QDir(dir.filePath("out")).entryList(QDir::Files | QDir::Hidden))
             QVERIFY(QFile::remove(dir.filePath("out/" + part)));
     }
-    QCOMPARE(QString::fromStdString(output.Close(true)),
+    QCOMPARE(QString::fromStdString(output.close(true)),
              "cannot write " + path + (folder ? ": its folder is gone" : ": its file was removed while it was written"));
 }
 

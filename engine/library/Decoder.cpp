@@ -15,20 +15,20 @@ struct BufferedFile {
     FILE* file = nullptr;
 };
 
-ssize_t ReadBuffered(void* handle, void* buffer, size_t size)
+ssize_t readBuffered(void* handle, void* buffer, size_t size)
 {
     FILE* file = static_cast<BufferedFile*>(handle)->file;
     const size_t got = std::fread(buffer, 1, size, file);
     return got == 0 && std::ferror(file) ? -1 : ssize_t(got);
 }
 
-off_t SeekBuffered(void* handle, off_t offset, int whence)
+off_t seekBuffered(void* handle, off_t offset, int whence)
 {
     FILE* file = static_cast<BufferedFile*>(handle)->file;
     return fseeko(file, offset, whence) == 0 ? ftello(file) : -1;
 }
 
-void CloseBuffered(void* handle)
+void closeBuffered(void* handle)
 {
     auto* buffered = static_cast<BufferedFile*>(handle);
     std::fclose(buffered->file);
@@ -43,10 +43,10 @@ struct Library {
 
 Decoder::~Decoder()
 {
-    Close();
+    close();
 }
 
-mpg123_handle* Decoder::NewHandle(const std::string& path, const DecodedLayout& layout, std::string* error)
+mpg123_handle* Decoder::newHandle(const std::string& path, const DecodedLayout& layout, std::string* error)
 {
     static Library library;  // libmpg123 before 1.27 wants one init per process
     int code = MPG123_OK;
@@ -81,40 +81,40 @@ mpg123_handle* Decoder::NewHandle(const std::string& path, const DecodedLayout& 
     }
     std::setvbuf(file, nullptr, _IOFBF, ReadBufferSize);
     auto* buffered = new BufferedFile{file};
-    if (mpg123_replace_reader_handle(handle, ReadBuffered, SeekBuffered, CloseBuffered) != MPG123_OK
+    if (mpg123_replace_reader_handle(handle, readBuffered, seekBuffered, closeBuffered) != MPG123_OK
         || mpg123_open_handle(handle, buffered) != MPG123_OK) {
         *error = mpg123_strerror(handle);
-        CloseBuffered(buffered);
+        closeBuffered(buffered);
         mpg123_delete(handle);
         return nullptr;
     }
     return handle;
 }
 
-std::string Decoder::Open(const std::string& path, const DecodedLayout& layout)
+std::string Decoder::open(const std::string& path, const DecodedLayout& layout)
 {
-    Close();
+    close();
     std::string error;
-    handle_ = NewHandle(path, layout, &error);
+    handle_ = newHandle(path, layout, &error);
     if (handle_ != nullptr) {
         path_ = path;
         layout_ = layout;
-        damage_.Reset(path);
+        damage_.reset(path);
     }
     return error;
 }
 
-std::string Decoder::Reopen(const DecodedLayout& layout)
+std::string Decoder::reopen(const DecodedLayout& layout)
 {
     const int64_t length = length_;
     const int64_t frames = frames_;
-    const std::string error = Open(std::string(path_), layout);
+    const std::string error = open(std::string(path_), layout);
     length_ = length;
     frames_ = frames;
     return error;
 }
 
-void Decoder::Close()
+void Decoder::close()
 {
     if (handle_ != nullptr) {
         mpg123_close(handle_);
@@ -131,7 +131,7 @@ void Decoder::Close()
     position_ = 0;
 }
 
-PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reason)
+PcmSource::Step Decoder::next(std::vector<unsigned char>* pcm, std::string* reason)
 {
     pcm->clear();
     // Frame by frame, so that each frame's place in the file shows where damaged bytes were skipped.
@@ -141,18 +141,18 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
         size_t bytes = 0;
         switch (mpg123_decode_frame(handle_, &number, &audio, &bytes)) {
         case MPG123_OK:
-            if (damage_.Check(handle_, position_) == StreamDamage::Frame::Held) {
+            if (damage_.check(handle_, position_) == StreamDamage::Frame::Held) {
                 held_.assign(audio, audio + bytes);
                 break;
             }
-            Append(pcm, held_.data(), held_.size());
+            append(pcm, held_.data(), held_.size());
             held_.clear();
-            NoteFormatChange();
-            Append(pcm, audio, bytes);
+            noteFormatChange();
+            append(pcm, audio, bytes);
             break;
         case MPG123_NEW_FORMAT:
             if (!hadFormat_)
-                FixFormat();
+                fixFormat();
             hadFormat_ = true;
             break;
         case MPG123_DONE:
@@ -160,7 +160,7 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
                 *reason = "no MPEG audio in " + path_;
                 return Step::Error;
             }
-            EndWithHeldFrame(pcm);
+            endWithHeldFrame(pcm);
             return Step::Done;
         default:
             if (!hadFormat_) {
@@ -168,8 +168,8 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
                 return Step::Error;
             }
             // The sound so far is kept; the song ends here.
-            EndWithHeldFrame(pcm);
-            Note("the stream breaks off at " + PlayingTime(position_, fixed_.rate) + " (" + mpg123_strerror(handle_)
+            endWithHeldFrame(pcm);
+            note("the stream breaks off at " + playingTime(position_, fixed_.rate) + " (" + mpg123_strerror(handle_)
                  + ")");
             return Step::Done;
         }
@@ -177,22 +177,22 @@ PcmSource::Step Decoder::Next(std::vector<unsigned char>* pcm, std::string* reas
     return Step::Data;
 }
 
-void Decoder::Append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size)
+void Decoder::append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size)
 {
     pcm->insert(pcm->end(), bytes, bytes + size);
-    position_ += int64_t(size) / fixed_.BlockAlign();
+    position_ += int64_t(size) / fixed_.blockAlign();
 }
 
-void Decoder::EndWithHeldFrame(std::vector<unsigned char>* pcm)
+void Decoder::endWithHeldFrame(std::vector<unsigned char>* pcm)
 {
-    if (damage_.KeepHeldAtEnd())
-        Append(pcm, held_.data(), held_.size());
+    if (damage_.keepHeldAtEnd())
+        append(pcm, held_.data(), held_.size());
     held_.clear();
 }
 
-std::string Decoder::Notes() const
+std::string Decoder::notes() const
 {
-    std::string notes = damage_.Text(fixed_.rate);
+    std::string notes = damage_.text(fixed_.rate);
     for (const std::string& note : notes_)
         notes += (notes.empty() ? "" : "; ") + note;
     return notes;
@@ -200,15 +200,15 @@ std::string Decoder::Notes() const
 
 // The first frame's format holds for the whole song: libmpg123 converts the rate and the channels of later
 // frames to it, so that a stream spliced from two sources is written whole and never as samples of another format.
-void Decoder::FixFormat()
+void Decoder::fixFormat()
 {
-    fixed_ = CurrentFormat();
-    firstFrame_ = StreamFormat();
+    fixed_ = currentFormat();
+    firstFrame_ = streamFormat();
     mpg123_format_none(handle_);
     mpg123_format(handle_, fixed_.rate, fixed_.channels, fixed_.encoding);
 }
 
-void Decoder::NoteFormatChange()
+void Decoder::noteFormatChange()
 {
     mpg123_frameinfo frame {};
     if (formatChangeNoted_ || !hadFormat_ || mpg123_info(handle_, &frame) != MPG123_OK)
@@ -217,24 +217,24 @@ void Decoder::NoteFormatChange()
     if (frame.rate == firstFrame_.rate && channels == firstFrame_.channels)
         return;
     formatChangeNoted_ = true;
-    Note("the stream changes to " + std::to_string(frame.rate) + " Hz " + (channels == 1 ? "mono" : "stereo") + " at "
-         + PlayingTime(position_, fixed_.rate) + " (converted to " + std::to_string(fixed_.rate) + " Hz "
+    note("the stream changes to " + std::to_string(frame.rate) + " Hz " + (channels == 1 ? "mono" : "stereo") + " at "
+         + playingTime(position_, fixed_.rate) + " (converted to " + std::to_string(fixed_.rate) + " Hz "
          + (fixed_.channels == 1 ? "mono" : "stereo") + ")");
 }
 
-void Decoder::Note(const std::string& note)
+void Decoder::note(const std::string& note)
 {
     notes_.push_back(note);
 }
 
-PcmFormat Decoder::CurrentFormat() const
+PcmFormat Decoder::currentFormat() const
 {
     PcmFormat format;
     mpg123_getformat(handle_, &format.rate, &format.channels, &format.encoding);
     return format;
 }
 
-PcmFormat Decoder::StreamFormat() const
+PcmFormat Decoder::streamFormat() const
 {
     PcmFormat format;
     mpg123_frameinfo frame {};
@@ -244,24 +244,24 @@ PcmFormat Decoder::StreamFormat() const
     return format;
 }
 
-int64_t Decoder::Length()
+int64_t Decoder::length()
 {
-    Scan();
+    scan();
     return length_;
 }
 
-int64_t Decoder::Frames()
+int64_t Decoder::frames()
 {
-    Scan();
+    scan();
     return frames_;
 }
 
-void Decoder::Scan()
+void Decoder::scan()
 {
     if (length_ >= 0 || handle_ == nullptr)
         return;
     std::string error;
-    mpg123_handle* scanner = NewHandle(path_, {}, &error);
+    mpg123_handle* scanner = newHandle(path_, {}, &error);
     if (scanner != nullptr && mpg123_scan(scanner) == MPG123_OK) {
         length_ = mpg123_length(scanner);
         frames_ = mpg123_framelength(scanner);
@@ -274,11 +274,11 @@ void Decoder::Scan()
         length_ = mpg123_length(handle_);
 }
 
-bool Decoder::Seek(int64_t sample)
+bool Decoder::seek(int64_t sample)
 {
     notes_.clear();
     formatChangeNoted_ = false;
-    damage_.Reset(path_);
+    damage_.reset(path_);
     held_.clear();
     const off_t at = mpg123_seek(handle_, off_t(sample), SEEK_SET);
     if (at < 0)

@@ -27,44 +27,44 @@ public:
     ~Decoder() override;
 
     // Empty on success, else the reason.
-    std::string Open(const std::string& path, const DecodedLayout& layout = {});
+    std::string open(const std::string& path, const DecodedLayout& layout = {});
     // The same input again in another layout, from its start; its length is kept.
-    std::string Reopen(const DecodedLayout& layout);
-    void Close();
-    bool IsOpen() const { return handle_ != nullptr; }
-    const std::string& Path() const { return path_; }
-    const DecodedLayout& Layout() const { return layout_; }
+    std::string reopen(const DecodedLayout& layout);
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    const std::string& path() const { return path_; }
+    const DecodedLayout& layout() const { return layout_; }
 
     // The bytes of samples one step of Next decodes at most.
-    void SetStepBytes(size_t bytes) { stepBytes_ = bytes; }
+    void setStepBytes(size_t bytes) { stepBytes_ = bytes; }
     // A stream that fails after it has given sound is done there; damaged bytes in it are skipped. The samples
     // keep the first frame's format. Notes says where the stream was damaged, broke off or changed its format.
-    Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
-    std::string Notes() const;
-    PcmFormat CurrentFormat() const override;
+    Step next(std::vector<unsigned char>* pcm, std::string* reason) override;
+    std::string notes() const;
+    PcmFormat currentFormat() const override;
 
     // Samples per channel: the whole input, and the position of the next sample decoded.
-    int64_t Length();
+    int64_t length();
     // Frames of the whole input.
-    int64_t Frames();
-    int64_t Position() const override { return position_; }
-    bool Seek(int64_t sample);
+    int64_t frames();
+    int64_t position() const override { return position_; }
+    bool seek(int64_t sample);
 
     // The rate and the channels the stream starts with (whatever the layout), and the encoding it is decoded
     // in, without taking the format's news from the next step.
-    PcmFormat StreamFormat() const;
+    PcmFormat streamFormat() const;
 
     // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
     // file cannot be opened.
-    static mpg123_handle* NewHandle(const std::string& path, const DecodedLayout& layout, std::string* error);
+    static mpg123_handle* newHandle(const std::string& path, const DecodedLayout& layout, std::string* error);
 
 private:
-    void Scan();
-    void FixFormat();
-    void NoteFormatChange();
-    void Note(const std::string& note);
-    void Append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size);
-    void EndWithHeldFrame(std::vector<unsigned char>* pcm);
+    void scan();
+    void fixFormat();
+    void noteFormatChange();
+    void note(const std::string& note);
+    void append(std::vector<unsigned char>* pcm, const unsigned char* bytes, size_t size);
+    void endWithHeldFrame(std::vector<unsigned char>* pcm);
 
     std::string path_;
     DecodedLayout layout_;

@@ -14,7 +14,7 @@ constexpr std::string_view Noise = "Truncating stereo boundary to sideband limit
 
 // What the stream writes: the text without the library's message, onto descriptor 2. A failed write loses the
 // text, as the plain stream's would.
-ssize_t WriteFiltered(void*, const char* data, size_t size)
+ssize_t writeFiltered(void*, const char* data, size_t size)
 {
     const std::string_view text(data, size);
     std::string kept;
@@ -39,9 +39,9 @@ ssize_t WriteFiltered(void*, const char* data, size_t size)
 
 }  // namespace
 
-void FilterStandardError()
+void filterStandardError()
 {
-    const cookie_io_functions_t functions {nullptr, WriteFiltered, nullptr, nullptr};
+    const cookie_io_functions_t functions {nullptr, writeFiltered, nullptr, nullptr};
     FILE* filtered = ::fopencookie(nullptr, "w", functions);
     if (filtered == nullptr)
         return;

@@ -7,6 +7,6 @@
 namespace DecoderNoise {
 
 // Once, at the start of a program, before any thread writes to standard error.
-void FilterStandardError();
+void filterStandardError();
 
 }  // namespace DecoderNoise

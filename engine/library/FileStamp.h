@@ -13,7 +13,7 @@ struct FileStamp {
     timespec modified {};
     timespec changed {};
 
-    static FileStamp Of(const std::string& path)
+    static FileStamp of(const std::string& path)
     {
         struct stat status {};
         if (::stat(path.c_str(), &status) != 0)

@@ -6,7 +6,7 @@
 
 namespace NumberedNames {
 
-std::string Numbered(const std::string& path, long number)
+std::string numbered(const std::string& path, long number)
 {
     const size_t stemEnd = path.size() - std::min<size_t>(path.size(), 4);
     const std::string suffix = " (" + std::to_string(number) + ")" + path.substr(stemEnd);
@@ -22,7 +22,7 @@ std::string Numbered(const std::string& path, long number)
     return stem + suffix;
 }
 
-std::string Next(const std::string& path)
+std::string next(const std::string& path)
 {
     std::string stem = path.substr(0, path.size() - std::min<size_t>(path.size(), 4));
     const std::string extension = path.substr(stem.size());
@@ -33,7 +33,7 @@ std::string Next(const std::string& path)
         number = std::strtol(stem.c_str() + open + 2, nullptr, 10) + 1;
         stem.resize(open);
     }
-    return Numbered(stem + extension, number);
+    return numbered(stem + extension, number);
 }
 
 }  // namespace NumberedNames

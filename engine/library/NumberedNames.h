@@ -6,8 +6,8 @@
 namespace NumberedNames {
 
 // `path` (ending in ".wav") with " (number)" before its extension.
-std::string Numbered(const std::string& path, long number);
+std::string numbered(const std::string& path, long number);
 // The next name to try: "x.wav" → "x (2).wav", "x (2).wav" → "x (3).wav".
-std::string Next(const std::string& path);
+std::string next(const std::string& path);
 
 }  // namespace NumberedNames

@@ -20,7 +20,7 @@ namespace {
 // How the sound server's mixer names the program.
 constexpr const char* ApplicationName = "Tunmill";
 
-std::string FolderOf(const std::string& path)
+std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -29,7 +29,7 @@ std::string FolderOf(const std::string& path)
 // Gives `from` the name `to` unless something stands there: 0, or errno (EEXIST when the name is taken).
 // renameat2 does it in one step; where the file system has no such rename, a hard link does, and where it has
 // no hard links either, a look before the rename leaves the smallest gap there is.
-int RenameWithoutReplacing(const std::string& from, const std::string& to)
+int renameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -47,7 +47,7 @@ int RenameWithoutReplacing(const std::string& from, const std::string& to)
 
 }  // namespace
 
-bool RiffHasRoom(uint64_t fileBytes, uint64_t addedBytes)
+bool riffHasRoom(uint64_t fileBytes, uint64_t addedBytes)
 {
     constexpr uint64_t RiffSizeLimit = 0xFFFFFFFFu;  // counts the bytes after the first 8
     return fileBytes + addedBytes <= RiffSizeLimit + 8;
@@ -55,19 +55,19 @@ bool RiffHasRoom(uint64_t fileBytes, uint64_t addedBytes)
 
 Output::~Output()
 {
-    Close(false);
+    close(false);
 }
 
-std::string Output::Failure(const char* what)
+std::string Output::failure(const char* what)
 {
     std::string reason = std::string(what) + ": " + out123_strerror(handle_);
-    Close(false);
+    close(false);
     return reason;
 }
 
-std::string Output::OpenFile(const std::string& path, bool replace)
+std::string Output::openFile(const std::string& path, bool replace)
 {
-    Close(false);
+    close(false);
     writtenPath_.clear();
     note_.clear();
     struct stat existing {};
@@ -78,7 +78,7 @@ std::string Output::OpenFile(const std::string& path, bool replace)
     int fd = -1;
     std::string temporary;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = FolderOf(path) + PartFiles::Name(::getpid(), counter++);
+        temporary = folderOf(path) + PartFiles::name(::getpid(), counter++);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -88,43 +88,43 @@ std::string Output::OpenFile(const std::string& path, bool replace)
     // The mark that the file is being written, kept through the tags and the check up to its final name. Where
     // the file system has no locks, the file's being written lately marks it.
     holder_ = ::dup(fd);
-    if (holder_ >= 0 && !PartFiles::Hold(holder_))
-        ReleaseHold();
+    if (holder_ >= 0 && !PartFiles::hold(holder_))
+        releaseHold();
     temporaryPath_ = temporary;
     finalPath_ = path;
     replace_ = replace;
-    file_.Attach(fd, path);
+    file_.attach(fd, path);
     return {};
 }
 
-std::string Output::OpenDevice(const std::string& drivers)
+std::string Output::openDevice(const std::string& drivers)
 {
-    Close(false);
+    close(false);
     handle_ = out123_new();
     if (handle_ == nullptr)
         return "no sound output: out of memory";
     out123_param_int(handle_, OUT123_FLAGS, OUT123_QUIET);
     out123_param_string(handle_, OUT123_NAME, ApplicationName);
     if (out123_open(handle_, drivers.c_str(), nullptr) != OUT123_OK)
-        return Failure(("no sound output (tried " + drivers + ")").c_str());
+        return failure(("no sound output (tried " + drivers + ")").c_str());
     return {};
 }
 
-std::string Output::Start(const PcmFormat& format, int64_t expectedFrames)
+std::string Output::start(const PcmFormat& format, int64_t expectedFrames)
 {
-    if (file_.IsOpen()) {
-        const std::string error = file_.Start(format, expectedFrames);
+    if (file_.isOpen()) {
+        const std::string error = file_.start(format, expectedFrames);
         started_ = error.empty();
         return error;
     }
-    if (started_ && !pulse_.IsOpen())
+    if (started_ && !pulse_.isOpen())
         out123_stop(handle_);
-    pulse_.Close(false);
+    pulse_.close(false);
     started_ = false;
     char* driver = nullptr;
     if (out123_driver_info(handle_, &driver, nullptr) == OUT123_OK && driver != nullptr && std::strcmp(driver, "pulse") == 0
-        && PulseStream::Takes(format)) {
-        const std::string error = pulse_.Open(format, ApplicationName, mediaName_.empty() ? ApplicationName : mediaName_);
+        && PulseStream::takes(format)) {
+        const std::string error = pulse_.open(format, ApplicationName, mediaName_.empty() ? ApplicationName : mediaName_);
         started_ = error.empty();
         return error;
     }
@@ -136,14 +136,14 @@ std::string Output::Start(const PcmFormat& format, int64_t expectedFrames)
     return {};
 }
 
-std::string Output::Play(const unsigned char* bytes, size_t size)
+std::string Output::play(const unsigned char* bytes, size_t size)
 {
     if (size == 0)
         return {};
-    if (file_.IsOpen())
-        return file_.Write(bytes, size);
-    if (pulse_.IsOpen())
-        return pulse_.Write(bytes, size);
+    if (file_.isOpen())
+        return file_.write(bytes, size);
+    if (pulse_.isOpen())
+        return pulse_.write(bytes, size);
     // The device may take less than all in one call.
     while (size > 0) {
         const size_t written = out123_play(handle_, const_cast<unsigned char*>(bytes), size);
@@ -155,22 +155,22 @@ std::string Output::Play(const unsigned char* bytes, size_t size)
     return {};
 }
 
-std::string Output::Rewind()
+std::string Output::rewind()
 {
-    return file_.IsStarted() ? file_.Rewind() : std::string("cannot write the output again: it is not a WAV file");
+    return file_.isStarted() ? file_.rewind() : std::string("cannot write the output again: it is not a WAV file");
 }
 
-std::string Output::Close(bool keep)
+std::string Output::close(bool keep)
 {
     std::string error;
-    if (file_.IsOpen()) {
+    if (file_.isOpen()) {
         if (keep)
-            error = Complete();
+            error = complete();
         else
-            file_.Abandon();
+            file_.abandon();
     }
     tags_ = {};
-    pulse_.Close(started_ && keep);
+    pulse_.close(started_ && keep);
     if (handle_ != nullptr) {
         if (started_ && keep)
             out123_drain(handle_);
@@ -181,51 +181,51 @@ std::string Output::Close(bool keep)
     started_ = false;
     if (!temporaryPath_.empty()) {
         if (keep && error.empty())
-            error = GiveFinalName();
+            error = giveFinalName();
         if (!keep || !error.empty())
             std::remove(temporaryPath_.c_str());
     }
-    ReleaseHold();
+    releaseHold();
     temporaryPath_.clear();
     finalPath_.clear();
     return error;
 }
 
 // The sizes written, the tags put in, and the header as it stands on the disk checked against the samples.
-std::string Output::Complete()
+std::string Output::complete()
 {
-    const WavContents written = file_.Contents();
-    if (std::string error = file_.Finish(); !error.empty())
+    const WavContents written = file_.contents();
+    if (std::string error = file_.finish(); !error.empty())
         return error;
     // Removed while it was written, with its folder or alone: said so, rather than as a header that cannot be read.
     struct stat part {};
     if (::stat(temporaryPath_.c_str(), &part) != 0) {
         struct stat folder {};
-        const bool folderGone = ::stat(FolderOf(temporaryPath_).c_str(), &folder) != 0;
+        const bool folderGone = ::stat(folderOf(temporaryPath_).c_str(), &folder) != 0;
         return "cannot write " + finalPath_ + (folderGone ? ": its folder is gone" : ": its file was removed while it was written");
     }
     std::vector<std::string> leftOut = tags_.leftOut;
-    if (!tags_.IsEmpty() && !file_.IsRf64()) {
-        if (!RiffHasRoom(uint64_t(part.st_size), tags_.WrittenBytes()))
+    if (!tags_.isEmpty() && !file_.isRf64()) {
+        if (!riffHasRoom(uint64_t(part.st_size), tags_.writtenBytes()))
             leftOut = {"all of them: the WAV file would pass the 4 GiB its header can count"};
-        else if (std::string error = tags_.WriteInto(temporaryPath_); !error.empty())
+        else if (std::string error = tags_.writeInto(temporaryPath_); !error.empty())
             return "cannot put the tags into " + finalPath_ + ": " + error;
     }
     for (size_t i = 0; i < leftOut.size(); ++i)
         note_ += (i == 0 ? "tags left out: " : "; ") + leftOut[i];
-    if (std::string problem = CheckWavFile(temporaryPath_, written); !problem.empty())
+    if (std::string problem = checkWavFile(temporaryPath_, written); !problem.empty())
         return "the header of " + finalPath_ + " does not match its samples: " + problem;
     return {};
 }
 
-void Output::ReleaseHold()
+void Output::releaseHold()
 {
     if (holder_ >= 0)
         ::close(holder_);
     holder_ = -1;
 }
 
-std::string Output::GiveFinalName()
+std::string Output::giveFinalName()
 {
     if (replace_) {
         if (std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0)
@@ -234,8 +234,8 @@ std::string Output::GiveFinalName()
         return {};
     }
     std::string name = finalPath_;
-    for (int attempt = 0; attempt < 1000; ++attempt, name = NumberedNames::Next(name)) {
-        const int error = RenameWithoutReplacing(temporaryPath_, name);
+    for (int attempt = 0; attempt < 1000; ++attempt, name = NumberedNames::next(name)) {
+        const int error = renameWithoutReplacing(temporaryPath_, name);
         if (error == 0) {
             writtenPath_ = name;
             return {};
@@ -246,31 +246,31 @@ std::string Output::GiveFinalName()
     return "cannot name " + finalPath_ + ": " + std::strerror(EEXIST);
 }
 
-void Output::Drain()
+void Output::drain()
 {
-    if (pulse_.IsOpen())
-        pulse_.Drain();
+    if (pulse_.isOpen())
+        pulse_.drain();
     else if (started_ && handle_ != nullptr)
         out123_drain(handle_);
 }
 
-void Output::Drop()
+void Output::drop()
 {
-    if (pulse_.IsOpen())
-        pulse_.Flush();
+    if (pulse_.isOpen())
+        pulse_.flush();
     else if (started_ && handle_ != nullptr)
         out123_drop(handle_);
 }
 
 // A PulseAudio stream plays out what it holds and then waits for more.
-void Output::Pause()
+void Output::pause()
 {
-    if (started_ && handle_ != nullptr && !pulse_.IsOpen())
+    if (started_ && handle_ != nullptr && !pulse_.isOpen())
         out123_pause(handle_);
 }
 
-void Output::Continue()
+void Output::resume()
 {
-    if (started_ && handle_ != nullptr && !pulse_.IsOpen())
+    if (started_ && handle_ != nullptr && !pulse_.isOpen())
         out123_continue(handle_);
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 // Whether a RIFF file of `fileBytes` has room for `addedBytes` more under its 32-bit size.
-bool RiffHasRoom(uint64_t fileBytes, uint64_t addedBytes);
+bool riffHasRoom(uint64_t fileBytes, uint64_t addedBytes);
 
 class Output {
 public:
@@ -25,42 +25,42 @@ public:
 
     // Each returns an empty text on success, else the reason. `replace`: the final step may replace a file of
     // that name.
-    std::string OpenFile(const std::string& path, bool replace);
+    std::string openFile(const std::string& path, bool replace);
     // `drivers`: libout123 driver names separated by commas, tried in turn.
-    std::string OpenDevice(const std::string& drivers);
+    std::string openDevice(const std::string& drivers);
     // `expectedFrames`: the song's samples per channel, as far as known (a long song's WAV file needs RF64).
-    std::string Start(const PcmFormat& format, int64_t expectedFrames);
-    std::string Play(const unsigned char* bytes, size_t size);
+    std::string start(const PcmFormat& format, int64_t expectedFrames);
+    std::string play(const unsigned char* bytes, size_t size);
     // A started WAV file loses its samples, to be written again from the start.
-    std::string Rewind();
+    std::string rewind();
     // Tags for the WAV file being written, put into it when it is kept (not into RF64 files, which TagLib cannot
     // write, nor where they would take the file past what its 32-bit sizes count: the song is kept without them).
-    void SetTags(SongTags tags) { tags_ = std::move(tags); }
+    void setTags(SongTags tags) { tags_ = std::move(tags); }
     // A WAV file is given its final name when `keep` is set and removed otherwise.
-    std::string Close(bool keep);
+    std::string close(bool keep);
     // The WAV file's final path as opened; empty for the sound device.
-    const std::string& FinalPath() const { return finalPath_; }
+    const std::string& finalPath() const { return finalPath_; }
     // Where the last WAV file kept by Close stands: its final name, or the numbered one it took.
-    const std::string& WrittenPath() const { return writtenPath_; }
+    const std::string& writtenPath() const { return writtenPath_; }
     // What the last WAV file kept by Close lacks of its song's tags, and why; empty when it lacks nothing.
-    const std::string& Note() const { return note_; }
+    const std::string& note() const { return note_; }
     // How the sound server's mixer names the device's next stream: the song.
-    void SetMediaName(const std::string& name) { mediaName_ = name; }
+    void setMediaName(const std::string& name) { mediaName_ = name; }
 
-    void Drain();
-    void Drop();
-    void Pause();
-    void Continue();
+    void drain();
+    void drop();
+    void pause();
+    void resume();
 
-    bool IsOpen() const { return handle_ != nullptr || file_.IsOpen(); }
-    bool IsFile() const { return !finalPath_.empty(); }
-    bool IsStarted() const { return started_; }
+    bool isOpen() const { return handle_ != nullptr || file_.isOpen(); }
+    bool isFile() const { return !finalPath_.empty(); }
+    bool isStarted() const { return started_; }
 
 private:
-    std::string Failure(const char* what);
-    std::string Complete();
-    std::string GiveFinalName();
-    void ReleaseHold();
+    std::string failure(const char* what);
+    std::string complete();
+    std::string giveFinalName();
+    void releaseHold();
 
     out123_handle* handle_ = nullptr;  // the sound device
     PulseStream pulse_;                // in its place, where it is the PulseAudio server

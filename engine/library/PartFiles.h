@@ -17,7 +17,7 @@
 
 namespace PartFiles {
 
-inline std::string Name(pid_t pid, unsigned counter)
+inline std::string name(pid_t pid, unsigned counter)
 {
     return ".tunmill-" + std::to_string(pid) + "-" + std::to_string(counter) + ".part";
 }
@@ -25,7 +25,7 @@ inline std::string Name(pid_t pid, unsigned counter)
 namespace Detail {
 
 // "PID-N" with both numbers in decimal: the PID, or 0.
-inline pid_t PidOf(const std::string& pidDashNumber)
+inline pid_t pidOf(const std::string& pidDashNumber)
 {
     const size_t dash = pidDashNumber.find('-');
     if (dash == 0 || dash == std::string::npos || dash + 1 == pidDashNumber.size()
@@ -39,21 +39,21 @@ inline pid_t PidOf(const std::string& pidDashNumber)
 }  // namespace Detail
 
 // The writing process of a file named by Name (or by the earlier form), or 0 for any other name.
-inline pid_t WriterOf(const std::string& name)
+inline pid_t writerOf(const std::string& name)
 {
     const std::string prefix = ".tunmill-", suffix = ".part";
     if (name.size() > prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0
         && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return Detail::PidOf(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+        return Detail::pidOf(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     if (name.size() < 2 || name[0] != '.')
         return 0;
     const size_t mark = name.rfind(".part-");
-    return mark == std::string::npos || mark < 2 ? 0 : Detail::PidOf(name.substr(mark + 6));
+    return mark == std::string::npos || mark < 2 ? 0 : Detail::pidOf(name.substr(mark + 6));
 }
 
 // The writer's mark on its part file, held for as long as any descriptor of `fd`'s open file is open; false when
 // it cannot be taken (a file system without locks).
-inline bool Hold(int fd)
+inline bool hold(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
@@ -61,9 +61,9 @@ inline bool Hold(int fd)
 // A part file at `path` named by `name` that no writer works on any more: nobody holds its lock, and its writer's
 // process has ended, or the file has not changed for a minute (the process number may live again in another
 // program, after a restart or by chance). A file a writer has just made, before it takes the lock, is fresh.
-inline bool IsStale(const std::string& path, const std::string& name)
+inline bool isStale(const std::string& path, const std::string& name)
 {
-    const pid_t writer = WriterOf(name);
+    const pid_t writer = writerOf(name);
     if (writer <= 0)
         return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);

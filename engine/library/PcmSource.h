@@ -14,9 +14,9 @@ public:
     virtual ~PcmSource() = default;
     // The next samples into `pcm` (possibly none). Done: the song has ended (after the samples given with it);
     // Error: `reason` says why it cannot go on.
-    virtual Step Next(std::vector<unsigned char>* pcm, std::string* reason) = 0;
+    virtual Step next(std::vector<unsigned char>* pcm, std::string* reason) = 0;
     // The format of the samples Next gave last.
-    virtual PcmFormat CurrentFormat() const = 0;
+    virtual PcmFormat currentFormat() const = 0;
     // Samples per channel given so far, counted from the song's start.
-    virtual int64_t Position() const = 0;
+    virtual int64_t position() const = 0;
 };

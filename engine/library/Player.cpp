@@ -14,16 +14,16 @@ constexpr size_t FileChunk = 128 * 1024;
 constexpr size_t DeviceChunk = 16 * 1024;
 constexpr uint32_t UntouchedPriority = 3;
 
-std::string DeviceDrivers()
+std::string deviceDrivers()
 {
     const char* chosen = std::getenv("TUNMILL_AUDIO_OUTPUT");
     return chosen != nullptr && *chosen != '\0' ? chosen : "pulse,alsa";
 }
 
 // How the sound server's mixer names a song that plays: its title, or its file name.
-std::string MediaName(const std::string& path)
+std::string mediaName(const std::string& path)
 {
-    const std::string title = SongTags::Read(path).title;
+    const std::string title = SongTags::read(path).title;
     return !title.empty() ? title : path.substr(path.find_last_of('/') + 1);
 }
 
@@ -42,24 +42,24 @@ Player::~Player()
         thread_.join();
 }
 
-bool Player::Start()
+bool Player::start()
 {
     try {
-        thread_ = std::thread(&Player::Run, this);
+        thread_ = std::thread(&Player::run, this);
         return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-void Player::Command(int command, std::string text, uint32_t a, uint32_t b)
+void Player::command(int command, std::string text, uint32_t a, uint32_t b)
 {
     std::lock_guard lock(mutex_);
     queue_.push_back({command, std::move(text), a, b});
     wake_.notify_all();
 }
 
-void Player::Run()
+void Player::run()
 {
     for (bool quit = false; !quit;) {
         std::deque<Queued> commands;
@@ -70,58 +70,58 @@ void Player::Run()
             commands.swap(queue_);
         }
         for (const Queued& command : commands)
-            RunOrFailSong([&] { Execute(command); });
+            runOrFailSong([&] { execute(command); });
         if (state_ == Playing && !quit)
-            RunOrFailSong([&] { DecodeStep(); });
+            runOrFailSong([&] { decodeStep(); });
     }
-    output_.Close(false);
-    decoder_.Close();
+    output_.close(false);
+    decoder_.close();
 }
 
 // Nothing thrown leaves the engine thread: a failure ends the song with a reason.
 template <typename Work>
-void Player::RunOrFailSong(Work work)
+void Player::runOrFailSong(Work work)
 {
     try {
         work();
     } catch (const std::exception& error) {
-        FailSong(NOTIFY_INPUT_ERROR, error.what());
+        failSong(NOTIFY_INPUT_ERROR, error.what());
     } catch (...) {
-        FailSong(NOTIFY_INPUT_ERROR, "unexpected failure in the engine");
+        failSong(NOTIFY_INPUT_ERROR, "unexpected failure in the engine");
     }
 }
 
-void Player::Execute(const Queued& command)
+void Player::execute(const Queued& command)
 {
     switch (command.command) {
     case CMD_INPUT_OPEN:
         song_.inputPending = false;
-        OpenInput(command.text);
+        openInput(command.text);
         break;
     case CMD_SET_INPUT_NAME:
         song_.pendingInput = command.text;
         song_.inputPending = true;
         break;
     case CMD_OUTPUT_OPEN:
-        OpenOutput(command.text, command.a != 0);
+        openOutput(command.text, command.a != 0);
         break;
     case CMD_OUTPUT_CLOSE:
-        CloseOutput();
+        closeOutput();
         break;
     case CMD_PLAY:
-        Play();
+        play();
         break;
     case CMD_PAUSE:
         if (state_ == Playing) {
-            output_.Pause();
-            SetState(Paused);
+            output_.pause();
+            setState(Paused);
         }
         break;
     case CMD_STOP:
-        Stop();
+        stop();
         break;
     case CMD_INPUT_SEEK:
-        Seek(command.a, command.b);
+        seek(command.a, command.b);
         break;
     case CMD_SET_SONG_THREADS:
         songThreads_ = command.a;
@@ -139,160 +139,160 @@ void Player::Execute(const Queued& command)
     }
 }
 
-void Player::OpenInput(const std::string& path)
+void Player::openInput(const std::string& path)
 {
     segmented_.reset();
-    output_.Drop();
-    ForgetFormat();
+    output_.drop();
+    forgetFormat();
     lastPosition_ = UINT32_MAX;
     lastTenths_ = UINT32_MAX;
-    song_.inputError = decoder_.Open(path);
-    song_.inputStamp = FileStamp::Of(path);
+    song_.inputError = decoder_.open(path);
+    song_.inputStamp = FileStamp::of(path);
     song_.fromStart = true;
     state_ = Stopped;
     if (!song_.inputError.empty()) {
         song_.inputError = "cannot open " + path + ": " + song_.inputError;
-        Notify(NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
+        notify(NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
         return;
     }
-    positionRate_ = std::max<long>(decoder_.StreamFormat().rate, 1);
-    Notify(NOTIFY_INPUT_RANGE, EnginePositionRange);
-    ReportPosition(true);
+    positionRate_ = std::max<long>(decoder_.streamFormat().rate, 1);
+    notify(NOTIFY_INPUT_RANGE, EnginePositionRange);
+    reportPosition(true);
 }
 
-void Player::OpenOutput(const std::string& output, bool replace)
+void Player::openOutput(const std::string& output, bool replace)
 {
     segmented_.reset();
-    output_.Close(false);
-    ForgetFormat();
+    output_.close(false);
+    forgetFormat();
     song_.outcome = Song::Outcome::Open;
     const std::string prefix = "wav:";
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
-        ? output_.OpenFile(output.substr(prefix.size()), replace)
+        ? output_.openFile(output.substr(prefix.size()), replace)
         : "unknown output " + output;
     if (!song_.outputError.empty())
-        Notify(NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
+        notify(NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
 }
 
-void Player::CloseOutput()
+void Player::closeOutput()
 {
     segmented_.reset();
-    const std::string planned = output_.FinalPath();
+    const std::string planned = output_.finalPath();
     const bool complete = song_.outcome == Song::Outcome::Complete;
-    if (complete && copyTags_ && output_.IsFile())
-        output_.SetTags(SongTags::Read(decoder_.Path()));
-    const std::string error = output_.Close(complete);
-    ForgetFormat();
+    if (complete && copyTags_ && output_.isFile())
+        output_.setTags(SongTags::read(decoder_.path()));
+    const std::string error = output_.close(complete);
+    forgetFormat();
     song_.outputError.clear();
     if (!error.empty()) {
-        Notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
+        notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
     } else {
-        if (complete && !output_.Note().empty())
-            Notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.Note());
-        if (complete && !planned.empty() && output_.WrittenPath() != planned)
-            Notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.WrittenPath());
+        if (complete && !output_.note().empty())
+            notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.note());
+        if (complete && !planned.empty() && output_.writtenPath() != planned)
+            notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.writtenPath());
     }
-    Notify(NOTIFY_OUTPUT_CLOSED);
+    notify(NOTIFY_OUTPUT_CLOSED);
 }
 
-void Player::Play()
+void Player::play()
 {
     if (song_.inputPending) {
         song_.inputPending = false;
-        OpenInput(song_.pendingInput);
+        openInput(song_.pendingInput);
         if (!song_.inputError.empty()) {  // already reported when the input was opened
             song_.outcome = Song::Outcome::Failed;
-            return EndSong();
+            return endSong();
         }
     }
-    if (!decoder_.IsOpen())
-        return FailSong(NOTIFY_INPUT_ERROR, song_.inputError.empty() ? "no input" : song_.inputError);
+    if (!decoder_.isOpen())
+        return failSong(NOTIFY_INPUT_ERROR, song_.inputError.empty() ? "no input" : song_.inputError);
     if (!song_.outputError.empty()) {  // already reported when the output was opened
         song_.outcome = Song::Outcome::Failed;
-        return EndSong();
+        return endSong();
     }
-    if (!output_.IsOpen()) {
-        const std::string error = output_.OpenDevice(DeviceDrivers());
+    if (!output_.isOpen()) {
+        const std::string error = output_.openDevice(deviceDrivers());
         if (!error.empty())
-            return FailSong(NOTIFY_OUTPUT_ERROR, error);
+            return failSong(NOTIFY_OUTPUT_ERROR, error);
     }
     // A WAV file is written once: a Play that comes after its end (a late Resume) adds nothing to it.
-    if (state_ == Playing || (state_ == EndOfStream && output_.IsFile()))
+    if (state_ == Playing || (state_ == EndOfStream && output_.isFile()))
         return;
     if (state_ == EndOfStream) {
-        decoder_.Seek(0);
-        ReportPosition(true);
+        decoder_.seek(0);
+        reportPosition(true);
     }
     if (state_ == Paused)
-        output_.Continue();
-    if (output_.IsFile() && song_.fromStart && !output_.IsStarted() && !PrepareWavFormat())
+        output_.resume();
+    if (output_.isFile() && song_.fromStart && !output_.isStarted() && !prepareWavFormat())
         return;
     // A WAV file of a whole song is decoded on two threads where that gives the same samples.
-    if (output_.IsFile() && song_.fromStart && !segmented_ && songThreads_ >= 2) {
+    if (output_.isFile() && song_.fromStart && !segmented_ && songThreads_ >= 2) {
         segmented_ = std::make_unique<SegmentedDecoder>();
-        if (!segmented_->Start(decoder_.Path(), decoder_.Layout(), decoder_.Frames()))
+        if (!segmented_->start(decoder_.path(), decoder_.layout(), decoder_.frames()))
             segmented_.reset();
     }
-    SetState(Playing);
+    setState(Playing);
 }
 
-void Player::Stop()
+void Player::stop()
 {
     segmented_.reset();
-    output_.Drop();
+    output_.drop();
     // A WAV file stopped is not complete, even when its stream had ended: closing the output drops it.
     song_.outcome = Song::Outcome::Open;
-    if (decoder_.IsOpen()) {
-        decoder_.Seek(0);
-        ReportPosition(true);
+    if (decoder_.isOpen()) {
+        decoder_.seek(0);
+        reportPosition(true);
     }
-    SetState(Stopped);
+    setState(Stopped);
 }
 
-void Player::Seek(uint32_t offset, uint32_t range)
+void Player::seek(uint32_t offset, uint32_t range)
 {
-    if (!decoder_.IsOpen() || range == 0)
+    if (!decoder_.isOpen() || range == 0)
         return;
-    const int64_t length = decoder_.Length();
+    const int64_t length = decoder_.length();
     const int64_t target = length > 0 ? length * std::min(offset, range) / range : 0;
     segmented_.reset();  // decoded so far by segments: go on from the target with the one decoder
-    output_.Drop();
-    decoder_.Seek(target);
+    output_.drop();
+    decoder_.seek(target);
     song_.fromStart = false;
     if (state_ == EndOfStream)
         state_ = Stopped;  // the next Play goes on from here
-    ReportPosition(true);
+    reportPosition(true);
 }
 
 // Until the next output starts, no format is known and no rate is changed.
-void Player::ForgetFormat()
+void Player::forgetFormat()
 {
     format_ = wavTarget_ = {};
-    resampler_.Stop();
+    resampler_.stop();
 }
 
 // The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give
 // the format's channels and encoding, or float samples for the resampler where the rate changes. False when the
 // song failed.
-bool Player::PrepareWavFormat()
+bool Player::prepareWavFormat()
 {
-    const PcmFormat stream = decoder_.StreamFormat();
+    const PcmFormat stream = decoder_.streamFormat();
     if (stream.rate == 0)
         return true;  // no MPEG audio: the first step says so
-    const PcmFormat target = WavFormatOf(wavFormat_, stream.rate, stream.channels);
+    const PcmFormat target = wavFormatOf(wavFormat_, stream.rate, stream.channels);
     const bool resample = target.rate != stream.rate;
     const DecodedLayout layout {target.channels == stream.channels ? 0 : target.channels,
                                 resample ? MPG123_ENC_FLOAT_32 : target.encoding};
-    const std::string path = decoder_.Path();  // a failed reopen leaves the decoder closed
-    if (layout != decoder_.Layout())
-        if (const std::string error = decoder_.Reopen(layout); !error.empty()) {
-            FailSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
+    const std::string path = decoder_.path();  // a failed reopen leaves the decoder closed
+    if (layout != decoder_.layout())
+        if (const std::string error = decoder_.reopen(layout); !error.empty()) {
+            failSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
             return false;
         }
-    resampler_.Stop();
+    resampler_.stop();
     if (resample)
-        if (const std::string error = resampler_.Start(stream.rate, target.rate, target.channels); !error.empty()) {
-            FailSong(NOTIFY_OUTPUT_ERROR, error);
+        if (const std::string error = resampler_.start(stream.rate, target.rate, target.channels); !error.empty()) {
+            failSong(NOTIFY_OUTPUT_ERROR, error);
             return false;
         }
     wavTarget_ = target;
@@ -301,22 +301,22 @@ bool Player::PrepareWavFormat()
 
 // Starts the output for the source's `format` (a WAV file in its own format, once that is known), or restarts
 // the sound device for a new one; false when the song failed.
-bool Player::StartOutput(const PcmFormat& format)
+bool Player::startOutput(const PcmFormat& format)
 {
-    if (output_.IsStarted() && format == format_)
+    if (output_.isStarted() && format == format_)
         return true;
-    if (output_.IsStarted() && output_.IsFile()) {
-        FailSong(NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.Path());
+    if (output_.isStarted() && output_.isFile()) {
+        failSong(NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.path());
         return false;
     }
-    const PcmFormat written = output_.IsFile() && wavTarget_.rate != 0 ? wavTarget_ : format;
-    const int64_t length = decoder_.Length();
+    const PcmFormat written = output_.isFile() && wavTarget_.rate != 0 ? wavTarget_ : format;
+    const int64_t length = decoder_.length();
     const int64_t frames = length < 0 || written.rate == format.rate ? length : length * written.rate / format.rate + 1;
-    if (!output_.IsFile())
-        output_.SetMediaName(MediaName(decoder_.Path()));
-    const std::string error = output_.Start(written, frames);
+    if (!output_.isFile())
+        output_.setMediaName(mediaName(decoder_.path()));
+    const std::string error = output_.start(written, frames);
     if (!error.empty()) {
-        FailSong(NOTIFY_OUTPUT_ERROR, error);
+        failSong(NOTIFY_OUTPUT_ERROR, error);
         return false;
     }
     format_ = format;
@@ -325,85 +325,85 @@ bool Player::StartOutput(const PcmFormat& format)
 
 // One step of the song: the next samples from the segmented decoder while it decodes a whole file, else from the
 // plain one, to the output (started, or restarted for a new format, with the first samples).
-void Player::DecodeStep()
+void Player::decodeStep()
 {
     if (!segmented_) {
         song_.fromStart = false;
-        decoder_.SetStepBytes(output_.IsFile() ? FileChunk : DeviceChunk);
+        decoder_.setStepBytes(output_.isFile() ? FileChunk : DeviceChunk);
     }
     PcmSource& source = segmented_ ? static_cast<PcmSource&>(*segmented_) : decoder_;
     std::string reason;
-    const PcmSource::Step step = source.Next(&buffer_, &reason);
+    const PcmSource::Step step = source.next(&buffer_, &reason);
     // A damaged stream, or one that changes its format: segments need not join as a decode from the start
     // does. The WAV file starts again from the one decoder, which keeps the sound around the damage and
     // converts the later format.
-    const bool irregular = step == PcmSource::Step::Error || (!buffer_.empty() && output_.IsStarted() && source.CurrentFormat() != format_);
+    const bool irregular = step == PcmSource::Step::Error || (!buffer_.empty() && output_.isStarted() && source.currentFormat() != format_);
     if (segmented_ && irregular)
-        return DecodeAgainFromStart();
+        return decodeAgainFromStart();
     if (step == PcmSource::Step::Error)
-        return FailSong(NOTIFY_INPUT_ERROR, reason);
-    if (resampler_.IsActive())
-        if (const std::string error = resampler_.Convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
-            return FailSong(NOTIFY_OUTPUT_ERROR, error);
+        return failSong(NOTIFY_INPUT_ERROR, reason);
+    if (resampler_.isActive())
+        if (const std::string error = resampler_.convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
+            return failSong(NOTIFY_OUTPUT_ERROR, error);
     if (!buffer_.empty()) {
-        if (!StartOutput(source.CurrentFormat()))
+        if (!startOutput(source.currentFormat()))
             return;
-        if (const std::string error = output_.Play(buffer_.data(), buffer_.size()); !error.empty())
-            return FailSong(NOTIFY_OUTPUT_ERROR, error);
+        if (const std::string error = output_.play(buffer_.data(), buffer_.size()); !error.empty())
+            return failSong(NOTIFY_OUTPUT_ERROR, error);
     }
-    ReportPosition(source.Position(), false);
+    reportPosition(source.position(), false);
     if (step == PcmSource::Step::Done) {
-        std::string notes = segmented_ ? std::string() : decoder_.Notes();
+        std::string notes = segmented_ ? std::string() : decoder_.notes();
         // A file cut or rewritten meanwhile gives less (or other) sound than the song had: never a clean success.
-        if (output_.IsFile() && FileStamp::Of(decoder_.Path()) != song_.inputStamp)
+        if (output_.isFile() && FileStamp::of(decoder_.path()) != song_.inputStamp)
             notes += (notes.empty() ? "" : "; ") + std::string("the song changed while it was decoded");
         if (!notes.empty())
-            Notify(NOTIFY_INPUT_DAMAGE, 0, 0, notes);
+            notify(NOTIFY_INPUT_DAMAGE, 0, 0, notes);
         song_.outcome = Song::Outcome::Complete;
-        EndSong();
+        endSong();
     }
 }
 
-void Player::DecodeAgainFromStart()
+void Player::decodeAgainFromStart()
 {
     segmented_.reset();
-    if (output_.IsStarted())
-        if (const std::string error = output_.Rewind(); !error.empty())
-            return FailSong(NOTIFY_OUTPUT_ERROR, error);
-    resampler_.Restart();
-    decoder_.Seek(0);
+    if (output_.isStarted())
+        if (const std::string error = output_.rewind(); !error.empty())
+            return failSong(NOTIFY_OUTPUT_ERROR, error);
+    resampler_.restart();
+    decoder_.seek(0);
 }
 
-void Player::SetState(State state)
+void Player::setState(State state)
 {
     state_ = state;
-    Notify(NOTIFY_PLAYER_STATE, state);
+    notify(NOTIFY_PLAYER_STATE, state);
 }
 
 // The last sound reaches the output before the end is reported, so that closing the output then leaves a
 // complete file.
-void Player::EndSong()
+void Player::endSong()
 {
-    output_.Drain();
-    SetState(EndOfStream);
+    output_.drain();
+    setState(EndOfStream);
 }
 
-void Player::FailSong(int notification, const std::string& reason)
+void Player::failSong(int notification, const std::string& reason)
 {
     song_.outcome = Song::Outcome::Failed;
-    output_.Drop();
-    Notify(notification, 0, 0, reason);
-    EndSong();
+    output_.drop();
+    notify(notification, 0, 0, reason);
+    endSong();
 }
 
-void Player::ReportPosition(bool always)
+void Player::reportPosition(bool always)
 {
-    ReportPosition(decoder_.Position(), always);
+    reportPosition(decoder_.position(), always);
 }
 
-void Player::ReportPosition(int64_t position, bool always)
+void Player::reportPosition(int64_t position, bool always)
 {
-    const int64_t length = decoder_.Length();
+    const int64_t length = decoder_.length();
     // Rounded to the nearest step, so that a seek to offset/range reports that offset again.
     const uint32_t offset = length > 0
         ? uint32_t(std::min<int64_t>((position * EnginePositionRange + length / 2) / length, EnginePositionRange))
@@ -418,14 +418,14 @@ void Player::ReportPosition(int64_t position, bool always)
         return;
     lastReport_ = now;
     if (always || offset != lastPosition_)
-        Notify(NOTIFY_INPUT_POSITION, offset, EnginePositionRange);
+        notify(NOTIFY_INPUT_POSITION, offset, EnginePositionRange);
     if (always || tenths != lastTenths_)
-        Notify(NOTIFY_INPUT_TIME, tenths * 100);
+        notify(NOTIFY_INPUT_TIME, tenths * 100);
     lastPosition_ = offset;
     lastTenths_ = tenths;
 }
 
-void Player::Notify(int notification, uint32_t a, uint32_t b, const std::string& text)
+void Player::notify(int notification, uint32_t a, uint32_t b, const std::string& text)
 {
     notify_(notification, a, b, text);
 }

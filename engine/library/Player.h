@@ -28,9 +28,9 @@ public:
     // unfinished WAV file and joins the thread.
     ~Player();
 
-    bool Start();
+    bool start();
     // Queued; carried out in order on the engine's thread.
-    void Command(int command, std::string text, uint32_t a, uint32_t b);
+    void command(int command, std::string text, uint32_t a, uint32_t b);
 
 private:
     enum State : uint32_t { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
@@ -41,30 +41,30 @@ private:
         uint32_t b;
     };
 
-    void Run();
+    void run();
     template <typename Work>
-    void RunOrFailSong(Work work);
-    void Execute(const Queued& command);
-    void DecodeStep();
+    void runOrFailSong(Work work);
+    void execute(const Queued& command);
+    void decodeStep();
     // The segments of a whole song are dropped and the song decoded again by the one decoder, into the same file.
-    void DecodeAgainFromStart();
-    bool StartOutput(const PcmFormat& format);
-    bool PrepareWavFormat();
-    void ForgetFormat();
+    void decodeAgainFromStart();
+    bool startOutput(const PcmFormat& format);
+    bool prepareWavFormat();
+    void forgetFormat();
 
-    void OpenInput(const std::string& path);
-    void OpenOutput(const std::string& output, bool replace);
-    void CloseOutput();
-    void Play();
-    void Stop();
-    void Seek(uint32_t offset, uint32_t range);
+    void openInput(const std::string& path);
+    void openOutput(const std::string& output, bool replace);
+    void closeOutput();
+    void play();
+    void stop();
+    void seek(uint32_t offset, uint32_t range);
 
-    void SetState(State state);
-    void EndSong();
-    void FailSong(int notification, const std::string& reason);
-    void ReportPosition(bool always);
-    void ReportPosition(int64_t position, bool always);
-    void Notify(int notification, uint32_t a = 0, uint32_t b = 0, const std::string& text = {});
+    void setState(State state);
+    void endSong();
+    void failSong(int notification, const std::string& reason);
+    void reportPosition(bool always);
+    void reportPosition(int64_t position, bool always);
+    void notify(int notification, uint32_t a = 0, uint32_t b = 0, const std::string& text = {});
 
     EngineNotify notify_;
 

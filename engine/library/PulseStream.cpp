@@ -5,7 +5,7 @@
 
 namespace {
 
-pa_sample_format_t SampleFormat(int encoding)
+pa_sample_format_t sampleFormat(int encoding)
 {
     switch (encoding) {
     case MPG123_ENC_SIGNED_16:
@@ -21,22 +21,22 @@ pa_sample_format_t SampleFormat(int encoding)
 
 }  // namespace
 
-bool PulseStream::Takes(const PcmFormat& format)
+bool PulseStream::takes(const PcmFormat& format)
 {
-    return SampleFormat(format.encoding) != PA_SAMPLE_INVALID && format.channels >= 1 && format.channels <= 2;
+    return sampleFormat(format.encoding) != PA_SAMPLE_INVALID && format.channels >= 1 && format.channels <= 2;
 }
 
-std::string PulseStream::Open(const PcmFormat& format, const std::string& application, const std::string& media)
+std::string PulseStream::open(const PcmFormat& format, const std::string& application, const std::string& media)
 {
-    Close(false);
-    const pa_sample_spec samples{SampleFormat(format.encoding), uint32_t(format.rate), uint8_t(format.channels)};
+    close(false);
+    const pa_sample_spec samples{sampleFormat(format.encoding), uint32_t(format.rate), uint8_t(format.channels)};
     int error = 0;
     stream_ = pa_simple_new(nullptr, application.c_str(), PA_STREAM_PLAYBACK, nullptr, media.c_str(), &samples, nullptr,
                             nullptr, &error);
     return stream_ != nullptr ? std::string() : std::string("cannot start the output: ") + pa_strerror(error);
 }
 
-std::string PulseStream::Write(const unsigned char* bytes, size_t size)
+std::string PulseStream::write(const unsigned char* bytes, size_t size)
 {
     int error = 0;
     if (pa_simple_write(stream_, bytes, size, &error) < 0)
@@ -44,24 +44,24 @@ std::string PulseStream::Write(const unsigned char* bytes, size_t size)
     return {};
 }
 
-void PulseStream::Drain()
+void PulseStream::drain()
 {
     if (stream_ != nullptr)
         pa_simple_drain(stream_, nullptr);
 }
 
-void PulseStream::Flush()
+void PulseStream::flush()
 {
     if (stream_ != nullptr)
         pa_simple_flush(stream_, nullptr);
 }
 
-void PulseStream::Close(bool drain)
+void PulseStream::close(bool drainFirst)
 {
     if (stream_ == nullptr)
         return;
-    if (drain)
-        Drain();
+    if (drainFirst)
+        drain();
     pa_simple_free(stream_);
     stream_ = nullptr;
 }

@@ -12,19 +12,19 @@ public:
     PulseStream() = default;
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
-    ~PulseStream() { Close(false); }
+    ~PulseStream() { close(false); }
 
     // Whether the server takes samples of this encoding.
-    static bool Takes(const PcmFormat& format);
+    static bool takes(const PcmFormat& format);
     // A new stream of `application` ("Tunmill") named `media` (the song); the reason when there is none.
-    std::string Open(const PcmFormat& format, const std::string& application, const std::string& media);
-    bool IsOpen() const { return stream_ != nullptr; }
+    std::string open(const PcmFormat& format, const std::string& application, const std::string& media);
+    bool isOpen() const { return stream_ != nullptr; }
     // Blocks while the server's buffer is full.
-    std::string Write(const unsigned char* bytes, size_t size);
+    std::string write(const unsigned char* bytes, size_t size);
     // Waits until what was written has played; or drops it.
-    void Drain();
-    void Flush();
-    void Close(bool drain);
+    void drain();
+    void flush();
+    void close(bool drain);
 
 private:
     pa_simple* stream_ = nullptr;

@@ -14,12 +14,12 @@ constexpr size_t SpareFrames = 256;
 
 Resampler::~Resampler()
 {
-    Stop();
+    stop();
 }
 
-std::string Resampler::Start(long fromRate, long toRate, int channels, Out out)
+std::string Resampler::start(long fromRate, long toRate, int channels, Out out)
 {
-    Stop();
+    stop();
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, out == Out::Int16 ? SOXR_INT16_I : SOXR_FLOAT32_I);
     soxr_io_spec_t rounded = io;
     rounded.flags |= SOXR_NO_DITHER;
@@ -27,7 +27,7 @@ std::string Resampler::Start(long fromRate, long toRate, int channels, Out out)
     soxr_error_t error = nullptr;
     soxr_ = soxr_create(double(fromRate), double(toRate), unsigned(channels), &error, &rounded, &quality, nullptr);
     if (error != nullptr) {
-        Stop();
+        stop();
         return std::string("cannot change the sample rate: ") + error;
     }
     channels_ = channels;
@@ -36,31 +36,31 @@ std::string Resampler::Start(long fromRate, long toRate, int channels, Out out)
     return {};
 }
 
-void Resampler::Stop()
+void Resampler::stop()
 {
     if (soxr_ != nullptr)
         soxr_delete(soxr_);
     soxr_ = nullptr;
 }
 
-void Resampler::Restart()
+void Resampler::restart()
 {
     if (soxr_ != nullptr)
         soxr_clear(soxr_);
 }
 
-std::string Resampler::Convert(std::vector<unsigned char>* pcm, bool last)
+std::string Resampler::convert(std::vector<unsigned char>* pcm, bool last)
 {
     out_.clear();
-    std::string error = Run(pcm->data(), pcm->size() / (FloatBytes * size_t(channels_)));
+    std::string error = run(pcm->data(), pcm->size() / (FloatBytes * size_t(channels_)));
     if (error.empty() && last)
-        error = Run(nullptr, 0);  // the filter's tail
+        error = run(nullptr, 0);  // the filter's tail
     pcm->swap(out_);
     return error;
 }
 
 // Feeds `frames` (none and a null input: the end of the song) and appends all the output they give to out_.
-std::string Resampler::Run(const void* input, size_t frames)
+std::string Resampler::run(const void* input, size_t frames)
 {
     const size_t frameBytes = outBytes_ * size_t(channels_);
     const auto* in = static_cast<const unsigned char*>(input);

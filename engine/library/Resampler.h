@@ -18,18 +18,18 @@ public:
     enum class Out { Int16, Float32 };
 
     // Empty on success, else the reason.
-    std::string Start(long fromRate, long toRate, int channels, Out out = Out::Int16);
-    void Stop();
-    bool IsActive() const { return soxr_ != nullptr; }
+    std::string start(long fromRate, long toRate, int channels, Out out = Out::Int16);
+    void stop();
+    bool isActive() const { return soxr_ != nullptr; }
     // Ready for the song from its start again.
-    void Restart();
+    void restart();
 
     // Replaces the float frames in `pcm` with the frames they give at the new rate; `last`: the song ends with
     // them, and the rest of the filter's output follows.
-    std::string Convert(std::vector<unsigned char>* pcm, bool last);
+    std::string convert(std::vector<unsigned char>* pcm, bool last);
 
 private:
-    std::string Run(const void* input, size_t frames);
+    std::string run(const void* input, size_t frames);
 
     soxr_t soxr_ = nullptr;
     int channels_ = 0;

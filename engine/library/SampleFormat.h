@@ -13,11 +13,11 @@ struct PcmFormat {
     int encoding = 0;
     bool operator==(const PcmFormat&) const = default;
 
-    int BytesPerSample() const
+    int bytesPerSample() const
     {
         return encoding == MPG123_ENC_SIGNED_24 ? 3 : encoding == MPG123_ENC_FLOAT_32 ? 4 : 2;
     }
-    int BlockAlign() const { return channels * BytesPerSample(); }
+    int blockAlign() const { return channels * bytesPerSample(); }
 };
 
 // What the WAV files hold. The numbers are stored in settings and sent to the engine: never renumbered.
@@ -31,7 +31,7 @@ enum class WavFormat : uint32_t {
 inline constexpr uint32_t WavFormatCount = 5;
 
 // What a song of `rate` Hz in `channels` channels becomes in a WAV file of `format`.
-inline PcmFormat WavFormatOf(WavFormat format, long rate, int channels)
+inline PcmFormat wavFormatOf(WavFormat format, long rate, int channels)
 {
     switch (format) {
     case WavFormat::AudioCd:

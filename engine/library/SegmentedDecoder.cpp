@@ -16,7 +16,7 @@ constexpr size_t ReadyLimit = 2;
 constexpr int64_t Layer2Lead = 8;
 
 // The loudest of the samples in `bytes`, as a share of full scale.
-double Peak(const unsigned char* bytes, size_t size, int encoding)
+double peak(const unsigned char* bytes, size_t size, int encoding)
 {
     double peak = 0;
     if (encoding == MPG123_ENC_FLOAT_32) {
@@ -41,31 +41,31 @@ double Peak(const unsigned char* bytes, size_t size, int encoding)
 
 }  // namespace
 
-bool SegmentedDecoder::BrokenFrame(const unsigned char* audio, size_t bytes, double* endLevel) const
+bool SegmentedDecoder::brokenFrame(const unsigned char* audio, size_t bytes, double* endLevel) const
 {
     // Sound just before a cut, above what a tail fading through the filter bank rounds down from (-48 dBFS).
     constexpr double CutLevel = 1.0 / 256;
     constexpr size_t LookBack = 32;  // sample frames
-    const size_t block = size_t(format_.BlockAlign());
+    const size_t block = size_t(format_.blockAlign());
     size_t zeros = bytes;  // where the trailing run of zero bytes starts
     while (zeros > 0 && audio[zeros - 1] == 0)
         --zeros;
     zeros = (zeros + block - 1) / block * block;
     const size_t before = std::min(zeros, LookBack * block);
-    const double level = zeros == 0 ? *endLevel : Peak(audio + zeros - before, before, format_.encoding);
+    const double level = zeros == 0 ? *endLevel : peak(audio + zeros - before, before, format_.encoding);
     const bool broken = bytes >= 2 * block && zeros <= bytes / 2 && level >= CutLevel;
     const size_t end = std::min(bytes, LookBack * block);
     if (bytes >= block)
-        *endLevel = zeros == bytes ? Peak(audio + bytes - end, end, format_.encoding) : 0;
+        *endLevel = zeros == bytes ? peak(audio + bytes - end, end, format_.encoding) : 0;
     return broken;
 }
 
 SegmentedDecoder::~SegmentedDecoder()
 {
-    Close();
+    close();
 }
 
-void SegmentedDecoder::Close()
+void SegmentedDecoder::close()
 {
     {
         std::lock_guard lock(mutex_);
@@ -83,14 +83,14 @@ void SegmentedDecoder::Close()
     }
 }
 
-bool SegmentedDecoder::Start(const std::string& path, const DecodedLayout& layout, int64_t frames)
+bool SegmentedDecoder::start(const std::string& path, const DecodedLayout& layout, int64_t frames)
 {
     if (frames < 2 * SegmentFrames)
         return false;
     std::string error;
-    own_ = Decoder::NewHandle(path, layout, &error);
+    own_ = Decoder::newHandle(path, layout, &error);
     if (own_ == nullptr || mpg123_getformat(own_, &format_.rate, &format_.channels, &format_.encoding) != MPG123_OK) {
-        Close();
+        close();
         return false;
     }
     mpg123_frameinfo info {};
@@ -99,9 +99,9 @@ bool SegmentedDecoder::Start(const std::string& path, const DecodedLayout& layou
     const bool exact = (info.version == MPG123_1_0 && info.layer == 3) || layer2;
     freshHandles_ = layer2;
     lead_ = layer2 ? Layer2Lead : 0;
-    helper_ = exact ? Decoder::NewHandle(path, layout, &error) : nullptr;
+    helper_ = exact ? Decoder::newHandle(path, layout, &error) : nullptr;
     if (helper_ == nullptr) {
-        Close();
+        close();
         return false;
     }
     segments_ = (frames + SegmentFrames - 1) / SegmentFrames;
@@ -109,9 +109,9 @@ bool SegmentedDecoder::Start(const std::string& path, const DecodedLayout& layou
     layout_ = layout;
     stop_ = false;
     try {
-        thread_ = std::thread(&SegmentedDecoder::Help, this);
+        thread_ = std::thread(&SegmentedDecoder::help, this);
     } catch (const std::exception&) {
-        Close();
+        close();
         return false;
     }
     return true;
@@ -119,7 +119,7 @@ bool SegmentedDecoder::Start(const std::string& path, const DecodedLayout& layou
 
 // The samples of frames [index * SegmentFrames, (index + 1) * SegmentFrames); a segment after the first starts
 // with a seek to its first frame. The frame that ends a segment is decoded and dropped.
-std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const
+std::string SegmentedDecoder::decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const
 {
     pcm->clear();
     const int64_t first = index * SegmentFrames;
@@ -128,7 +128,7 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
     if (index > 0 && mpg123_seek_frame(handle, off_t(first - lead_), SEEK_SET) < 0)
         return mpg123_strerror(handle);
     StreamDamage damage;
-    damage.Reset(path_);
+    damage.reset(path_);
     double endLevel = 0;
     for (;;) {
         off_t number = 0;
@@ -148,7 +148,7 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
         if (code != MPG123_OK)
             return mpg123_strerror(handle);
         // Damage is left to the one decoder too: segments past it need not join as a decode from the start does.
-        if (damage.Check(handle, 0) != StreamDamage::Frame::Good || BrokenFrame(audio, bytes, &endLevel))
+        if (damage.check(handle, 0) != StreamDamage::Frame::Good || brokenFrame(audio, bytes, &endLevel))
             return "damaged bytes in the stream";
         if (number >= end)
             return {};
@@ -159,12 +159,12 @@ std::string SegmentedDecoder::Decode(mpg123_handle* handle, int64_t index, std::
 
 // The handle for segment `index`: a layer II decoder carries state from one segment into the next across a
 // seek, so each of its segments after the first two gets a handle of its own.
-mpg123_handle* SegmentedDecoder::Renewed(mpg123_handle** handle, int64_t index)
+mpg123_handle* SegmentedDecoder::renewed(mpg123_handle** handle, int64_t index)
 {
     if (!freshHandles_ || index < 2)
         return *handle;
     std::string error;
-    if (mpg123_handle* fresh = Decoder::NewHandle(path_, layout_, &error)) {
+    if (mpg123_handle* fresh = Decoder::newHandle(path_, layout_, &error)) {
         mpg123_close(*handle);
         mpg123_delete(*handle);
         *handle = fresh;
@@ -172,7 +172,7 @@ mpg123_handle* SegmentedDecoder::Renewed(mpg123_handle** handle, int64_t index)
     return *handle;
 }
 
-void SegmentedDecoder::Help()
+void SegmentedDecoder::help()
 {
     for (int64_t index = 1; index < segments_; index += 2) {
         Segment segment;
@@ -183,7 +183,7 @@ void SegmentedDecoder::Help()
             if (stop_)
                 return;
         }
-        segment.error = Decode(Renewed(&helper_, index), index, &segment.pcm);
+        segment.error = decode(renewed(&helper_, index), index, &segment.pcm);
         const bool failed = !segment.error.empty();
         {
             std::lock_guard lock(mutex_);
@@ -195,7 +195,7 @@ void SegmentedDecoder::Help()
     }
 }
 
-PcmSource::Step SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::string* reason)
+PcmSource::Step SegmentedDecoder::next(std::vector<unsigned char>* pcm, std::string* reason)
 {
     pcm->clear();
     if (next_ >= segments_)
@@ -203,7 +203,7 @@ PcmSource::Step SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::str
     const int64_t index = next_++;
     std::string error;
     if (index % 2 == 0) {
-        error = Decode(Renewed(&own_, index), index, pcm);
+        error = decode(renewed(&own_, index), index, pcm);
     } else {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !ready_.empty(); });
@@ -218,6 +218,6 @@ PcmSource::Step SegmentedDecoder::Next(std::vector<unsigned char>* pcm, std::str
         *reason = "cannot decode " + path_ + ": " + error;
         return Step::Error;
     }
-    position_ += int64_t(pcm->size()) / format_.BlockAlign();
+    position_ += int64_t(pcm->size()) / format_.blockAlign();
     return Step::Data;
 }

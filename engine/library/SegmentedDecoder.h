@@ -31,11 +31,11 @@ public:
 
     // Opens the input for decoding by segments; false when the stream is not one of those above, is too
     // short to gain from it, or the helper cannot start.
-    bool Start(const std::string& path, const DecodedLayout& layout, int64_t frames);
+    bool start(const std::string& path, const DecodedLayout& layout, int64_t frames);
     // The next segment's samples.
-    Step Next(std::vector<unsigned char>* pcm, std::string* reason) override;
-    PcmFormat CurrentFormat() const override { return format_; }
-    int64_t Position() const override { return position_; }
+    Step next(std::vector<unsigned char>* pcm, std::string* reason) override;
+    PcmFormat currentFormat() const override { return format_; }
+    int64_t position() const override { return position_; }
 
 private:
     struct Segment {
@@ -44,16 +44,16 @@ private:
         std::string error;
     };
 
-    std::string Decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const;
+    std::string decode(mpg123_handle* handle, int64_t index, std::vector<unsigned char>* pcm) const;
     // A frame the decoder could not decode whole: libmpg123 fills the rest of its samples with zeros, and its
     // synthesis goes on a step out of phase with a decode that went through the frame whole, so the segments
     // after it would not join as one decoder's samples do (a least step here and there). Its mark: the second
     // half of its samples or more in exact zeros right after loud sound (sound fades through the filter bank's
     // tail; it is not cut to zeros). `endLevel`: how loud the frame before ended, then this one.
-    bool BrokenFrame(const unsigned char* audio, size_t bytes, double* endLevel) const;
-    mpg123_handle* Renewed(mpg123_handle** handle, int64_t index);
-    void Help();
-    void Close();
+    bool brokenFrame(const unsigned char* audio, size_t bytes, double* endLevel) const;
+    mpg123_handle* renewed(mpg123_handle** handle, int64_t index);
+    void help();
+    void close();
 
     static constexpr int64_t SegmentFrames = 1024;
     mpg123_handle* own_ = nullptr;    // even segments

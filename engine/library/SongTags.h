@@ -20,11 +20,11 @@ struct SongTags {
     // What of the song's tags was left out, and why.
     std::vector<std::string> leftOut;
 
-    bool IsEmpty() const;
+    bool isEmpty() const;
     // The tags of the MP3 file at `path`; empty when it has none or cannot be read.
-    static SongTags Read(const std::string& path);
+    static SongTags read(const std::string& path);
     // The bytes WriteInto adds to a WAV file, at most.
-    uint64_t WrittenBytes() const;
+    uint64_t writtenBytes() const;
     // Puts the tags into the WAV file at `path`; empty on success, else why not.
-    std::string WriteInto(const std::string& path) const;
+    std::string writeInto(const std::string& path) const;
 };

@@ -12,20 +12,20 @@ namespace {
 // Places named in a note; more are only counted.
 constexpr size_t NamedPlaces = 3;
 
-uint32_t SynchsafeSize(const unsigned char* bytes)
+uint32_t synchsafeSize(const unsigned char* bytes)
 {
     return (uint32_t(bytes[0] & 0x7f) << 21) | (uint32_t(bytes[1] & 0x7f) << 14) | (uint32_t(bytes[2] & 0x7f) << 7)
         | uint32_t(bytes[3] & 0x7f);
 }
 
-uint32_t LittleEndian32(const unsigned char* bytes)
+uint32_t littleEndian32(const unsigned char* bytes)
 {
     return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
 }
 
 }  // namespace
 
-void StreamDamage::Reset(const std::string& path)
+void StreamDamage::reset(const std::string& path)
 {
     path_ = path;
     places_.clear();
@@ -33,7 +33,7 @@ void StreamDamage::Reset(const std::string& path)
     held_ = {};
 }
 
-StreamDamage::Frame StreamDamage::Check(mpg123_handle* handle, int64_t sample)
+StreamDamage::Frame StreamDamage::check(mpg123_handle* handle, int64_t sample)
 {
     mpg123_frameinfo frame {};
     const off_t at = mpg123_framepos(handle);
@@ -43,7 +43,7 @@ StreamDamage::Frame StreamDamage::Check(mpg123_handle* handle, int64_t sample)
     expectedAt_ = at + frame.framesize;
     const Kind kind {frame.layer, frame.rate, frame.mode == MPG123_M_MONO};
     const bool skipped = expected >= 0 && at > expected;
-    const int64_t damaged = skipped ? at - std::clamp<int64_t>(TagsEnd(expected, at), expected, at) : 0;
+    const int64_t damaged = skipped ? at - std::clamp<int64_t>(tagsEnd(expected, at), expected, at) : 0;
     // A held frame is the song's when the frame after it follows directly and is like the frames before the
     // damage, or like the held frame itself (the stream changed its format there).
     if (damaged == 0 && (held_.size == 0 || held_.kind == kind_ || held_.kind == kind)) {
@@ -53,25 +53,25 @@ StreamDamage::Frame StreamDamage::Check(mpg123_handle* handle, int64_t sample)
         return Frame::Good;
     }
     if (held_.size > 0)  // a false frame
-        AddDamage(held_.sample, held_.size, held_.rate);
-    AddDamage(sample, damaged, frame.rate);
+        addDamage(held_.sample, held_.size, held_.rate);
+    addDamage(sample, damaged, frame.rate);
     held_ = {frame.framesize, kind, sample, frame.rate};
     return Frame::Held;
 }
 
-bool StreamDamage::KeepHeldAtEnd()
+bool StreamDamage::keepHeldAtEnd()
 {
     const Held held = std::exchange(held_, {});
     if (held.size == 0)
         return false;
     if (held.kind == kind_)
         return true;
-    AddDamage(held.sample, held.size, held.rate);
+    addDamage(held.sample, held.size, held.rate);
     return false;
 }
 
 // Damage within a second of the last place is the same place.
-void StreamDamage::AddDamage(int64_t sample, int64_t bytes, long rate)
+void StreamDamage::addDamage(int64_t sample, int64_t bytes, long rate)
 {
     if (bytes <= 0)
         return;
@@ -82,7 +82,7 @@ void StreamDamage::AddDamage(int64_t sample, int64_t bytes, long rate)
 
 // Where the tags that start at `from` end, up to `to`: ID3v1, ID3v2 and APE tags, as files joined end to end
 // have between their frames.
-int64_t StreamDamage::TagsEnd(int64_t from, int64_t to) const
+int64_t StreamDamage::tagsEnd(int64_t from, int64_t to) const
 {
     FILE* file = std::fopen(path_.c_str(), "rb");
     if (file == nullptr)
@@ -93,9 +93,9 @@ int64_t StreamDamage::TagsEnd(int64_t from, int64_t to) const
         if (std::memcmp(head, "TAG", 3) == 0)
             at += 128;
         else if (std::memcmp(head, "ID3", 3) == 0)
-            at += 10 + SynchsafeSize(head + 6) + ((head[5] & 0x10) ? 10 : 0);
+            at += 10 + synchsafeSize(head + 6) + ((head[5] & 0x10) ? 10 : 0);
         else if (std::memcmp(head, "APETAGEX", 8) == 0)
-            at += 32 + LittleEndian32(head + 12);  // the header, then the items and the footer the size counts
+            at += 32 + littleEndian32(head + 12);  // the header, then the items and the footer the size counts
         else
             break;
     }
@@ -103,7 +103,7 @@ int64_t StreamDamage::TagsEnd(int64_t from, int64_t to) const
     return at;
 }
 
-std::string StreamDamage::Text(long rate) const
+std::string StreamDamage::text(long rate) const
 {
     if (places_.empty())
         return {};
@@ -114,7 +114,7 @@ std::string StreamDamage::Text(long rate) const
         const Place& place = places_[i];
         frames += std::max<int64_t>(1, (place.bytes + place.frameSize / 2) / place.frameSize);
         if (i < NamedPlaces)
-            where += (i == 0 ? "" : i + 1 == places_.size() ? " and " : ", ") + PlayingTime(places_[i].sample, rate);
+            where += (i == 0 ? "" : i + 1 == places_.size() ? " and " : ", ") + playingTime(places_[i].sample, rate);
     }
     if (places_.size() > NamedPlaces) {
         const size_t more = places_.size() - NamedPlaces;
@@ -123,7 +123,7 @@ std::string StreamDamage::Text(long rate) const
     return std::to_string(frames) + (frames == 1 ? " damaged frame" : " damaged frames") + " skipped at " + where;
 }
 
-std::string PlayingTime(int64_t sample, long rate)
+std::string playingTime(int64_t sample, long rate)
 {
-    return MinutesSeconds(sample / std::max<long>(rate, 1));
+    return minutesSeconds(sample / std::max<long>(rate, 1));
 }

@@ -12,7 +12,7 @@ class StreamDamage {
 public:
     // Forgets the places, and the frame before (the next frame follows a seek); `path` is read for tags where
     // bytes were skipped.
-    void Reset(const std::string& path);
+    void reset(const std::string& path);
 
     enum class Frame {
         // Follows the frame before it (or tags after it): its sound is the song's, and so is a held frame's.
@@ -24,16 +24,16 @@ public:
         Held,
     };
     // After a frame that `handle` decoded, whose samples start at `sample`.
-    Frame Check(mpg123_handle* handle, int64_t sample);
+    Frame check(mpg123_handle* handle, int64_t sample);
     // At the end of the stream: whether a held frame's sound is the song's (it is like the frames before the
     // damage).
-    bool KeepHeldAtEnd();
+    bool keepHeldAtEnd();
     // "2 damaged frames skipped at 0:31", with more places counted; empty when there were none.
-    std::string Text(long rate) const;
+    std::string text(long rate) const;
 
 private:
-    int64_t TagsEnd(int64_t from, int64_t to) const;
-    void AddDamage(int64_t sample, int64_t bytes, long rate);
+    int64_t tagsEnd(int64_t from, int64_t to) const;
+    void addDamage(int64_t sample, int64_t bytes, long rate);
 
     struct Kind {
         int layer = 0;
@@ -61,4 +61,4 @@ private:
 };
 
 // The playing time of a sample as m:ss, as the notes of a song name places in it.
-std::string PlayingTime(int64_t sample, long rate);
+std::string playingTime(int64_t sample, long rate);

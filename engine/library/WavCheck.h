@@ -7,4 +7,4 @@
 #include <string>
 
 // Empty when the file at `path` describes exactly `written`, else what does not match (or why it cannot be read).
-std::string CheckWavFile(const std::string& path, const WavContents& written);
+std::string checkWavFile(const std::string& path, const WavContents& written);

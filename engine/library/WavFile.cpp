@@ -8,22 +8,22 @@
 
 namespace {
 
-void Put16(std::string& out, uint32_t value)
+void put16(std::string& out, uint32_t value)
 {
     out += char(value & 0xFF);
     out += char(value >> 8 & 0xFF);
 }
 
-void Put32(std::string& out, uint32_t value)
+void put32(std::string& out, uint32_t value)
 {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
 }
 
-void Put64(std::string& out, uint64_t value)
+void put64(std::string& out, uint64_t value)
 {
-    Put32(out, uint32_t(value));
-    Put32(out, uint32_t(value >> 32));
+    put32(out, uint32_t(value));
+    put32(out, uint32_t(value >> 32));
 }
 
 constexpr int64_t Ds64SizesOffset = 20;  // riff size, data size and sample count of an RF64 file
@@ -37,30 +37,30 @@ constexpr uint32_t SpeakerFrontLeftRight = 0x3;
 constexpr uint32_t SpeakerFrontCenter = 0x4;
 
 // The "fmt " chunk (and for float samples the "fact" chunk after it, its count to be filled in) of `format`.
-std::string FormatChunks(const PcmFormat& format, bool* hasFact)
+std::string formatChunks(const PcmFormat& format, bool* hasFact)
 {
-    const int bits = format.BytesPerSample() * 8;
+    const int bits = format.bytesPerSample() * 8;
     const bool extensible = format.encoding == MPG123_ENC_SIGNED_24;
     const bool isFloat = format.encoding == MPG123_ENC_FLOAT_32;
     std::string chunk = "fmt ";
-    Put32(chunk, extensible ? 40 : isFloat ? 18 : 16);
-    Put16(chunk, extensible ? FormatExtensible : isFloat ? FormatIeeeFloat : FormatPcm);
-    Put16(chunk, uint32_t(format.channels));
-    Put32(chunk, uint32_t(format.rate));
-    Put32(chunk, uint32_t(format.rate * format.BlockAlign()));
-    Put16(chunk, uint32_t(format.BlockAlign()));
-    Put16(chunk, uint32_t(bits));
+    put32(chunk, extensible ? 40 : isFloat ? 18 : 16);
+    put16(chunk, extensible ? FormatExtensible : isFloat ? FormatIeeeFloat : FormatPcm);
+    put16(chunk, uint32_t(format.channels));
+    put32(chunk, uint32_t(format.rate));
+    put32(chunk, uint32_t(format.rate * format.blockAlign()));
+    put16(chunk, uint32_t(format.blockAlign()));
+    put16(chunk, uint32_t(bits));
     if (extensible) {
-        Put16(chunk, 22);
-        Put16(chunk, uint32_t(bits));  // all bits valid
-        Put32(chunk, format.channels == 1 ? SpeakerFrontCenter : SpeakerFrontLeftRight);
-        Put16(chunk, FormatPcm);
+        put16(chunk, 22);
+        put16(chunk, uint32_t(bits));  // all bits valid
+        put32(chunk, format.channels == 1 ? SpeakerFrontCenter : SpeakerFrontLeftRight);
+        put16(chunk, FormatPcm);
         chunk.append(PcmGuidTail, sizeof PcmGuidTail - 1);
     } else if (isFloat) {
-        Put16(chunk, 0);
+        put16(chunk, 0);
         chunk += "fact";
-        Put32(chunk, 4);
-        Put32(chunk, 0);
+        put32(chunk, 4);
+        put32(chunk, 0);
     }
     *hasFact = isFloat;
     return chunk;
@@ -70,77 +70,77 @@ std::string FormatChunks(const PcmFormat& format, bool* hasFact)
 
 WavFile::~WavFile()
 {
-    Abandon();
+    abandon();
 }
 
-void WavFile::Attach(int fd, std::string path)
+void WavFile::attach(int fd, std::string path)
 {
-    Abandon();
+    abandon();
     fd_ = fd;
     path_ = std::move(path);
 }
 
-std::string WavFile::Failure(const char* what)
+std::string WavFile::failure(const char* what)
 {
     return std::string(what) + " " + path_ + ": " + std::strerror(errno);
 }
 
-std::string WavFile::Start(const PcmFormat& format, int64_t expectedFrames)
+std::string WavFile::start(const PcmFormat& format, int64_t expectedFrames)
 {
     format_ = format;
     bool hasFact = false;
-    const std::string formatChunks = FormatChunks(format, &hasFact);
+    const std::string chunks = formatChunks(format, &hasFact);
     // RIFF's size counts all but its first eight bytes: "WAVE", the format chunks, "data", its size and a pad byte.
-    largestRiffData_ = 0xFFFFFFFFull - (4 + formatChunks.size() + 8) - 1;
-    rf64_ = uint64_t(expectedFrames) * uint64_t(format.BlockAlign()) > largestRiffData_;
+    largestRiffData_ = 0xFFFFFFFFull - (4 + chunks.size() + 8) - 1;
+    rf64_ = uint64_t(expectedFrames) * uint64_t(format.blockAlign()) > largestRiffData_;
     dataBytes_ = 0;
     written_ = 0;
     std::string header;
     if (rf64_) {
         header += "RF64";
-        Put32(header, SizeInDs64);
+        put32(header, SizeInDs64);
         header += "WAVE";
         header += "ds64";
-        Put32(header, 28);
-        Put64(header, 0);  // riff size, data size, sample count: at the end
-        Put64(header, 0);
-        Put64(header, 0);
-        Put32(header, 0);  // no table of other chunks' sizes
+        put32(header, 28);
+        put64(header, 0);  // riff size, data size, sample count: at the end
+        put64(header, 0);
+        put64(header, 0);
+        put32(header, 0);  // no table of other chunks' sizes
     } else {
         header += "RIFF";
-        Put32(header, 0);  // at the end
+        put32(header, 0);  // at the end
         header += "WAVE";
     }
-    header += formatChunks;
+    header += chunks;
     factOffset_ = hasFact ? int64_t(header.size()) - 4 : 0;
     header += "data";
-    Put32(header, rf64_ ? SizeInDs64 : 0);
-    if (std::string error = WriteAt(header, 0); !error.empty())
+    put32(header, rf64_ ? SizeInDs64 : 0);
+    if (std::string error = writeAt(header, 0); !error.empty())
         return error;
     headerBytes_ = int64_t(header.size());
     started_ = true;
-    return Rewind();
+    return rewind();
 }
 
 // The samples are written again over the old ones; a file that then ends sooner is cut at Finish. A new file is
 // never truncated: some file systems (FUSE mounts, phones, network shares) refuse that.
-std::string WavFile::Rewind()
+std::string WavFile::rewind()
 {
     written_ = std::max(written_, headerBytes_ + int64_t(dataBytes_));
     dataBytes_ = 0;
     if (::lseek(fd_, off_t(headerBytes_), SEEK_SET) < 0)
-        return Failure("cannot write");
+        return failure("cannot write");
     return {};
 }
 
-std::string WavFile::Write(const unsigned char* bytes, size_t size)
+std::string WavFile::write(const unsigned char* bytes, size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd_, bytes, size);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return Failure("cannot write");
+            return failure("cannot write");
         }
         bytes += written;
         size -= size_t(written);
@@ -149,60 +149,60 @@ std::string WavFile::Write(const unsigned char* bytes, size_t size)
     return {};
 }
 
-std::string WavFile::Finish()
+std::string WavFile::finish()
 {
     std::string error;
     // A chunk of an odd size is followed by a pad byte (24-bit mono songs of an odd length).
     const uint64_t pad = dataBytes_ & 1;
-    const uint64_t frames = dataBytes_ / uint64_t(std::max(1, format_.BlockAlign()));
+    const uint64_t frames = dataBytes_ / uint64_t(std::max(1, format_.blockAlign()));
     if (!started_) {
         error = "no sound was decoded into " + path_;
     } else if (rf64_) {
         std::string sizes;
-        Put64(sizes, uint64_t(headerBytes_) - 8 + dataBytes_ + pad);
-        Put64(sizes, dataBytes_);
-        Put64(sizes, frames);
-        error = WriteAt(sizes, Ds64SizesOffset);
+        put64(sizes, uint64_t(headerBytes_) - 8 + dataBytes_ + pad);
+        put64(sizes, dataBytes_);
+        put64(sizes, frames);
+        error = writeAt(sizes, Ds64SizesOffset);
         if (error.empty() && factOffset_ != 0)
-            error = WriteAt(std::string(4, '\xFF'), factOffset_);
+            error = writeAt(std::string(4, '\xFF'), factOffset_);
     } else if (dataBytes_ > largestRiffData_) {
         error = "the song is longer than its stream announced: " + path_;
     } else {
         std::string riffSize, dataSize, factCount;
-        Put32(riffSize, uint32_t(uint64_t(headerBytes_) - 8 + dataBytes_ + pad));
-        Put32(dataSize, uint32_t(dataBytes_));
-        Put32(factCount, uint32_t(frames));
-        error = WriteAt(riffSize, 4);
+        put32(riffSize, uint32_t(uint64_t(headerBytes_) - 8 + dataBytes_ + pad));
+        put32(dataSize, uint32_t(dataBytes_));
+        put32(factCount, uint32_t(frames));
+        error = writeAt(riffSize, 4);
         if (error.empty())
-            error = WriteAt(dataSize, headerBytes_ - 4);
+            error = writeAt(dataSize, headerBytes_ - 4);
         if (error.empty() && factOffset_ != 0)
-            error = WriteAt(factCount, factOffset_);
+            error = writeAt(factCount, factOffset_);
     }
     const int64_t end = headerBytes_ + int64_t(dataBytes_);
     if (error.empty() && pad != 0)
-        error = WriteAt(std::string(1, '\0'), end);
+        error = writeAt(std::string(1, '\0'), end);
     if (error.empty() && written_ > end + int64_t(pad) && ::ftruncate(fd_, off_t(end + int64_t(pad))) != 0)
-        error = Failure("cannot write");
+        error = failure("cannot write");
     if (::close(std::exchange(fd_, -1)) != 0 && error.empty())
-        error = Failure("cannot complete");
+        error = failure("cannot complete");
     started_ = false;
     return error;
 }
 
-void WavFile::Abandon()
+void WavFile::abandon()
 {
     if (fd_ >= 0)
         ::close(std::exchange(fd_, -1));
     started_ = false;
 }
 
-std::string WavFile::WriteAt(const std::string& bytes, int64_t offset)
+std::string WavFile::writeAt(const std::string& bytes, int64_t offset)
 {
     const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), off_t(offset));
     if (written != ssize_t(bytes.size())) {
         if (written >= 0)
             errno = ENOSPC;  // a short write: the device is full
-        return Failure("cannot write");
+        return failure("cannot write");
     }
     return {};
 }

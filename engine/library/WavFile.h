@@ -24,28 +24,28 @@ public:
     ~WavFile();
 
     // `fd`: an open, empty file, now owned; `path` names it in reasons.
-    void Attach(int fd, std::string path);
+    void attach(int fd, std::string path);
     // The others return an empty text on success, else the reason. `expectedFrames`: samples per channel the
     // song will give (0 when not known).
-    std::string Start(const PcmFormat& format, int64_t expectedFrames);
-    std::string Write(const unsigned char* bytes, size_t size);
+    std::string start(const PcmFormat& format, int64_t expectedFrames);
+    std::string write(const unsigned char* bytes, size_t size);
     // The next samples are written from the start of the data again; what was written past them goes at Finish.
-    std::string Rewind();
+    std::string rewind();
     // Writes the sizes and closes the file.
-    std::string Finish();
+    std::string finish();
     // Closes the file as it is.
-    void Abandon();
+    void abandon();
 
-    bool IsOpen() const { return fd_ >= 0; }
-    bool IsStarted() const { return started_; }
+    bool isOpen() const { return fd_ >= 0; }
+    bool isStarted() const { return started_; }
     // The file is (or was, once finished) an RF64 file.
-    bool IsRf64() const { return rf64_; }
+    bool isRf64() const { return rf64_; }
     // What the file was started with and has been given so far.
-    WavContents Contents() const { return {format_, dataBytes_}; }
+    WavContents contents() const { return {format_, dataBytes_}; }
 
 private:
-    std::string Failure(const char* what);
-    std::string WriteAt(const std::string& bytes, int64_t offset);
+    std::string failure(const char* what);
+    std::string writeAt(const std::string& bytes, int64_t offset);
 
     int fd_ = -1;
     std::string path_;

@@ -7,38 +7,38 @@
 
 #include <algorithm>
 
-void FileFinder::SetLocation(const QString& location)
+void FileFinder::setLocation(const QString& location)
 {
     if (location.contains(u'*') || location.contains(u'?'))
         throw FileFinderError(QStringLiteral("Invalid folder: %1").arg(location).toStdString());
     location_ = location;
 }
 
-void FileFinder::Execute()
+void FileFinder::execute()
 {
     if (busy_)
         return;
     busy_ = true;
     try {
-        Search(location_);
+        search(location_);
     } catch (...) {
         busy_ = false;
         throw;
     }
     busy_ = false;
-    if (OnComplete)
-        OnComplete();
+    if (onComplete)
+        onComplete();
 }
 
 // The folder's entries in name order (letters in any case).
-FileFinder::Listing FileFinder::List(const QString& folder) const
+FileFinder::Listing FileFinder::list(const QString& folder) const
 {
     Listing listing;
     const QRegularExpression pattern = QRegularExpression::fromWildcard(filename_, Qt::CaseInsensitive);
-    for (const NativePath::Entry& entry : NativePath::List(folder, OnProgress)) {
+    for (const NativePath::Entry& entry : NativePath::list(folder, onProgress)) {
         if (entry.isFolder)
             listing.folders << entry.name;
-        else if (pattern.match(NativePath::Readable(entry.name)).hasMatch())  // regular expressions want valid text
+        else if (pattern.match(NativePath::readable(entry.name)).hasMatch())  // regular expressions want valid text
             listing.files << entry.name;
     }
     const auto byName = [](const QString& a, const QString& b) {
@@ -50,14 +50,14 @@ FileFinder::Listing FileFinder::List(const QString& folder) const
     return listing;
 }
 
-void FileFinder::Search(const QString& folder)
+void FileFinder::search(const QString& folder)
 {
     const QString cleaned = QDir::cleanPath(folder);
-    const Listing listing = List(cleaned);
-    if (OnFound)
+    const Listing listing = list(cleaned);
+    if (onFound)
         for (const QString& name : listing.files)
-            OnFound(cleaned, name);
+            onFound(cleaned, name);
     if (subfolders_)
         for (const QString& sub : listing.folders)
-            Search(QDir(cleaned).filePath(sub));
+            search(QDir(cleaned).filePath(sub));
 }

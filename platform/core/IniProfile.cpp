@@ -9,12 +9,12 @@
 
 IniProfile::IniProfile(QString path) : path_(std::move(path)) {}
 
-void IniProfile::Load()
+void IniProfile::load()
 {
     if (loaded_)
         return;
     QFile file;
-    if (!NativePath::OpenToRead(&file, path_).isEmpty()) {
+    if (!NativePath::openToRead(&file, path_).isEmpty()) {
         loaded_ = true;  // a profile that cannot be opened reads as empty
         return;
     }
@@ -25,7 +25,7 @@ void IniProfile::Load()
 
     Section* current = nullptr;
     for (const QByteArray& rawLine : bytes.split('\n')) {
-        const QString line = NativePath::FromNative(rawLine.trimmed());  // names that are not UTF-8 keep their bytes
+        const QString line = NativePath::fromNative(rawLine.trimmed());  // names that are not UTF-8 keep their bytes
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
@@ -46,22 +46,22 @@ void IniProfile::Load()
     }
 }
 
-const IniProfile::Section* IniProfile::Find(const QString& section)
+const IniProfile::Section* IniProfile::find(const QString& section)
 {
-    Load();
+    load();
     const auto it = sections_.constFind(section.toLower());
     return it == sections_.constEnd() ? nullptr : &it.value();
 }
 
-QString IniProfile::ReadString(const QString& section, const QString& key, const QString& defaultValue)
+QString IniProfile::readString(const QString& section, const QString& key, const QString& defaultValue)
 {
-    const Section* found = Find(section);
+    const Section* found = find(section);
     return found ? found->values.value(key.toLower(), defaultValue) : defaultValue;
 }
 
-int IniProfile::ReadInteger(const QString& section, const QString& key, int defaultValue)
+int IniProfile::readInteger(const QString& section, const QString& key, int defaultValue)
 {
-    QString text = ReadString(section, key, QString());
+    QString text = readString(section, key, QString());
     bool negative = false;
     if (text.startsWith(u'-') || text.startsWith(u'+')) {
         negative = text.startsWith(u'-');
@@ -85,8 +85,8 @@ int IniProfile::ReadInteger(const QString& section, const QString& key, int defa
     return int(value);
 }
 
-QStringList IniProfile::Keys(const QString& section)
+QStringList IniProfile::keys(const QString& section)
 {
-    const Section* found = Find(section);
+    const Section* found = find(section);
     return found ? found->keys : QStringList();
 }

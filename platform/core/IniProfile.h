@@ -18,11 +18,11 @@ class IniProfile {
 public:
     explicit IniProfile(QString path);
 
-    QString ReadString(const QString& section, const QString& key, const QString& defaultValue);
+    QString readString(const QString& section, const QString& key, const QString& defaultValue);
     // Decimal, or hexadecimal behind "0x" or "$", with an optional sign; any other text gives the default.
-    int ReadInteger(const QString& section, const QString& key, int defaultValue);
+    int readInteger(const QString& section, const QString& key, int defaultValue);
     // The key names of a section as written in the file, in file order.
-    QStringList Keys(const QString& section);
+    QStringList keys(const QString& section);
 
     static constexpr int MaxValueLength = 2047;
 
@@ -31,8 +31,8 @@ private:
         QStringList keys;
         QHash<QString, QString> values;  // by lower-case key
     };
-    const Section* Find(const QString& section);
-    void Load();
+    const Section* find(const QString& section);
+    void load();
 
     QString path_;
     bool loaded_ = false;

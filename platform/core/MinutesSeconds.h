@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-inline std::string MinutesSeconds(int64_t seconds)
+inline std::string minutesSeconds(int64_t seconds)
 {
     const std::string twoDigits = std::to_string(100 + seconds % 60).substr(1);
     return std::to_string(seconds / 60) + ":" + twoDigits;

@@ -15,14 +15,14 @@ namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;  // + a byte of 0x80..0xFF
 
-bool IsEscape(char16_t c)
+bool isEscape(char16_t c)
 {
     return c >= EscapeBase + 0x80 && c <= EscapeBase + 0xFF;
 }
 
 // The length of the well-formed UTF-8 sequence at `at` (RFC 3629: no overlong forms, no surrogates, at most
 // U+10FFFF), or 0.
-int SequenceLength(const unsigned char* bytes, qsizetype at, qsizetype size)
+int sequenceLength(const unsigned char* bytes, qsizetype at, qsizetype size)
 {
     const unsigned char lead = bytes[at];
     if (lead < 0x80)
@@ -50,7 +50,7 @@ int SequenceLength(const unsigned char* bytes, qsizetype at, qsizetype size)
 }
 
 // UTF-8 as it stands: a leading byte-order mark is kept (QString::fromUtf8 drops it, and a name may start so).
-QString Utf8(const char* data, qsizetype size)
+QString utf8(const char* data, qsizetype size)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     return decoder.decode(QByteArrayView(data, size));
@@ -58,32 +58,32 @@ QString Utf8(const char* data, qsizetype size)
 
 }  // namespace
 
-QString FromNative(const QByteArray& bytes)
+QString fromNative(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     QString path;
     qsizetype from = 0;  // the start of the UTF-8 since the last escape
     for (qsizetype at = 0; at < bytes.size();) {
-        if (const int length = SequenceLength(data, at, bytes.size())) {
+        if (const int length = sequenceLength(data, at, bytes.size())) {
             at += length;
             continue;
         }
-        path += Utf8(bytes.constData() + from, at - from);
+        path += utf8(bytes.constData() + from, at - from);
         path += QChar(char16_t(EscapeBase + data[at]));
         from = ++at;
     }
-    return path + Utf8(bytes.constData() + from, bytes.size() - from);
+    return path + utf8(bytes.constData() + from, bytes.size() - from);
 }
 
-QStringList Arguments(int argc, char* argv[])
+QStringList arguments(int argc, char* argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << FromNative(QByteArray(argv[i]));
+        arguments << fromNative(QByteArray(argv[i]));
     return arguments;
 }
 
-QByteArray ToNative(const QString& path)
+QByteArray toNative(const QString& path)
 {
     QByteArray bytes;
     bytes.reserve(path.size());
@@ -91,7 +91,7 @@ QByteArray ToNative(const QString& path)
     for (qsizetype i = 0; i < path.size(); ++i) {
         const char16_t c = path[i].unicode();
         // A low surrogate right after a high one is half of a pair, not an escape.
-        if (IsEscape(c) && !(i > 0 && QChar::isHighSurrogate(path[i - 1].unicode()))) {
+        if (isEscape(c) && !(i > 0 && QChar::isHighSurrogate(path[i - 1].unicode()))) {
             bytes += QStringView(path).mid(from, i - from).toUtf8();
             bytes += char(c - EscapeBase);
             from = i + 1;
@@ -101,44 +101,44 @@ QByteArray ToNative(const QString& path)
     return bytes;
 }
 
-QString Readable(const QString& path)
+QString readable(const QString& path)
 {
     QString readable = path;
     for (qsizetype i = 0; i < readable.size(); ++i)
-        if (IsEscape(readable[i].unicode()) && !(i > 0 && readable[i - 1].isHighSurrogate()))
+        if (isEscape(readable[i].unicode()) && !(i > 0 && readable[i - 1].isHighSurrogate()))
             readable[i] = QChar::ReplacementCharacter;
     return readable;
 }
 
-Info Stat(const QString& path)
+Info stat(const QString& path)
 {
     struct stat status {};
-    if (path.isEmpty() || ::stat(ToNative(path).constData(), &status) != 0)
+    if (path.isEmpty() || ::stat(toNative(path).constData(), &status) != 0)
         return {};
     const bool folder = S_ISDIR(status.st_mode);
     return {true, S_ISREG(status.st_mode), folder, folder ? 0 : qint64(status.st_size), quint64(status.st_dev),
             quint64(status.st_ino)};
 }
 
-bool SameFile(const QString& a, const QString& b)
+bool sameFile(const QString& a, const QString& b)
 {
-    const Info first = Stat(a), second = Stat(b);
+    const Info first = stat(a), second = stat(b);
     return first.exists && second.exists && first.device == second.device && first.inode == second.inode;
 }
 
-bool IsSongFile(const QString& path)
+bool isSongFile(const QString& path)
 {
-    return Stat(path).isFile;
+    return stat(path).isFile;
 }
 
-bool Remove(const QString& path)
+bool remove(const QString& path)
 {
-    return ::unlink(ToNative(path).constData()) == 0;
+    return ::unlink(toNative(path).constData()) == 0;
 }
 
-QString OpenToRead(QFile* file, const QString& path)
+QString openToRead(QFile* file, const QString& path)
 {
-    const int descriptor = ::open(ToNative(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = ::open(toNative(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
     if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -148,11 +148,11 @@ QString OpenToRead(QFile* file, const QString& path)
     return {};
 }
 
-QList<Entry> List(const QString& folder, const std::function<void()>& progress)
+QList<Entry> list(const QString& folder, const std::function<void()>& progress)
 {
     constexpr int ProgressEvery = 512;
     QList<Entry> entries;
-    DIR* dir = ::opendir(ToNative(folder).constData());
+    DIR* dir = ::opendir(toNative(folder).constData());
     if (dir == nullptr)
         return entries;
     while (const dirent* entry = ::readdir(dir)) {
@@ -162,7 +162,7 @@ QList<Entry> List(const QString& folder, const std::function<void()>& progress)
         const bool isFolder = entry->d_type == DT_DIR
             || ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::fstatat(::dirfd(dir), entry->d_name, &target, 0) == 0
                 && S_ISDIR(target.st_mode));
-        entries.append({FromNative(QByteArray(entry->d_name)), isFolder});
+        entries.append({fromNative(QByteArray(entry->d_name)), isFolder});
         if (progress && entries.size() % ProgressEvery == 0)
             progress();
     }
@@ -170,18 +170,18 @@ QList<Entry> List(const QString& folder, const std::function<void()>& progress)
     return entries;
 }
 
-QString Resolve(const QString& path)
+QString resolve(const QString& path)
 {
-    if (!path.startsWith(u'/') || !path.contains(QChar::ReplacementCharacter) || Stat(path).exists)
+    if (!path.startsWith(u'/') || !path.contains(QChar::ReplacementCharacter) || stat(path).exists)
         return path;
     QString resolved;
     for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
         const QString folder = resolved.isEmpty() ? QStringLiteral("/") : resolved;
         QString found = resolved + u'/' + part;
-        if (part.contains(QChar::ReplacementCharacter) && !Stat(found).exists) {
+        if (part.contains(QChar::ReplacementCharacter) && !stat(found).exists) {
             QStringList matches;
-            for (const Entry& entry : List(folder))
-                if (Readable(entry.name) == part)
+            for (const Entry& entry : list(folder))
+                if (readable(entry.name) == part)
                     matches << entry.name;
             if (matches.size() != 1)
                 return path;

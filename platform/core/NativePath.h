@@ -15,13 +15,13 @@
 namespace NativePath {
 
 // The bytes of a name on disk (an argument, a listing, a playlist line) as a path.
-QString FromNative(const QByteArray& bytes);
+QString fromNative(const QByteArray& bytes);
 // The program's arguments after its name (what the application object left of them), as paths.
-QStringList Arguments(int argc, char* argv[]);
+QStringList arguments(int argc, char* argv[]);
 // A path's bytes on disk.
-QByteArray ToNative(const QString& path);
+QByteArray toNative(const QString& path);
 // A path as shown to the user: U+FFFD for each byte that is not UTF-8.
-QString Readable(const QString& path);
+QString readable(const QString& path);
 
 // What a path names, looked up by its bytes; links are followed.
 struct Info {
@@ -32,24 +32,24 @@ struct Info {
     quint64 device = 0;
     quint64 inode = 0;
 };
-Info Stat(const QString& path);
+Info stat(const QString& path);
 // Both paths name one existing file (through links too).
-bool SameFile(const QString& a, const QString& b);
+bool sameFile(const QString& a, const QString& b);
 // A song's file: a regular file (a folder, a FIFO or a device is never read as one).
-bool IsSongFile(const QString& path);
-bool Remove(const QString& path);
+bool isSongFile(const QString& path);
+bool remove(const QString& path);
 // Opens `file` on `path` for reading: empty, or the system's reason.
-QString OpenToRead(QFile* file, const QString& path);
+QString openToRead(QFile* file, const QString& path);
 // The entries of a folder in the order the system gives, without "." and ".."; empty when it cannot be read.
 struct Entry {
     QString name;
     bool isFolder = false;  // a folder, or a link to one
 };
 // `progress`, when given, is called now and then in a long listing.
-QList<Entry> List(const QString& folder, const std::function<void()>& progress = {});
+QList<Entry> list(const QString& folder, const std::function<void()>& progress = {});
 
 // A path that came through something that put U+FFFD for bytes that are not UTF-8 (Qt's file dialog), as the
 // name on disk whose readable form it is, when one name is; else the path as it is.
-QString Resolve(const QString& path);
+QString resolve(const QString& path);
 
 }  // namespace NativePath

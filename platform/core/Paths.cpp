@@ -4,58 +4,58 @@
 
 namespace Paths {
 
-QString FileNamePart(const QString& path)
+QString fileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-QString FolderPart(const QString& path)
+QString folderPart(const QString& path)
 {
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-QString Extension(const QString& path)
+QString extension(const QString& path)
 {
-    const QString name = FileNamePart(path);
+    const QString name = fileNamePart(path);
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-bool HasExtension(const QString& path, QLatin1StringView extension)
+bool hasExtension(const QString& path, QLatin1StringView wanted)
 {
-    return Extension(path).compare(extension, Qt::CaseInsensitive) == 0;
+    return extension(path).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-bool IsPlaylist(const QString& path)
+bool isPlaylist(const QString& path)
 {
-    return HasExtension(path, QLatin1StringView(".m3u")) || HasExtension(path, QLatin1StringView(".m3u8"))
-        || HasExtension(path, QLatin1StringView(".pls"));
+    return hasExtension(path, QLatin1StringView(".m3u")) || hasExtension(path, QLatin1StringView(".m3u8"))
+        || hasExtension(path, QLatin1StringView(".pls"));
 }
 
-QString ChangeExtension(const QString& path, const QString& extension)
+QString changeExtension(const QString& path, const QString& newExtension)
 {
-    return path.left(path.size() - Extension(path).size()) + extension;
+    return path.left(path.size() - extension(path).size()) + newExtension;
 }
 
-QString WavFileName(const QString& song)
+QString wavFileName(const QString& song)
 {
-    return ChangeExtension(FileNamePart(song), QStringLiteral(".wav"));
+    return changeExtension(fileNamePart(song), QStringLiteral(".wav"));
 }
 
-QString FullPath(const QString& path)
+QString fullPath(const QString& path)
 {
     if (path.isEmpty())
         return path;
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-QString ResolvePlaylistEntry(const QString& playlistPath, const QString& entry)
+QString resolvePlaylistEntry(const QString& playlistPath, const QString& entry)
 {
     QString slashed = entry;
     slashed.replace(u'\\', u'/');
     if (slashed.startsWith(u'/'))
         return slashed;
-    return FolderPart(playlistPath) + slashed;
+    return folderPart(playlistPath) + slashed;
 }
 
 }  // namespace Paths

@@ -10,38 +10,38 @@
 
 namespace {
 
-uint32_t BigEndian(const unsigned char* bytes)
+uint32_t bigEndian(const unsigned char* bytes)
 {
     return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
 }
 
-uint32_t Synchsafe(const unsigned char* bytes)
+uint32_t synchsafe(const unsigned char* bytes)
 {
     return (uint32_t(bytes[0] & 0x7f) << 21) | (uint32_t(bytes[1] & 0x7f) << 14) | (uint32_t(bytes[2] & 0x7f) << 7)
         | uint32_t(bytes[3] & 0x7f);
 }
 
-bool IsChapterFrame(const std::string& id)
+bool isChapterFrame(const std::string& id)
 {
     return id == "CHAP" || id == "CTOC";
 }
 
 // Why a compressed frame's data (its size unpacked, then the zlib stream) is not read, or empty.
-std::string CompressedProblem(const std::string& id, const unsigned char* data, size_t size, unsigned version)
+std::string compressedProblem(const std::string& id, const unsigned char* data, size_t size, unsigned version)
 {
     const std::string frame = "the compressed " + id + " frame";
     if (size < 4)
         return frame + " is cut short";
-    if ((version >= 4 ? Synchsafe(data) : BigEndian(data)) > BoundedTags::TextLimit)
+    if ((version >= 4 ? synchsafe(data) : bigEndian(data)) > BoundedTags::TextLimit)
         return frame + " claims more than 64 KiB";
-    if (!UnpacksWithin(reinterpret_cast<const char*>(data + 4), size - 4, BoundedTags::TextLimit))
+    if (!unpacksWithin(reinterpret_cast<const char*>(data + 4), size - 4, BoundedTags::TextLimit))
         return frame + " unpacks to more than 64 KiB";
     return {};
 }
 
 // Why the frames inside a chapter frame's `body` are not read, or empty: TagLib builds them one inside the other
 // without end, and expands them without bound.
-std::string ChapterProblem(const std::string& id, const TagLib::ByteVector& body, unsigned version)
+std::string chapterProblem(const std::string& id, const TagLib::ByteVector& body, unsigned version)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(body.data());
     const size_t size = body.size();
@@ -63,13 +63,13 @@ std::string ChapterProblem(const std::string& id, const TagLib::ByteVector& body
     }
     while (at + 10 <= size && bytes[at] != 0) {
         const std::string inner(reinterpret_cast<const char*>(bytes + at), 4);
-        const uint32_t frameSize = version >= 4 ? Synchsafe(bytes + at + 4) : BigEndian(bytes + at + 4);
+        const uint32_t frameSize = version >= 4 ? synchsafe(bytes + at + 4) : bigEndian(bytes + at + 4);
         const bool compressed = version >= 4 ? (bytes[at + 9] & 0x08) != 0 : (bytes[at + 9] & 0x80) != 0;
-        if (IsChapterFrame(inner))
+        if (isChapterFrame(inner))
             return "chapter frames nested in chapter frames";
         const size_t dataSize = std::min<size_t>(frameSize, size - at - 10);
         if (compressed)
-            if (std::string problem = CompressedProblem(inner, bytes + at + 10, dataSize, version); !problem.empty())
+            if (std::string problem = compressedProblem(inner, bytes + at + 10, dataSize, version); !problem.empty())
                 return problem + " (in a chapter frame)";
         at += 10 + size_t(frameSize);
     }
@@ -78,7 +78,7 @@ std::string ChapterProblem(const std::string& id, const TagLib::ByteVector& body
 
 }  // namespace
 
-bool UnpacksWithin(const char* bytes, size_t size, size_t limit)
+bool unpacksWithin(const char* bytes, size_t size, size_t limit)
 {
     z_stream stream {};
     if (inflateInit(&stream) != Z_OK)
@@ -100,7 +100,7 @@ bool UnpacksWithin(const char* bytes, size_t size, size_t limit)
     return unpacked <= limit;
 }
 
-std::optional<std::string> BoundedTags::Text(const TagLib::String& text)
+std::optional<std::string> BoundedTags::text(const TagLib::String& text)
 {
     std::string utf8 = text.stripWhiteSpace().to8Bit(true);
     if (utf8.size() > TextLimit)
@@ -121,7 +121,7 @@ bool BoundedTags::GuardedFactory::updateFrame(BoundedTagsDetail::FrameHeader hea
         const_cast<GuardedFactory*>(this)->compressed.emplace_back(id.data(), id.size());
         return false;
     }
-    if (IsChapterFrame(std::string(id.data(), id.size())))
+    if (isChapterFrame(std::string(id.data(), id.size())))
         return false;
     return FrameFactory::updateFrame(header);
 }
@@ -129,14 +129,14 @@ bool BoundedTags::GuardedFactory::updateFrame(BoundedTagsDetail::FrameHeader hea
 BoundedTags::BoundedTags(const std::string& path)
 {
     file_ = std::make_unique<TagLib::MPEG::File>(path.c_str(), &factory_, false);
-    Inspect();
+    inspect();
 }
 
 BoundedTags::~BoundedTags() = default;
 
 // The chapter frames and compressed frames of the guarded reading: none to fear, and the file is opened again
 // as TagLib opens it, with them.
-void BoundedTags::Inspect()
+void BoundedTags::inspect()
 {
     if (!file_->isValid() || !file_->hasID3v2Tag())
         return;
@@ -155,10 +155,10 @@ void BoundedTags::Inspect()
         std::string problem;
         if (int& count = compressed[id]; count > 0) {
             --count;
-            problem = CompressedProblem(id, reinterpret_cast<const unsigned char*>(data.data()), data.size(), version);
-        } else if (IsChapterFrame(id)) {
+            problem = compressedProblem(id, reinterpret_cast<const unsigned char*>(data.data()), data.size(), version);
+        } else if (isChapterFrame(id)) {
             guarded = true;
-            problem = ChapterProblem(id, data, version);
+            problem = chapterProblem(id, data, version);
         }
         if (!problem.empty())
             leftOut_.push_back(problem);

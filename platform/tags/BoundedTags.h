@@ -36,7 +36,7 @@ public:
     // The most bytes one frame's text may have, expanded or not: more is left out.
     static constexpr uint32_t TextLimit = 64 * 1024;
     // A field's text as UTF-8 without the blanks around it; none when it is longer than TextLimit.
-    static std::optional<std::string> Text(const TagLib::String& text);
+    static std::optional<std::string> text(const TagLib::String& text);
 
     // Opens the file at `path` (read and write where it may be written).
     explicit BoundedTags(const std::string& path);
@@ -44,10 +44,10 @@ public:
     BoundedTags& operator=(const BoundedTags&) = delete;
     ~BoundedTags();
 
-    TagLib::MPEG::File& File() { return *file_; }
+    TagLib::MPEG::File& file() { return *file_; }
     // Frames of the ID3v2 tag that were not read, with why ("chapter frames nested in chapter frames"); the
     // tag must then not be written back, as TagLib would drop those frames.
-    const std::vector<std::string>& LeftOut() const { return leftOut_; }
+    const std::vector<std::string>& leftOut() const { return leftOut_; }
 
 private:
     // Builds no chapter frame and expands no compressed frame; names the compressed ones in tag order.
@@ -59,7 +59,7 @@ private:
         bool updateFrame(BoundedTagsDetail::FrameHeader header) const override;
     };
 
-    void Inspect();
+    void inspect();
 
     GuardedFactory factory_;
     std::unique_ptr<TagLib::MPEG::File> file_;
@@ -67,4 +67,4 @@ private:
 };
 
 // Whether the zlib stream `bytes` unpacks to at most `limit` bytes; it is unpacked no further than that.
-bool UnpacksWithin(const char* bytes, size_t size, size_t limit);
+bool unpacksWithin(const char* bytes, size_t size, size_t limit);

@@ -1,6 +1,6 @@
 #include "platform/widgets/AccessKeyLabel.h"
 
-QString AccessKeyRichText(const QString& text)
+QString accessKeyRichText(const QString& text)
 {
     QString rich;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -15,10 +15,10 @@ QString AccessKeyRichText(const QString& text)
     return rich;
 }
 
-QLabel* NewAccessKeyLabel(const QString& text, QWidget* parent)
+QLabel* newAccessKeyLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::RichText);
-    label->setText(AccessKeyRichText(text));
+    label->setText(accessKeyRichText(text));
     return label;
 }

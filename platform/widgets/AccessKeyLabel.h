@@ -3,6 +3,6 @@
 // underlined, as on a label with an access key, and no "&" shows ("&&" shows one "&").
 #include <QLabel>
 
-QLabel* NewAccessKeyLabel(const QString& text, QWidget* parent);
+QLabel* newAccessKeyLabel(const QString& text, QWidget* parent);
 // The label's text as rich text: the marked letter underlined, the rest escaped.
-QString AccessKeyRichText(const QString& text);
+QString accessKeyRichText(const QString& text);

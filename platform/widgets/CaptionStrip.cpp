@@ -1,6 +1,6 @@
 #include "platform/widgets/CaptionStrip.h"
 
-QLabel* NewCaptionStrip(const QString& text, QWidget* buddy, QWidget* parent)
+QLabel* newCaptionStrip(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* caption = new QLabel(text, parent);
     caption->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -3,4 +3,4 @@
 // theme alike. Its access key ("&") moves the focus to `buddy`.
 #include <QLabel>
 
-QLabel* NewCaptionStrip(const QString& text, QWidget* buddy, QWidget* parent);
+QLabel* newCaptionStrip(const QString& text, QWidget* buddy, QWidget* parent);

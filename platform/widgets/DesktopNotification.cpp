@@ -8,7 +8,7 @@
 
 namespace DesktopNotification {
 
-void Send(const QString& summary, const QString& body)
+void send(const QString& summary, const QString& body)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

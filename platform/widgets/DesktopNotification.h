@@ -8,6 +8,6 @@ namespace DesktopNotification {
 inline const QString Service = QStringLiteral("org.freedesktop.Notifications");
 
 // Sends it without waiting for an answer, under the application's name and icon.
-void Send(const QString& summary, const QString& body);
+void send(const QString& summary, const QString& body);
 
 }  // namespace DesktopNotification

@@ -10,40 +10,40 @@
 namespace {
 
 // The widget that receives the drag events: a list's viewport, else the widget itself.
-QWidget* DropSurface(QWidget* target)
+QWidget* dropSurface(QWidget* target)
 {
     auto* area = qobject_cast<QAbstractScrollArea*>(target);
     return area != nullptr ? area->viewport() : target;
 }
 
-QStringList LocalFiles(const QMimeData* data)
+QStringList localFiles(const QMimeData* data)
 {
     QStringList files;
     if (data == nullptr || !data->hasUrls())
         return files;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())  // from the URL's bytes: a name that is not UTF-8 keeps them
-            files << NativePath::FromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+            files << NativePath::fromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return files;
 }
 
 }  // namespace
 
-void DropTarget::Register(QWidget* target)
+void DropTarget::attachTo(QWidget* target)
 {
     if (target == nullptr || target_ != nullptr)
         throw DropTargetError("Failed to Register " + (target ? target->objectName().toStdString() : std::string()));
     target_ = target;
-    DropSurface(target)->setAcceptDrops(true);
-    DropSurface(target)->installEventFilter(this);
+    dropSurface(target)->setAcceptDrops(true);
+    dropSurface(target)->installEventFilter(this);
 }
 
-void DropTarget::Unregister(QWidget* target)
+void DropTarget::detachFrom(QWidget* target)
 {
     if (target == nullptr || target_ != target)
         throw DropTargetError("Failed to Unregister " + (target ? target->objectName().toStdString() : std::string()));
-    DropSurface(target)->removeEventFilter(this);
-    DropSurface(target)->setAcceptDrops(false);
+    dropSurface(target)->removeEventFilter(this);
+    dropSurface(target)->setAcceptDrops(false);
     target_ = nullptr;
 }
 
@@ -53,7 +53,7 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (LocalFiles(drag->mimeData()).isEmpty() || !(drag->possibleActions() & Qt::CopyAction))
+        if (localFiles(drag->mimeData()).isEmpty() || !(drag->possibleActions() & Qt::CopyAction))
             return false;
         drag->setDropAction(Qt::CopyAction);
         drag->accept();
@@ -61,15 +61,15 @@ bool DropTarget::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        files_ = LocalFiles(drop->mimeData());
+        files_ = localFiles(drop->mimeData());
         if (files_.isEmpty())
             return false;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         // Handled after the drop has finished, so that message boxes do not hold up the file manager.
         QMetaObject::invokeMethod(this, [this] {
-            if (OnDrop)
-                OnDrop();
+            if (onDrop)
+                onDrop();
         }, Qt::QueuedConnection);
         return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Receives files dropped from the file manager onto a widget (its viewport for a list): accepts copy drops of
-// local files, then delivers the dropped paths (Files) and fires OnDrop.
+// local files, then delivers the dropped paths (files()) and fires onDrop.
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -22,12 +22,12 @@ public:
     explicit DropTarget(QObject* parent = nullptr) : QObject(parent) {}
 
     // Throws DropTargetError "Failed to Register " + the widget's name when it is missing or taken.
-    void Register(QWidget* target);
+    void attachTo(QWidget* target);
     // Throws DropTargetError "Failed to Unregister " + the widget's name when it was not registered.
-    void Unregister(QWidget* target);
+    void detachFrom(QWidget* target);
 
-    const QStringList& Files() const { return files_; }
-    std::function<void()> OnDrop;
+    const QStringList& files() const { return files_; }
+    std::function<void()> onDrop;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include "platform/widgets/MessageBoxes.h"
 
-QString ErrorBoxText(const QString& message)
+QString errorBoxText(const QString& message)
 {
     QString text = message;
     if (!text.isEmpty() && text.back() > u'.')
@@ -10,12 +10,12 @@ QString ErrorBoxText(const QString& message)
     return text.replace(u'\r', u'\n');
 }
 
-void ShowErrorBox(const QString& message)
+void showErrorBox(const QString& message)
 {
-    MessageBoxes::Show(QMessageBox::Critical, ErrorBoxText(message), QMessageBox::Ok, QMessageBox::Ok);
+    MessageBoxes::show(QMessageBox::Critical, errorBoxText(message), QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void HandleException(const std::exception& error)
+void handleException(const std::exception& error)
 {
-    ShowErrorBox(QString::fromUtf8(error.what()));
+    showErrorBox(QString::fromUtf8(error.what()));
 }

@@ -8,17 +8,17 @@
 #include <utility>
 
 // The text the error box shows for a message.
-QString ErrorBoxText(const QString& message);
+QString errorBoxText(const QString& message);
 // The error box for a failure that came as a result, not raised.
-void ShowErrorBox(const QString& message);
-void HandleException(const std::exception& error);
+void showErrorBox(const QString& message);
+void handleException(const std::exception& error);
 
 template <typename Body>
-void Guarded(Body&& body)
+void guarded(Body&& body)
 {
     try {
         std::forward<Body>(body)();
     } catch (const std::exception& error) {
-        HandleException(error);
+        handleException(error);
     }
 }

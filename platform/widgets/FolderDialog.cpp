@@ -28,14 +28,14 @@ protected:
         if (edit == nullptr || edit->text().trimmed().isEmpty() || path.isEmpty() || QFileInfo::exists(path))
             return QFileDialog::accept();
         const QString name = QDir::toNativeSeparators(path);
-        if (MessageBoxes::Show(QMessageBox::Question,
+        if (MessageBoxes::show(QMessageBox::Question,
                                QCoreApplication::translate("FolderDialog", "The folder %1 does not exist.\n\nMake it?").arg(name),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {}, QMessageBox::Yes)
             != QMessageBox::Yes)
             return;
         if (!QDir().mkpath(path)) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            MessageBoxes::Show(QMessageBox::Warning,
+            MessageBoxes::show(QMessageBox::Warning,
                                QCoreApplication::translate("FolderDialog", "The folder %1 could not be made: %2.").arg(name, reason),
                                QMessageBox::Ok, QMessageBox::Ok);
             return;
@@ -46,7 +46,7 @@ protected:
 
 }  // namespace
 
-bool FolderDialog::Execute(const QString& title, const QString& start)
+bool FolderDialog::execute(const QString& title, const QString& start)
 {
     FolderChooser dialog(owner_, title, start);
     dialog.setFileMode(QFileDialog::Directory);
@@ -54,6 +54,6 @@ bool FolderDialog::Execute(const QString& title, const QString& start)
     directory_.clear();
     // The dialog puts U+FFFD for bytes of a name that are not UTF-8: the folder on disk is found by its bytes.
     if (dialog.exec() == QDialog::Accepted)
-        directory_ = NativePath::Resolve(dialog.selectedFiles().value(0));
+        directory_ = NativePath::resolve(dialog.selectedFiles().value(0));
     return !directory_.isEmpty();
 }

@@ -9,8 +9,8 @@ class QWidget;
 class FolderDialog {
 public:
     explicit FolderDialog(QWidget* owner) : owner_(owner) {}
-    bool Execute(const QString& title = {}, const QString& start = {});
-    QString Directory() const { return directory_; }
+    bool execute(const QString& title = {}, const QString& start = {});
+    QString directory() const { return directory_; }
 
 private:
     QWidget* owner_;

@@ -24,7 +24,7 @@ HelpViewer::HelpViewer(const QString& language, QWidget* parent) : QDialog(paren
     layout->addWidget(browser_);
 }
 
-void HelpViewer::ShowTopic(const QString& topic)
+void HelpViewer::showTopic(const QString& topic)
 {
     browser_->setSource(QUrl(topic + QStringLiteral(".html")));
     show();
@@ -32,7 +32,7 @@ void HelpViewer::ShowTopic(const QString& topic)
     activateWindow();
 }
 
-QString HelpViewer::CurrentTopic() const
+QString HelpViewer::currentTopic() const
 {
     return QFileInfo(browser_->source().path()).completeBaseName();
 }

@@ -12,8 +12,8 @@ public:
     // there is one, else the English ones.
     explicit HelpViewer(const QString& language, QWidget* parent = nullptr);
     // Shows the window at the topic with that jump identifier ("Welcome").
-    void ShowTopic(const QString& topic);
-    QString CurrentTopic() const;
+    void showTopic(const QString& topic);
+    QString currentTopic() const;
 
 private:
     QTextBrowser* browser_;

@@ -8,14 +8,14 @@
 
 namespace MessageBoxes {
 
-QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton show(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
                                  QMessageBox::StandardButton escapeButton, const QString& details,
                                  const QMap<QMessageBox::StandardButton, QString>& buttonTexts,
                                  QMessageBox::StandardButton defaultButton)
 {
     // Names that are not UTF-8 show U+FFFD for their odd bytes.
-    QMessageBox box(icon, ApplicationTitle, NativePath::Readable(text), buttons, QApplication::activeWindow());
-    box.setDetailedText(NativePath::Readable(details));
+    QMessageBox box(icon, ApplicationTitle, NativePath::readable(text), buttons, QApplication::activeWindow());
+    box.setDetailedText(NativePath::readable(details));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);  // a name or an address can be copied
     box.setEscapeButton(escapeButton);
     if (defaultButton != QMessageBox::NoButton)
@@ -30,14 +30,14 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const QString& text, QM
     return chosen == QMessageBox::NoButton ? escapeButton : QMessageBox::StandardButton(chosen);
 }
 
-void WarnAboutFiles(const QString& lead, const QStringList& paths)
+void warnAboutFiles(const QString& lead, const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
     QStringList names;
     for (const QString& path : paths)
-        names << Paths::FileNamePart(path);
-    Show(QMessageBox::Warning, lead + names.join(QStringLiteral(", ")), QMessageBox::Ok, QMessageBox::Ok, paths.join(u'\n'));
+        names << Paths::fileNamePart(path);
+    show(QMessageBox::Warning, lead + names.join(QStringLiteral(", ")), QMessageBox::Ok, QMessageBox::Ok, paths.join(u'\n'));
 }
 
 }  // namespace MessageBoxes

@@ -15,7 +15,7 @@ SearchAnimation::SearchAnimation(QWidget* parent) : QWidget(parent)
     });
 }
 
-void SearchAnimation::SetActive(bool active)
+void SearchAnimation::setActive(bool active)
 {
     if (active) {
         timer_.start();

@@ -9,8 +9,8 @@ class SearchAnimation : public QWidget {
 public:
     explicit SearchAnimation(QWidget* parent = nullptr);
 
-    bool Active() const { return timer_.isActive(); }
-    void SetActive(bool active);
+    bool active() const { return timer_.isActive(); }
+    void setActive(bool active);
 
     static constexpr int LastFrame = 29;
 

@@ -6,7 +6,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-void OpenInShell(const QString& address)
+void openInShell(const QString& address)
 {
     const QUrl url = QUrl::fromUserInput(address);
     if (QDesktopServices::openUrl(url))
@@ -15,5 +15,5 @@ void OpenInShell(const QString& address)
     const QString text = url.isLocalFile()
         ? QCoreApplication::translate("Shell", "The folder could not be opened (no file manager could be started):\n\n%1")
         : QCoreApplication::translate("Shell", "The address could not be opened (no web browser could be started):\n\n%1");
-    MessageBoxes::Show(QMessageBox::Warning, text.arg(address), QMessageBox::Ok, QMessageBox::Ok);
+    MessageBoxes::show(QMessageBox::Warning, text.arg(address), QMessageBox::Ok, QMessageBox::Ok);
 }

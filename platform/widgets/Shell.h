@@ -3,4 +3,4 @@
 // the address so that it can be copied.
 #include <QString>
 
-void OpenInShell(const QString& address);
+void openInShell(const QString& address);

@@ -1,14 +1,14 @@
 #include "platform/widgets/ThemeIcon.h"
 
 // Outside any namespace, as the resource system wants it.
-static void InitThemeIcons()
+static void initThemeIcons()
 {
     Q_INIT_RESOURCE(themeicons);
 }
 
-QIcon ThemeIcon(const QString& name)
+QIcon themeIcon(const QString& name)
 {
-    static const bool registered = (InitThemeIcons(), true);  // once
+    static const bool registered = (initThemeIcons(), true);  // once
     Q_UNUSED(registered);
     return QIcon::fromTheme(name, QIcon(QStringLiteral(":/themeicons/%1.svg").arg(name)));
 }

@@ -4,4 +4,4 @@
 #include <QIcon>
 #include <QString>
 
-QIcon ThemeIcon(const QString& name);
+QIcon themeIcon(const QString& name);

@@ -17,11 +17,11 @@ constexpr const char* HandledMark = "dialogAnswererHandled";
 
 DialogAnswerer::DialogAnswerer()
 {
-    connect(&timer_, &QTimer::timeout, this, &DialogAnswerer::Poll);
+    connect(&timer_, &QTimer::timeout, this, &DialogAnswerer::poll);
     timer_.start(10);
 }
 
-void DialogAnswerer::Click(QMessageBox::StandardButton button)
+void DialogAnswerer::click(QMessageBox::StandardButton button)
 {
     answers_.push_back([button](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
@@ -33,7 +33,7 @@ void DialogAnswerer::Click(QMessageBox::StandardButton button)
     });
 }
 
-void DialogAnswerer::Escape()
+void DialogAnswerer::escape()
 {
     answers_.push_back([](QDialog* dialog) {
         if (qobject_cast<QMessageBox*>(dialog) == nullptr)
@@ -43,7 +43,7 @@ void DialogAnswerer::Escape()
     });
 }
 
-void DialogAnswerer::Choose(const QStringList& paths)
+void DialogAnswerer::choose(const QStringList& paths)
 {
     answers_.push_back([paths](QDialog* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
@@ -64,7 +64,7 @@ void DialogAnswerer::Choose(const QStringList& paths)
     });
 }
 
-void DialogAnswerer::Cancel()
+void DialogAnswerer::cancel()
 {
     answers_.push_back([](QDialog* dialog) {
         QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
@@ -72,12 +72,12 @@ void DialogAnswerer::Cancel()
     });
 }
 
-void DialogAnswerer::Answer(std::function<bool(QDialog*)> answer)
+void DialogAnswerer::answer(std::function<bool(QDialog*)> answer)
 {
     answers_.push_back(std::move(answer));
 }
 
-QString DialogAnswerer::Problems() const
+QString DialogAnswerer::problems() const
 {
     QStringList problems;
     if (!unexpected_.isEmpty())
@@ -87,7 +87,7 @@ QString DialogAnswerer::Problems() const
     return problems.join(QStringLiteral("; "));
 }
 
-QStringList DialogAnswerer::Texts() const
+QStringList DialogAnswerer::texts() const
 {
     QStringList texts;
     for (const Seen& box : boxes_)
@@ -95,7 +95,7 @@ QStringList DialogAnswerer::Texts() const
     return texts;
 }
 
-void DialogAnswerer::Poll()
+void DialogAnswerer::poll()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || modal->property(HandledMark).toBool())

@@ -27,26 +27,26 @@ public:
     DialogAnswerer();
 
     // Clicks `button` in the next message box.
-    void Click(QMessageBox::StandardButton button);
+    void click(QMessageBox::StandardButton button);
     // Closes the next message box with Escape.
-    void Escape();
+    void escape();
     // Chooses files (full paths, all in one folder) or a folder in the next file dialog.
-    void Choose(const QStringList& paths);
+    void choose(const QStringList& paths);
     // Rejects the next dialog of any kind (Cancel, or closing it).
-    void Cancel();
+    void cancel();
     // Runs `answer` on the next dialog; it returns false when that is not the dialog it expected. What it does
     // to close the dialog must be posted, so that dialogs it opens are answered too.
-    void Answer(std::function<bool(QDialog*)> answer);
+    void answer(std::function<bool(QDialog*)> answer);
 
-    const QList<Seen>& Boxes() const { return boxes_; }
-    QStringList Texts() const;
-    int Unanswered() const { return int(answers_.size()); }
-    const QStringList& Unexpected() const { return unexpected_; }
+    const QList<Seen>& boxes() const { return boxes_; }
+    QStringList texts() const;
+    int unanswered() const { return int(answers_.size()); }
+    const QStringList& unexpected() const { return unexpected_; }
     // Empty when every answer queued was used and no dialog came unexpectedly; otherwise what went wrong.
-    QString Problems() const;
+    QString problems() const;
 
 private:
-    void Poll();
+    void poll();
 
     QTimer timer_;
     std::deque<std::function<bool(QDialog*)>> answers_;

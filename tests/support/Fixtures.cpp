@@ -14,42 +14,42 @@
 
 namespace Fixtures {
 
-QByteArray Header(quint32 header)
+QByteArray header(quint32 word)
 {
     QByteArray bytes(4, '\0');
     for (int i = 0; i < 4; ++i)
-        bytes[i] = char(header >> (24 - 8 * i));
+        bytes[i] = char(word >> (24 - 8 * i));
     return bytes;
 }
 
-QByteArray Frames(quint32 header, int frameLength, int count)
+QByteArray frames(quint32 first, int frameLength, int count)
 {
-    QByteArray frame = Header(header) + QByteArray(frameLength - 4, '\0');
+    QByteArray frame = header(first) + QByteArray(frameLength - 4, '\0');
     return frame.repeated(count);
 }
 
-QByteArray XingFrame(quint32 header, int frameLength, int offset, quint32 flags, quint32 frames)
+QByteArray xingFrame(quint32 first, int frameLength, int offset, quint32 flags, quint32 frameCount)
 {
-    QByteArray frame = Header(header) + QByteArray(offset - 4, '\0') + "Xing" + Header(flags);
+    QByteArray frame = header(first) + QByteArray(offset - 4, '\0') + "Xing" + header(flags);
     if (flags & 1)
-        frame += Header(frames);
+        frame += header(frameCount);
     if (flags & 2)
-        frame += Header(123456);
+        frame += header(123456);
     if (flags & 4)
         frame += QByteArray(100, '\x01');
     if (flags & 8)
-        frame += Header(50);
+        frame += header(50);
     return frame + QByteArray(frameLength - int(frame.size()), '\0');
 }
 
-QByteArray StreamOfSeconds(int seconds)
+QByteArray streamOfSeconds(int seconds)
 {
     constexpr quint32 Layer3At128 = 0xFFFB9064;
-    const auto frames = quint32(std::llround(seconds * 44100.0 / 1152));
-    return XingFrame(Layer3At128, 417, 36, 0x1, frames) + Frames(Layer3At128, 417, 4);
+    const auto count = quint32(std::llround(seconds * 44100.0 / 1152));
+    return xingFrame(Layer3At128, 417, 36, 0x1, count) + frames(Layer3At128, 417, 4);
 }
 
-QByteArray Id3v1(const QByteArray& title, const QByteArray& artist, const QByteArray& album, const QByteArray& year,
+QByteArray id3v1(const QByteArray& title, const QByteArray& artist, const QByteArray& album, const QByteArray& year,
                  const QByteArray& comment, quint8 track, quint8 genre)
 {
     const auto field = [](const QByteArray& text, int width) {
@@ -64,7 +64,7 @@ QByteArray Id3v1(const QByteArray& title, const QByteArray& artist, const QByteA
 
 namespace {
 
-QByteArray Size32(quint32 size, bool synchsafe)
+QByteArray size32(quint32 size, bool synchsafe)
 {
     QByteArray bytes(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -74,12 +74,12 @@ QByteArray Size32(quint32 size, bool synchsafe)
 
 }  // namespace
 
-QByteArray Id3v2Frame(const QByteArray& id, const QByteArray& data, int version, quint16 flags)
+QByteArray id3v2Frame(const QByteArray& id, const QByteArray& data, int version, quint16 flags)
 {
-    return id + Size32(quint32(data.size()), version >= 4) + char(flags >> 8) + char(flags & 0xff) + data;
+    return id + size32(quint32(data.size()), version >= 4) + char(flags >> 8) + char(flags & 0xff) + data;
 }
 
-QByteArray Id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version)
+QByteArray id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version)
 {
     // Built from the outside in, each frame's size known beforehand: deep nests cost no more than their bytes.
     QList<QByteArray> heads;
@@ -94,24 +94,24 @@ QByteArray Id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray
     QByteArray nested;
     nested.reserve(qsizetype(held));
     for (int level = depth - 1; level >= 0; --level)
-        nested += id + Size32(sizes[level], version >= 4) + QByteArray(2, '\0') + heads[level];
+        nested += id + size32(sizes[level], version >= 4) + QByteArray(2, '\0') + heads[level];
     return nested + inner;
 }
 
-QByteArray Id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed)
+QByteArray id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed)
 {
     const QByteArray packed = qCompress(data, 9).mid(4);  // Qt's 4-byte size, then the zlib stream
     const quint32 size = quint32(claimed < 0 ? data.size() : claimed);
     // 2.4: compression and the data length indicator; 2.3: compression, the size unpacked before the data.
-    return Id3v2Frame(id, Size32(size, version >= 4) + packed, version, version >= 4 ? 0x0009 : 0x0080);
+    return id3v2Frame(id, size32(size, version >= 4) + packed, version, version >= 4 ? 0x0009 : 0x0080);
 }
 
-QByteArray Id3v2Tag(const QByteArray& frames, int version)
+QByteArray id3v2Tag(const QByteArray& frames, int version)
 {
-    return QByteArray("ID3") + char(version) + '\0' + '\0' + Size32(quint32(frames.size()), true) + frames;
+    return QByteArray("ID3") + char(version) + '\0' + '\0' + size32(quint32(frames.size()), true) + frames;
 }
 
-QString WriteFile(const QString& path, const QByteArray& bytes)
+QString writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
@@ -119,9 +119,9 @@ QString WriteFile(const QString& path, const QByteArray& bytes)
     return path;
 }
 
-QByteArray WriteFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes)
+QByteArray writeFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes)
 {
-    const QByteArray path = NativePath::ToNative(folder) + '/' + name;
+    const QByteArray path = NativePath::toNative(folder) + '/' + name;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
     if (fd >= 0)
@@ -136,7 +136,7 @@ ByteNamedDir::~ByteNamedDir()
     QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), path()});
 }
 
-QByteArray ReadFile(const QString& path)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -144,7 +144,7 @@ QByteArray ReadFile(const QString& path)
     return file.readAll();
 }
 
-bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+bool encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
             int hertz)
 {
     QTemporaryDir work;
@@ -168,7 +168,7 @@ bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRa
 
 namespace {
 
-quint32 Little(const QByteArray& bytes, qsizetype at, int size)
+quint32 little(const QByteArray& bytes, qsizetype at, int size)
 {
     quint32 value = 0;
     for (int i = size - 1; i >= 0; --i)
@@ -178,23 +178,23 @@ quint32 Little(const QByteArray& bytes, qsizetype at, int size)
 
 }  // namespace
 
-Wav ReadWav(const QString& path)
+Wav readWav(const QString& path)
 {
     Wav wav;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return wav;
     const QByteArray bytes = file.readAll();
-    if (!bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || Little(bytes, 4, 4) != quint32(bytes.size() - 8))
+    if (!bytes.startsWith("RIFF") || bytes.mid(8, 4) != "WAVE" || little(bytes, 4, 4) != quint32(bytes.size() - 8))
         return wav;
     for (qsizetype at = 12; at + 8 <= bytes.size();) {
         const QByteArray id = bytes.mid(at, 4);
-        const quint32 size = Little(bytes, at + 4, 4);
+        const quint32 size = little(bytes, at + 4, 4);
         if (id == "fmt ") {
-            wav.format = int(Little(bytes, at + 8, 2));
-            wav.channels = int(Little(bytes, at + 10, 2));
-            wav.rate = int(Little(bytes, at + 12, 4));
-            wav.bits = int(Little(bytes, at + 22, 2));
+            wav.format = int(little(bytes, at + 8, 2));
+            wav.channels = int(little(bytes, at + 10, 2));
+            wav.rate = int(little(bytes, at + 12, 4));
+            wav.bits = int(little(bytes, at + 22, 2));
         } else if (id == "data") {
             wav.data = bytes.mid(at + 8, size);
             wav.valid = wav.data.size() == qsizetype(size);
@@ -204,7 +204,7 @@ Wav ReadWav(const QString& path)
     return wav;
 }
 
-int RunInChild(const std::function<int()>& check)
+int runInChild(const std::function<int()>& check)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -225,17 +225,17 @@ int RunInChild(const std::function<int()>& check)
     return result;
 }
 
-int RunUnprivileged(const std::function<int()>& check)
+int runUnprivileged(const std::function<int()>& check)
 {
     if (::geteuid() != 0)
         return check();
-    return RunInChild([&check] {
+    return runInChild([&check] {
         constexpr uid_t Nobody = 65534;
         return ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 ? check() : -1000;
     });
 }
 
-QString PrivateDesktopFolders()
+QString privateDesktopFolders()
 {
     static QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));

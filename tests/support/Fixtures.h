@@ -11,34 +11,34 @@
 namespace Fixtures {
 
 // A frame header as its four bytes, most significant first.
-QByteArray Header(quint32 header);
-// `count` frames of `frameLength` bytes that each start with `header` and are zero behind it.
-QByteArray Frames(quint32 header, int frameLength, int count);
-// A Xing frame: `header`, the Xing block at `offset` with `flags` and the given frame count (and the other
+QByteArray header(quint32 word);
+// `count` frames of `frameLength` bytes that each start with the header `first` and are zero behind it.
+QByteArray frames(quint32 first, int frameLength, int count);
+// A Xing frame: the header `first`, the Xing block at `offset` with `flags` and the given frame count (and the other
 // fields its flags announce), padded with zeros to `frameLength`.
-QByteArray XingFrame(quint32 header, int frameLength, int offset, quint32 flags, quint32 frames);
+QByteArray xingFrame(quint32 first, int frameLength, int offset, quint32 flags, quint32 frameCount);
 // A stream a reader takes for `seconds` of MPEG-1 layer III at 44100 Hz: a Xing frame with the frame count
 // for that playing time, and a few frames behind it.
-QByteArray StreamOfSeconds(int seconds);
+QByteArray streamOfSeconds(int seconds);
 // A 128-byte ID3v1 tag from raw fields; each is cut or padded with zero bytes to its width.
-QByteArray Id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
+QByteArray id3v1(const QByteArray& title, const QByteArray& artist = {}, const QByteArray& album = {},
                  const QByteArray& year = {}, const QByteArray& comment = {}, quint8 track = 0, quint8 genre = 0);
 
 // ID3v2 (2.3 or 2.4) frames and tags, sizes written as the version wants them: a frame of `id` holding `data`
 // with the given flag bytes; chapter frames (CHAP, or CTOC with one entry) each holding the next, `depth` deep,
 // around `inner`; a compressed frame holding `data` packed with zlib, its unpacked size given as `claimed`
 // (-1: the true size); a tag of the frames.
-QByteArray Id3v2Frame(const QByteArray& id, const QByteArray& data, int version, quint16 flags = 0);
-QByteArray Id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version);
-QByteArray Id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed = -1);
-QByteArray Id3v2Tag(const QByteArray& frames, int version);
+QByteArray id3v2Frame(const QByteArray& id, const QByteArray& data, int version, quint16 flags = 0);
+QByteArray id3v2NestedChapters(const QByteArray& id, int depth, const QByteArray& inner, int version);
+QByteArray id3v2CompressedFrame(const QByteArray& id, const QByteArray& data, int version, qint64 claimed = -1);
+QByteArray id3v2Tag(const QByteArray& frames, int version);
 
 // Writes bytes to path (creating or replacing the file) and returns the path.
-QString WriteFile(const QString& path, const QByteArray& bytes);
-QByteArray ReadFile(const QString& path);
+QString writeFile(const QString& path, const QByteArray& bytes);
+QByteArray readFile(const QString& path);
 // Writes bytes to a file in `folder` whose name on disk is `name`, bytes that need not be UTF-8; returns the
 // file's path as bytes.
-QByteArray WriteFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes);
+QByteArray writeFileNamed(const QString& folder, const QByteArray& name, const QByteArray& bytes);
 
 // A temporary folder that also goes when it holds names that are not UTF-8, which QTemporaryDir cannot list.
 class ByteNamedDir : public QTemporaryDir {
@@ -49,7 +49,7 @@ public:
 // Encodes `seconds` of a tone of `hertz` (0: silence) into an MP3 file with sox and the encoder given (for
 // example {"lame", "-b", "128"} or {"twolame", "-b", "192"}); the encoder's own arguments come before input and
 // output. Fails the calling test when the encoder does not run.
-bool Encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+bool encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
             int hertz = 440);
 
 // A WAV file's format and sample data; `valid` when its RIFF and data sizes match the file.
@@ -61,18 +61,18 @@ struct Wav {
     int bits = 0;
     QByteArray data;
 };
-Wav ReadWav(const QString& path);
+Wav readWav(const QString& path);
 
 // Runs `check` in a child process (whose limits and rights a test may change) and returns what it returned, or
 // -1000 when it returned nothing.
-int RunInChild(const std::function<int()>& check);
+int runInChild(const std::function<int()>& check);
 // Runs `check` where a read-only file cannot be opened for writing: directly for an ordinary user, in a child
 // process with the rights of "nobody" for root. Returns what `check` returned.
-int RunUnprivileged(const std::function<int()>& check);
+int runUnprivileged(const std::function<int()>& check);
 
 // Points the user's configuration and data folders ($XDG_CONFIG_HOME, $XDG_DATA_HOME) at fresh folders of the
 // process's own, so that nothing the program writes there reaches the real ones. Returns their parent.
-QString PrivateDesktopFolders();
+QString privateDesktopFolders();
 
 // While it lives, the process touches files with the rights of "nobody" when it runs as root, so that files
 // without read or write rights are refused as they are to a user; for other users it changes nothing.

@@ -5,37 +5,37 @@
 
 namespace ListView {
 
-inline int Rows(const QAbstractItemView* view)
+inline int rows(const QAbstractItemView* view)
 {
     return view->model()->rowCount();
 }
 
-inline QString Text(const QAbstractItemView* view, int row, int column)
+inline QString text(const QAbstractItemView* view, int row, int column)
 {
     return view->model()->index(row, column).data().toString();
 }
 
 // As a click on the row does: the row becomes current and the only one selected.
-inline void Select(QAbstractItemView* view, int row)
+inline void select(QAbstractItemView* view, int row)
 {
     view->setCurrentIndex(view->model()->index(row, 0));
 }
 
-inline bool IsSelected(const QAbstractItemView* view, int row)
+inline bool isSelected(const QAbstractItemView* view, int row)
 {
     return view->selectionModel()->isRowSelected(row);
 }
 
-inline bool NoneSelected(const QAbstractItemView* view)
+inline bool noneSelected(const QAbstractItemView* view)
 {
     return view->selectionModel()->selectedRows().isEmpty();
 }
 
-// The first row whose first column reads `text`, or -1.
-inline int Find(const QAbstractItemView* view, const QString& text)
+// The first row whose first column reads `wanted`, or -1.
+inline int find(const QAbstractItemView* view, const QString& wanted)
 {
-    for (int row = 0; row < Rows(view); ++row)
-        if (Text(view, row, 0) == text)
+    for (int row = 0; row < rows(view); ++row)
+        if (text(view, row, 0) == wanted)
             return row;
     return -1;
 }

@@ -24,12 +24,12 @@ PrivatePulse::~PrivatePulse()
         qputenv("PULSE_SERVER", previousServer_);
 }
 
-QString PrivatePulse::Server() const
+QString PrivatePulse::server() const
 {
     return QStringLiteral("unix:") + dir_.filePath(QStringLiteral("native"));
 }
 
-bool PrivatePulse::Start()
+bool PrivatePulse::start()
 {
     QFile script(dir_.filePath(QStringLiteral("server.pa")));
     if (!script.open(QIODevice::WriteOnly)) {
@@ -64,18 +64,18 @@ bool PrivatePulse::Start()
         return false;
     }
     // Ready once a client can connect.
-    const QByteArray server = Server().toUtf8();
+    const QByteArray address = server().toUtf8();
     const pa_sample_spec samples{PA_SAMPLE_S16LE, Rate, Channels};
     QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
         if (daemon_.state() == QProcess::NotRunning)
             break;
         int code = 0;
-        if (pa_simple* probe = pa_simple_new(server.constData(), "tunmill-test", PA_STREAM_PLAYBACK, nullptr, "probe",
+        if (pa_simple* probe = pa_simple_new(address.constData(), "tunmill-test", PA_STREAM_PLAYBACK, nullptr, "probe",
                                              &samples, nullptr, nullptr, &code)) {
             pa_simple_free(probe);
             previousServer_ = qgetenv("PULSE_SERVER");
-            qputenv("PULSE_SERVER", server);
+            qputenv("PULSE_SERVER", address);
             return true;
         }
         QThread::msleep(50);
@@ -86,7 +86,7 @@ bool PrivatePulse::Start()
     return false;
 }
 
-bool MonitorRecorder::Start(QString* error)
+bool MonitorRecorder::start(QString* error)
 {
     const pa_sample_spec samples{PA_SAMPLE_S16LE, PrivatePulse::Rate, PrivatePulse::Channels};
     const uint32_t blockBytes = PrivatePulse::Rate / 100 * PrivatePulse::Channels * 2;
@@ -100,11 +100,11 @@ bool MonitorRecorder::Start(QString* error)
         return false;
     }
     stop_ = false;
-    thread_ = std::thread(&MonitorRecorder::Run, this, stream);
+    thread_ = std::thread(&MonitorRecorder::run, this, stream);
     return true;
 }
 
-void MonitorRecorder::Run(void* handle)
+void MonitorRecorder::run(void* handle)
 {
     auto* stream = static_cast<pa_simple*>(handle);
     const int blockBytes = PrivatePulse::Rate / 100 * PrivatePulse::Channels * 2;
@@ -120,14 +120,14 @@ void MonitorRecorder::Run(void* handle)
     pa_simple_free(stream);
 }
 
-void MonitorRecorder::Stop()
+void MonitorRecorder::stop()
 {
     stop_ = true;
     if (thread_.joinable())
         thread_.join();
 }
 
-std::optional<MonitorRecorder::Clock::time_point> MonitorRecorder::FirstSound(Clock::time_point since, int threshold) const
+std::optional<MonitorRecorder::Clock::time_point> MonitorRecorder::firstSound(Clock::time_point since, int threshold) const
 {
     std::lock_guard lock(mutex_);
     for (const Block& block : blocks_) {
@@ -141,7 +141,7 @@ std::optional<MonitorRecorder::Clock::time_point> MonitorRecorder::FirstSound(Cl
     return std::nullopt;
 }
 
-QByteArray MonitorRecorder::Samples() const
+QByteArray MonitorRecorder::samples() const
 {
     std::lock_guard lock(mutex_);
     QByteArray all;

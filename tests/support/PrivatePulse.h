@@ -21,10 +21,10 @@ public:
 
     PrivatePulse();
     ~PrivatePulse();
-    // Starts the server and waits until it takes clients; false with the reason in Error().
-    bool Start();
-    QString Error() const { return error_; }
-    QString Server() const;
+    // Starts the server and waits until it takes clients; false with the reason in error().
+    bool start();
+    QString error() const { return error_; }
+    QString server() const;
 
 private:
     QTemporaryDir dir_;
@@ -39,22 +39,22 @@ class MonitorRecorder {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit MonitorRecorder(const PrivatePulse& pulse) : server_(pulse.Server()) {}
-    ~MonitorRecorder() { Stop(); }
-    bool Start(QString* error);
-    void Stop();
+    explicit MonitorRecorder(const PrivatePulse& pulse) : server_(pulse.server()) {}
+    ~MonitorRecorder() { stop(); }
+    bool start(QString* error);
+    void stop();
 
     // When the first block arrived at or after `since` that holds a sample louder than `threshold`.
-    std::optional<Clock::time_point> FirstSound(Clock::time_point since, int threshold = 1000) const;
+    std::optional<Clock::time_point> firstSound(Clock::time_point since, int threshold = 1000) const;
     // Everything recorded, interleaved.
-    QByteArray Samples() const;
+    QByteArray samples() const;
 
 private:
     struct Block {
         Clock::time_point arrived;
         QByteArray bytes;
     };
-    void Run(void* stream);
+    void run(void* stream);
 
     QString server_;
     std::thread thread_;

@@ -10,65 +10,65 @@
 #include <QTest>
 #include <QTreeView>
 
-void ProgramFixture::SetUpProcess()
+void ProgramFixture::setUpProcess()
 {
-    Fixtures::PrivateDesktopFolders();
-    FileManagerVerb::CreateFirstRunMarker();  // asked already
+    Fixtures::privateDesktopFolders();
+    FileManagerVerb::createFirstRunMarker();  // asked already
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void ProgramFixture::Init()
+void ProgramFixture::init()
 {
     answerer_ = std::make_unique<DialogAnswerer>();
     QSettings().clear();  // each test starts from the first run's settings
 }
 
-void ProgramFixture::Start(const QStringList& arguments)
+void ProgramFixture::start(const QStringList& arguments)
 {
     program_ = std::make_unique<Program>(arguments);
     window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&window()));
     // The command line is taken by a call the window queues as it is shown.
     QCoreApplication::sendPostedEvents(&window(), QEvent::MetaCall);
-    QVERIFY(Settle());
+    QVERIFY(settle());
 }
 
-void ProgramFixture::AddSongs(const QStringList& paths) const
+void ProgramFixture::addSongs(const QStringList& paths) const
 {
     window().addSongs(paths);
-    QVERIFY(Settle());
+    QVERIFY(settle());
 }
 
-bool ProgramFixture::Settle() const
+bool ProgramFixture::settle() const
 {
     return QTest::qWaitFor([this] { return !window().isReading(); }, 60000);
 }
 
-QString ProgramFixture::Finish()
+QString ProgramFixture::finish()
 {
-    const QString problems = answerer_->Problems();
+    const QString problems = answerer_->problems();
     program_.reset();
     answerer_.reset();
     return problems;
 }
 
-QTreeView* ProgramFixture::SongView() const
+QTreeView* ProgramFixture::songView() const
 {
-    return Find<QTreeView>(QStringLiteral("songView"));
+    return find<QTreeView>(QStringLiteral("songView"));
 }
 
-QString ProgramFixture::PanelText(int panel) const
+QString ProgramFixture::panelText(int panel) const
 {
-    const QLabel* label = Find<QLabel>(QStringLiteral("statusPanel%1").arg(panel));
+    const QLabel* label = find<QLabel>(QStringLiteral("statusPanel%1").arg(panel));
     return label != nullptr ? label->text() : QStringLiteral("(no panel %1)").arg(panel);
 }
 
-bool ProgramFixture::Trigger(const QString& name) const
+bool ProgramFixture::trigger(const QString& name) const
 {
-    QAction* action = Find<QAction>(name);
+    QAction* action = find<QAction>(name);
     if (action == nullptr || !action->isEnabled())
         return false;
     action->trigger();
-    return Settle();
+    return settle();
 }

@@ -16,37 +16,37 @@ class QTreeView;
 class ProgramFixture {
 public:
     // Once per test program, before the first test.
-    static void SetUpProcess();
+    static void setUpProcess();
 
     // Before each test: a fresh answerer, and the settings of a first run.
-    void Init();
+    void init();
     // Starts the program with `arguments` as its command line; returns once the main window is on the screen and
     // has listed the songs of the command line.
-    void Start(const QStringList& arguments = {});
+    void start(const QStringList& arguments = {});
     // Closes the program, as at its end; the answerer stays.
-    void Stop() { program_.reset(); }
+    void stop() { program_.reset(); }
     // After each test: what went wrong with the dialogs (empty when nothing did); the program then goes.
-    QString Finish();
+    QString finish();
 
     Program& program() const { return *program_; }
     MainWindow& window() const { return program_->mainWindow; }
     DialogAnswerer& answerer() const { return *answerer_; }
 
     template <typename T>
-    T* Find(const QString& name) const
+    T* find(const QString& name) const
     {
         return window().findChild<T*>(name);
     }
-    QTreeView* SongView() const;
+    QTreeView* songView() const;
     // The text of status-bar panel 0..3.
-    QString PanelText(int panel) const;
+    QString panelText(int panel) const;
     // Triggers the main window's action `name` as a user would and waits for the songs it reads; false when there
     // is no such action or it is disabled.
-    bool Trigger(const QString& name) const;
+    bool trigger(const QString& name) const;
     // Lists songs as the command line and drops do, and waits until they are read.
-    void AddSongs(const QStringList& paths) const;
+    void addSongs(const QStringList& paths) const;
     // Waits until the songs asked for are read and listed; false when that does not come.
-    bool Settle() const;
+    bool settle() const;
 
 private:
     std::unique_ptr<DialogAnswerer> answerer_;
