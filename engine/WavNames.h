@@ -39,7 +39,7 @@ public:
     explicit WavFolders(WavNames::ExistingFiles existing) : existing_(existing) {}
 
     bool replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
-    // As WavNames::For, in `folder`.
+    // As WavNames::nameFor, in `folder`.
     std::optional<QString> nameFor(const QString& folder, const QString& song);
 
 private:

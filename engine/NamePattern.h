@@ -1,0 +1,63 @@
+#pragma once
+// A WAV file's name from a pattern and its song's tags, one naming for the window and tunmill-decode:
+// "<album>/<track> - <title>" gives "Album/03 - Title". Placeholders: <title>, <artist>, <albumartist> (the
+// artist where it is empty), <album>, <track> (two digits: "3/12" gives "03"), <disc>, <year>, <genre>,
+// <filename> (the song's own name without its extension) and <folder> (the name of the song's folder). A "/" of
+// the pattern makes a folder.
+//
+// An empty field leaves no trace: it takes the separator text before it with it (after it, when it comes first),
+// an empty folder level is left out, and a pattern whose every field is empty for a song gives <filename>. Text
+// from tags never makes structure: "/" and control characters become "_", a name never starts with a dot, and
+// "." or ".." never become folders. With names for other devices, \ : * ? " < > | in tag text become "_" too,
+// names lose trailing dots and spaces, and the names that Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9)
+// get a "_" behind them. Each part of the path is at most 255 bytes, cut at a character boundary; the file's
+// part keeps room for ".wav".
+#include <QString>
+#include <QStringList>
+
+class NamePattern {
+public:
+    // What a song gives the placeholders.
+    struct Fields {
+        QString title;
+        QString artist;
+        QString albumArtist;
+        QString album;
+        QString track;
+        QString disc;
+        QString year;
+        QString genre;
+        QString fileName;  // the song's file name without its extension
+        QString folder;    // the name of the song's folder
+    };
+    // A name, and whether the rules for other devices changed it.
+    struct Name {
+        QString path;  // relative, "/" between folders, without ".wav"
+        bool changedForDevices = false;
+    };
+
+    static inline const QString DefaultPattern = QStringLiteral("<filename>");
+
+    explicit NamePattern(const QString& pattern = DefaultPattern, bool forDevices = true);
+
+    // The placeholders, as written in a pattern.
+    static QStringList placeholders();
+    // Empty when the pattern can be used; else why not (an unknown placeholder, or no placeholder at all).
+    static QString problem(const QString& pattern);
+
+    Name nameOf(const Fields& fields) const;
+
+    // `name` cut at a character boundary so that it and `suffix` take at most 255 bytes of UTF-8.
+    static QString fitted(const QString& name, const QString& suffix = {});
+
+private:
+    struct Piece {
+        QString text;         // literal text, or
+        QString placeholder;  // a placeholder's name
+    };
+    QString value(const Piece& piece, const Fields& fields, bool* changed) const;
+    QString cleaned(QString text, bool* changed) const;
+
+    QList<QList<Piece>> levels_;  // split at "/"
+    bool forDevices_;
+};

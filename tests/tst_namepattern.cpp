@@ -1,0 +1,132 @@
+// WAV names from a pattern and a song's tags: placeholders, empty fields, tag text that would make structure, the
+// rules for other devices, and lengths.
+#include "engine/NamePattern.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(NamePattern::Fields)
+
+namespace {
+
+NamePattern::Fields Tagged()
+{
+    return {QStringLiteral("Title"), QStringLiteral("Artist"), {}, QStringLiteral("Album"), QStringLiteral("3/12"),
+            QStringLiteral("1/2"), QStringLiteral("1999"), QStringLiteral("Rock"), QStringLiteral("01 track"),
+            QStringLiteral("Music")};
+}
+
+NamePattern::Fields Untagged()
+{
+    NamePattern::Fields fields;
+    fields.fileName = QStringLiteral("01 track");
+    fields.folder = QStringLiteral("Music");
+    return fields;
+}
+
+}  // namespace
+
+class NamePatternTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void names_data();
+    void names();
+    void lengths();
+    void problems();
+};
+
+void NamePatternTest::names_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("forDevices");
+    QTest::addColumn<NamePattern::Fields>("fields");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("changed");  // by the rules for other devices
+
+    const NamePattern::Fields tagged = Tagged();
+    NamePattern::Fields noTrack = tagged;
+    noTrack.track.clear();
+    NamePattern::Fields noArtist = tagged;
+    noArtist.artist.clear();
+    NamePattern::Fields twoDigits = tagged;
+    twoDigits.track = QStringLiteral("03");
+    NamePattern::Fields albumArtist = tagged;
+    albumArtist.albumArtist = QStringLiteral("Various");
+    NamePattern::Fields hostile = tagged;
+    hostile.title = QStringLiteral("AC/DC: Back? \"In\" <Black>*|");
+    NamePattern::Fields dots = tagged;
+    dots.title = QStringLiteral("..");
+    dots.album = QStringLiteral(".");
+    NamePattern::Fields hidden = tagged;
+    hidden.title = QStringLiteral(".hidden");
+    NamePattern::Fields reserved = tagged;
+    reserved.title = QStringLiteral("con");
+    reserved.album = QStringLiteral("Lpt1.live ");
+    NamePattern::Fields control = tagged;
+    control.title = QStringLiteral("a\tb\nc");
+    NamePattern::Fields latin1 = tagged;
+    latin1.title = QStringLiteral("Caf\u00e9 \u00dcber");
+    NamePattern::Fields zeroTrack = tagged;
+    zeroTrack.track = QStringLiteral("0");
+
+    QTest::newRow("default: the song's own name") << NamePattern::DefaultPattern << true << tagged << "01 track" << false;
+    QTest::newRow("album folder, track and title") << "<album>/<track> - <title>" << true << tagged << "Album/03 - Title" << false;
+    QTest::newRow("every placeholder") << "<artist>/<album> (<year>)/<disc>-<track> <title> [<genre>] <filename> <folder>"
+                                       << true << tagged << "Artist/Album (1999)/1-03 Title [Rock] 01 track Music" << false;
+    QTest::newRow("\"03\" stays 03") << "<track>" << true << twoDigits << "03" << false;
+    QTest::newRow("no track: no 00, no dangling separator") << "<track> - <title>" << true << noTrack << "Title" << false;
+    QTest::newRow("track 0 counts as none") << "<track>. <title>" << true << zeroTrack << "Title" << false;
+    QTest::newRow("empty field in the middle") << "<track> - <artist> - <title>" << true << noArtist << "03 - Title" << false;
+    QTest::newRow("empty at the end") << "<title>_<artist>" << true << noArtist << "Title" << false;
+    QTest::newRow("album artist falls back to the artist") << "<albumartist>" << true << tagged << "Artist" << false;
+    QTest::newRow("album artist") << "<albumartist>" << true << albumArtist << "Various" << false;
+    QTest::newRow("empty folder level left out") << "<artist>/<album>/<title>" << true << noArtist << "Album/Title" << false;
+    QTest::newRow("untagged: the file name") << "<artist> - <title>" << true << Untagged() << "01 track" << false;
+    QTest::newRow("untagged in folders: the file name alone") << "<album>/<title>" << true << Untagged() << "01 track" << false;
+    QTest::newRow("tag text makes no folders, devices") << "<title>" << true << hostile << "AC_DC_ Back_ _In_ _Black___" << true;
+    QTest::newRow("tag text makes no folders, this system") << "<title>" << false << hostile << "AC_DC: Back? \"In\" <Black>*|" << false;
+    QTest::newRow("\"..\" and \".\" are no names") << "<album>/<title>" << true << dots << "01 track" << false;
+    QTest::newRow("no hidden files") << "<title>" << true << hidden << "hidden" << false;
+    QTest::newRow("names Windows reserves") << "<album>/<title>" << true << reserved << "Lpt1_.live/con_" << true;
+    QTest::newRow("control characters") << "<title>" << true << control << "a_b_c" << false;
+    QTest::newRow("text beyond ASCII") << "<title>" << true << latin1 << "Caf\u00e9 \u00dcber" << false;
+    QTest::newRow("the song's folder") << "<folder>/<filename>" << true << tagged << "Music/01 track" << false;
+}
+
+void NamePatternTest::names()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, forDevices);
+    QFETCH(NamePattern::Fields, fields);
+    QFETCH(QString, name);
+    QFETCH(bool, changed);
+    const NamePattern::Name made = NamePattern(pattern, forDevices).nameOf(fields);
+    QCOMPARE(made.path, name);
+    QCOMPARE(made.changedForDevices, changed);
+}
+
+// Each part at most 255 bytes, cut between characters; the file's part keeps room for ".wav".
+void NamePatternTest::lengths()
+{
+    NamePattern::Fields fields = Tagged();
+    fields.album = QString(300, u'a');
+    fields.title = QString(300, u'\u00e9');  // two bytes each
+    const QStringList parts = NamePattern(QStringLiteral("<album>/<title>")).nameOf(fields).path.split(u'/');
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts[0], QString(255, u'a'));
+    QCOMPARE(parts[1], QString(125, u'\u00e9'));
+    QVERIFY((parts[1] + ".wav").toUtf8().size() <= 255);
+    // A character of four bytes is not split.
+    QCOMPARE(NamePattern::fitted(QString(60, u'x') + QString::fromUcs4(U"\U0001F3B5").repeated(60), ".wav").toUtf8().size(), 60 + 4 * 47);
+}
+
+void NamePatternTest::problems()
+{
+    QCOMPARE(NamePattern::problem(QStringLiteral("<album>/<track> - <title>")), QString());
+    QCOMPARE(NamePattern::problem(QStringLiteral("<titel>")), QStringLiteral("unknown placeholder <titel>"));
+    QCOMPARE(NamePattern::problem(QStringLiteral("song")), QStringLiteral("no placeholder"));
+    QCOMPARE(NamePattern::placeholders().size(), 10);
+}
+
+QTEST_GUILESS_MAIN(NamePatternTest)
+#include "tst_namepattern.moc"
