@@ -1,6 +1,7 @@
 // tunmill-decode -o FOLDER INPUT...: converts MP3 files into WAV files without a window.
 #include "cli/StopOnSignals.h"
 #include "engine/EnginePlayer.h"
+#include "engine/NamePattern.h"
 #include "engine/WavFormatNames.h"
 #include "engine/WavNames.h"
 #include "engine/library/DecoderNoise.h"
@@ -63,8 +64,23 @@ frames nest one inside the other, or whose compressed frames unpack past 64 KiB,
 than 64 KiB, or tags that would take a WAV file past the 4 GiB its header counts), the songs
 skipped, and the songs that failed, with their reasons.
 
+Names from tags: with --name PATTERN each WAV file is named from its song's tags (its
+ID3v2 tag, else its ID3v1 tag). Placeholders: <title>, <artist>, <albumartist> (the artist
+where it is empty), <album>, <track> (two digits: "3/12" gives 03), <disc>, <year>, <genre>,
+<filename> (the song's own name) and <folder> (the name of its folder). A "/" makes folders
+below FOLDER. An empty field takes the separator before it along (" - ", ". ", "_", " "), an
+empty folder level is left out, and a song without any of the fields keeps its own name.
+Text from tags never makes folders ("/" and control characters become "_"), names never
+start with a dot, and each part of a path is at most 255 bytes. Names are also made such
+that USB sticks and Windows accept them: \ : * ? " < > | in tag text become "_", trailing
+dots and spaces go, and the names Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9) get
+a "_" behind them; the summary says how many names this changed. --keep-characters leaves
+those characters in (names for this system only).
+
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
+  -n, --name PATTERN    WAV names from the songs' tags (default: <filename>)
+      --keep-characters names from tags for this system only (see above)
   -j, --jobs N          songs decoded side by side (default: the number of processors)
   -r, --recursive       folders given as INPUT with their subfolders
   -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
@@ -137,6 +153,8 @@ struct Options {
     WavFormat format = WavFormat::AsSong;
     bool copyTags = true;
     WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
+    QString namePattern = NamePattern::DefaultPattern;
+    bool namesForDevices = true;
     bool help = false;
     bool version = false;
     QString error;  // a usage error, in one line
@@ -151,11 +169,13 @@ Options parseArguments(const QStringList& arguments)
     const QCommandLineOption recursive(QStringList{QStringLiteral("r"), QStringLiteral("recursive")});
     const QCommandLineOption format({QStringLiteral("f"), QStringLiteral("format")}, {}, QStringLiteral("FORMAT"));
     const QCommandLineOption noTags(QStringLiteral("no-tags"));
+    const QCommandLineOption name({QStringLiteral("n"), QStringLiteral("name")}, {}, QStringLiteral("PATTERN"));
+    const QCommandLineOption keepCharacters(QStringLiteral("keep-characters"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, format, noTags, overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, overwrite, skipExisting, help, version});
     Options options;
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
         options.error = parser.errorText();
@@ -167,6 +187,12 @@ Options parseArguments(const QStringList& arguments)
     options.inputs = parser.positionalArguments();
     options.recursive = parser.isSet(recursive);
     options.copyTags = !parser.isSet(noTags);
+    options.namesForDevices = !parser.isSet(keepCharacters);
+    if (parser.isSet(name)) {
+        options.namePattern = parser.value(name);
+        if (const QString problem = NamePattern::problem(options.namePattern); !problem.isEmpty())
+            options.error = QStringLiteral("--name \"%1\": %2.").arg(options.namePattern, problem);
+    }
     if (parser.isSet(format)) {
         if (const std::optional<WavFormat> named = WavFormatNames::named(parser.value(format)))
             options.format = *named;
@@ -299,7 +325,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tunmill-decode: %s\n", native(problem).constData());
 
     // The output folder, and its subfolders for --recursive.
-    WavFolders names(options.existing);
+    WavFolders names(options.existing, NamePattern(options.namePattern, options.namesForDevices));
     const int jobCount = int(std::clamp<qsizetype>(songs.size(), 1, options.jobs));
     Progress progress(int(songs.size()), jobCount);
     QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
@@ -373,5 +399,8 @@ int main(int argc, char* argv[])
     section("Written without some of their tags:\n", report.noteLines(path));
     section("Skipped (the WAV file exists):\n", skipped);
     section("Failed:\n", problems + report.failureLines(path));
+    if (names.changedForDevices() > 0)
+        std::fprintf(stderr, "Names changed so that USB sticks and Windows accept them: %d (the first: %s)\n",
+                     names.changedForDevices(), native(names.changedExample()).constData());
     return problems.isEmpty() && report.failures().isEmpty() ? 0 : 1;
 }

@@ -1,5 +1,11 @@
 #include "engine/NamePattern.h"
 
+#include "engine/library/SongTags.h"
+#include "platform/core/NativePath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <QRegularExpression>
 
 namespace {
@@ -38,7 +44,7 @@ bool isReservedOnWindows(const QString& name)
 
 }  // namespace
 
-NamePattern::NamePattern(const QString& pattern, bool forDevices) : forDevices_(forDevices)
+NamePattern::NamePattern(const QString& pattern, bool forDevices) : pattern_(pattern), forDevices_(forDevices)
 {
     static const QRegularExpression placeholder(QStringLiteral("<([a-z]+)>"));
     for (const QString& level : pattern.split(u'/')) {
@@ -179,6 +185,37 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields) const
     parts.last() = fitted(parts.last(), QStringLiteral(".wav"));
     result.path = parts.join(u'/');
     return result;
+}
+
+bool NamePattern::usesTags() const
+{
+    for (const QList<Piece>& pieces : levels_)
+        for (const Piece& piece : pieces)
+            if (!piece.placeholder.isEmpty() && piece.placeholder != QLatin1StringView("filename")
+                && piece.placeholder != QLatin1StringView("folder"))
+                return true;
+    return false;
+}
+
+NamePattern::Fields NamePattern::fieldsOf(const QString& song, bool withTags)
+{
+    const QFileInfo file(song);
+    Fields fields;
+    fields.fileName = file.completeBaseName();
+    fields.folder = file.dir().dirName();
+    if (!withTags)
+        return fields;
+    const SongTags tags = SongTags::read(NativePath::toNative(song).toStdString());
+    const auto text = [](const std::string& utf8) { return QString::fromStdString(utf8); };
+    fields.title = text(tags.title);
+    fields.artist = text(tags.artist);
+    fields.albumArtist = text(tags.albumArtist);
+    fields.album = text(tags.album);
+    fields.track = tags.track > 0 ? QString::number(tags.track) : QString();
+    fields.disc = text(tags.disc);
+    fields.year = tags.year > 0 ? QString::number(tags.year) : QString();
+    fields.genre = text(tags.genre);
+    return fields;
 }
 
 QString NamePattern::fitted(const QString& name, const QString& suffix)

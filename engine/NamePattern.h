@@ -46,6 +46,13 @@ public:
     static QString problem(const QString& pattern);
 
     Name nameOf(const Fields& fields) const;
+    // The default: every song keeps its own name, as it is.
+    bool isDefault() const { return pattern_ == DefaultPattern; }
+    // Whether names need the songs' tags (else only their file and folder names).
+    bool usesTags() const;
+    // The fields of the song at `song`: its file and folder names, and with `withTags` its tags (ID3v2, else
+    // ID3v1).
+    static Fields fieldsOf(const QString& song, bool withTags);
 
     // `name` cut at a character boundary so that it and `suffix` take at most 255 bytes of UTF-8.
     static QString fitted(const QString& name, const QString& suffix = {});
@@ -58,6 +65,7 @@ private:
     QString value(const Piece& piece, const Fields& fields, bool* changed) const;
     QString cleaned(QString text, bool* changed) const;
 
+    QString pattern_;
     QList<QList<Piece>> levels_;  // split at "/"
     bool forDevices_;
 };

@@ -6,13 +6,14 @@
 #include "platform/core/Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 
 WavNames::WavNames(const QString& folder, ExistingFiles existing) : folder_(folder), existing_(existing) {}
 
-std::optional<QString> WavNames::nameFor(const QString& song)
+std::optional<QString> WavNames::nameFor(const QString& song, const QString& baseName)
 {
-    const QString name = Paths::wavFileName(song);
+    const QString name = baseName.isEmpty() ? Paths::wavFileName(song) : baseName + QStringLiteral(".wav");
     if (existing_ == ExistingFiles::Skip && !given_.contains(name) && NativePath::stat(QDir(folder_).filePath(name)).exists)
         return std::nullopt;
     QString candidate = name;
@@ -37,13 +38,32 @@ void WavNames::removeStaleParts(const QString& folder)
     }
 }
 
+NamePattern::Name WavFolders::patternName(const QString& song) const
+{
+    return pattern_.nameOf(NamePattern::fieldsOf(song, pattern_.usesTags()));
+}
+
+QString WavFolders::plannedPath(const QString& folder, const QString& song) const
+{
+    if (pattern_.isDefault())
+        return QDir(folder).filePath(Paths::wavFileName(song));
+    return QDir(folder).filePath(patternName(song).path + QStringLiteral(".wav"));
+}
+
 std::optional<QString> WavFolders::nameFor(const QString& folder, const QString& song)
 {
-    auto found = folders_.find(folder);
+    // The default names are the songs' own, byte for byte.
+    const NamePattern::Name name = pattern_.isDefault() ? NamePattern::Name{Paths::wavFileName(song).chopped(4), false} : patternName(song);
+    const QString planned = QDir(folder).filePath(name.path);
+    const QString target = QFileInfo(planned).path();
+    auto found = folders_.find(target);
     if (found == folders_.end()) {
-        QDir().mkpath(folder);
-        WavNames::removeStaleParts(folder);
-        found = folders_.emplace(folder, WavNames(folder, existing_)).first;
+        QDir().mkpath(target);
+        WavNames::removeStaleParts(target);
+        found = folders_.emplace(target, WavNames(target, existing_)).first;
     }
-    return found->second.nameFor(song);
+    std::optional<QString> given = found->second.nameFor(song, QFileInfo(planned).fileName());
+    if (given && name.changedForDevices && changedForDevices_++ == 0)
+        changedExample_ = QDir(folder).relativeFilePath(*given);
+    return given;
 }

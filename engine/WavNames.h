@@ -4,6 +4,8 @@
 // batch keeps existing files, the song's file is numbered past it (the engine numbers again past a file that
 // appears before the song is complete); or the song is skipped. Also clears a folder of the hidden files of
 // writers that no longer run.
+#include "engine/NamePattern.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -19,8 +21,8 @@ public:
 
     bool replaces() const { return existing_ == ExistingFiles::Replace; }
     // The WAV file's path for `song`, given once per song in the batch's order; none when the song is skipped, as
-    // its file exists.
-    std::optional<QString> nameFor(const QString& song);
+    // its file exists. `baseName`: the file's name without ".wav", by default the song's own.
+    std::optional<QString> nameFor(const QString& song, const QString& baseName = {});
 
     // Removes the hidden part files (of any song) in `folder` whose writing process has ended.
     static void removeStaleParts(const QString& folder);
@@ -36,13 +38,26 @@ private:
 // goes there.
 class WavFolders {
 public:
-    explicit WavFolders(WavNames::ExistingFiles existing) : existing_(existing) {}
+    explicit WavFolders(WavNames::ExistingFiles existing, const NamePattern& pattern = NamePattern())
+        : existing_(existing), pattern_(pattern)
+    {
+    }
 
     bool replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
-    // As WavNames::nameFor, in `folder`.
+    // The path the pattern gives `song` below `folder`, before any numbering.
+    QString plannedPath(const QString& folder, const QString& song) const;
+    // As WavNames::nameFor, below `folder` where the pattern puts the song.
     std::optional<QString> nameFor(const QString& folder, const QString& song);
+    // Of the names given: how many the rules for other devices changed, and the first of them.
+    int changedForDevices() const { return changedForDevices_; }
+    const QString& changedExample() const { return changedExample_; }
 
 private:
+    NamePattern::Name patternName(const QString& song) const;
+
     WavNames::ExistingFiles existing_;
+    NamePattern pattern_;
     std::map<QString, WavNames> folders_;
+    int changedForDevices_ = 0;
+    QString changedExample_;
 };

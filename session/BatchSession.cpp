@@ -2,11 +2,11 @@
 
 #include "engine/AudioEngine.h"
 #include "platform/core/NativePath.h"
-#include "platform/core/Paths.h"
 #include "session/EngineTexts.h"
 #include "songlist/SongList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ bool BatchSession::running() const
     return runner_.running();
 }
 
-bool BatchSession::start(const QString& folder, const Questions& ask, bool keepFolders)
+bool BatchSession::start(const QString& folder, const Questions& ask, bool keepFolders, const NamePattern& pattern)
 {
     if (running())
         return false;
@@ -47,9 +47,10 @@ bool BatchSession::start(const QString& folder, const Questions& ask, bool keepF
     WavNames::removeStaleParts(folder);
     // Nothing is replaced that the user has not said may be.
     WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
+    const WavFolders planned(existing, pattern);
     QStringList taken;  // below the folder; songs of one name share one existing file
     for (int row = 0; row < songs_.rowCount(); ++row) {
-        const QString wav = QDir(outputFolder(row)).filePath(Paths::wavFileName(songs_.path(row)));
+        const QString wav = planned.plannedPath(outputFolder(row), songs_.path(row));
         if (NativePath::stat(wav).isFile)
             taken << QDir(folder).relativeFilePath(wav);
     }
@@ -64,7 +65,7 @@ bool BatchSession::start(const QString& folder, const Questions& ask, bool keepF
     if (storage.isValid() && storage.bytesAvailable() < songs_.totalBytes()
         && !ask.shortOfSpace(songs_.totalBytes(), storage.bytesAvailable()))
         return false;
-    names_.emplace(existing);
+    names_.emplace(existing, pattern);
     report_ = {};
     started_.clear();
     nextRow_ = songsStarted_ = 0;
@@ -104,7 +105,7 @@ std::optional<DecodeBatch::Song> BatchSession::nextSong(int job, int number)
             ++songsStarted_;
             report_.addSkipped(song);
             keptSeconds_ += songs_.seconds(row);
-            songs_.setStatus(row, tr("Skipped: %1 exists").arg(Paths::wavFileName(song)));
+            songs_.setStatus(row, tr("Skipped: %1 exists").arg(QFileInfo(names_->plannedPath(outputFolder(row), song)).fileName()));
             continue;
         }
         songs_.setStatus(row, {});

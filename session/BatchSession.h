@@ -47,8 +47,8 @@ public:
     int jobs() const { return runner_.jobs(); }
     // Starts decoding the list into `folder` (with `keepFolders`, songs found by a folder scan go into the same
     // subfolders below it): false when a question was answered with no batch (or a batch runs already). Throws
-    // EngineError when an engine cannot start; the batch has then ended.
-    bool start(const QString& folder, const Questions& ask, bool keepFolders = false);
+    // EngineError when an engine cannot start; the batch has then ended. `pattern` names the WAV files.
+    bool start(const QString& folder, const Questions& ask, bool keepFolders = false, const NamePattern& pattern = NamePattern());
     bool running() const;
     // The songs being decoded leave no file and keep their rows; the batch ends.
     void stop();

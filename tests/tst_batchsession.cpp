@@ -108,6 +108,7 @@ private slots:
     void twoEnginesSettleRowsInListOrder();
     void twoEnginesWithNothingToDecodeEndOnce();
     void keepFolderStructure();
+    void namePatternNamesTheFiles();
     void shortOfSpaceAsksFirst();
     void secondsLeft_data();
     void secondsLeft();
@@ -433,6 +434,33 @@ void BatchSessionTest::keepFolderStructure()
         files << QDir(out.path()).relativeFilePath(it.next());
     files.sort();
     QCOMPARE(files, (QStringList{"b.wav", "c.wav", "x/a.wav", "y/a (2).wav", "y/a.wav"}));
+}
+
+// A name pattern places the files and is what the existing-files question and the numbering look at; a song's
+// folder level comes below the kept folder structure.
+void BatchSessionTest::namePatternNamesTheFiles()
+{
+    QTemporaryDir out;
+    SongList list;
+    QCOMPARE(list.addFile(songPath("x/a.mp3"), dir_.path()), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("a.mp3")), SongList::Added::Yes);
+    QCOMPARE(list.addFile(songPath("b.mp3")), SongList::Added::Yes);
+    const QString folder = QFileInfo(dir_.path()).fileName();
+    QVERIFY(QDir(out.path()).mkpath(folder));
+    Fixtures::writeFile(out.filePath(folder + "/a.wav"), "old");
+    ScriptedEngine engine;
+    BatchSession session(list, {&engine});
+    QSignalSpy finished(&session, &BatchSession::finished);
+    QStringList asked;
+    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), true,
+                          NamePattern(QStringLiteral("<folder>/<filename>"))));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(asked, QStringList{folder + "/a.wav"});
+    QStringList files;
+    for (QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(out.path()).relativeFilePath(it.next());
+    files.sort();
+    QCOMPARE(files, (QStringList{folder + "/a (2).wav", folder + "/a.wav", folder + "/b.wav", "x/x/a.wav"}));
 }
 
 // WAV files that need more than the folder's free space: asked before anything is written; No is no batch.

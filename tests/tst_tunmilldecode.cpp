@@ -5,6 +5,7 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void formatChangeIsConverted();
     void namesThatAreNotUtf8AreKept();
     void twoRunsIntoOneFolderLoseNothing();
+    void namesFromTags();
 
 private:
     struct Run {
@@ -530,6 +532,44 @@ void TunmillDecodeTest::twoRunsIntoOneFolderLoseNothing()
     QVERIFY2(errors.contains("Written under a numbered name") && errors.contains("-> song (2).wav"), qPrintable(errors));
     // Each song in a WAV file of its own: one is stereo, the other mono.
     QCOMPARE(Fixtures::readWav(out.filePath("song.wav")).channels + Fixtures::readWav(out.filePath("song (2).wav")).channels, 3);
+}
+
+// --name with --recursive: ID3v2, ID3v1 and no tags; tag text that would make folders or that other devices refuse;
+// the songs' kept folders; --keep-characters.
+void TunmillDecodeTest::namesFromTags()
+{
+    QTemporaryDir in, out;
+    QVERIFY(QDir(in.path()).mkpath("sub"));
+    const QByteArray sound = Fixtures::readFile(songs_.filePath("mono.mp3"));
+    const auto text = [](const char* id, const QByteArray& value) { return Fixtures::id3v2Frame(id, '\3' + value, 4); };
+    Fixtures::writeFile(in.filePath("a.mp3"), Fixtures::id3v2Tag(text("TIT2", "AC/DC: Back? \"In\"") + text("TPE1", "Band")
+                                                                    + text("TALB", "Live") + text("TRCK", "3/12"), 4) + sound);
+    Fixtures::writeFile(in.filePath("sub/b.mp3"), sound + Fixtures::id3v1("Second", "Band", "Live", "1999", {}, 4));
+    Fixtures::writeFile(in.filePath("sub/c.mp3"), sound);
+    const QString pattern = QStringLiteral("<album>/<track> - <title>");
+
+    Run run = decode({"-r", "--name", pattern, "-o", out.filePath("usb"), in.path()});
+    QCOMPARE(run.exitCode, 0);
+    const auto written = [&](const QString& folder) {
+        QStringList files;
+        QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << QDir(folder).relativeFilePath(found.next());
+        files.sort();
+        return files;
+    };
+    QCOMPARE(written(out.filePath("usb")), (QStringList{"Live/03 - AC_DC_ Back_ _In_.wav", "sub/Live/04 - Second.wav", "sub/c.wav"}));
+    QVERIFY2(run.errors.contains("Names changed so that USB sticks and Windows accept them: 1 (the first: Live/03 - AC_DC_ Back_ _In_.wav)"),
+             qPrintable(run.errors));
+
+    run = decode({"-r", "--name", pattern, "--keep-characters", "-o", out.filePath("here"), in.path()});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(written(out.filePath("here")), (QStringList{"Live/03 - AC_DC: Back? \"In\".wav", "sub/Live/04 - Second.wav", "sub/c.wav"}));
+    QVERIFY(!run.errors.contains("Names changed"));
+
+    run = decode({"--name", "<titel>", "-o", out.filePath("none"), in.path()});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains("--name \"<titel>\": unknown placeholder <titel>."), qPrintable(run.errors));
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)

@@ -4,6 +4,7 @@
 
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
+#include <taglib/tpropertymap.h>
 #include <taglib/tstring.h>
 #include <taglib/wavfile.h>
 
@@ -52,6 +53,13 @@ SongTags SongTags::read(const std::string& path)
     tags.genre = field(tag->genre(), "genre", &tags.leftOut);
     tags.year = tag->year();
     tags.track = tag->track();
+    const TagLib::PropertyMap properties = file.properties();
+    const auto first = [&](const char* key) {
+        const TagLib::StringList values = properties[key];
+        return values.isEmpty() ? std::string() : field(values.front(), key, &tags.leftOut);
+    };
+    tags.albumArtist = first("ALBUMARTIST");
+    tags.disc = first("DISCNUMBER");
     return tags;
 }
 

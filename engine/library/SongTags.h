@@ -17,6 +17,9 @@ struct SongTags {
     std::string genre;
     unsigned year = 0;
     unsigned track = 0;
+    // Read for names only (not written into WAV files): the album's artist and the disc ("1/2").
+    std::string albumArtist;
+    std::string disc;
     // What of the song's tags was left out, and why.
     std::vector<std::string> leftOut;
 
