@@ -93,6 +93,8 @@ QString sections(const BatchReport& report, bool all)
         section(QCoreApplication::translate("BatchBoxes", "Written without some of their tags (%1):"), report.noteLines(name), all),
         section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
         section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.failureLines(name), all),
+        section(QCoreApplication::translate("BatchBoxes", "Named so that USB sticks and Windows accept them (%1):"),
+                report.namesChangedForDevices(), all),
     };
     parts.removeAll(QString());
     return parts.join(QStringLiteral("\n\n"));

@@ -70,7 +70,9 @@ void MainWindow::applyOptions(const DecodeOptions& options)
 
 void MainWindow::editOptions()
 {
-    optionsDialog_->fill(options_);
+    // The pattern's preview names the selected song, or the first.
+    const std::optional<int> row = songView->selectedRow();
+    optionsDialog_->fill(options_, songs.rowCount() > 0 ? songs.path(row.value_or(0)) : QString());
     if (optionsDialog_->exec() != QDialog::Accepted)
         return;
     const DecodeOptions chosen = optionsDialog_->chosen();
@@ -349,7 +351,8 @@ void MainWindow::decodeAll()
     progressPanel->batchBegins();
     // An engine that cannot start ends the batch; the guard shows why.
     auto abandon = qScopeGuard([this] { progressPanel->batchEnds(); });
-    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace}, options_.keepFolderStructure))
+    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace}, options_.keepFolderStructure,
+                     options_.pattern()))
         abandon.dismiss();
 }
 

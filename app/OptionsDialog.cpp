@@ -8,6 +8,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
@@ -26,6 +28,18 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     includeSubfoldersBox->setObjectName(QStringLiteral("includeSubfoldersBox"));
     keepFolderStructureBox = new QCheckBox(tr("&Keep the folder structure below the output folder"), this);
     keepFolderStructureBox->setObjectName(QStringLiteral("keepFolderStructureBox"));
+    namePatternEdit = new QLineEdit(this);
+    namePatternEdit->setObjectName(QStringLiteral("namePatternEdit"));
+    namePatternEdit->setToolTip(NamePattern::placeholders().join(u' '));
+    namePatternEdit->setAccessibleDescription(tr("How the WAV files are named; a slash makes a folder"));
+    namesForDevicesBox = new QCheckBox(tr("Names that &USB sticks and Windows accept"), this);
+    namesForDevicesBox->setObjectName(QStringLiteral("namesForDevicesBox"));
+    namePreview = new QLabel(this);
+    namePreview->setObjectName(QStringLiteral("namePreview"));
+    namePreview->setTextFormat(Qt::PlainText);
+    namePreview->setWordWrap(true);
+    connect(namePatternEdit, &QLineEdit::textChanged, this, [this] { showPreview(); });
+    connect(namesForDevicesBox, &QCheckBox::toggled, this, [this] { showPreview(); });
 
     auto* wavFiles = new QGroupBox(tr("WAV Files"), this);
     auto* wavLayout = new QFormLayout(wavFiles);
@@ -33,24 +47,33 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     formatLabel->setBuddy(formatBox);
     wavLayout->addRow(formatLabel, formatBox);
     wavLayout->addRow(copyTagsBox);
+    auto* nameLabel = new QLabel(tr("&Names:"), wavFiles);
+    nameLabel->setBuddy(namePatternEdit);
+    wavLayout->addRow(nameLabel, namePatternEdit);
+    wavLayout->addRow(QString(), namePreview);
+    wavLayout->addRow(namesForDevicesBox);
     auto* folders = new QGroupBox(tr("Folders"), this);
     auto* folderLayout = new QVBoxLayout(folders);
     folderLayout->addWidget(includeSubfoldersBox);
     folderLayout->addWidget(keepFolderStructureBox);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->setObjectName(QStringLiteral("optionsButtons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->setObjectName(QStringLiteral("optionsButtons"));
+    connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wavFiles);
     layout->addWidget(folders);
-    layout->addWidget(buttons);
+    layout->addWidget(buttons_);
 }
 
-void OptionsDialog::fill(const DecodeOptions& options)
+void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSong)
 {
+    previewSong_ = previewSong;
+    namePatternEdit->setText(options.namePattern);
+    namesForDevicesBox->setChecked(options.namesForDevices);
+    showPreview();
     formatBox->setCurrentIndex(int(options.format));
     copyTagsBox->setChecked(options.copyTags);
     includeSubfoldersBox->setChecked(options.includeSubfolders);
@@ -60,5 +83,23 @@ void OptionsDialog::fill(const DecodeOptions& options)
 DecodeOptions OptionsDialog::chosen() const
 {
     return {WavFormat(formatBox->currentIndex()), copyTagsBox->isChecked(), includeSubfoldersBox->isChecked(),
-            keepFolderStructureBox->isChecked()};
+            keepFolderStructureBox->isChecked(), namePatternEdit->text(), namesForDevicesBox->isChecked()};
+}
+
+// The name the pattern gives the preview song, or what is wrong with the pattern; OK waits for a usable one.
+void OptionsDialog::showPreview()
+{
+    const QString pattern = namePatternEdit->text();
+    const QString problem = NamePattern::problem(pattern);
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
+    if (!problem.isEmpty()) {
+        namePreview->setText(tr("Not a name pattern: %1. Placeholders: %2").arg(problem, NamePattern::placeholders().join(u' ')));
+        return;
+    }
+    if (previewSong_.isEmpty()) {
+        namePreview->setText(tr("Placeholders: %1").arg(NamePattern::placeholders().join(u' ')));
+        return;
+    }
+    const NamePattern named(pattern, namesForDevicesBox->isChecked());
+    namePreview->setText(tr("For example: %1").arg(named.nameOf(NamePattern::fieldsOf(previewSong_, named.usesTags())).path + QStringLiteral(".wav")));
 }

@@ -1,12 +1,16 @@
 #pragma once
-// Tools > Options: the WAV files' format, the tags, and the folder choices of decoding, shown as they are and
-// handed back when the user confirms them.
+// Tools > Options: the WAV files' format, the tags, their names, and the folder choices of decoding, shown as
+// they are and handed back when the user confirms them. The name pattern shows at once the name it gives a song
+// of the list.
 #include "session/DecodeOptions.h"
 
 #include <QDialog>
 
 class QCheckBox;
+class QDialogButtonBox;
 class QComboBox;
+class QLabel;
+class QLineEdit;
 
 class OptionsDialog : public QDialog {
     Q_OBJECT
@@ -14,12 +18,22 @@ class OptionsDialog : public QDialog {
 public:
     explicit OptionsDialog(QWidget* parent = nullptr);
 
-    // Sets the controls to `options` (before the dialog is shown); Chosen reads them back.
-    void fill(const DecodeOptions& options);
+    // Sets the controls to `options` (before the dialog is shown); chosen() reads them back. `previewSong`: the
+    // song whose name the pattern's preview shows, or none.
+    void fill(const DecodeOptions& options, const QString& previewSong = {});
     DecodeOptions chosen() const;
 
     QComboBox* formatBox = nullptr;
     QCheckBox* copyTagsBox = nullptr;
     QCheckBox* includeSubfoldersBox = nullptr;
     QCheckBox* keepFolderStructureBox = nullptr;
+    QLineEdit* namePatternEdit = nullptr;
+    QCheckBox* namesForDevicesBox = nullptr;
+    QLabel* namePreview = nullptr;
+
+private:
+    void showPreview();
+
+    QDialogButtonBox* buttons_ = nullptr;
+    QString previewSong_;
 };

@@ -72,7 +72,7 @@ below FOLDER. An empty field takes the separator before it along (" - ", ". ", "
 empty folder level is left out, and a song without any of the fields keeps its own name.
 Text from tags never makes folders ("/" and control characters become "_"), names never
 start with a dot, and each part of a path is at most 255 bytes. Names are also made such
-that USB sticks and Windows accept them: \ : * ? " < > | in tag text become "_", trailing
+that USB sticks and Windows accept them: \ : * ? " < > | in names become "_", trailing
 dots and spaces go, and the names Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9) get
 a "_" behind them; the summary says how many names this changed. --keep-characters leaves
 those characters in (names for this system only).
@@ -399,8 +399,8 @@ int main(int argc, char* argv[])
     section("Written without some of their tags:\n", report.noteLines(path));
     section("Skipped (the WAV file exists):\n", skipped);
     section("Failed:\n", problems + report.failureLines(path));
-    if (names.changedForDevices() > 0)
-        std::fprintf(stderr, "Names changed so that USB sticks and Windows accept them: %d (the first: %s)\n",
-                     names.changedForDevices(), native(names.changedExample()).constData());
+    if (const QStringList& changed = names.changedForDevices(); !changed.isEmpty())
+        std::fprintf(stderr, "Names changed so that USB sticks and Windows accept them: %lld (the first: %s)\n",
+                     qlonglong(changed.size()), native(changed.first()).constData());
     return problems.isEmpty() && report.failures().isEmpty() ? 0 : 1;
 }

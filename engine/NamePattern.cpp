@@ -83,22 +83,16 @@ QString NamePattern::problem(const QString& pattern)
     return any ? QString() : QStringLiteral("no placeholder");
 }
 
-QString NamePattern::cleaned(QString text, bool* changed) const
+QString NamePattern::cleaned(QString text)
 {
-    // Structure and control characters, on every system.
+    // Tag text makes no folders, and carries no control characters.
     for (QChar& c : text)
         if (c == u'/' || c.category() == QChar::Other_Control)
             c = u'_';
-    if (forDevices_) {
-        static const QRegularExpression foreign(QStringLiteral("[\\\\:*?\"<>|]"));
-        const QString before = text;
-        text.replace(foreign, QStringLiteral("_"));
-        *changed = *changed || text != before;
-    }
     return text;
 }
 
-QString NamePattern::value(const Piece& piece, const Fields& fields, bool* changed) const
+QString NamePattern::value(const Piece& piece, const Fields& fields) const
 {
     const QString& name = piece.placeholder;
     // The song's own names are names on this system already.
@@ -123,7 +117,7 @@ QString NamePattern::value(const Piece& piece, const Fields& fields, bool* chang
         tag = fields.year;
     else if (name == QLatin1StringView("genre"))
         tag = fields.genre;
-    return cleaned(tag.trimmed(), changed);
+    return cleaned(tag.trimmed());
 }
 
 NamePattern::Name NamePattern::nameOf(const Fields& fields) const
@@ -136,7 +130,7 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields) const
         QStringList texts;
         QList<bool> kept;
         for (const Piece& piece : pieces) {
-            texts << (piece.placeholder.isEmpty() ? piece.text : value(piece, fields, &result.changedForDevices));
+            texts << (piece.placeholder.isEmpty() ? piece.text : value(piece, fields));
             kept << true;
         }
         // An empty field takes the separator before it along, or the one after it when none comes before.
@@ -164,7 +158,9 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields) const
         while (part.startsWith(u'.'))
             part.remove(0, 1);
         if (forDevices_) {
+            static const QRegularExpression foreign(QStringLiteral("[\\\\:*?\"<>|]"));
             const QString before = part;
+            part.replace(foreign, QStringLiteral("_"));
             while (part.endsWith(u'.') || part.endsWith(u' '))
                 part.chop(1);
             if (isReservedOnWindows(part))

@@ -8,7 +8,7 @@
 // An empty field leaves no trace: it takes the separator text before it with it (after it, when it comes first),
 // an empty folder level is left out, and a pattern whose every field is empty for a song gives <filename>. Text
 // from tags never makes structure: "/" and control characters become "_", a name never starts with a dot, and
-// "." or ".." never become folders. With names for other devices, \ : * ? " < > | in tag text become "_" too,
+// "." or ".." never become folders. With names for other devices, \ : * ? " < > | in names become "_" too,
 // names lose trailing dots and spaces, and the names that Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9)
 // get a "_" behind them. Each part of the path is at most 255 bytes, cut at a character boundary; the file's
 // part keeps room for ".wav".
@@ -62,8 +62,8 @@ private:
         QString text;         // literal text, or
         QString placeholder;  // a placeholder's name
     };
-    QString value(const Piece& piece, const Fields& fields, bool* changed) const;
-    QString cleaned(QString text, bool* changed) const;
+    QString value(const Piece& piece, const Fields& fields) const;
+    static QString cleaned(QString text);
 
     QString pattern_;
     QList<QList<Piece>> levels_;  // split at "/"

@@ -63,7 +63,7 @@ std::optional<QString> WavFolders::nameFor(const QString& folder, const QString&
         found = folders_.emplace(target, WavNames(target, existing_)).first;
     }
     std::optional<QString> given = found->second.nameFor(song, QFileInfo(planned).fileName());
-    if (given && name.changedForDevices && changedForDevices_++ == 0)
-        changedExample_ = QDir(folder).relativeFilePath(*given);
+    if (given && name.changedForDevices)
+        changedForDevices_ << QDir(folder).relativeFilePath(*given);
     return given;
 }

@@ -48,9 +48,8 @@ public:
     QString plannedPath(const QString& folder, const QString& song) const;
     // As WavNames::nameFor, below `folder` where the pattern puts the song.
     std::optional<QString> nameFor(const QString& folder, const QString& song);
-    // Of the names given: how many the rules for other devices changed, and the first of them.
-    int changedForDevices() const { return changedForDevices_; }
-    const QString& changedExample() const { return changedExample_; }
+    // The names given (below the folder) that the rules for other devices changed.
+    const QStringList& changedForDevices() const { return changedForDevices_; }
 
 private:
     NamePattern::Name patternName(const QString& song) const;
@@ -58,6 +57,5 @@ private:
     WavNames::ExistingFiles existing_;
     NamePattern pattern_;
     std::map<QString, WavNames> folders_;
-    int changedForDevices_ = 0;
-    QString changedExample_;
+    QStringList changedForDevices_;
 };

@@ -25,6 +25,9 @@ public:
     void addSkipped(const QString& song);
     // The songs the batch was given, written or not.
     void setSongCount(int songs) { songCount_ = songs; }
+    // The WAV names (below the output folder) that were changed so that other devices accept them.
+    void setNamesChangedForDevices(const QStringList& names) { namesChangedForDevices_ = names; }
+    const QStringList& namesChangedForDevices() const { return namesChangedForDevices_; }
 
     // Songs that ended, written or failed.
     int finished() const { return written_ + int(failures_.size()); }
@@ -45,6 +48,7 @@ public:
     QStringList renameLines(const NameOf& name, const QString& arrow) const;
 
 private:
+    QStringList namesChangedForDevices_;
     int written_ = 0;
     int songCount_ = 0;
     bool stopped_ = false;

@@ -203,6 +203,7 @@ std::optional<qint64> BatchSession::secondsLeft(const Seconds& progress, qint64 
 
 void BatchSession::finish()
 {
+    report_.setNamesChangedForDevices(names_->changedForDevices());
     names_.reset();
     report_.setSongCount(report_.written() + songs_.rowCount());
     emit finished();

@@ -10,6 +10,8 @@ const QString FormatKey = QStringLiteral("Batch/WavFormat");
 const QString CopyTagsKey = QStringLiteral("Batch/CopyTags");
 const QString SubfoldersKey = QStringLiteral("Scan/Subfolders");
 const QString KeepFoldersKey = QStringLiteral("Batch/KeepFolderStructure");
+const QString NamePatternKey = QStringLiteral("Batch/NamePattern");
+const QString NamesForDevicesKey = QStringLiteral("Batch/NamesForDevices");
 
 }  // namespace
 
@@ -21,6 +23,10 @@ DecodeOptions DecodeOptions::load()
     options.copyTags = settings.value(CopyTagsKey, options.copyTags).toBool();
     options.includeSubfolders = settings.value(SubfoldersKey, options.includeSubfolders).toBool();
     options.keepFolderStructure = settings.value(KeepFoldersKey, options.keepFolderStructure).toBool();
+    // A pattern that cannot be used (edited by hand) gives the default names.
+    if (const QString pattern = settings.value(NamePatternKey).toString(); NamePattern::problem(pattern).isEmpty())
+        options.namePattern = pattern;
+    options.namesForDevices = settings.value(NamesForDevicesKey, options.namesForDevices).toBool();
     return options;
 }
 
@@ -31,4 +37,6 @@ void DecodeOptions::save() const
     settings.setValue(CopyTagsKey, copyTags);
     settings.setValue(SubfoldersKey, includeSubfolders);
     settings.setValue(KeepFoldersKey, keepFolderStructure);
+    settings.setValue(NamePatternKey, namePattern);
+    settings.setValue(NamesForDevicesKey, namesForDevices);
 }

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QScopeGuard>
 #include <QUrl>
@@ -47,6 +48,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void namePatternPreviewIsThePathWritten();
 
     void threeSongsInTurn();
     void emptyList();
@@ -168,6 +170,37 @@ QByteArray BatchDecodeTest::referenceSamples(const QString& song)
     if (QProcess::execute("mpg123", {"-q", "-w", wav, song}) != 0)
         return {};
     return Fixtures::readWav(wav).data;
+}
+
+// Tools > Options shows the name the pattern gives the selected song as it is typed, and that is the file the batch
+// writes; a pattern with an unknown placeholder cannot be confirmed.
+void BatchDecodeTest::namePatternPreviewIsThePathWritten()
+{
+    app_.start();
+    app_.addSongs({songPath("a.mp3")});
+    QStringList previews;
+    bool refused = false;
+    app_.answerer().answer([&](QDialog* dialog) {
+        auto* options = qobject_cast<OptionsDialog*>(dialog);
+        if (options == nullptr)
+            return false;
+        auto* ok = options->findChild<QDialogButtonBox*>("optionsButtons")->button(QDialogButtonBox::Ok);
+        options->namePatternEdit->setText("<titel>");
+        refused = !ok->isEnabled();
+        options->namePatternEdit->setText("<folder>/<track> <filename>: copy");
+        previews << options->namePreview->text();
+        options->namesForDevicesBox->setChecked(false);
+        previews << options->namePreview->text();
+        QMetaObject::invokeMethod(ok, &QAbstractButton::click, Qt::QueuedConnection);
+        return true;
+    });
+    QVERIFY(app_.trigger("optionsAction"));
+    QVERIFY(refused);
+    const QString folder = QFileInfo(songPath("a.mp3")).dir().dirName();
+    QCOMPARE(previews, (QStringList{"For example: " + folder + "/a_ copy.wav", "For example: " + folder + "/a: copy.wav"}));
+    QTemporaryDir out;
+    runBatch({}, out.path(), {}, {"Close"});
+    QVERIFY(QFileInfo(out.filePath(previews.last().mid(int(qstrlen("For example: "))))).size() > 44);
 }
 
 void BatchDecodeTest::threeSongsInTurn()

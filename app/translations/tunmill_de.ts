@@ -103,6 +103,10 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
 Überschreiben, beide behalten (die neuen Dateien erhalten nummerierte Namen) oder die Titel überspringen?</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Named so that USB sticks and Windows accept them (%1):</source>
+        <translation>So benannt, dass USB-Sticks und Windows sie annehmen (%1):</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgressPanel</name>
@@ -612,6 +616,30 @@ Anlegen?</translation>
     <message>
         <source>Folders</source>
         <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>How the WAV files are named; a slash makes a folder</source>
+        <translation>Wie die WAV-Dateien heißen; ein Schrägstrich legt einen Ordner an</translation>
+    </message>
+    <message>
+        <source>Names that &amp;USB sticks and Windows accept</source>
+        <translation>Namen, die USB-Sticks und &amp;Windows annehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Names:</source>
+        <translation>&amp;Namen:</translation>
+    </message>
+    <message>
+        <source>Not a name pattern: %1. Placeholders: %2</source>
+        <translation>Kein Namensmuster: %1. Platzhalter: %2</translation>
+    </message>
+    <message>
+        <source>Placeholders: %1</source>
+        <translation>Platzhalter: %1</translation>
+    </message>
+    <message>
+        <source>For example: %1</source>
+        <translation>Zum Beispiel: %1</translation>
     </message>
 </context>
 <context>
