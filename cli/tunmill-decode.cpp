@@ -329,6 +329,7 @@ int main(int argc, char* argv[])
     const int jobCount = int(std::clamp<qsizetype>(songs.size(), 1, options.jobs));
     Progress progress(int(songs.size()), jobCount);
     QList<std::optional<DecodeBatch::Outcome>> outcomes(songs.size());
+    QStringList plannedNames(songs.size());  // each WAV file's name before any numbering
     QStringList skipped;
     const std::vector<std::unique_ptr<EnginePlayer>> writers = BatchJobs::newWavWriters(jobCount);
     for (const std::unique_ptr<EnginePlayer>& writer : writers)
@@ -360,8 +361,10 @@ int main(int argc, char* argv[])
                 songOfJob[job] = next;
                 const InputSong& song = songs[next++];
                 const QString folder = song.subfolder.isEmpty() ? output : QDir(output).filePath(song.subfolder);
-                if (const std::optional<QString> wav = names.nameFor(folder, song.path))
+                if (const std::optional<QString> wav = names.nameFor(folder, song.path)) {
+                    plannedNames[songOfJob[job]] = names.plannedName(*wav);
                     return DecodeBatch::Song{song.path, *wav, names.replaces()};
+                }
                 skipped << song.path;
                 progress.songSkipped();
             }
@@ -374,9 +377,9 @@ int main(int argc, char* argv[])
     const int status = app.exec();
 
     BatchReport report;
-    for (const std::optional<DecodeBatch::Outcome>& outcome : outcomes)
-        if (outcome)
-            report.add(*outcome);
+    for (qsizetype song = 0; song < outcomes.size(); ++song)
+        if (outcomes[song])
+            report.add(*outcomes[song], plannedNames[song]);
     if (!songs.isEmpty())
         std::fprintf(stderr, "Converted %lld of %lld song(s).\n", qlonglong(report.written()), qlonglong(songs.size()));
     if (status == 2)  // the engine could not be started; said so

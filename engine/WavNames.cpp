@@ -63,6 +63,8 @@ std::optional<QString> WavFolders::nameFor(const QString& folder, const QString&
         found = folders_.emplace(target, WavNames(target, existing_)).first;
     }
     std::optional<QString> given = found->second.nameFor(song, QFileInfo(planned).fileName());
+    if (given)
+        plannedNames_.insert(*given, QFileInfo(planned).fileName() + QStringLiteral(".wav"));
     if (given && name.changedForDevices)
         changedForDevices_ << QDir(folder).relativeFilePath(*given);
     return given;

@@ -6,6 +6,7 @@
 // writers that no longer run.
 #include "engine/NamePattern.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,8 @@ public:
     QString plannedPath(const QString& folder, const QString& song) const;
     // As WavNames::nameFor, below `folder` where the pattern puts the song.
     std::optional<QString> nameFor(const QString& folder, const QString& song);
+    // The name a path that nameFor gave was planned to have, before any numbering.
+    QString plannedName(const QString& given) const { return plannedNames_.value(given); }
     // The names given (below the folder) that the rules for other devices changed.
     const QStringList& changedForDevices() const { return changedForDevices_; }
 
@@ -58,4 +61,5 @@ private:
     NamePattern pattern_;
     std::map<QString, WavNames> folders_;
     QStringList changedForDevices_;
+    QHash<QString, QString> plannedNames_;
 };

@@ -3,7 +3,7 @@
 #include "platform/core/Paths.h"
 #include "session/EngineTexts.h"
 
-void BatchReport::add(const Outcome& outcome)
+void BatchReport::add(const Outcome& outcome, const QString& plannedName)
 {
     if (outcome.stopped) {
         stopped_ = true;
@@ -18,7 +18,7 @@ void BatchReport::add(const Outcome& outcome)
         damaged_ << outcome;
     if (!outcome.note.isEmpty())
         noted_ << outcome;
-    if (Paths::fileNamePart(outcome.output) != Paths::wavFileName(outcome.song))
+    if (Paths::fileNamePart(outcome.output) != (plannedName.isEmpty() ? Paths::wavFileName(outcome.song) : plannedName))
         renames_ << Renamed{outcome.song, outcome.output};
 }
 

@@ -21,7 +21,9 @@ public:
     // How a song's path is named in a line (its file name, or its whole path).
     using NameOf = std::function<QString(const QString& path)>;
 
-    void add(const Outcome& outcome);
+    // `plannedName`: the WAV file's name before any numbering (by default the song's own name with ".wav"); a
+    // file written under another name is reported as renamed.
+    void add(const Outcome& outcome, const QString& plannedName = {});
     void addSkipped(const QString& song);
     // The songs the batch was given, written or not.
     void setSongCount(int songs) { songCount_ = songs; }

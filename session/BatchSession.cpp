@@ -110,7 +110,8 @@ std::optional<DecodeBatch::Song> BatchSession::nextSong(int job, int number)
         }
         songs_.setStatus(row, {});
         jobs_[job] = {number, 0};
-        started_.push_back({jobs_[job].startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.seconds(row), std::nullopt});
+        started_.push_back({jobs_[job].startedId, QPersistentModelIndex(songs_.index(row, 0)), songs_.seconds(row), std::nullopt,
+                            names_->plannedName(*output)});
         ++songsStarted_;
         // Songs started so far plus the rows after this one: right also when the list changes.
         emit songStarted(job, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
@@ -138,7 +139,7 @@ void BatchSession::settle(const DecodeBatch::Outcome& outcome)
 {
     const Started song = started_.front();
     started_.pop_front();
-    report_.add(outcome);
+    report_.add(outcome, song.plannedName);
     if (outcome.stopped)
         return;
     if (!song.row.isValid()) {

@@ -89,6 +89,7 @@ private:
         QPersistentModelIndex row;
         qint32 seconds = 0;
         std::optional<DecodeBatch::Outcome> outcome;
+        QString plannedName;  // of its WAV file, before any numbering
     };
 
     std::optional<DecodeBatch::Song> nextSong(int job, int number);

@@ -461,6 +461,8 @@ void BatchSessionTest::namePatternNamesTheFiles()
         files << QDir(out.path()).relativeFilePath(it.next());
     files.sort();
     QCOMPARE(files, (QStringList{folder + "/a (2).wav", folder + "/a.wav", folder + "/b.wav", "x/x/a.wav"}));
+    // Only the file numbered past the one that was there is reported as renamed.
+    QCOMPARE(session.report().renameLines(Paths::fileNamePart, " -> "), QStringList{"a.mp3 -> a (2).wav"});
 }
 
 // WAV files that need more than the folder's free space: asked before anything is written; No is no batch.

@@ -561,6 +561,7 @@ void TunmillDecodeTest::namesFromTags()
     QCOMPARE(written(out.filePath("usb")), (QStringList{"Live/03 - AC_DC_ Back_ _In_.wav", "sub/Live/04 - Second.wav", "sub/c.wav"}));
     QVERIFY2(run.errors.contains("Names changed so that USB sticks and Windows accept them: 1 (the first: Live/03 - AC_DC_ Back_ _In_.wav)"),
              qPrintable(run.errors));
+    QVERIFY2(!run.errors.contains("numbered name"), qPrintable(run.errors));
 
     run = decode({"-r", "--name", pattern, "--keep-characters", "-o", out.filePath("here"), in.path()});
     QCOMPARE(run.exitCode, 0);
