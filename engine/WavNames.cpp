@@ -40,7 +40,10 @@ void WavNames::removeStaleParts(const QString& folder)
 
 NamePattern::Name WavFolders::patternName(const QString& song) const
 {
-    return pattern_.nameOf(NamePattern::fieldsOf(song, pattern_.usesTags()));
+    auto known = patternNames_.constFind(song);
+    if (known == patternNames_.cend())
+        known = patternNames_.insert(song, pattern_.nameOf(NamePattern::fieldsOf(song, pattern_.usesTags())));
+    return *known;
 }
 
 QString WavFolders::plannedPath(const QString& folder, const QString& song) const

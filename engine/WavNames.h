@@ -45,6 +45,8 @@ public:
     }
 
     bool replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
+    // What to do with existing files, decided once the planned paths are known (before the first name is given).
+    void setExisting(WavNames::ExistingFiles existing) { existing_ = existing; }
     // The path the pattern gives `song` below `folder`, before any numbering.
     QString plannedPath(const QString& folder, const QString& song) const;
     // As WavNames::nameFor, below `folder` where the pattern puts the song.
@@ -62,4 +64,5 @@ private:
     std::map<QString, WavNames> folders_;
     QStringList changedForDevices_;
     QHash<QString, QString> plannedNames_;
+    mutable QHash<QString, NamePattern::Name> patternNames_;  // by song: its tags are read once
 };

@@ -46,26 +46,28 @@ bool BatchSession::start(const QString& folder, const Questions& ask, bool keepF
     keepFolders_ = keepFolders;
     WavNames::removeStaleParts(folder);
     // Nothing is replaced that the user has not said may be.
-    WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
-    const WavFolders planned(existing, pattern);
+    names_.emplace(WavNames::ExistingFiles::KeepBoth, pattern);
     QStringList taken;  // below the folder; songs of one name share one existing file
     for (int row = 0; row < songs_.rowCount(); ++row) {
-        const QString wav = planned.plannedPath(outputFolder(row), songs_.path(row));
+        const QString wav = names_->plannedPath(outputFolder(row), songs_.path(row));
         if (NativePath::stat(wav).isFile)
             taken << QDir(folder).relativeFilePath(wav);
     }
     taken.removeDuplicates();
     if (!taken.isEmpty()) {
         const std::optional<WavNames::ExistingFiles> answer = ask.existingFiles(folder, taken);
-        if (!answer)
+        if (!answer) {
+            names_.reset();
             return false;
-        existing = *answer;
+        }
+        names_->setExisting(*answer);
     }
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.bytesAvailable() < songs_.totalBytes()
-        && !ask.shortOfSpace(songs_.totalBytes(), storage.bytesAvailable()))
+        && !ask.shortOfSpace(songs_.totalBytes(), storage.bytesAvailable())) {
+        names_.reset();
         return false;
-    names_.emplace(existing, pattern);
+    }
     report_ = {};
     started_.clear();
     nextRow_ = songsStarted_ = 0;
