@@ -91,6 +91,9 @@ QString sections(const BatchReport& report, bool all)
                                                           "WAV files hold all the sound that could be decoded (%1):"),
                 report.damageLines(name), all),
         section(QCoreApplication::translate("BatchBoxes", "Written without some of their tags (%1):"), report.noteLines(name), all),
+        section(QCoreApplication::translate("BatchBoxes", "Clipped, as they are louder than the WAV format holds; the float format "
+                                                          "keeps them whole (%1):"),
+                report.clipLines(name), all),
         section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
         section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.failureLines(name), all),
         section(QCoreApplication::translate("BatchBoxes", "Named so that USB sticks and Windows accept them (%1):"),

@@ -48,7 +48,7 @@ int main()
     std::vector<unsigned char> pcm(count * sizeof(float));
     std::memcpy(pcm.data(), sweep.data(), pcm.size());
     Resampler resampler;
-    if (const std::string error = resampler.start(long(InRate), long(OutRate), 1, Resampler::Out::Float32); !error.empty()) {
+    if (const std::string error = resampler.start(long(InRate), long(OutRate), 1); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

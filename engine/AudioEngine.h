@@ -34,7 +34,8 @@ public:
     // the next free number, and outputRenamed says so.
     virtual void outputOpen(const QString& output, bool replace) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
-    // when, after what the close found (outputFailed, outputNoted, outputRenamed).
+    // when, after what the close found (outputFailed, outputNoted, outputClipped,
+    // outputRenamed).
     virtual void outputClose() = 0;
     virtual void play() = 0;
     // Pause keeps the song where it is until the next Play; Stop ends it, and an unfinished WAV file is dropped
@@ -58,6 +59,8 @@ signals:
     void outputRenamed(const QString& path);
     // The WAV file was completed without something of its song (tags left out), as `note` says.
     void outputNoted(const QString& note);
+    // The WAV file was completed with `samples` clipped at full scale; the song's peak was `peakDb` dBFS.
+    void outputClipped(qint64 samples, double peakDb);
     // The output is closed (see OutputClose).
     void outputClosed();
 };

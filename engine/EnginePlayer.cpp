@@ -130,6 +130,9 @@ void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString
     case NOTIFY_OUTPUT_NOTE:
         emit outputNoted(text);
         break;
+    case NOTIFY_OUTPUT_CLIPPED:
+        emit outputClipped(qint64(a), qint32(b) / 100.0);
+        break;
     default:
         break;
     }

@@ -12,6 +12,12 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
         if (listening())
             current_.note = note;
     });
+    connect(&player_, &AudioEngine::outputClipped, this, [this](qint64 samples, double peakDb) {
+        if (listening()) {
+            current_.clippedSamples = samples;
+            current_.peakDb = peakDb;
+        }
+    });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
         if (listening())
             current_.output = path;
@@ -30,7 +36,9 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
 
 void WavExport::start(const QString& song, const QString& outputPath, bool replace)
 {
-    current_ = {song, outputPath, {}, {}, {}};
+    current_ = {};
+    current_.song = song;
+    current_.output = outputPath;
     player_.setInputName(song);
     player_.outputOpen(QStringLiteral("wav:") + outputPath, replace);
     player_.play();

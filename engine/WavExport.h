@@ -18,6 +18,8 @@ public:
         QString damage;  // where the stream was damaged, when the WAV file holds the sound around it
         QString note;    // what the WAV file lacks of its song (tags left out), and why
         bool stopped = false;  // the user stopped the song; no file was written
+        qint64 clippedSamples = 0;  // of the WAV file, at full scale
+        double peakDb = 0;          // the song's peak, in dB of full scale, where samples were clipped
     };
 
     explicit WavExport(AudioEngine& player);

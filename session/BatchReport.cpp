@@ -3,6 +3,9 @@
 #include "platform/core/Paths.h"
 #include "session/EngineTexts.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 void BatchReport::add(const Outcome& outcome, const QString& plannedName)
 {
     if (outcome.stopped) {
@@ -18,6 +21,8 @@ void BatchReport::add(const Outcome& outcome, const QString& plannedName)
         damaged_ << outcome;
     if (!outcome.note.isEmpty())
         noted_ << outcome;
+    if (outcome.clippedSamples > 0)
+        clipped_ << outcome;
     if (Paths::fileNamePart(outcome.output) != (plannedName.isEmpty() ? Paths::wavFileName(outcome.song) : plannedName))
         renames_ << Renamed{outcome.song, outcome.output};
 }
@@ -60,5 +65,17 @@ QStringList BatchReport::renameLines(const NameOf& name, const QString& arrow) c
     QStringList lines;
     for (const Renamed& renamed : renames_)
         lines << name(renamed.song) + arrow + Paths::fileNamePart(renamed.output);
+    return lines;
+}
+
+QStringList BatchReport::clipLines(const NameOf& name) const
+{
+    const QLocale locale;
+    QStringList lines;
+    for (const Outcome& song : clipped_) {
+        const QString peak = (song.peakDb > 0 ? QStringLiteral("+") : QString()) + locale.toString(song.peakDb, 'f', 2);
+        lines << name(song.song) + QStringLiteral(": ")
+                + QCoreApplication::translate("BatchReport", "%1 samples clipped, peak %2 dBFS").arg(locale.toString(song.clippedSamples), peak);
+    }
     return lines;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What a batch did, song by song, for its end: the songs written, those written with a note (the sound around
-// damage in their stream, a song that changed while it was read, tags left out), those written under a numbered name because
+// damage in their stream, a song that changed while it was read, tags left out, samples clipped), those written under a numbered name because
 // theirs was taken, those skipped as their WAV file exists, those that failed with their reasons, and whether
 // the user stopped it. A failed song is only among the failures. The window and tunmill-decode each word it
 // their own way from these lines.
@@ -48,6 +48,9 @@ public:
     // "song: note" for every song written without something of it (tags left out).
     QStringList noteLines(const NameOf& name) const;
     QStringList renameLines(const NameOf& name, const QString& arrow) const;
+    // "song: 41,452 samples clipped, peak +0.98 dBFS" for every song louder than its WAV file's samples hold
+    // (numbers in the default locale's way).
+    QStringList clipLines(const NameOf& name) const;
 
 private:
     QStringList namesChangedForDevices_;
@@ -58,5 +61,6 @@ private:
     QList<Outcome> failures_;
     QList<Outcome> damaged_;
     QList<Outcome> noted_;
+    QList<Outcome> clipped_;
     QList<Renamed> renames_;
 };

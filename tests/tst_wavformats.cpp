@@ -1,6 +1,7 @@
 // The WAV formats and the tags in WAV files as tunmill-decode writes them and other programs read them: each
 // format's header and length for an MPEG-1 stereo, an MPEG-2 mono and a VBR song, a tone kept a tone at its
-// frequency, float samples equal to mpg123's, and the songs' tags read back by TagLib, ffprobe and mutagen.
+// frequency, float samples equal to mpg123's, a tone below 16 bits' last step kept by dither, clipped samples
+// told, and the songs' tags read back by TagLib, ffprobe and mutagen.
 #include "tests/support/Fixtures.h"
 
 #include <taglib/id3v2tag.h>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +69,39 @@ double toneShare(const QString& path, int rate, int hertz)
     return power > 0 ? 2 * (cosine * cosine + sine * sine) / n / power : 0;
 }
 
+// The power of a sine of `hertz` in the first channel of 16-bit `wav` (Goertzel, over a whole number of seconds
+// from its middle).
+double powerAt(const Fixtures::Wav& wav, double hertz)
+{
+    const auto* samples = reinterpret_cast<const qint16*>(wav.data.constData());
+    const qsizetype frames = wav.data.size() / 2 / wav.channels;
+    const qsizetype count = (frames / 2 / wav.rate) * wav.rate;
+    const qsizetype first = (frames - count) / 2;
+    double cosine = 0, sine = 0;
+    for (qsizetype i = first; i < first + count; ++i) {
+        const double phase = 2 * M_PI * hertz * double(i) / wav.rate;
+        cosine += samples[i * wav.channels] * std::cos(phase);
+        sine += samples[i * wav.channels] * std::sin(phase);
+    }
+    return cosine * cosine + sine * sine;
+}
+
+// The samples of 16- or 24-bit `wav` at full scale.
+qint64 fullScaleSamples(const Fixtures::Wav& wav)
+{
+    qint64 count = 0;
+    const int bytes = wav.bits / 8;
+    for (qsizetype at = 0; at + bytes <= wav.data.size(); at += bytes) {
+        qint32 sample = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            sample = sample << 8 | quint8(wav.data[at + i]);
+        sample = sample << (32 - wav.bits) >> (32 - wav.bits);  // sign-extended
+        const qint32 top = (1 << (wav.bits - 1)) - 1;
+        count += sample == top || sample == -top - 1;
+    }
+    return count;
+}
+
 // The sample data of a WAV file, as the tests' own reader finds it.
 QByteArray dataOf(const QString& path)
 {
@@ -83,6 +118,9 @@ private slots:
     void formats_data();
     void formats();
     void floatEqualsMpg123();
+    void quietToneSurvivesAudioCd();
+    void clippingIsTold_data();
+    void clippingIsTold();
     void tagsReadBack_data();
     void tagsReadBack();
     void noTagsIsTheDecodersFile();
@@ -90,18 +128,29 @@ private slots:
     void hostileTagsCostOnlyTheirTags();
 
 private:
+    struct Run {
+        bool ok = false;
+        QString errors;  // what tunmill-decode said
+    };
+    static Run run(const QStringList& arguments);
     static QString decode(const QStringList& arguments);
     QTemporaryDir songs_;
     QTemporaryDir reference_;  // each song as it is: 16-bit at its own rate and channels, no tags
 };
 
-// Empty when tunmill-decode converted every song, else what it said.
-QString WavFormatsTest::decode(const QStringList& arguments)
+WavFormatsTest::Run WavFormatsTest::run(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral(TUNMILL_DECODE), arguments);
     const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return ok ? QString() : QString::fromUtf8(process.readAllStandardError());
+    return {ok, QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Empty when tunmill-decode converted every song, else what it said.
+QString WavFormatsTest::decode(const QStringList& arguments)
+{
+    const Run done = run(arguments);
+    return done.ok ? QString() : done.errors;
 }
 
 void WavFormatsTest::initTestCase()
@@ -166,6 +215,72 @@ void WavFormatsTest::floatEqualsMpg123()
         const QByteArray data = dataOf(out.filePath(song + ".wav"));
         QVERIFY2(!data.isEmpty() && data == dataOf(expected), qPrintable(song));
     }
+}
+
+// A 1 kHz tone at -100 dBFS, a third of 16 bits' last step, at 48 kHz: the Audio CD format's rate change and
+// dither keep it a tone in noise (plain rounding made it silence), well above the noise beside it.
+void WavFormatsTest::quietToneSurvivesAudioCd()
+{
+    QTemporaryDir out;
+    const QString song = out.filePath("quiet.mp3");
+    QVERIFY(Fixtures::encodeSynth(song, {"lame", "-b", "192"}, 48000, 2, 4.0, {"sine", "1000", "vol", "-100dB"}));
+    QCOMPARE(decode({"--format", "cd", "-o", out.path(), song}), QString());
+    const Fixtures::Wav wav = Fixtures::readWav(out.filePath("quiet.wav"));
+    QCOMPARE(wav.rate, 44100);
+    double noise = 0;
+    int bands = 0;
+    for (int hertz = 800; hertz <= 1200; hertz += 10)
+        if (hertz != 1000) {
+            noise += powerAt(wav, hertz);
+            ++bands;
+        }
+    noise /= bands;
+    const double tone = powerAt(wav, 1000);
+    QVERIFY2(tone > 0 && noise > 0, "the tone was rounded away to silence");
+    const double aboveNoise = 10 * std::log10(tone / noise);
+    QVERIFY2(aboveNoise >= 10, qPrintable(QString("the tone is %1 dB above the noise beside it").arg(aboveNoise)));
+}
+
+void WavFormatsTest::clippingIsTold_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char* format : {"song", "cd", "24bit", "mono", "float"})
+        QTest::newRow(format) << format;
+}
+
+// A square wave at full scale decodes past it (the filter's overshoot): every format but float clips it, and the
+// report counts the clipped samples exactly as the file holds them at full scale; the peak is the song's own.
+void WavFormatsTest::clippingIsTold()
+{
+    QFETCH(QString, format);
+    QTemporaryDir out;
+    const QString song = out.filePath("loud.mp3");
+    QVERIFY(Fixtures::encodeSynth(song, {"lame", "-b", "320"}, 48000, 2, 3.0, {"square", "100"}));
+    const Run done = run({"--format", format, "-o", out.path(), song});
+    QVERIFY2(done.ok, qPrintable(done.errors));
+    const QRegularExpression line(QRegularExpression::escape(song) + ": ([0-9,]+) samples clipped, peak ([-+][0-9.]+) dBFS\\n");
+    const QRegularExpressionMatch told = line.match(done.errors);
+    if (format == "float") {
+        QVERIFY2(!done.errors.contains("Clipped"), qPrintable(done.errors));
+        return;
+    }
+    QVERIFY2(done.errors.contains("Clipped (louder than the format holds; --format float keeps them whole):\n") && told.hasMatch(),
+             qPrintable(done.errors));
+    const qint64 fullScale = fullScaleSamples(Fixtures::readWav(out.filePath("loud.wav")));
+    QVERIFY(fullScale > 1000);
+    QCOMPARE(told.captured(1).remove(u',').toLongLong(), fullScale);
+    const double peakDb = told.captured(2).toDouble();
+    if (format == "song") {  // the decoder's own float samples say how loud the song is
+        const QString floats = out.filePath("float.wav");
+        QCOMPARE(QProcess::execute("mpg123", {"-q", "-e", "f32", "-w", floats, song}), 0);
+        const QByteArray data = dataOf(floats);
+        const auto* samples = reinterpret_cast<const float*>(data.constData());
+        float peak = 0;
+        for (qsizetype i = 0; i < data.size() / 4; ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        QCOMPARE(qRound(peakDb * 100), qRound(20 * std::log10(peak) * 100));
+    }
+    QVERIFY2(peakDb > 0.3 && peakDb < 2, qPrintable(told.captured(2)));
 }
 
 void WavFormatsTest::tagsReadBack_data()

@@ -107,6 +107,10 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
         <source>Named so that USB sticks and Windows accept them (%1):</source>
         <translation>So benannt, dass USB-Sticks und Windows sie annehmen (%1):</translation>
     </message>
+    <message>
+        <source>Clipped, as they are louder than the WAV format holds; the float format keeps them whole (%1):</source>
+        <translation>Übersteuert, da lauter als das WAV-Format fassen kann; das Float-Format behält sie vollständig (%1):</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgressPanel</name>
@@ -172,6 +176,13 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
             <numerusform>... und %n weiterer Titel wird dekodiert</numerusform>
             <numerusform>... und %n weitere Titel werden dekodiert</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>BatchReport</name>
+    <message>
+        <source>%1 samples clipped, peak %2 dBFS</source>
+        <translation>%1 Samples übersteuert, Spitze %2 dBFS</translation>
     </message>
 </context>
 <context>

@@ -35,6 +35,8 @@ enum EngineNotification : int {
                                 // long song
     NOTIFY_OUTPUT_CLOSED = 10,  // the output is closed: the notifications of its end (an error, a note, a numbered
                                 // name) came before this one
+    NOTIFY_OUTPUT_CLIPPED = 11, // a: the samples of a WAV file that was kept that are at full scale (16 or 24 bits),
+                                // clipped; b: the song's peak in hundredths of a decibel of full scale (an int32)
 };
 
 // Called on the engine's thread.

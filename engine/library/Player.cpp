@@ -1,6 +1,7 @@
 #include "engine/library/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <sys/resource.h>
@@ -182,17 +183,30 @@ void Player::closeOutput()
     if (complete && copyTags_ && output_.isFile())
         output_.setTags(SongTags::read(decoder_.path()));
     const std::string error = output_.close(complete);
-    forgetFormat();
     song_.outputError.clear();
     if (!error.empty()) {
         notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
     } else {
+        if (complete && !planned.empty())
+            reportClipping();
         if (complete && !output_.note().empty())
             notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.note());
         if (complete && !planned.empty() && output_.writtenPath() != planned)
             notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.writtenPath());
     }
+    forgetFormat();
     notify(NOTIFY_OUTPUT_CLOSED);
+}
+
+// How many samples of the WAV file just written were clipped, and how loud the song went: after a rate change the
+// quantizer saw the peak; else the song is decoded once more in float to find it.
+void Player::reportClipping()
+{
+    if (clipMeter_.clipped() == 0)
+        return;
+    const float peak = resampler_.isActive() ? quantizer_.peak() : ClipMeter::peakOf(decoder_.path(), decoder_.layout());
+    const double hundredths = std::clamp(std::round(ClipMeter::decibels(peak) * 100), double(INT32_MIN), double(INT32_MAX));
+    notify(NOTIFY_OUTPUT_CLIPPED, uint32_t(std::min<int64_t>(clipMeter_.clipped(), UINT32_MAX)), uint32_t(int32_t(hundredths)));
 }
 
 void Player::play()
@@ -269,6 +283,8 @@ void Player::forgetFormat()
 {
     format_ = wavTarget_ = {};
     resampler_.stop();
+    quantizer_.restart();
+    clipMeter_.restart();
 }
 
 // The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give
@@ -342,12 +358,16 @@ void Player::decodeStep()
         return decodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return failSong(NOTIFY_INPUT_ERROR, reason);
-    if (resampler_.isActive())
+    if (resampler_.isActive()) {
         if (const std::string error = resampler_.convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
+        quantizer_.convert(&buffer_);
+    }
     if (!buffer_.empty()) {
         if (!startOutput(source.currentFormat()))
             return;
+        if (output_.isFile())
+            clipMeter_.count(buffer_.data(), buffer_.size(), wavTarget_.rate != 0 ? wavTarget_ : format_);
         if (const std::string error = output_.play(buffer_.data(), buffer_.size()); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
     }
@@ -371,6 +391,8 @@ void Player::decodeAgainFromStart()
         if (const std::string error = output_.rewind(); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
     resampler_.restart();
+    quantizer_.restart();
+    clipMeter_.restart();
     decoder_.seek(0);
 }
 

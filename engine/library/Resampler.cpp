@@ -6,7 +6,6 @@
 namespace {
 
 constexpr size_t FloatBytes = 4;
-constexpr size_t ShortBytes = 2;
 // Room for the filter's output beyond the ratio's share of a block.
 constexpr size_t SpareFrames = 256;
 
@@ -17,21 +16,18 @@ Resampler::~Resampler()
     stop();
 }
 
-std::string Resampler::start(long fromRate, long toRate, int channels, Out out)
+std::string Resampler::start(long fromRate, long toRate, int channels)
 {
     stop();
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, out == Out::Int16 ? SOXR_INT16_I : SOXR_FLOAT32_I);
-    soxr_io_spec_t rounded = io;
-    rounded.flags |= SOXR_NO_DITHER;
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     soxr_error_t error = nullptr;
-    soxr_ = soxr_create(double(fromRate), double(toRate), unsigned(channels), &error, &rounded, &quality, nullptr);
+    soxr_ = soxr_create(double(fromRate), double(toRate), unsigned(channels), &error, &io, &quality, nullptr);
     if (error != nullptr) {
         stop();
         return std::string("cannot change the sample rate: ") + error;
     }
     channels_ = channels;
-    outBytes_ = out == Out::Int16 ? ShortBytes : FloatBytes;
     ratio_ = double(toRate) / double(fromRate);
     return {};
 }
@@ -62,7 +58,7 @@ std::string Resampler::convert(std::vector<unsigned char>* pcm, bool last)
 // Feeds `frames` (none and a null input: the end of the song) and appends all the output they give to out_.
 std::string Resampler::run(const void* input, size_t frames)
 {
-    const size_t frameBytes = outBytes_ * size_t(channels_);
+    const size_t frameBytes = FloatBytes * size_t(channels_);
     const auto* in = static_cast<const unsigned char*>(input);
     for (;;) {
         const size_t room = size_t(std::ceil(double(frames) * ratio_)) + SpareFrames;

@@ -1,8 +1,7 @@
 #pragma once
-// A song's samples at another rate, by libsoxr's very-high-quality recipe: 32-bit float frames in, 16-bit
-// frames out, rounded without dither as the decoder's own 16-bit samples are (or float frames out, which lets a
-// measurement see the filter alone). The filter's delay is taken care
-// of: the output starts with the song's first sample and, once the last input is given, ends with its last.
+// A song's samples at another rate, by libsoxr's very-high-quality recipe: 32-bit float frames in and out (the
+// Quantizer makes 16-bit samples of them). The filter's delay is taken care of: the output starts with the song's
+// first sample and, once the last input is given, ends with its last.
 #include <soxr.h>
 
 #include <string>
@@ -15,10 +14,8 @@ public:
     Resampler& operator=(const Resampler&) = delete;
     ~Resampler();
 
-    enum class Out { Int16, Float32 };
-
     // Empty on success, else the reason.
-    std::string start(long fromRate, long toRate, int channels, Out out = Out::Int16);
+    std::string start(long fromRate, long toRate, int channels);
     void stop();
     bool isActive() const { return soxr_ != nullptr; }
     // Ready for the song from its start again.
@@ -33,7 +30,6 @@ private:
 
     soxr_t soxr_ = nullptr;
     int channels_ = 0;
-    size_t outBytes_ = 2;  // of a sample
     double ratio_ = 1;
     std::vector<unsigned char> out_;
 };

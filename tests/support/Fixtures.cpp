@@ -144,8 +144,10 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-bool encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
-            int hertz)
+namespace {
+
+bool encodeWith(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, int bits,
+                const QStringList& synth)
 {
     QTemporaryDir work;
     const QString wav = work.filePath(QStringLiteral("tone.wav"));
@@ -159,11 +161,26 @@ bool encode(const QString& path, const QStringList& encoderCommand, int sampleRa
         return true;
     };
     // -R: no random dither, so that a fixture has the same bytes in every run.
-    return run(QStringLiteral("sox"), {QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
-                                       QString::number(sampleRate), QStringLiteral("-c"), QString::number(channels),
-                                       QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
-                                       QString::number(seconds), QStringLiteral("sine"), QString::number(hertz)})
+    return run(QStringLiteral("sox"), QStringList{QStringLiteral("-R"), QStringLiteral("-n"), QStringLiteral("-r"),
+                                                  QString::number(sampleRate), QStringLiteral("-c"), QString::number(channels),
+                                                  QStringLiteral("-b"), QString::number(bits), wav, QStringLiteral("synth")}
+                                          + synth)
         && run(encoderCommand.first(), encoderCommand.mid(1) + QStringList{QStringLiteral("--quiet"), wav, path});
+}
+
+}  // namespace
+
+bool encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+            int hertz)
+{
+    return encodeWith(path, encoderCommand, sampleRate, channels, 16,
+                      {QString::number(seconds), QStringLiteral("sine"), QString::number(hertz)});
+}
+
+bool encodeSynth(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+                 const QStringList& synth)
+{
+    return encodeWith(path, encoderCommand, sampleRate, channels, 24, QStringList{QString::number(seconds)} + synth);
 }
 
 namespace {

@@ -51,6 +51,10 @@ public:
 // output. Fails the calling test when the encoder does not run.
 bool encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
             int hertz = 440);
+// The same from a 24-bit recording of what sox's `synth SECONDS` makes of `synth` (its sound and any effects after
+// it): {"sine", "1000", "vol", "-100dB"} keeps a tone far below 16 bits' last step.
+bool encodeSynth(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
+                 const QStringList& synth);
 
 // A WAV file's format and sample data; `valid` when its RIFF and data sizes match the file.
 struct Wav {

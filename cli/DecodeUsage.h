@@ -1,0 +1,78 @@
+#pragma once
+// What tunmill-decode --help prints (and its manual page says).
+
+inline const char* const Usage = R"(Usage: tunmill-decode [OPTIONS] -o FOLDER INPUT...
+
+Decodes every INPUT into a WAV file in FOLDER with the same engine and the same steps
+as the program's "Decode Files", several songs side by side. An INPUT is an .mp3 file or
+a folder, which stands for every .mp3 file directly in it (by name; .MP3 too), or in it and
+its subfolders with --recursive; their WAV files then keep the songs' folders below the
+folder given (FOLDER/sub/song.wav). The WAV file of song.mp3 is FOLDER/song.wav. FOLDER is
+created when it does not exist. Two songs of one name never share a file: the later one's
+is numbered ("song (2).wav"). A file already in FOLDER is kept, and the new one numbered,
+unless --overwrite or --skip-existing is given; so is a file that appears under a WAV
+file's name while its song is decoded (by another program, or another run into FOLDER).
+A WAV file appears under its name only when it is complete; until then it is a hidden part
+file (".tunmill-PID-N.part") in FOLDER. Part files left by runs that were killed are
+removed by the next run into FOLDER.
+
+The WAV files hold what --format says: "song" (the default) keeps each song's rate and
+channels in 16-bit samples, exactly the decoder's output; "cd" is what Audio CDs and most
+players take: 44,100 Hz, 16-bit, stereo (rates changed with libsoxr's very-high-quality
+recipe and made 16-bit with TPDF dither, so that the quietest sound is kept as sound in noise,
+not cut to silence; mono songs on both channels); "24bit" and "float" keep the song's rate and channels
+in 24-bit or 32-bit float samples; "mono" mixes the two channels into one, (L+R)/2, 16-bit
+at the song's rate. Each song's tag (title, artist, album, year, comment, track, genre; from
+its ID3v2 tag where it has one, else its ID3v1 tag) goes into its WAV file as a LIST/INFO
+chunk and an ID3v2 chunk behind the samples, unless --no-tags is given: the files then
+have the plain 44-byte header alone (24-bit and float files: the header their format needs).
+Every WAV file's header is read back and checked against its samples before the file gets
+its name; a file that does not match fails its song.
+
+Progress goes to standard error: a progress bar on a terminal, one line per song
+otherwise. At the end comes a summary, in the order of the inputs: the songs written under
+a numbered name, the songs whose stream is damaged or changes its format, or whose file
+changed while it was decoded (their WAV files hold all the sound that could be decoded, in
+the first frame's format), the songs written without some of their tags (a tag whose chapter
+frames nest one inside the other, or whose compressed frames unpack past 64 KiB, a field longer
+than 64 KiB, or tags that would take a WAV file past the 4 GiB its header counts), the songs
+louder than their WAV files' samples hold, with the samples clipped at full scale and the
+song's peak ("a.mp3: 41,452 samples clipped, peak +0.98 dBFS"; float files clip nothing), the
+songs skipped, and the songs that failed, with their reasons.
+
+Names from tags: with --name PATTERN each WAV file is named from its song's tags (its
+ID3v2 tag, else its ID3v1 tag). Placeholders: <title>, <artist>, <albumartist> (the artist
+where it is empty), <album>, <track> (two digits: "3/12" gives 03), <disc>, <year>, <genre>,
+<filename> (the song's own name) and <folder> (the name of its folder). A "/" makes folders
+below FOLDER. An empty field takes the separator before it along (" - ", ". ", "_", " "), an
+empty folder level is left out, and a song without any of the fields keeps its own name.
+Text from tags never makes folders ("/" and control characters become "_"), names never
+start with a dot, and each part of a path is at most 255 bytes. Names are also made such
+that USB sticks and Windows accept them: \ : * ? " < > | in names become "_", trailing
+dots and spaces go, and the names Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9) get
+a "_" behind them; the summary says how many names this changed. --keep-characters leaves
+those characters in (names for this system only).
+
+Options:
+  -o, --output FOLDER   where the WAV files go (created when missing)
+  -n, --name PATTERN    WAV names from the songs' tags (default: <filename>)
+      --keep-characters names from tags for this system only (see above)
+  -j, --jobs N          songs decoded side by side (default: the number of processors)
+  -r, --recursive       folders given as INPUT with their subfolders
+  -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
+      --no-tags         no tags in the WAV files
+      --overwrite       replace WAV files that are in FOLDER already
+      --skip-existing   leave out the songs whose WAV file is in FOLDER already
+  -h, --help            this text
+      --version         the program's version
+
+Environment:
+  TUNMILL_AUDIO_OUTPUT  sound output drivers (not used for WAV files)
+
+Exit status:
+  0        every song was converted (or skipped)
+  1        a song failed, or an INPUT cannot be read
+  2        wrong usage, FOLDER cannot be made, or the engine cannot start
+  128 + N  stopped by signal N (SIGINT, SIGTERM or SIGHUP); the songs being decoded
+           leave no file behind
+)";
