@@ -3,6 +3,7 @@
 #include "platform/core/Paths.h"
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/Shell.h"
+#include "session/AudioCd.h"
 #include "session/BatchReport.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,18 @@ bool askWhenShortOfSpace(qint64 needed, qint64 available)
         == QMessageBox::Yes;
 }
 
+bool askWhenTooLongForDisc(double discSeconds, int discMinutes)
+{
+    const QString text = QCoreApplication::translate("BatchBoxes", "The songs take %1 of a CD with the pause before the first track, "
+                                                                   "but a CD of %2 minutes holds %3.\n\nDecode anyway?")
+                             .arg(AudioCd::minutesText(discSeconds))
+                             .arg(discMinutes)
+                             .arg(AudioCd::minutesText(discMinutes * 60.0));
+    return MessageBoxes::show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {},
+                              QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 QString headline(const BatchReport& report)
 {
     if (report.stopped())
@@ -98,6 +111,9 @@ QString sections(const BatchReport& report, bool all)
         section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.failureLines(name), all),
         section(QCoreApplication::translate("BatchBoxes", "Named so that USB sticks and Windows accept them (%1):"),
                 report.namesChangedForDevices(), all),
+        report.cueSheetError().isEmpty()
+            ? QString()
+            : QCoreApplication::translate("BatchBoxes", "The cue sheet could not be written: %1").arg(report.cueSheetError()),
     };
     parts.removeAll(QString());
     return parts.join(QStringLiteral("\n\n"));
@@ -107,7 +123,11 @@ void showSummary(const BatchReport& report, const QString& folder)
 {
     const QString details = sections(report, false);
     const bool clean = report.complete() && details.isEmpty();
-    const QString text = details.isEmpty() ? headline(report) : headline(report) + QStringLiteral("\n\n") + details;
+    QString text = headline(report);
+    if (!report.cueSheet().isEmpty())
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("BatchBoxes", "Cue sheet for burning: %1").arg(Paths::fileNamePart(report.cueSheet()));
+    if (!details.isEmpty())
+        text += QStringLiteral("\n\n") + details;
     const QMessageBox::StandardButton chosen =
         MessageBoxes::show(clean ? QMessageBox::Information : QMessageBox::Warning, text, QMessageBox::Open | QMessageBox::Close,
                            QMessageBox::Close, details.isEmpty() ? QString() : sections(report, true),

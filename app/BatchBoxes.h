@@ -1,6 +1,6 @@
 #pragma once
 // What the main window asks and tells about a batch: the questions before it (WAV files that stand in the folder
-// already, too little free space) and the one summary at its end.
+// already, too little free space, songs longer than the CD) and the one summary at its end.
 #include "engine/WavNames.h"
 
 #include <QStringList>
@@ -16,6 +16,8 @@ namespace BatchBoxes {
 std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& folder, const QStringList& wavNames);
 // The WAV files need more than the folder's free space: true to decode anyway.
 bool askWhenShortOfSpace(qint64 needed, qint64 available);
+// Songs in the Audio CD format take more than the disc holds: true to decode anyway.
+bool askWhenTooLongForDisc(double discSeconds, int discMinutes);
 
 // The summary's first line: "Completed Decoding Process!" when every song was written, else how many were.
 QString headline(const BatchReport& report);

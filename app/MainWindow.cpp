@@ -351,8 +351,8 @@ void MainWindow::decodeAll()
     progressPanel->batchBegins();
     // An engine that cannot start ends the batch; the guard shows why.
     auto abandon = qScopeGuard([this] { progressPanel->batchEnds(); });
-    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace}, options_.keepFolderStructure,
-                     options_.pattern()))
+    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace, BatchBoxes::askWhenTooLongForDisc},
+                     options_))
         abandon.dismiss();
 }
 

@@ -1,6 +1,7 @@
 #include "app/OptionsDialog.h"
 
 #include "engine/WavFormatNames.h"
+#include "session/AudioCd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
 {
@@ -38,6 +41,14 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     namePreview->setObjectName(QStringLiteral("namePreview"));
     namePreview->setTextFormat(Qt::PlainText);
     namePreview->setWordWrap(true);
+    discBox = new QComboBox(this);
+    discBox->setObjectName(QStringLiteral("discBox"));
+    for (const int minutes : AudioCd::DiscMinutes)
+        discBox->addItem(tr("%1 minutes").arg(minutes), minutes);
+    discBox->setAccessibleDescription(tr("The CD the songs are checked against before a batch in the Audio CD format"));
+    cueSheetBox = new QCheckBox(tr("Write a cue s&heet for burning the WAV files"), this);
+    cueSheetBox->setObjectName(QStringLiteral("cueSheetBox"));
+    connect(formatBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
     connect(namePatternEdit, &QLineEdit::textChanged, this, [this] { showPreview(); });
     connect(namesForDevicesBox, &QCheckBox::toggled, this, [this] { showPreview(); });
 
@@ -52,6 +63,12 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     wavLayout->addRow(nameLabel, namePatternEdit);
     wavLayout->addRow(QString(), namePreview);
     wavLayout->addRow(namesForDevicesBox);
+    auto* audioCd = new QGroupBox(tr("Audio CD"), this);
+    auto* audioCdLayout = new QFormLayout(audioCd);
+    auto* discLabel = new QLabel(tr("CD &length:"), audioCd);
+    discLabel->setBuddy(discBox);
+    audioCdLayout->addRow(discLabel, discBox);
+    audioCdLayout->addRow(cueSheetBox);
     auto* folders = new QGroupBox(tr("Folders"), this);
     auto* folderLayout = new QVBoxLayout(folders);
     folderLayout->addWidget(includeSubfoldersBox);
@@ -64,6 +81,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wavFiles);
+    layout->addWidget(audioCd);
     layout->addWidget(folders);
     layout->addWidget(buttons_);
 }
@@ -78,12 +96,29 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     copyTagsBox->setChecked(options.copyTags);
     includeSubfoldersBox->setChecked(options.includeSubfolders);
     keepFolderStructureBox->setChecked(options.keepFolderStructure);
+    discBox->setCurrentIndex(std::max(0, discBox->findData(options.discMinutes)));
+    cueSheetBox->setChecked(options.cueSheet);
+    followFormat();
 }
 
 DecodeOptions OptionsDialog::chosen() const
 {
-    return {WavFormat(formatBox->currentIndex()), copyTagsBox->isChecked(), includeSubfoldersBox->isChecked(),
-            keepFolderStructureBox->isChecked(), namePatternEdit->text(), namesForDevicesBox->isChecked()};
+    DecodeOptions options;
+    options.format = WavFormat(formatBox->currentIndex());
+    options.copyTags = copyTagsBox->isChecked();
+    options.includeSubfolders = includeSubfoldersBox->isChecked();
+    options.keepFolderStructure = keepFolderStructureBox->isChecked();
+    options.namePattern = namePatternEdit->text();
+    options.namesForDevices = namesForDevicesBox->isChecked();
+    options.discMinutes = discBox->currentData().toInt();
+    options.cueSheet = cueSheetBox->isChecked();
+    return options;
+}
+
+// The disc's length counts only for the Audio CD format.
+void OptionsDialog::followFormat()
+{
+    discBox->setEnabled(WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd);
 }
 
 // The name the pattern gives the preview song, or what is wrong with the pattern; OK waits for a usable one.

@@ -1,5 +1,6 @@
 #pragma once
-// Tools > Options: the WAV files' format, the tags, their names, and the folder choices of decoding, shown as
+// Tools > Options: the WAV files' format, the tags, their names, the folder choices of decoding and what a batch
+// does for an audio CD, shown as
 // they are and handed back when the user confirms them. The name pattern shows at once the name it gives a song
 // of the list.
 #include "session/DecodeOptions.h"
@@ -30,9 +31,12 @@ public:
     QLineEdit* namePatternEdit = nullptr;
     QCheckBox* namesForDevicesBox = nullptr;
     QLabel* namePreview = nullptr;
+    QComboBox* discBox = nullptr;  // the CD's length, for the Audio CD format
+    QCheckBox* cueSheetBox = nullptr;
 
 private:
     void showPreview();
+    void followFormat();
 
     QDialogButtonBox* buttons_ = nullptr;
     QString previewSong_;

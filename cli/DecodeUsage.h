@@ -53,6 +53,15 @@ dots and spaces go, and the names Windows reserves (CON, PRN, AUX, NUL, COM1-9, 
 a "_" behind them; the summary says how many names this changed. --keep-characters leaves
 those characters in (names for this system only).
 
+For an audio CD: with --format cd the songs' playing time, with the 2-second pause before the
+first track, is checked against the CD (--disc 80 or 74 minutes; 80 by default) before
+anything is decoded, and a warning line names both when they do not fit. --cue writes a cue
+sheet for the WAV files written, named after FOLDER ("FOLDER/CD.cue" for a FOLDER named CD;
+numbered when that name is taken): one FILE ... WAVE and TRACK per WAV file in the order of
+the inputs, with the songs' titles and artists (and the album and its artist, where every song
+has the same) as CD-Text, which cdrdao, wodim, K3b and Brasero read. Quotes in tag text become
+apostrophes there, and CD-Text is cut at 80 characters.
+
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
   -n, --name PATTERN    WAV names from the songs' tags (default: <filename>)
@@ -60,6 +69,8 @@ Options:
   -j, --jobs N          songs decoded side by side (default: the number of processors)
   -r, --recursive       folders given as INPUT with their subfolders
   -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
+      --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
+      --cue             a cue sheet for burning the WAV files (see above)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already

@@ -6,6 +6,7 @@
 #include "engine/WavFormatNames.h"
 #include "engine/WavNames.h"
 #include "engine/library/DecoderNoise.h"
+#include "session/AudioCd.h"
 #include "session/BatchJobs.h"
 #include "session/BatchReport.h"
 #include "session/BatchRunner.h"
@@ -85,6 +86,8 @@ struct Options {
     WavNames::ExistingFiles existing = WavNames::ExistingFiles::KeepBoth;
     QString namePattern = NamePattern::DefaultPattern;
     bool namesForDevices = true;
+    bool cueSheet = false;
+    int discMinutes = AudioCd::DiscMinutes[0];
     bool help = false;
     bool version = false;
     QString error;  // a usage error, in one line
@@ -101,11 +104,13 @@ Options parseArguments(const QStringList& arguments)
     const QCommandLineOption noTags(QStringLiteral("no-tags"));
     const QCommandLineOption name({QStringLiteral("n"), QStringLiteral("name")}, {}, QStringLiteral("PATTERN"));
     const QCommandLineOption keepCharacters(QStringLiteral("keep-characters"));
+    const QCommandLineOption cue(QStringLiteral("cue"));
+    const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, disc, overwrite, skipExisting, help, version});
     Options options;
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
         options.error = parser.errorText();
@@ -118,6 +123,12 @@ Options parseArguments(const QStringList& arguments)
     options.recursive = parser.isSet(recursive);
     options.copyTags = !parser.isSet(noTags);
     options.namesForDevices = !parser.isSet(keepCharacters);
+    options.cueSheet = parser.isSet(cue);
+    if (parser.isSet(disc)) {
+        options.discMinutes = parser.value(disc).toInt();
+        if (std::ranges::count(AudioCd::DiscMinutes, options.discMinutes) == 0)
+            options.error = QStringLiteral("--disc wants 80 or 74 (minutes), not \"%1\".").arg(parser.value(disc));
+    }
     if (parser.isSet(name)) {
         options.namePattern = parser.value(name);
         if (const QString problem = NamePattern::problem(options.namePattern); !problem.isEmpty())
@@ -255,6 +266,17 @@ int main(int argc, char* argv[])
     for (const QString& problem : problems)
         std::fprintf(stderr, "tunmill-decode: %s\n", native(problem).constData());
 
+    if (options.format == WavFormat::AudioCd) {
+        QStringList paths;
+        for (const InputSong& song : songs)
+            paths << song.path;
+        if (const double seconds = AudioCd::playingSeconds(paths); !AudioCd::fits(seconds, options.discMinutes))
+            std::fprintf(stderr, "tunmill-decode: warning: the songs take %s of a CD with the pause before the first track, "
+                                 "but a CD of %d minutes holds %s\n",
+                         qPrintable(AudioCd::minutesText(AudioCd::discSeconds(seconds))), options.discMinutes,
+                         qPrintable(AudioCd::minutesText(options.discMinutes * 60.0)));
+    }
+
     // The output folder, and its subfolders for --recursive.
     WavFolders names(options.existing, NamePattern(options.namePattern, options.namesForDevices));
     const int jobCount = int(std::clamp<qsizetype>(songs.size(), 1, options.jobs));
@@ -318,6 +340,13 @@ int main(int argc, char* argv[])
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
         return status;
+    }
+    if (options.cueSheet && report.written() > 0) {
+        QString error;
+        if (const QString sheet = AudioCd::writeCueSheet(output, report.writtenSongs(), &error); !sheet.isEmpty())
+            std::fprintf(stderr, "Cue sheet for burning: %s\n", native(sheet).constData());
+        else
+            problems << QStringLiteral("cannot write the cue sheet: ") + error;
     }
     const auto section = [](const char* heading, const QStringList& lines) {
         if (lines.isEmpty())

@@ -16,7 +16,7 @@ void BatchReport::add(const Outcome& outcome, const QString& plannedName)
         failures_ << outcome;
         return;
     }
-    ++written_;
+    written_ << outcome;
     if (!outcome.damage.isEmpty())
         damaged_ << outcome;
     if (!outcome.note.isEmpty())

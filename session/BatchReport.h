@@ -30,14 +30,24 @@ public:
     // The WAV names (below the output folder) that were changed so that other devices accept them.
     void setNamesChangedForDevices(const QStringList& names) { namesChangedForDevices_ = names; }
     const QStringList& namesChangedForDevices() const { return namesChangedForDevices_; }
+    // The cue sheet written for the batch, or why it could not be.
+    void setCueSheet(const QString& path, const QString& error)
+    {
+        cueSheet_ = path;
+        cueSheetError_ = error;
+    }
+    const QString& cueSheet() const { return cueSheet_; }
+    const QString& cueSheetError() const { return cueSheetError_; }
 
     // Songs that ended, written or failed.
-    int finished() const { return written_ + int(failures_.size()); }
-    int written() const { return written_; }
+    int finished() const { return written() + int(failures_.size()); }
+    int written() const { return int(written_.size()); }
+    // The songs written, in the order they were added.
+    const QList<Outcome>& writtenSongs() const { return written_; }
     int songCount() const { return songCount_; }
     bool stopped() const { return stopped_; }
     // Every song was written.
-    bool complete() const { return !stopped_ && written_ == songCount_; }
+    bool complete() const { return !stopped_ && written() == songCount_; }
     const QList<Outcome>& failures() const { return failures_; }
     const QStringList& skipped() const { return skipped_; }
 
@@ -54,7 +64,9 @@ public:
 
 private:
     QStringList namesChangedForDevices_;
-    int written_ = 0;
+    QString cueSheet_;
+    QString cueSheetError_;
+    QList<Outcome> written_;
     int songCount_ = 0;
     bool stopped_ = false;
     QStringList skipped_;

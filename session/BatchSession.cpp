@@ -2,6 +2,7 @@
 
 #include "engine/AudioEngine.h"
 #include "platform/core/NativePath.h"
+#include "session/AudioCd.h"
 #include "session/EngineTexts.h"
 #include "songlist/SongList.h"
 
@@ -38,15 +39,18 @@ bool BatchSession::running() const
     return runner_.running();
 }
 
-bool BatchSession::start(const QString& folder, const Questions& ask, bool keepFolders, const NamePattern& pattern)
+bool BatchSession::start(const QString& folder, const Questions& ask, const DecodeOptions& options)
 {
     if (running())
         return false;
+    if (options.format == WavFormat::AudioCd && !AudioCd::fits(songs_.totalSeconds(), options.discMinutes)
+        && !ask.tooLongForDisc(AudioCd::discSeconds(songs_.totalSeconds()), options.discMinutes))
+        return false;
     folder_ = folder;
-    keepFolders_ = keepFolders;
+    options_ = options;
     WavNames::removeStaleParts(folder);
     // Nothing is replaced that the user has not said may be.
-    names_.emplace(WavNames::ExistingFiles::KeepBoth, pattern);
+    names_.emplace(WavNames::ExistingFiles::KeepBoth, options.pattern());
     QStringList taken;  // below the folder; songs of one name share one existing file
     for (int row = 0; row < songs_.rowCount(); ++row) {
         const QString wav = names_->plannedPath(outputFolder(row), songs_.path(row));
@@ -174,7 +178,7 @@ void BatchSession::rowsLeaving(int first, int last)
 
 QString BatchSession::outputFolder(int row) const
 {
-    const QString sub = keepFolders_ ? songs_.subfolder(row) : QString();
+    const QString sub = options_.keepFolderStructure ? songs_.subfolder(row) : QString();
     return sub.isEmpty() ? folder_ : QDir(folder_).filePath(sub);
 }
 
@@ -209,5 +213,10 @@ void BatchSession::finish()
     report_.setNamesChangedForDevices(names_->changedForDevices());
     names_.reset();
     report_.setSongCount(report_.written() + songs_.rowCount());
+    if (options_.cueSheet && report_.written() > 0) {
+        QString error;
+        const QString sheet = AudioCd::writeCueSheet(folder_, report_.writtenSongs(), &error);
+        report_.setCueSheet(sheet, error);
+    }
     emit finished();
 }

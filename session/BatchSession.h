@@ -9,6 +9,7 @@
 #include "session/BatchRunner.h"
 #include "engine/WavNames.h"
 #include "session/BatchReport.h"
+#include "session/DecodeOptions.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -33,6 +34,9 @@ public:
         std::function<std::optional<WavNames::ExistingFiles>(const QString& folder, const QStringList& wavNames)> existingFiles;
         // Asked when the folder's free space is less than the WAV files need (both in bytes): true goes on.
         std::function<bool(qint64 needed, qint64 available)> shortOfSpace;
+        // Asked before a batch in the Audio CD format whose songs take more than the disc holds (the disc's
+        // seconds they take, the pause before the first track included): true goes on.
+        std::function<bool(double discSeconds, int discMinutes)> tooLongForDisc;
     };
     // Playing time of the batch's songs, in seconds: decoded so far, and still to decode.
     struct Seconds {
@@ -45,10 +49,11 @@ public:
     ~BatchSession() override;
 
     int jobs() const { return runner_.jobs(); }
-    // Starts decoding the list into `folder` (with `keepFolders`, songs found by a folder scan go into the same
-    // subfolders below it): false when a question was answered with no batch (or a batch runs already). Throws
-    // EngineError when an engine cannot start; the batch has then ended. `pattern` names the WAV files.
-    bool start(const QString& folder, const Questions& ask, bool keepFolders = false, const NamePattern& pattern = NamePattern());
+    // Starts decoding the list into `folder` as `options` say (with their kept folder structure, songs found by a
+    // folder scan go into the same subfolders below it; their pattern names the WAV files; their cue sheet is
+    // written at the end): false when a question was answered with no batch (or a batch runs already). Throws
+    // EngineError when an engine cannot start; the batch has then ended.
+    bool start(const QString& folder, const Questions& ask, const DecodeOptions& options = {});
     bool running() const;
     // The songs being decoded leave no file and keep their rows; the batch ends.
     void stop();
@@ -104,7 +109,7 @@ private:
     std::vector<JobSong> jobs_;
 
     QString folder_;
-    bool keepFolders_ = false;
+    DecodeOptions options_;
     std::optional<WavFolders> names_;
     BatchReport report_;
     std::deque<Started> started_;

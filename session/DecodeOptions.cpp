@@ -1,8 +1,11 @@
 #include "session/DecodeOptions.h"
 
 #include "engine/WavFormatNames.h"
+#include "session/AudioCd.h"
 
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -12,6 +15,8 @@ const QString SubfoldersKey = QStringLiteral("Scan/Subfolders");
 const QString KeepFoldersKey = QStringLiteral("Batch/KeepFolderStructure");
 const QString NamePatternKey = QStringLiteral("Batch/NamePattern");
 const QString NamesForDevicesKey = QStringLiteral("Batch/NamesForDevices");
+const QString CueSheetKey = QStringLiteral("Batch/CueSheet");
+const QString DiscMinutesKey = QStringLiteral("Batch/DiscMinutes");
 
 }  // namespace
 
@@ -27,6 +32,9 @@ DecodeOptions DecodeOptions::load()
     if (const QString pattern = settings.value(NamePatternKey).toString(); NamePattern::problem(pattern).isEmpty())
         options.namePattern = pattern;
     options.namesForDevices = settings.value(NamesForDevicesKey, options.namesForDevices).toBool();
+    options.cueSheet = settings.value(CueSheetKey, options.cueSheet).toBool();
+    if (const int minutes = settings.value(DiscMinutesKey).toInt(); std::ranges::count(AudioCd::DiscMinutes, minutes) > 0)
+        options.discMinutes = minutes;
     return options;
 }
 
@@ -39,4 +47,6 @@ void DecodeOptions::save() const
     settings.setValue(KeepFoldersKey, keepFolderStructure);
     settings.setValue(NamePatternKey, namePattern);
     settings.setValue(NamesForDevicesKey, namesForDevices);
+    settings.setValue(CueSheetKey, cueSheet);
+    settings.setValue(DiscMinutesKey, discMinutes);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The user's choices for decoding, remembered in the settings: the WAV files' format, whether the songs' tags go
 // into them, whether a folder is scanned with its subfolders, and whether the WAV files of songs found by a scan
-// keep their folders below the output folder, and how the WAV files are named.
+// keep their folders below the output folder, how the WAV files are named, and what a batch does for an audio CD.
 #include "engine/NamePattern.h"
 #include "engine/library/SampleFormat.h"
 
@@ -12,6 +12,8 @@ struct DecodeOptions {
     bool keepFolderStructure = false;
     QString namePattern = NamePattern::DefaultPattern;
     bool namesForDevices = true;
+    bool cueSheet = false;  // a cue sheet of the WAV files written, for burning them
+    int discMinutes = 80;   // the disc that songs in the Audio CD format are checked against (74 or 80)
 
     NamePattern pattern() const { return NamePattern(namePattern, namesForDevices); }
 

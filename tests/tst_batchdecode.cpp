@@ -76,6 +76,7 @@ private slots:
     void manySongsAtOnceStayCompact();
     void subfoldersKeepTheirStructure();
     void formatAndTagsFromTheOptions();
+    void audioCdLengthAndCueSheet();
 
 private:
     // Opens Tools > Options, lets `choose` set its controls, and confirms with OK.
@@ -902,6 +903,40 @@ void BatchDecodeTest::formatAndTagsFromTheOptions()
     QVERIFY(wav.valid);
     QCOMPARE((QList<int>{wav.rate, wav.channels, wav.bits}), (QList<int>{44100, 2, 16}));
     QVERIFY(Fixtures::readFile(out.filePath("tagged.wav")).contains("Options Title"));
+}
+
+// Audio CD from the options, remembered: songs longer than the chosen CD are asked about first (No writes
+// nothing); a batch that fits writes its cue sheet beside the WAV files.
+void BatchDecodeTest::audioCdLengthAndCueSheet()
+{
+    QTemporaryDir in, out;
+    // A song whose Xing header claims 75 minutes: more than a 74-minute CD with the pause before it.
+    const QString longSong = Fixtures::writeFile(in.filePath("claims75.mp3"), Fixtures::xingFrame(0xFFFB9064, 417, 36, 0x1, 75 * 60 * 44100 / 1152)
+                                                                               + Fixtures::frames(0xFFFB9064, 417, 4));
+    app_.start();
+    chooseOptions([](OptionsDialog& options) {
+        options.formatBox->setCurrentIndex(int(WavFormat::AudioCd));
+        options.discBox->setCurrentIndex(options.discBox->findData(74));
+        options.cueSheetBox->setChecked(true);
+    });
+    QCOMPARE(QSettings().value("Batch/DiscMinutes").toInt(), 74);
+    app_.addSongs({longSong});
+    app_.answerer().choose({out.path()});
+    app_.answerer().click(QMessageBox::No);
+    QVERIFY(app_.trigger("decodeButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_.answerer().unanswered(), 0, 30000);
+    QCOMPARE(app_.answerer().texts().last(), "The songs take 75:02 of a CD with the pause before the first track, but a CD of 74 "
+                                             "minutes holds 74:00.\n\nDecode anyway?");
+    QVERIFY(!app_.window().isDecoding());
+    QCOMPARE(files(out.path()), QStringList());
+
+    app_.answerer().click(QMessageBox::Yes);
+    QVERIFY(app_.trigger("clearAllSongsAction"));
+    QCOMPARE(ListView::rows(app_.songView()), 0);
+    runBatch({songPath("b.mp3"), songPath("a.mp3")}, out.path());
+    const QString sheet = QDir(out.path()).dirName() + ".cue";
+    QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", sheet}));
+    QVERIFY(Fixtures::readFile(out.filePath(sheet)).startsWith("FILE \"b.wav\" WAVE\n"));
 }
 
 QTEST_MAIN(BatchDecodeTest)

@@ -3,6 +3,7 @@
 // Existing files × name clashes × failures; Stop and Pause; the time left.
 #include "engine/AudioEngine.h"
 #include "platform/core/Paths.h"
+#include "session/AudioCd.h"
 #include "session/BatchSession.h"
 #include "songlist/SongList.h"
 #include "support/Fixtures.h"
@@ -13,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -86,12 +89,13 @@ BatchSession::Questions answering(Answer answer, QStringList* asked = nullptr)
                     *asked = names;
                 return answer;
             },
-            [](qint64, qint64) { return true; }};
+            [](qint64, qint64) { return true; }, [](double, int) { return true; }};
 }
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(WavFormat)
 
 class BatchSessionTest : public QObject {
     Q_OBJECT
@@ -110,6 +114,9 @@ private slots:
     void keepFolderStructure();
     void namePatternNamesTheFiles();
     void shortOfSpaceAsksFirst();
+    void discLengthAsksFirst_data();
+    void discLengthAsksFirst();
+    void cueSheetNamesTheWrittenFiles();
     void secondsLeft_data();
     void secondsLeft();
 
@@ -426,7 +433,9 @@ void BatchSessionTest::keepFolderStructure()
     BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
     QStringList asked;
-    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), true));
+    DecodeOptions keepFolders;
+    keepFolders.keepFolderStructure = true;
+    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), keepFolders));
     QVERIFY(finished.wait(5000));
     QCOMPARE(asked, QStringList{"y/a.wav"});
     QStringList files;
@@ -452,8 +461,10 @@ void BatchSessionTest::namePatternNamesTheFiles()
     BatchSession session(list, {&engine});
     QSignalSpy finished(&session, &BatchSession::finished);
     QStringList asked;
-    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), true,
-                          NamePattern(QStringLiteral("<folder>/<filename>"))));
+    DecodeOptions named;
+    named.keepFolderStructure = true;
+    named.namePattern = QStringLiteral("<folder>/<filename>");
+    QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), named));
     QVERIFY(finished.wait(5000));
     QCOMPARE(asked, QStringList{folder + "/a.wav"});
     QStringList files;
@@ -489,6 +500,79 @@ void BatchSessionTest::shortOfSpaceAsksFirst()
     QVERIFY(available >= 0 && available < needed);
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(list.rowCount(), 1000);
+}
+
+void BatchSessionTest::discLengthAsksFirst_data()
+{
+    QTest::addColumn<WavFormat>("format");
+    QTest::addColumn<int>("songSeconds");
+    QTest::addColumn<int>("discMinutes");
+    QTest::addColumn<QString>("asked");  // the disc's time the question names; empty: not asked
+    QTest::newRow("85 minutes with the pause, on an 80-minute CD") << WavFormat::AudioCd << 84 * 60 + 58 << 80 << "85:00";
+    QTest::newRow("80:00 with the pause fits an 80-minute CD") << WavFormat::AudioCd << 79 * 60 + 58 << 80 << "";
+    QTest::newRow("80:01 with the pause does not") << WavFormat::AudioCd << 79 * 60 + 59 << 80 << "80:01";
+    QTest::newRow("77 minutes on a 74-minute CD") << WavFormat::AudioCd << 77 * 60 << 74 << "77:02";
+    QTest::newRow("not for a CD: not checked") << WavFormat::AsSong << 84 * 60 << 80 << "";
+}
+
+// Songs in the Audio CD format that take more than the chosen CD (the pause before the first track counted):
+// asked before anything is written; No is no batch.
+void BatchSessionTest::discLengthAsksFirst()
+{
+    QFETCH(WavFormat, format);
+    QFETCH(int, songSeconds);
+    QFETCH(int, discMinutes);
+    QFETCH(QString, asked);
+    QTemporaryDir in, out;
+    SongList list;
+    // Two songs whose Xing headers give them their playing time.
+    for (const int seconds : {songSeconds / 2, songSeconds - songSeconds / 2}) {
+        const QByteArray song = Fixtures::xingFrame(0xFFFB9064, 417, 36, 0x1, quint32(std::ceil(seconds * 44100.0 / 1152)))
+                              + Fixtures::frames(0xFFFB9064, 417, 4);
+        QCOMPARE(list.addFile(Fixtures::writeFile(in.filePath(QStringLiteral("%1.mp3").arg(list.rowCount())), song)), SongList::Added::Yes);
+    }
+    QCOMPARE(list.totalSeconds(), songSeconds);
+    ScriptedEngine engine;
+    BatchSession session(list, {&engine});
+    QStringList questions;
+    BatchSession::Questions ask = answering(Answer());
+    ask.tooLongForDisc = [&](double discSeconds, int minutes) {
+        questions << QStringLiteral("%1 of %2").arg(AudioCd::minutesText(discSeconds)).arg(minutes);
+        return false;
+    };
+    DecodeOptions options;
+    options.format = format;
+    options.discMinutes = discMinutes;
+    QCOMPARE(session.start(out.path(), ask, options), asked.isEmpty());
+    QCOMPARE(questions, asked.isEmpty() ? QStringList() : QStringList{QStringLiteral("%1 of %2").arg(asked).arg(discMinutes)});
+    if (asked.isEmpty())
+        session.stop();
+    else
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The cue sheet names the WAV files written, in the list's order, from the output folder; a song that failed has
+// no track; a cue sheet of that name already there is kept.
+void BatchSessionTest::cueSheetNamesTheWrittenFiles()
+{
+    QTemporaryDir out;
+    SongList list;
+    addSongs(list, {"b.mp3", "c.mp3", "a.mp3"});
+    Fixtures::writeFile(out.filePath(QDir(out.path()).dirName() + ".cue"), "theirs");
+    ScriptedEngine first, second;
+    first.failing = second.failing = {"c.mp3"};
+    BatchSession session(list, {&first, &second});
+    QSignalSpy finished(&session, &BatchSession::finished);
+    DecodeOptions options;
+    options.cueSheet = true;
+    QVERIFY(session.start(out.path(), answering(Answer()), options));
+    QVERIFY(finished.wait(5000));
+    const QString sheet = session.report().cueSheet();
+    QCOMPARE(sheet, out.filePath(QDir(out.path()).dirName() + " (2).cue"));
+    const QString text = QString::fromUtf8(Fixtures::readFile(sheet));
+    QCOMPARE(text, "FILE \"b.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"b\"\n    INDEX 01 00:00:00\n"
+                   "FILE \"a.wav\" WAVE\n  TRACK 02 AUDIO\n    TITLE \"a\"\n    INDEX 01 00:00:00\n");
+    QCOMPARE(Fixtures::readFile(out.filePath(QDir(out.path()).dirName() + ".cue")), QByteArray("theirs"));
 }
 
 void BatchSessionTest::secondsLeft_data()

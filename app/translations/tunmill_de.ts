@@ -111,6 +111,22 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
         <source>Clipped, as they are louder than the WAV format holds; the float format keeps them whole (%1):</source>
         <translation>Übersteuert, da lauter als das WAV-Format fassen kann; das Float-Format behält sie vollständig (%1):</translation>
     </message>
+    <message>
+        <source>The songs take %1 of a CD with the pause before the first track, but a CD of %2 minutes holds %3.
+
+Decode anyway?</source>
+        <translation>Die Titel belegen mit der Pause vor dem ersten Titel %1 einer CD, aber eine CD mit %2 Minuten fasst %3.
+
+Trotzdem dekodieren?</translation>
+    </message>
+    <message>
+        <source>The cue sheet could not be written: %1</source>
+        <translation>Die Cue-Datei konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Cue sheet for burning: %1</source>
+        <translation>Cue-Datei zum Brennen: %1</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgressPanel</name>
@@ -651,6 +667,26 @@ Anlegen?</translation>
     <message>
         <source>For example: %1</source>
         <translation>Zum Beispiel: %1</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>The CD the songs are checked against before a batch in the Audio CD format</source>
+        <translation>Die CD, an der die Titel vor einem Stapel im Audio-CD-Format gemessen werden</translation>
+    </message>
+    <message>
+        <source>Write a cue s&amp;heet for burning the WAV files</source>
+        <translation>Cue-Datei zum &amp;Brennen der WAV-Dateien schreiben</translation>
+    </message>
+    <message>
+        <source>Audio CD</source>
+        <translation>Audio-CD</translation>
+    </message>
+    <message>
+        <source>CD &amp;length:</source>
+        <translation>CD-&amp;Länge:</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,134 @@
+// Ready for an audio CD, as tunmill-decode makes it: the cue sheet read by the burners' own readers (cdrdao,
+// cuetools), and the CD's length checked before decoding.
+#include "tests/support/Fixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;  // standard output
+    QString errors;  // standard error
+};
+
+Run run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    Run done;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        done.exitCode = process.exitCode();
+    done.output = QString::fromUtf8(process.readAllStandardOutput());
+    done.errors = QString::fromUtf8(process.readAllStandardError());
+    return done;
+}
+
+Run decode(const QStringList& arguments)
+{
+    return run(QStringLiteral(TUNMILL_DECODE), arguments);
+}
+
+// A song whose Xing header gives it `seconds` of playing time, and only a few frames of silence to decode.
+QByteArray songOfSeconds(int seconds)
+{
+    return Fixtures::xingFrame(0xFFFB9064, 417, 36, 0x1, quint32(std::ceil(seconds * 44100.0 / 1152)))
+         + Fixtures::frames(0xFFFB9064, 417, 4);
+}
+
+}  // namespace
+
+class AudioCdTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cueSheetReadByBurners();
+    void discLengthWarned_data();
+    void discLengthWarned();
+};
+
+// Three songs of one album, two with title and artist and one with neither, in the order given: cdrdao takes the
+// sheet as three audio tracks with the WAV files' lengths, cuetools reads the CD-Text (quotes as apostrophes; the
+// album for the disc, as every song has it; the file name for a song without a title).
+void AudioCdTest::cueSheetReadByBurners()
+{
+    QTemporaryDir in, out;
+    const auto tagged = [](const char* title) {
+        return QStringList{"lame", "-b", "128", "--tt", title, "--ta", "AC/DC", "--tl", "Back in Black"};
+    };
+    QVERIFY(Fixtures::encode(in.filePath("2.mp3"), tagged("Hells \"Bells\""), 48000, 2, 5.0));
+    QVERIFY(Fixtures::encode(in.filePath("1.mp3"), tagged("Shoot to Thrill"), 44100, 1, 4.5));
+    QVERIFY(Fixtures::encode(in.filePath("untagged.mp3"), {"lame", "-b", "128", "--tl", "Back in Black"}, 44100, 2, 4.2));
+    const QString folder = out.filePath("CD");
+    const Run done = decode({"--format", "cd", "--cue", "-o", folder, in.filePath("2.mp3"), in.filePath("1.mp3"), in.filePath("untagged.mp3")});
+    QCOMPARE(done.exitCode, 0);
+    const QString sheet = QDir(folder).filePath("CD.cue");
+    QVERIFY2(done.errors.contains("Cue sheet for burning: " + sheet + "\n"), qPrintable(done.errors));
+
+    // cdrdao, run in the sheet's folder as a burner is: three tracks, each starting where the WAV files before it
+    // end (in sectors of 588 frames).
+    const Run toc = run("cdrdao", {"show-toc", "CD.cue"}, folder);
+    QVERIFY2(toc.exitCode == 0 && !toc.errors.contains("ERROR"), qPrintable(toc.errors));
+    QCOMPARE(toc.output.count("Mode AUDIO"), 3);
+    qint64 frames = 0;
+    for (const QString wav : {"2.wav", "1.wav"}) {
+        const Fixtures::Wav samples = Fixtures::readWav(QDir(folder).filePath(wav));
+        QCOMPARE(samples.rate, 44100);
+        frames += samples.data.size() / 4;
+    }
+    const QRegularExpression thirdStart("TRACK  3 .*?START +\\d\\d:\\d\\d:\\d\\d\\( *(\\d+)\\)", QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch third = thirdStart.match(toc.output);
+    QVERIFY2(third.hasMatch(), qPrintable(toc.output));
+    QVERIFY(qAbs(third.captured(1).toLongLong() - frames / 588) <= 2);
+
+    QCOMPARE(run("cuebreakpoints", {sheet}).exitCode, 0);
+    const Run print = run("cueprint", {sheet});
+    QCOMPARE(print.exitCode, 0);
+    const QStringList lines{"no. of tracks:\t3\nperformer:\t\nsongwriter:\t\ntitle:\t\tBack in Black\n",
+                            "perfomer:\tAC/DC\ntitle:\t\tHells 'Bells'\n", "perfomer:\tAC/DC\ntitle:\t\tShoot to Thrill\n",
+                            "perfomer:\t\ntitle:\t\tuntagged\n"};
+    for (const QString& line : lines)
+        QVERIFY2(print.output.contains(line), qPrintable(line + " not in\n" + print.output));
+}
+
+void AudioCdTest::discLengthWarned_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("songSeconds");
+    QTest::addColumn<QString>("warning");  // empty: none
+    QTest::newRow("85 minutes on an 80-minute CD") << QStringList{"--format", "cd"} << 84 * 60 + 58
+                                                   << "the songs take 85:00 of a CD with the pause before the first track, but a CD of 80 minutes holds 80:00";
+    QTest::newRow("77 minutes fit an 80-minute CD") << QStringList{"--format", "cd"} << 77 * 60 << "";
+    QTest::newRow("77 minutes on a 74-minute CD") << QStringList{"--format", "cd", "--disc", "74"} << 77 * 60
+                                                  << "the songs take 77:02 of a CD with the pause before the first track, but a CD of 74 minutes holds 74:00";
+    QTest::newRow("not for a CD") << QStringList{"--format", "song"} << 84 * 60 << "";
+}
+
+// The warning comes before any song is decoded, and the songs are decoded all the same.
+void AudioCdTest::discLengthWarned()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, songSeconds);
+    QFETCH(QString, warning);
+    QTemporaryDir in, out;
+    Fixtures::writeFile(in.filePath("a.mp3"), songOfSeconds(songSeconds / 2));
+    Fixtures::writeFile(in.filePath("b.mp3"), songOfSeconds(songSeconds - songSeconds / 2));
+    const Run done = decode(options + QStringList{"-o", out.path(), in.path()});
+    QCOMPARE(done.exitCode, 0);
+    if (warning.isEmpty()) {
+        QVERIFY2(!done.errors.contains("warning"), qPrintable(done.errors));
+    } else {
+        QVERIFY2(done.errors.startsWith("tunmill-decode: warning: " + warning + "\n"), qPrintable(done.errors));
+    }
+    QCOMPARE(QDir(out.path()).entryList({"*.wav"}).size(), 2);
+}
+
+QTEST_GUILESS_MAIN(AudioCdTest)
+#include "tst_audiocd.moc"
