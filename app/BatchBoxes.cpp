@@ -111,6 +111,10 @@ QString sections(const BatchReport& report, bool all)
         section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.failureLines(name), all),
         section(QCoreApplication::translate("BatchBoxes", "Named so that USB sticks and Windows accept them (%1):"),
                 report.namesChangedForDevices(), all),
+        report.sectorsError().isEmpty()
+            ? QString()
+            : QCoreApplication::translate("BatchBoxes", "The WAV files could not be made whole CD sectors; they are as written: %1")
+                  .arg(report.sectorsError()),
         report.cueSheetError().isEmpty()
             ? QString()
             : QCoreApplication::translate("BatchBoxes", "The cue sheet could not be written: %1").arg(report.cueSheetError()),

@@ -48,6 +48,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     discBox->setAccessibleDescription(tr("The CD the songs are checked against before a batch in the Audio CD format"));
     cueSheetBox = new QCheckBox(tr("Write a cue s&heet for burning the WAV files"), this);
     cueSheetBox->setObjectName(QStringLiteral("cueSheetBox"));
+    cdSectorsBox = new QCheckBox(tr("Whole CD sectors: &gapless tracks when burned"), this);
+    cdSectorsBox->setObjectName(QStringLiteral("cdSectorsBox"));
     connect(formatBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
     connect(namePatternEdit, &QLineEdit::textChanged, this, [this] { showPreview(); });
     connect(namesForDevicesBox, &QCheckBox::toggled, this, [this] { showPreview(); });
@@ -68,6 +70,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     auto* discLabel = new QLabel(tr("CD &length:"), audioCd);
     discLabel->setBuddy(discBox);
     audioCdLayout->addRow(discLabel, discBox);
+    audioCdLayout->addRow(cdSectorsBox);
     audioCdLayout->addRow(cueSheetBox);
     auto* folders = new QGroupBox(tr("Folders"), this);
     auto* folderLayout = new QVBoxLayout(folders);
@@ -98,6 +101,7 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     keepFolderStructureBox->setChecked(options.keepFolderStructure);
     discBox->setCurrentIndex(std::max(0, discBox->findData(options.discMinutes)));
     cueSheetBox->setChecked(options.cueSheet);
+    cdSectorsBox->setChecked(options.cdSectors);
     followFormat();
 }
 
@@ -112,13 +116,16 @@ DecodeOptions OptionsDialog::chosen() const
     options.namesForDevices = namesForDevicesBox->isChecked();
     options.discMinutes = discBox->currentData().toInt();
     options.cueSheet = cueSheetBox->isChecked();
+    options.cdSectors = cdSectorsBox->isChecked();
     return options;
 }
 
-// The disc's length counts only for the Audio CD format.
+// The disc's length and its sectors count only for the Audio CD format.
 void OptionsDialog::followFormat()
 {
-    discBox->setEnabled(WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd);
+    const bool audioCd = WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd;
+    discBox->setEnabled(audioCd);
+    cdSectorsBox->setEnabled(audioCd);
 }
 
 // The name the pattern gives the preview song, or what is wrong with the pattern; OK waits for a usable one.

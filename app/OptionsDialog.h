@@ -33,6 +33,7 @@ public:
     QLabel* namePreview = nullptr;
     QComboBox* discBox = nullptr;  // the CD's length, for the Audio CD format
     QCheckBox* cueSheetBox = nullptr;
+    QCheckBox* cdSectorsBox = nullptr;  // for the Audio CD format
 
 private:
     void showPreview();

@@ -60,7 +60,11 @@ sheet for the WAV files written, named after FOLDER ("FOLDER/CD.cue" for a FOLDE
 numbered when that name is taken): one FILE ... WAVE and TRACK per WAV file in the order of
 the inputs, with the songs' titles and artists (and the album and its artist, where every song
 has the same) as CD-Text, which cdrdao, wodim, K3b and Brasero read. Quotes in tag text become
-apostrophes there, and CD-Text is cut at 80 characters.
+apostrophes there, and CD-Text is cut at 80 characters. With --cd-sectors (and --format cd)
+every WAV file but the last holds a whole number of CD sectors (588 frames): the frames past
+its last whole sector go to the start of the next file, so that a burner pads nothing between
+the tracks and a live or gapless album plays on without a click; the last file is padded with
+silence to a whole sector. The joined sound of the files is unchanged.
 
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
@@ -71,6 +75,7 @@ Options:
   -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
       --cue             a cue sheet for burning the WAV files (see above)
+      --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already

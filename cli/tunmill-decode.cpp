@@ -87,6 +87,7 @@ struct Options {
     QString namePattern = NamePattern::DefaultPattern;
     bool namesForDevices = true;
     bool cueSheet = false;
+    bool cdSectors = false;
     int discMinutes = AudioCd::DiscMinutes[0];
     bool help = false;
     bool version = false;
@@ -105,12 +106,13 @@ Options parseArguments(const QStringList& arguments)
     const QCommandLineOption name({QStringLiteral("n"), QStringLiteral("name")}, {}, QStringLiteral("PATTERN"));
     const QCommandLineOption keepCharacters(QStringLiteral("keep-characters"));
     const QCommandLineOption cue(QStringLiteral("cue"));
+    const QCommandLineOption cdSectors(QStringLiteral("cd-sectors"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, disc, overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, disc, overwrite, skipExisting, help, version});
     Options options;
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
         options.error = parser.errorText();
@@ -124,6 +126,7 @@ Options parseArguments(const QStringList& arguments)
     options.copyTags = !parser.isSet(noTags);
     options.namesForDevices = !parser.isSet(keepCharacters);
     options.cueSheet = parser.isSet(cue);
+    options.cdSectors = parser.isSet(cdSectors);
     if (parser.isSet(disc)) {
         options.discMinutes = parser.value(disc).toInt();
         if (std::ranges::count(AudioCd::DiscMinutes, options.discMinutes) == 0)
@@ -147,6 +150,8 @@ Options parseArguments(const QStringList& arguments)
         if (!number || options.jobs < 1)
             options.error = QStringLiteral("--jobs wants a whole number from 1 up, not \"%1\".").arg(parser.value(jobs));
     }
+    if (options.cdSectors && options.format != WavFormat::AudioCd)
+        options.error = QStringLiteral("--cd-sectors goes with --format cd.");
     if (parser.isSet(overwrite) && parser.isSet(skipExisting))
         options.error = QStringLiteral("--overwrite and --skip-existing cannot be given together.");
     else if (parser.isSet(overwrite))
@@ -340,6 +345,10 @@ int main(int argc, char* argv[])
     if (status != 0) {  // stopped by a signal; the engine drops the unfinished WAV files as the players go
         std::fprintf(stderr, "tunmill-decode: stopped; the songs being decoded were not written.\n");
         return status;
+    }
+    if (options.cdSectors && report.written() > 0) {
+        if (const QString error = AudioCd::alignToSectors(report.writtenSongs()); !error.isEmpty())
+            problems << QStringLiteral("cannot make the WAV files whole CD sectors: ") + error;
     }
     if (options.cueSheet && report.written() > 0) {
         QString error;

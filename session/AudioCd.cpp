@@ -1,6 +1,8 @@
 #include "session/AudioCd.h"
 
 #include "engine/NamePattern.h"
+#include "engine/library/CdSectors.h"
+#include "platform/core/NativePath.h"
 #include "mpeg/MpegAudioFile.h"
 
 #include <QDir>
@@ -100,6 +102,14 @@ QString cueSheet(const QString& folder, const QList<WavExport::Outcome>& written
         text += QStringLiteral("    INDEX 01 00:00:00\n");
     }
     return text;
+}
+
+QString alignToSectors(const QList<WavExport::Outcome>& written)
+{
+    std::vector<std::string> paths;
+    for (const WavExport::Outcome& song : written)
+        paths.push_back(NativePath::toNative(song.output).toStdString());
+    return NativePath::fromNative(QByteArray::fromStdString(CdSectors::align(paths)));
 }
 
 QString writeCueSheet(const QString& folder, const QList<WavExport::Outcome>& written, QString* error)

@@ -1,6 +1,6 @@
 #pragma once
 // What burning the WAV files onto an audio CD asks of a batch: room on the disc for the songs and the 2-second
-// pause before the first track, and a cue sheet that names the WAV files in their order with their titles and
+// pause before the first track, files of whole sectors for gapless tracks, and a cue sheet that names the WAV files in their order with their titles and
 // performers as CD-Text, as cdrdao, wodim, K3b and Brasero read it.
 #include "engine/WavExport.h"
 
@@ -27,6 +27,10 @@ QString minutesText(double seconds);
 // artist for the disc where every song has the same. Quotes in tag text become apostrophes (a cue sheet has no
 // way to quote them), other control text spaces, and texts are cut at the 80 characters CD-Text holds.
 QString cueSheet(const QString& folder, const QList<WavExport::Outcome>& written);
+
+// The WAV files of the songs `written`, in the Audio CD format, made whole sectors (see CdSectors); empty, or
+// why they could not be (they are then as they were).
+QString alignToSectors(const QList<WavExport::Outcome>& written);
 
 // Writes the cue sheet of the songs `written` into `folder`, named after the folder ("CD.cue"), numbered where that name is
 // taken ("CD (2).cue"). The path written, or empty with `error` set.

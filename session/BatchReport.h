@@ -38,6 +38,9 @@ public:
     }
     const QString& cueSheet() const { return cueSheet_; }
     const QString& cueSheetError() const { return cueSheetError_; }
+    // Why the WAV files could not be made whole CD sectors, when they were to be.
+    void setSectorsError(const QString& error) { sectorsError_ = error; }
+    const QString& sectorsError() const { return sectorsError_; }
 
     // Songs that ended, written or failed.
     int finished() const { return written() + int(failures_.size()); }
@@ -66,6 +69,7 @@ private:
     QStringList namesChangedForDevices_;
     QString cueSheet_;
     QString cueSheetError_;
+    QString sectorsError_;
     QList<Outcome> written_;
     int songCount_ = 0;
     bool stopped_ = false;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QThread>
 
 #include <algorithm>
 
@@ -32,11 +33,15 @@ BatchSession::BatchSession(SongList& songs, const std::vector<AudioEngine*>& eng
     connect(&songs_, &SongList::modelAboutToBeReset, this, [this] { rowsLeaving(0, songs_.rowCount() - 1); });
 }
 
-BatchSession::~BatchSession() = default;
+BatchSession::~BatchSession()
+{
+    if (aligning_)
+        aligning_->wait();
+}
 
 bool BatchSession::running() const
 {
-    return runner_.running();
+    return runner_.running() || aligning_ != nullptr;
 }
 
 bool BatchSession::start(const QString& folder, const Questions& ask, const DecodeOptions& options)
@@ -213,6 +218,24 @@ void BatchSession::finish()
     report_.setNamesChangedForDevices(names_->changedForDevices());
     names_.reset();
     report_.setSongCount(report_.written() + songs_.rowCount());
+    // Rewriting the files takes a while for an album: on a thread of its own, so the window keeps answering.
+    if (options_.cdSectors && options_.format == WavFormat::AudioCd && report_.written() > 0 && !report_.stopped()) {
+        auto error = std::make_shared<QString>();
+        aligning_.reset(QThread::create([written = report_.writtenSongs(), error] { *error = AudioCd::alignToSectors(written); }));
+        connect(aligning_.get(), &QThread::finished, this, [this, error] {
+            aligning_.reset();
+            report_.setSectorsError(*error);
+            finishFiles();
+        });
+        aligning_->start();
+        return;
+    }
+    finishFiles();
+}
+
+// The end's files: the cue sheet, when asked for.
+void BatchSession::finishFiles()
+{
     if (options_.cueSheet && report_.written() > 0) {
         QString error;
         const QString sheet = AudioCd::writeCueSheet(folder_, report_.writtenSongs(), &error);

@@ -22,6 +22,7 @@
 #include <vector>
 
 class AudioEngine;
+class QThread;
 class SongList;
 
 class BatchSession : public QObject {
@@ -46,6 +47,7 @@ public:
 
     // One song at a time on each engine.
     BatchSession(SongList& songs, const std::vector<AudioEngine*>& engines, QObject* parent = nullptr);
+    // Waits for the WAV files being made whole CD sectors, when they are.
     ~BatchSession() override;
 
     int jobs() const { return runner_.jobs(); }
@@ -54,6 +56,7 @@ public:
     // written at the end): false when a question was answered with no batch (or a batch runs already). Throws
     // EngineError when an engine cannot start; the batch has then ended.
     bool start(const QString& folder, const Questions& ask, const DecodeOptions& options = {});
+    // From start until finished is sent (the end's work on the files included).
     bool running() const;
     // The songs being decoded leave no file and keep their rows; the batch ends.
     void stop();
@@ -102,6 +105,7 @@ private:
     void settle(const DecodeBatch::Outcome& outcome);
     void rowsLeaving(int first, int last);
     void finish();
+    void finishFiles();
     QString outputFolder(int row) const;
 
     SongList& songs_;
@@ -119,6 +123,7 @@ private:
     double keptSeconds_ = 0;      // of the rows this batch settled that stay in the list
     double unsettledSeconds_ = 0; // of the songs that ended whose rows wait for an earlier song
     bool paused_ = false;
+    std::unique_ptr<QThread> aligning_;  // makes the WAV files whole CD sectors at the end, when asked to
     QElapsedTimer clock_;
     qint64 pausedMs_ = 0;
     QElapsedTimer pauseClock_;

@@ -17,6 +17,7 @@ const QString NamePatternKey = QStringLiteral("Batch/NamePattern");
 const QString NamesForDevicesKey = QStringLiteral("Batch/NamesForDevices");
 const QString CueSheetKey = QStringLiteral("Batch/CueSheet");
 const QString DiscMinutesKey = QStringLiteral("Batch/DiscMinutes");
+const QString CdSectorsKey = QStringLiteral("Batch/CdSectors");
 
 }  // namespace
 
@@ -35,6 +36,7 @@ DecodeOptions DecodeOptions::load()
     options.cueSheet = settings.value(CueSheetKey, options.cueSheet).toBool();
     if (const int minutes = settings.value(DiscMinutesKey).toInt(); std::ranges::count(AudioCd::DiscMinutes, minutes) > 0)
         options.discMinutes = minutes;
+    options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
     return options;
 }
 
@@ -49,4 +51,5 @@ void DecodeOptions::save() const
     settings.setValue(NamesForDevicesKey, namesForDevices);
     settings.setValue(CueSheetKey, cueSheet);
     settings.setValue(DiscMinutesKey, discMinutes);
+    settings.setValue(CdSectorsKey, cdSectors);
 }

@@ -14,6 +14,7 @@ struct DecodeOptions {
     bool namesForDevices = true;
     bool cueSheet = false;  // a cue sheet of the WAV files written, for burning them
     int discMinutes = 80;   // the disc that songs in the Audio CD format are checked against (74 or 80)
+    bool cdSectors = false;  // Audio CD files of whole sectors, for gapless burning
 
     NamePattern pattern() const { return NamePattern(namePattern, namesForDevices); }
 

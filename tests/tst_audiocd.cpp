@@ -1,5 +1,5 @@
 // Ready for an audio CD, as tunmill-decode makes it: the cue sheet read by the burners' own readers (cdrdao,
-// cuetools), and the CD's length checked before decoding.
+// cuetools), the CD's length checked before decoding, and files of whole CD sectors for gapless tracks.
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
@@ -52,6 +52,8 @@ private slots:
     void cueSheetReadByBurners();
     void discLengthWarned_data();
     void discLengthWarned();
+    void wholeSectorsKeepTheJoinedSound();
+    void wholeSectorsOnlyForAudioCd();
 };
 
 // Three songs of one album, two with title and artist and one with neither, in the order given: cdrdao takes the
@@ -128,6 +130,44 @@ void AudioCdTest::discLengthWarned()
         QVERIFY2(done.errors.startsWith("tunmill-decode: warning: " + warning + "\n"), qPrintable(done.errors));
     }
     QCOMPARE(QDir(out.path()).entryList({"*.wav"}).size(), 2);
+}
+
+// Three songs (one at another rate, one tagged): every file but the last holds whole sectors of 588 frames, the
+// joined samples equal the joined samples written without the option, with fewer than 588 silent frames added
+// at the end; the tags behind the samples stay.
+void AudioCdTest::wholeSectorsKeepTheJoinedSound()
+{
+    QTemporaryDir in, plain, aligned;
+    QVERIFY(Fixtures::encode(in.filePath("1.mp3"), {"lame", "-b", "128", "--tt", "First Title"}, 44100, 2, 2.3, 440));
+    QVERIFY(Fixtures::encode(in.filePath("2.mp3"), {"lame", "-b", "128"}, 48000, 2, 1.7, 660));
+    QVERIFY(Fixtures::encode(in.filePath("3.mp3"), {"lame", "-b", "64", "-m", "m"}, 22050, 1, 1.1, 880));
+    const QStringList songs{in.filePath("1.mp3"), in.filePath("2.mp3"), in.filePath("3.mp3")};
+    QCOMPARE(decode(QStringList{"--format", "cd", "-o", plain.path()} + songs).exitCode, 0);
+    const Run done = decode(QStringList{"--format", "cd", "--cd-sectors", "-o", aligned.path()} + songs);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+
+    QByteArray before, after;
+    for (const QString wav : {"1.wav", "2.wav", "3.wav"}) {
+        const Fixtures::Wav plainFile = Fixtures::readWav(QDir(plain.path()).filePath(wav));
+        const Fixtures::Wav alignedFile = Fixtures::readWav(QDir(aligned.path()).filePath(wav));
+        QVERIFY2(alignedFile.valid && alignedFile.rate == 44100 && alignedFile.channels == 2, qPrintable(wav));
+        QVERIFY2(alignedFile.data.size() % (588 * 4) == 0, qPrintable(wav + QString(": %1 bytes").arg(alignedFile.data.size())));
+        before += plainFile.data;
+        after += alignedFile.data;
+    }
+    QVERIFY(after.size() >= before.size() && after.size() - before.size() < 588 * 4);
+    QVERIFY(after.startsWith(before));
+    QCOMPARE(after.mid(before.size()), QByteArray(after.size() - before.size(), '\0'));
+    QVERIFY(Fixtures::readFile(QDir(aligned.path()).filePath("1.wav")).contains("First Title"));
+    QCOMPARE(QDir(aligned.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"1.wav", "2.wav", "3.wav"}));
+}
+
+void AudioCdTest::wholeSectorsOnlyForAudioCd()
+{
+    QTemporaryDir out;
+    const Run done = decode({"--cd-sectors", "-o", out.path(), "x.mp3"});
+    QCOMPARE(done.exitCode, 2);
+    QVERIFY2(done.errors.startsWith("tunmill-decode: --cd-sectors goes with --format cd.\n"), qPrintable(done.errors));
 }
 
 QTEST_GUILESS_MAIN(AudioCdTest)

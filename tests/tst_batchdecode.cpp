@@ -906,7 +906,7 @@ void BatchDecodeTest::formatAndTagsFromTheOptions()
 }
 
 // Audio CD from the options, remembered: songs longer than the chosen CD are asked about first (No writes
-// nothing); a batch that fits writes its cue sheet beside the WAV files.
+// nothing); a batch that fits writes WAV files of whole CD sectors and its cue sheet beside them.
 void BatchDecodeTest::audioCdLengthAndCueSheet()
 {
     QTemporaryDir in, out;
@@ -918,6 +918,7 @@ void BatchDecodeTest::audioCdLengthAndCueSheet()
         options.formatBox->setCurrentIndex(int(WavFormat::AudioCd));
         options.discBox->setCurrentIndex(options.discBox->findData(74));
         options.cueSheetBox->setChecked(true);
+        options.cdSectorsBox->setChecked(true);
     });
     QCOMPARE(QSettings().value("Batch/DiscMinutes").toInt(), 74);
     app_.addSongs({longSong});
@@ -937,6 +938,10 @@ void BatchDecodeTest::audioCdLengthAndCueSheet()
     const QString sheet = QDir(out.path()).dirName() + ".cue";
     QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", sheet}));
     QVERIFY(Fixtures::readFile(out.filePath(sheet)).startsWith("FILE \"b.wav\" WAVE\n"));
+    for (const QString wav : {"a.wav", "b.wav"}) {
+        const Fixtures::Wav written = Fixtures::readWav(out.filePath(wav));
+        QVERIFY2(written.valid && written.data.size() % (588 * 4) == 0, qPrintable(wav));
+    }
 }
 
 QTEST_MAIN(BatchDecodeTest)

@@ -127,6 +127,10 @@ Trotzdem dekodieren?</translation>
         <source>Cue sheet for burning: %1</source>
         <translation>Cue-Datei zum Brennen: %1</translation>
     </message>
+    <message>
+        <source>The WAV files could not be made whole CD sectors; they are as written: %1</source>
+        <translation>Die WAV-Dateien konnten nicht auf ganze CD-Sektoren gebracht werden; sie sind wie geschrieben: %1</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgressPanel</name>
@@ -687,6 +691,10 @@ Anlegen?</translation>
     <message>
         <source>CD &amp;length:</source>
         <translation>CD-&amp;Länge:</translation>
+    </message>
+    <message>
+        <source>Whole CD sectors: &amp;gapless tracks when burned</source>
+        <translation>&amp;Ganze CD-Sektoren: lückenlose Titel beim Brennen</translation>
     </message>
 </context>
 <context>
