@@ -48,6 +48,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     discBox->setAccessibleDescription(tr("The CD the songs are checked against before a batch in the Audio CD format"));
     cueSheetBox = new QCheckBox(tr("Write a cue s&heet for burning the WAV files"), this);
     cueSheetBox->setObjectName(QStringLiteral("cueSheetBox"));
+    loudnessBox = new QComboBox(this);
+    loudnessBox->setObjectName(QStringLiteral("loudnessBox"));
+    loudnessBox->addItems({tr("As the songs are"), tr("Each song as loud as the others"), tr("Each album as loud as the others")});
+    loudnessBox->setAccessibleDescription(tr("Brings the songs to one loudness (-18 LUFS) for players that ignore ReplayGain "
+                                             "tags, never past full scale; an album keeps the differences between its songs"));
     cdSectorsBox = new QCheckBox(tr("Whole CD sectors: &gapless tracks when burned"), this);
     cdSectorsBox->setObjectName(QStringLiteral("cdSectorsBox"));
     connect(formatBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
@@ -65,6 +70,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     wavLayout->addRow(nameLabel, namePatternEdit);
     wavLayout->addRow(QString(), namePreview);
     wavLayout->addRow(namesForDevicesBox);
+    auto* volume = new QGroupBox(tr("Volume"), this);
+    auto* volumeLayout = new QFormLayout(volume);
+    auto* loudnessLabel = new QLabel(tr("L&oudness:"), volume);
+    loudnessLabel->setBuddy(loudnessBox);
+    volumeLayout->addRow(loudnessLabel, loudnessBox);
     auto* audioCd = new QGroupBox(tr("Audio CD"), this);
     auto* audioCdLayout = new QFormLayout(audioCd);
     auto* discLabel = new QLabel(tr("CD &length:"), audioCd);
@@ -84,6 +94,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(wavFiles);
+    layout->addWidget(volume);
     layout->addWidget(audioCd);
     layout->addWidget(folders);
     layout->addWidget(buttons_);
@@ -102,6 +113,7 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     discBox->setCurrentIndex(std::max(0, discBox->findData(options.discMinutes)));
     cueSheetBox->setChecked(options.cueSheet);
     cdSectorsBox->setChecked(options.cdSectors);
+    loudnessBox->setCurrentIndex(int(options.loudness));
     followFormat();
 }
 
@@ -117,6 +129,7 @@ DecodeOptions OptionsDialog::chosen() const
     options.discMinutes = discBox->currentData().toInt();
     options.cueSheet = cueSheetBox->isChecked();
     options.cdSectors = cdSectorsBox->isChecked();
+    options.loudness = Loudness(loudnessBox->currentIndex());
     return options;
 }
 

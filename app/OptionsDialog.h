@@ -1,6 +1,6 @@
 #pragma once
-// Tools > Options: the WAV files' format, the tags, their names, the folder choices of decoding and what a batch
-// does for an audio CD, shown as
+// Tools > Options: the WAV files' format, the tags, their names, the volume, the folder choices of decoding and
+// what a batch does for an audio CD, shown as
 // they are and handed back when the user confirms them. The name pattern shows at once the name it gives a song
 // of the list.
 #include "session/DecodeOptions.h"
@@ -34,6 +34,7 @@ public:
     QComboBox* discBox = nullptr;  // the CD's length, for the Audio CD format
     QCheckBox* cueSheetBox = nullptr;
     QCheckBox* cdSectorsBox = nullptr;  // for the Audio CD format
+    QComboBox* loudnessBox = nullptr;   // equal loudness: none, by song, by album
 
 private:
     void showPreview();

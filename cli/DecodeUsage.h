@@ -66,6 +66,15 @@ its last whole sector go to the start of the next file, so that a burner pads no
 the tracks and a live or gapless album plays on without a click; the last file is padded with
 silence to a whole sector. The joined sound of the files is unchanged.
 
+Equal loudness (for car stereos and other players that ignore ReplayGain tags): with
+--loudness track every song is brought to -18 LUFS (ReplayGain 2.0: EBU R128 loudness,
+measured in a first pass over the decoded sound, or taken from the song's own
+REPLAYGAIN_TRACK_GAIN and _PEAK tags); with --loudness album the songs of the run (of each
+folder, with --recursive) get one gain, from their loudness together or from their
+REPLAYGAIN_ALBUM tags, so that they keep their differences. The gain never takes a song's
+peak to full scale. The summary lists each song's gain. 16-bit samples after a gain are
+dithered, as after a rate change.
+
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
   -n, --name PATTERN    WAV names from the songs' tags (default: <filename>)
@@ -76,6 +85,7 @@ Options:
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
       --cue             a cue sheet for burning the WAV files (see above)
       --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)
+      --loudness MODE   none (the default), track or album: equal loudness (see above)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already

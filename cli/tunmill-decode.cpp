@@ -10,6 +10,8 @@
 #include "session/BatchJobs.h"
 #include "session/BatchReport.h"
 #include "session/BatchRunner.h"
+#include "session/DecodeOptions.h"
+#include "session/LoudnessSurvey.h"
 #include "platform/core/FileFinder.h"
 #include "platform/core/NativePath.h"
 #include "platform/core/Paths.h"
@@ -88,6 +90,7 @@ struct Options {
     bool namesForDevices = true;
     bool cueSheet = false;
     bool cdSectors = false;
+    Loudness loudness = Loudness::None;
     int discMinutes = AudioCd::DiscMinutes[0];
     bool help = false;
     bool version = false;
@@ -107,12 +110,13 @@ Options parseArguments(const QStringList& arguments)
     const QCommandLineOption keepCharacters(QStringLiteral("keep-characters"));
     const QCommandLineOption cue(QStringLiteral("cue"));
     const QCommandLineOption cdSectors(QStringLiteral("cd-sectors"));
+    const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, disc, overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, loudness, disc, overwrite, skipExisting, help, version});
     Options options;
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
         options.error = parser.errorText();
@@ -127,6 +131,13 @@ Options parseArguments(const QStringList& arguments)
     options.namesForDevices = !parser.isSet(keepCharacters);
     options.cueSheet = parser.isSet(cue);
     options.cdSectors = parser.isSet(cdSectors);
+    if (parser.isSet(loudness)) {
+        if (const std::optional<Loudness> named = DecodeOptions::loudnessNamed(parser.value(loudness)))
+            options.loudness = *named;
+        else
+            options.error = QStringLiteral("--loudness wants one of %1, not \"%2\".")
+                                .arg(DecodeOptions::loudnessNames().join(QStringLiteral(", ")), parser.value(loudness));
+    }
     if (parser.isSet(disc)) {
         options.discMinutes = parser.value(disc).toInt();
         if (std::ranges::count(AudioCd::DiscMinutes, options.discMinutes) == 0)
@@ -312,6 +323,20 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "tunmill-decode: %s\n", native(QString(message).replace(u'\r', u'\n')).constData());
         app.exit(2);
     });
+    // An album's gain before its songs: all of them measured first (or taken from their album tags).
+    QHash<QString, double> albumGains;
+    if (options.loudness == Loudness::Album && !songs.isEmpty()) {
+        LoudnessSurvey survey;
+        QList<LoudnessSurvey::Song> album;
+        for (const InputSong& song : songs)
+            album << LoudnessSurvey::Song{song.path, song.subfolder};
+        QObject::connect(&survey, &LoudnessSurvey::finished, &app, &QCoreApplication::quit);
+        std::fprintf(stderr, "Measuring the loudness of %lld song(s) as one album%s...\n", qlonglong(songs.size()),
+                     options.recursive ? " per folder" : "");
+        survey.start(album, jobCount, options.format == WavFormat::Mono);
+        app.exec();
+        albumGains = survey.gains();
+    }
     const StopOnSignals stopOnSignals;
     try {
         runner.start([&](int job, int) -> std::optional<DecodeBatch::Song> {
@@ -321,7 +346,14 @@ int main(int argc, char* argv[])
                 const QString folder = song.subfolder.isEmpty() ? output : QDir(output).filePath(song.subfolder);
                 if (const std::optional<QString> wav = names.nameFor(folder, song.path)) {
                     plannedNames[songOfJob[job]] = names.plannedName(*wav);
-                    return DecodeBatch::Song{song.path, *wav, names.replaces()};
+                    DecodeBatch::Song decoded{song.path, *wav, names.replaces()};
+                    if (albumGains.contains(song.path)) {
+                        decoded.gain = GainFixed;
+                        decoded.gainDb = albumGains.value(song.path);
+                    } else if (options.loudness != Loudness::None) {
+                        decoded.gain = GainTrack;  // its own (also a song the album's measurement could not take)
+                    }
+                    return decoded;
                 }
                 skipped << song.path;
                 progress.songSkipped();
@@ -370,6 +402,7 @@ int main(int argc, char* argv[])
             report.damageLines(path));
     section("Written without some of their tags:\n", report.noteLines(path));
     section("Clipped (louder than the format holds; --format float keeps them whole):\n", report.clipLines(path));
+    section("Equal loudness (gain to -18 LUFS, never past full scale):\n", report.gainLines(path));
     section("Skipped (the WAV file exists):\n", skipped);
     section("Failed:\n", problems + report.failureLines(path));
     if (const QStringList& changed = names.changedForDevices(); !changed.isEmpty())

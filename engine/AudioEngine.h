@@ -2,6 +2,8 @@
 // What the program asks of an audio engine: commands that return at once and take effect in order, and
 // notifications delivered as queued events on the thread that owns the engine. EnginePlayer is the real one;
 // the seam lets a test put an engine in its place that fails as it is told.
+#include "engine/library/EngineCommands.h"
+
 #include <QObject>
 #include <QString>
 
@@ -33,6 +35,9 @@ public:
     // a file that stands under the WAV file's name when it is complete is replaced; otherwise the WAV file takes
     // the next free number, and outputRenamed says so.
     virtual void outputOpen(const QString& output, bool replace) = 0;
+    // The gain the next WAV files' samples get: none, each song's own to -18 LUFS, or `gainDb`; never past full
+    // scale. outputGained says what a song got.
+    virtual void setGain(EngineGain gain, double gainDb) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
     // when, after what the close found (outputFailed, outputNoted, outputClipped,
     // outputRenamed).
@@ -61,6 +66,8 @@ signals:
     void outputNoted(const QString& note);
     // The WAV file was completed with `samples` clipped at full scale; the song's peak was `peakDb` dBFS.
     void outputClipped(qint64 samples, double peakDb);
+    // The WAV file's samples were given this gain, in dB (equal loudness).
+    void outputGained(double gainDb);
     // The output is closed (see OutputClose).
     void outputClosed();
 };

@@ -20,6 +20,8 @@ public:
         QString path;
         QString output;  // the WAV file's path
         bool replace = false;  // a file that stands there at the end is replaced
+        EngineGain gain = GainNone;  // equal loudness: the song's own, or `gainDb` (an album's)
+        double gainDb = 0;
     };
     using Outcome = WavExport::Outcome;
     using NextSong = std::function<std::optional<Song>()>;

@@ -50,6 +50,11 @@ void EnginePlayer::outputOpen(const QString& output, bool replace)
     send(CMD_OUTPUT_OPEN, output, replace ? 1 : 0);
 }
 
+void EnginePlayer::setGain(EngineGain gain, double gainDb)
+{
+    send(CMD_SET_GAIN, {}, gain, quint32(qint32(qRound(gainDb * 100))));
+}
+
 void EnginePlayer::outputClose()
 {
     send(CMD_OUTPUT_CLOSE);
@@ -129,6 +134,9 @@ void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString
         break;
     case NOTIFY_OUTPUT_NOTE:
         emit outputNoted(text);
+        break;
+    case NOTIFY_OUTPUT_GAIN:
+        emit outputGained(qint32(a) / 100.0);
         break;
     case NOTIFY_OUTPUT_CLIPPED:
         emit outputClipped(qint64(a), qint32(b) / 100.0);

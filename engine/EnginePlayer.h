@@ -23,6 +23,7 @@ public:
     void inputOpen(const QString& path);
     void setInputName(const QString& path) override;
     void outputOpen(const QString& output, bool replace) override;
+    void setGain(EngineGain gain, double gainDb) override;
     void outputClose() override;
     void play() override;
     void pause() override;

@@ -18,6 +18,10 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
             current_.peakDb = peakDb;
         }
     });
+    connect(&player_, &AudioEngine::outputGained, this, [this](double gainDb) {
+        if (listening())
+            current_.gainDb = gainDb;
+    });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
         if (listening())
             current_.output = path;
@@ -34,13 +38,14 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
         Qt::QueuedConnection);
 }
 
-void WavExport::start(const QString& song, const QString& outputPath, bool replace)
+void WavExport::start(const QString& song, const QString& outputPath, bool replace, EngineGain gain, double gainDb)
 {
     current_ = {};
     current_.song = song;
     current_.output = outputPath;
     player_.setInputName(song);
     player_.outputOpen(QStringLiteral("wav:") + outputPath, replace);
+    player_.setGain(gain, gainDb);
     player_.play();
     state_ = State::Decoding;
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class WavExport : public QObject {
     Q_OBJECT
 
@@ -20,13 +22,14 @@ public:
         bool stopped = false;  // the user stopped the song; no file was written
         qint64 clippedSamples = 0;  // of the WAV file, at full scale
         double peakDb = 0;          // the song's peak, in dB of full scale, where samples were clipped
+        std::optional<double> gainDb;  // the gain its samples were given, for equal loudness
     };
 
     explicit WavExport(AudioEngine& player);
 
-    // Input name, "wav:" output and Play; may throw EngineError when the engine cannot be started. `replace`: a
-    // file that stands under the output's name at the end is replaced (else the WAV file is numbered).
-    void start(const QString& song, const QString& outputPath, bool replace);
+    // Input name, "wav:" output, gain and Play; may throw EngineError when the engine cannot be started.
+    // `replace`: a file that stands under the output's name at the end is replaced (else the WAV file is numbered).
+    void start(const QString& song, const QString& outputPath, bool replace, EngineGain gain = GainNone, double gainDb = 0);
     // From Start until `finished` is sent.
     bool busy() const { return state_ != State::Idle; }
     // At the end of the stream: closes the output (the WAV file is then completed, or gone).

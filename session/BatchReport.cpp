@@ -23,6 +23,8 @@ void BatchReport::add(const Outcome& outcome, const QString& plannedName)
         noted_ << outcome;
     if (outcome.clippedSamples > 0)
         clipped_ << outcome;
+    if (outcome.gainDb)
+        gained_ << outcome;
     if (Paths::fileNamePart(outcome.output) != (plannedName.isEmpty() ? Paths::wavFileName(outcome.song) : plannedName))
         renames_ << Renamed{outcome.song, outcome.output};
 }
@@ -77,5 +79,15 @@ QStringList BatchReport::clipLines(const NameOf& name) const
         lines << name(song.song) + QStringLiteral(": ")
                 + QCoreApplication::translate("BatchReport", "%1 samples clipped, peak %2 dBFS").arg(locale.toString(song.clippedSamples), peak);
     }
+    return lines;
+}
+
+QStringList BatchReport::gainLines(const NameOf& name) const
+{
+    const QLocale locale;
+    QStringList lines;
+    for (const Outcome& song : gained_)
+        lines << name(song.song) + QStringLiteral(": ") + (*song.gainDb > 0 ? QStringLiteral("+") : QString())
+                + locale.toString(*song.gainDb, 'f', 2) + QStringLiteral(" dB");
     return lines;
 }

@@ -25,6 +25,8 @@ public:
     // file written under another name is reported as renamed.
     void add(const Outcome& outcome, const QString& plannedName = {});
     void addSkipped(const QString& song);
+    // The user stopped the batch before its songs.
+    void setStopped() { stopped_ = true; }
     // The songs the batch was given, written or not.
     void setSongCount(int songs) { songCount_ = songs; }
     // The WAV names (below the output folder) that were changed so that other devices accept them.
@@ -64,6 +66,8 @@ public:
     // "song: 41,452 samples clipped, peak +0.98 dBFS" for every song louder than its WAV file's samples hold
     // (numbers in the default locale's way).
     QStringList clipLines(const NameOf& name) const;
+    // "song: -6.20 dB" for every song given a gain for equal loudness.
+    QStringList gainLines(const NameOf& name) const;
 
 private:
     QStringList namesChangedForDevices_;
@@ -78,5 +82,6 @@ private:
     QList<Outcome> damaged_;
     QList<Outcome> noted_;
     QList<Outcome> clipped_;
+    QList<Outcome> gained_;
     QList<Renamed> renames_;
 };

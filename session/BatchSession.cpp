@@ -27,6 +27,7 @@ BatchSession::BatchSession(SongList& songs, const std::vector<AudioEngine*>& eng
     connect(&runner_, &BatchRunner::songSettled, this, [this](int, const DecodeBatch::Outcome& outcome) { settle(outcome); });
     connect(&runner_, &BatchRunner::jobIdle, this, &BatchSession::jobIdle);
     connect(&runner_, &BatchRunner::finished, this, [this] { finish(); });
+    connect(&survey_, &LoudnessSurvey::finished, this, [this] { decodeSongs(); });
     connect(&songs_, &SongList::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
         rowsLeaving(first, last);
     });
@@ -41,7 +42,7 @@ BatchSession::~BatchSession()
 
 bool BatchSession::running() const
 {
-    return runner_.running() || aligning_ != nullptr;
+    return runner_.running() || survey_.running() || aligning_ != nullptr;
 }
 
 bool BatchSession::start(const QString& folder, const Questions& ask, const DecodeOptions& options)
@@ -84,12 +85,39 @@ bool BatchSession::start(const QString& folder, const Questions& ask, const Deco
     paused_ = false;
     pausedMs_ = 0;
     clock_.start();
+    stopping_ = false;
+    if (options.loudness == Loudness::Album) {
+        QList<LoudnessSurvey::Song> album;
+        for (int row = 0; row < songs_.rowCount(); ++row)
+            album << LoudnessSurvey::Song{songs_.path(row), options.keepFolderStructure ? songs_.subfolder(row) : QString()};
+        survey_.start(album, runner_.jobs(), options.format == WavFormat::Mono);
+        return true;
+    }
     runner_.start([this](int job, int number) { return nextSong(job, number); });
     return true;
 }
 
+// After an album's survey: the songs, with its gains (or the end, when stopped meanwhile).
+void BatchSession::decodeSongs()
+{
+    if (stopping_) {
+        report_.setStopped();
+        return finish();
+    }
+    try {
+        runner_.start([this](int job, int number) { return nextSong(job, number); });
+    } catch (const EngineError& error) {
+        names_.reset();
+        emit engineFailed(error.message());
+    }
+}
+
 void BatchSession::stop()
 {
+    if (survey_.running()) {
+        stopping_ = true;
+        survey_.stop();
+    }
     runner_.stop();
 }
 
@@ -126,7 +154,14 @@ std::optional<DecodeBatch::Song> BatchSession::nextSong(int job, int number)
         ++songsStarted_;
         // Songs started so far plus the rows after this one: right also when the list changes.
         emit songStarted(job, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
-        return DecodeBatch::Song{song, *output, names_->replaces()};
+        DecodeBatch::Song decoded{song, *output, names_->replaces()};
+        if (options_.loudness == Loudness::Album && survey_.gains().contains(song)) {
+            decoded.gain = GainFixed;
+            decoded.gainDb = survey_.gains().value(song);
+        } else if (options_.loudness != Loudness::None) {
+            decoded.gain = GainTrack;  // a song added during the batch: its own
+        }
+        return decoded;
     }
     return std::nullopt;
 }

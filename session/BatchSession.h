@@ -10,6 +10,7 @@
 #include "engine/WavNames.h"
 #include "session/BatchReport.h"
 #include "session/DecodeOptions.h"
+#include "session/LoudnessSurvey.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -104,6 +105,7 @@ private:
     void songDone(int job, const DecodeBatch::Outcome& outcome);
     void settle(const DecodeBatch::Outcome& outcome);
     void rowsLeaving(int first, int last);
+    void decodeSongs();
     void finish();
     void finishFiles();
     QString outputFolder(int row) const;
@@ -123,6 +125,8 @@ private:
     double keptSeconds_ = 0;      // of the rows this batch settled that stay in the list
     double unsettledSeconds_ = 0; // of the songs that ended whose rows wait for an earlier song
     bool paused_ = false;
+    LoudnessSurvey survey_;  // an album's gain, before its songs are decoded
+    bool stopping_ = false;  // stopped before the first song
     std::unique_ptr<QThread> aligning_;  // makes the WAV files whole CD sectors at the end, when asked to
     QElapsedTimer clock_;
     qint64 pausedMs_ = 0;

@@ -18,6 +18,7 @@ const QString NamesForDevicesKey = QStringLiteral("Batch/NamesForDevices");
 const QString CueSheetKey = QStringLiteral("Batch/CueSheet");
 const QString DiscMinutesKey = QStringLiteral("Batch/DiscMinutes");
 const QString CdSectorsKey = QStringLiteral("Batch/CdSectors");
+const QString LoudnessKey = QStringLiteral("Batch/Loudness");
 
 }  // namespace
 
@@ -37,6 +38,7 @@ DecodeOptions DecodeOptions::load()
     if (const int minutes = settings.value(DiscMinutesKey).toInt(); std::ranges::count(AudioCd::DiscMinutes, minutes) > 0)
         options.discMinutes = minutes;
     options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
+    options.loudness = loudnessNamed(settings.value(LoudnessKey).toString()).value_or(options.loudness);
     return options;
 }
 
@@ -52,4 +54,16 @@ void DecodeOptions::save() const
     settings.setValue(CueSheetKey, cueSheet);
     settings.setValue(DiscMinutesKey, discMinutes);
     settings.setValue(CdSectorsKey, cdSectors);
+    settings.setValue(LoudnessKey, loudnessNames().at(int(loudness)));
+}
+
+QStringList DecodeOptions::loudnessNames()
+{
+    return {QStringLiteral("none"), QStringLiteral("track"), QStringLiteral("album")};
+}
+
+std::optional<Loudness> DecodeOptions::loudnessNamed(const QString& name)
+{
+    const qsizetype index = loudnessNames().indexOf(name);
+    return index < 0 ? std::nullopt : std::optional<Loudness>(Loudness(index));
 }

@@ -5,6 +5,13 @@
 #include "engine/NamePattern.h"
 #include "engine/library/SampleFormat.h"
 
+#include <QStringList>
+
+#include <optional>
+
+// Equal loudness: none, each song to -18 LUFS, or each album as one (its songs keep their differences).
+enum class Loudness { None, Track, Album };
+
 struct DecodeOptions {
     WavFormat format = WavFormat::AsSong;
     bool copyTags = true;
@@ -15,11 +22,15 @@ struct DecodeOptions {
     bool cueSheet = false;  // a cue sheet of the WAV files written, for burning them
     int discMinutes = 80;   // the disc that songs in the Audio CD format are checked against (74 or 80)
     bool cdSectors = false;  // Audio CD files of whole sectors, for gapless burning
+    Loudness loudness = Loudness::None;
 
     NamePattern pattern() const { return NamePattern(namePattern, namesForDevices); }
 
     // The choices as the settings hold them (the defaults above where they hold none, or a format they do not know).
     static DecodeOptions load();
+    // The loudness choices as the settings and --loudness name them: "none", "track", "album".
+    static QStringList loudnessNames();
+    static std::optional<Loudness> loudnessNamed(const QString& name);
     void save() const;
     bool operator==(const DecodeOptions&) const = default;
 };

@@ -1,8 +1,11 @@
 // Ready for an audio CD, as tunmill-decode makes it: the cue sheet read by the burners' own readers (cdrdao,
-// cuetools), the CD's length checked before decoding, and files of whole CD sectors for gapless tracks.
+// cuetools), the CD's length checked before decoding, files of whole CD sectors for gapless tracks, and equal
+// loudness measured by another program (ffmpeg's ebur128 filter).
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,6 +39,50 @@ Run decode(const QStringList& arguments)
     return run(QStringLiteral(TUNMILL_DECODE), arguments);
 }
 
+// The integrated loudness of a file, in LUFS, as ffmpeg's ebur128 filter measures it; NaN when it cannot.
+double lufsOf(const QString& path)
+{
+    const Run measured = run("ffmpeg", {"-nostats", "-i", path, "-af", "ebur128", "-f", "null", "-"});
+    const QRegularExpressionMatch match = QRegularExpression("Integrated loudness:\\s*I:\\s*(-?[0-9.]+) LUFS").match(measured.errors);
+    return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+}
+
+// What tunmill-decode's summary says each song's gain was, by file name.
+QMap<QString, double> gainsTold(const QString& errors)
+{
+    QMap<QString, double> gains;
+    QRegularExpressionMatchIterator lines = QRegularExpression("  .*/([^/]+): ([-+][0-9.]+) dB\\n").globalMatch(errors);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch line = lines.next();
+        gains.insert(line.captured(1), line.captured(2).toDouble());
+    }
+    return gains;
+}
+
+// A 16-bit stereo WAV file of `seconds` of a 1 kHz sine at `quietDb`, with a burst of 2 ms at `burstDb` in its
+// middle: quiet as a whole (too short to count in its loudness), loud at its peak.
+QByteArray quietWithABurst(double seconds, double quietDb, double burstDb)
+{
+    const int rate = 44100;
+    const int frames = int(seconds * rate);
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const bool burst = qAbs(i - frames / 2) < rate / 1000;
+        const double level = std::pow(10.0, (burst ? burstDb : quietDb) / 20);
+        const auto sample = qint16(qRound(32767 * level * std::sin(2 * M_PI * 1000 * i / rate)));
+        for (int channel = 0; channel < 2; ++channel)
+            data.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    const auto le = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out.append(char(value >> (8 * i)));
+        return out;
+    };
+    return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4) + le(rate * 4, 4)
+         + le(4, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
+}
+
 // A song whose Xing header gives it `seconds` of playing time, and only a few frames of silence to decode.
 QByteArray songOfSeconds(int seconds)
 {
@@ -49,11 +96,19 @@ class AudioCdTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cueSheetReadByBurners();
     void discLengthWarned_data();
     void discLengthWarned();
     void wholeSectorsKeepTheJoinedSound();
     void wholeSectorsOnlyForAudioCd();
+    void loudnessByTrack();
+    void loudnessByAlbumKeepsTheDifference();
+    void loudnessNeverClips();
+    void loudnessFromReplayGainTags();
+
+private:
+    QTemporaryDir songs_;  // pink noise, quiet (-30 dB) at 44.1 kHz and loud (-6 dB) at 48 kHz
 };
 
 // Three songs of one album, two with title and artist and one with neither, in the order given: cdrdao takes the
@@ -168,6 +223,82 @@ void AudioCdTest::wholeSectorsOnlyForAudioCd()
     const Run done = decode({"--cd-sectors", "-o", out.path(), "x.mp3"});
     QCOMPARE(done.exitCode, 2);
     QVERIFY2(done.errors.startsWith("tunmill-decode: --cd-sectors goes with --format cd.\n"), qPrintable(done.errors));
+}
+
+void AudioCdTest::initTestCase()
+{
+    QVERIFY(Fixtures::encodeSynth(songs_.filePath("quiet.mp3"), {"lame", "-b", "192"}, 44100, 2, 8.0, {"pinknoise", "vol", "-30dB"}));
+    QVERIFY(Fixtures::encodeSynth(songs_.filePath("loud.mp3"), {"lame", "-b", "192"}, 48000, 2, 8.0, {"pinknoise", "vol", "-6dB"}));
+}
+
+// Each song brought to -18 LUFS, as ffmpeg measures the files, in the Audio CD format and as the song.
+void AudioCdTest::loudnessByTrack()
+{
+    for (const QString format : {"cd", "song"}) {
+        QTemporaryDir out;
+        const Run done = decode({"--loudness", "track", "--format", format, "-o", out.path(), songs_.path()});
+        QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+        QCOMPARE(gainsTold(done.errors).keys(), (QList<QString>{"loud.mp3", "quiet.mp3"}));
+        for (const QString wav : {"quiet.wav", "loud.wav"}) {
+            const double lufs = lufsOf(QDir(out.path()).filePath(wav));
+            QVERIFY2(qAbs(lufs + 18) <= 0.5, qPrintable(QString("%1 %2: %3 LUFS").arg(format, wav).arg(lufs)));
+        }
+    }
+}
+
+// One gain for the album: the songs' difference in loudness stays what it was (within 0.5 LU), the loud one ends
+// near -18 LUFS.
+void AudioCdTest::loudnessByAlbumKeepsTheDifference()
+{
+    QTemporaryDir plain, album;
+    QCOMPARE(decode({"-o", plain.path(), songs_.path()}).exitCode, 0);
+    const Run done = decode({"--loudness", "album", "--format", "cd", "-o", album.path(), songs_.path()});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    const QMap<QString, double> gains = gainsTold(done.errors);
+    QCOMPARE(gains.size(), 2);
+    QCOMPARE(gains.value("quiet.mp3"), gains.value("loud.mp3"));
+    const double before = lufsOf(plain.filePath("loud.wav")) - lufsOf(plain.filePath("quiet.wav"));
+    const double after = lufsOf(album.filePath("loud.wav")) - lufsOf(album.filePath("quiet.wav"));
+    QVERIFY2(before > 20 && qAbs(after - before) <= 0.5, qPrintable(QString("%1 LU before, %2 after").arg(before).arg(after)));
+    QVERIFY(qAbs(lufsOf(album.filePath("loud.wav")) + 18) <= 1.0);
+}
+
+// A quiet song with a loud burst would need +15 dB to reach -18 LUFS: the gain stops short of full scale, and no
+// sample of the file is at it.
+void AudioCdTest::loudnessNeverClips()
+{
+    QTemporaryDir in, out;
+    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), quietWithABurst(10.0, -30, -1));
+    QCOMPARE(QProcess::execute("lame", {"--quiet", "-b", "192", wav, in.filePath("burst.mp3")}), 0);
+    QFile::remove(wav);
+    const Run done = decode({"--loudness", "track", "-o", out.path(), in.filePath("burst.mp3")});
+    QVERIFY2(done.exitCode == 0 && !done.errors.contains("Clipped"), qPrintable(done.errors));
+    const double gain = gainsTold(done.errors).value("burst.mp3");
+    QVERIFY2(gain > 0 && gain < 5, qPrintable(done.errors));
+    const Fixtures::Wav written = Fixtures::readWav(out.filePath("burst.wav"));
+    const auto* samples = reinterpret_cast<const qint16*>(written.data.constData());
+    int peak = 0;
+    for (qsizetype i = 0; i < written.data.size() / 2; ++i)
+        peak = std::max(peak, qAbs(int(samples[i])));
+    QVERIFY2(peak > 30000 && peak < 32767, qPrintable(QString::number(peak)));
+}
+
+// A song's own REPLAYGAIN tags stand for the measurement (the track's for a track, the album's for an album).
+void AudioCdTest::loudnessFromReplayGainTags()
+{
+    QTemporaryDir in;
+    const auto txxx = [](const QByteArray& key, const QByteArray& value) {
+        return Fixtures::id3v2Frame("TXXX", '\3' + key + '\0' + value, 4);
+    };
+    const QByteArray tag = Fixtures::id3v2Tag(txxx("REPLAYGAIN_TRACK_GAIN", "-3.50 dB") + txxx("REPLAYGAIN_TRACK_PEAK", "0.5")
+                                                  + txxx("REPLAYGAIN_ALBUM_GAIN", "+1.25 dB") + txxx("REPLAYGAIN_ALBUM_PEAK", "0.5"), 4);
+    Fixtures::writeFile(in.filePath("tagged.mp3"), tag + Fixtures::readFile(songs_.filePath("quiet.mp3")));
+    for (const QString mode : {"track", "album"}) {
+        QTemporaryDir out;
+        const Run done = decode({"--loudness", mode, "-o", out.path(), in.path()});
+        QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+        QCOMPARE(gainsTold(done.errors).value("tagged.mp3"), mode == "track" ? -3.5 : 1.25);
+    }
 }
 
 QTEST_GUILESS_MAIN(AudioCdTest)

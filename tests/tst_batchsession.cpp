@@ -32,6 +32,7 @@ void settleClose()
 class ScriptedEngine : public AudioEngine {
 public:
     QStringList failing;  // file names of songs whose input cannot be decoded
+    QList<QPair<EngineGain, double>> gains;  // asked for, song by song
     bool cannotStart = false;
     bool holding = false;  // songs end only when the test ends them
     QStringList commands;  // Play, Pause and Stop as given
@@ -42,6 +43,7 @@ public:
         output_ = output.mid(int(qstrlen("wav:")));
         stopped_ = false;
     }
+    void setGain(EngineGain gain, double gainDb) override { gains << QPair<EngineGain, double>(gain, gainDb); }
     // Closed as the engine closes it: afterwards, as a notification.
     void outputClose() override
     {
@@ -96,6 +98,8 @@ BatchSession::Questions answering(Answer answer, QStringList* asked = nullptr)
 
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(WavFormat)
+Q_DECLARE_METATYPE(Loudness)
+Q_DECLARE_METATYPE(EngineGain)
 
 class BatchSessionTest : public QObject {
     Q_OBJECT
@@ -117,6 +121,8 @@ private slots:
     void discLengthAsksFirst_data();
     void discLengthAsksFirst();
     void cueSheetNamesTheWrittenFiles();
+    void loudnessAsksEachSongsGain_data();
+    void loudnessAsksEachSongsGain();
     void secondsLeft_data();
     void secondsLeft();
 
@@ -573,6 +579,36 @@ void BatchSessionTest::cueSheetNamesTheWrittenFiles()
     QCOMPARE(text, "FILE \"b.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"b\"\n    INDEX 01 00:00:00\n"
                    "FILE \"a.wav\" WAVE\n  TRACK 02 AUDIO\n    TITLE \"a\"\n    INDEX 01 00:00:00\n");
     QCOMPARE(Fixtures::readFile(out.filePath(QDir(out.path()).dirName() + ".cue")), QByteArray("theirs"));
+}
+
+void BatchSessionTest::loudnessAsksEachSongsGain_data()
+{
+    QTest::addColumn<Loudness>("loudness");
+    QTest::addColumn<EngineGain>("gain");  // asked of the engine for each song
+    QTest::newRow("none") << Loudness::None << GainNone;
+    QTest::newRow("each song its own") << Loudness::Track << GainTrack;
+    QTest::newRow("the album's, measured before the first song") << Loudness::Album << GainFixed;
+}
+
+// The engine is told each song's gain before it starts: none, the song's own, or the album's one gain (silence
+// here: no gain).
+void BatchSessionTest::loudnessAsksEachSongsGain()
+{
+    QFETCH(Loudness, loudness);
+    QFETCH(EngineGain, gain);
+    QTemporaryDir out;
+    SongList list;
+    addSongs(list, {"a.mp3", "b.mp3", "c.mp3"});
+    ScriptedEngine engine;
+    BatchSession session(list, {&engine});
+    QSignalSpy finished(&session, &BatchSession::finished);
+    DecodeOptions options;
+    options.loudness = loudness;
+    QVERIFY(session.start(out.path(), answering(Answer()), options));
+    QVERIFY(session.running());
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(engine.gains, (QList<QPair<EngineGain, double>>(3, {gain, 0.0})));
+    QCOMPARE(session.report().written(), 3);
 }
 
 void BatchSessionTest::secondsLeft_data()

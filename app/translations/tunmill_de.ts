@@ -696,6 +696,30 @@ Anlegen?</translation>
         <source>Whole CD sectors: &amp;gapless tracks when burned</source>
         <translation>&amp;Ganze CD-Sektoren: lückenlose Titel beim Brennen</translation>
     </message>
+    <message>
+        <source>As the songs are</source>
+        <translation>Wie die Titel sind</translation>
+    </message>
+    <message>
+        <source>Each song as loud as the others</source>
+        <translation>Jeder Titel so laut wie die anderen</translation>
+    </message>
+    <message>
+        <source>Each album as loud as the others</source>
+        <translation>Jedes Album so laut wie die anderen</translation>
+    </message>
+    <message>
+        <source>Brings the songs to one loudness (-18 LUFS) for players that ignore ReplayGain tags, never past full scale; an album keeps the differences between its songs</source>
+        <translation>Bringt die Titel auf eine Lautheit (-18 LUFS) für Abspielgeräte, die ReplayGain-Tags nicht beachten, nie über Vollaussteuerung; ein Album behält die Unterschiede zwischen seinen Titeln</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>L&amp;oudness:</source>
+        <translation>Laut&amp;heit:</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>

@@ -26,23 +26,12 @@ void ClipMeter::count(const unsigned char* bytes, size_t size, const PcmFormat& 
 
 float ClipMeter::peakOf(const std::string& path, const DecodedLayout& layout)
 {
-    Decoder decoder;
-    if (!decoder.open(path, {layout.channels, MPG123_ENC_FLOAT_32}).empty())
-        return -1;
-    decoder.setStepBytes(256 * 1024);
-    std::vector<unsigned char> pcm;
-    std::string reason;
     float peak = 0;
-    for (;;) {
-        const PcmSource::Step step = decoder.next(&pcm, &reason);
-        for (size_t i = 0; i + sizeof(float) <= pcm.size(); i += sizeof(float)) {
-            float sample = 0;
-            std::memcpy(&sample, pcm.data() + i, sizeof(float));
-            peak = std::max(peak, std::fabs(sample));
-        }
-        if (step != PcmSource::Step::Data)
-            return peak;
-    }
+    const std::string error = Decoder::decodeInFloat(path, layout.channels, [&](const float* samples, size_t count, const PcmFormat&) {
+        for (size_t i = 0; i < count; ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+    });
+    return error.empty() ? peak : -1;
 }
 
 double ClipMeter::decibels(float peak)

@@ -286,3 +286,26 @@ bool Decoder::seek(int64_t sample)
     position_ = int64_t(at);
     return true;
 }
+
+std::string Decoder::decodeInFloat(const std::string& path, int channels, const FloatSamples& samples)
+{
+    Decoder decoder;
+    if (std::string error = decoder.open(path, {channels, MPG123_ENC_FLOAT_32}); !error.empty())
+        return "cannot open " + path + ": " + error;
+    decoder.setStepBytes(256 * 1024);
+    std::vector<unsigned char> pcm;
+    std::vector<float> floats;
+    std::string reason;
+    for (;;) {
+        const Step step = decoder.next(&pcm, &reason);
+        if (step == Step::Error)
+            return reason;
+        if (!pcm.empty()) {
+            floats.resize(pcm.size() / sizeof(float));
+            std::memcpy(floats.data(), pcm.data(), floats.size() * sizeof(float));
+            samples(floats.data(), floats.size(), decoder.currentFormat());
+        }
+        if (step == Step::Done)
+            return {};
+    }
+}

@@ -8,6 +8,7 @@
 #include <mpg123.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
     // The rate and the channels the stream starts with (whatever the layout), and the encoding it is decoded
     // in, without taking the format's news from the next step.
     PcmFormat streamFormat() const;
+
+    // The whole of `path` decoded in float with `channels` (0: the stream's own), each step's samples handed to
+    // `samples` (interleaved, full scale at ±1.0): a pass of its own for a measurement. Empty, or the reason
+    // it stopped.
+    using FloatSamples = std::function<void(const float* samples, size_t count, const PcmFormat& format)>;
+    static std::string decodeInFloat(const std::string& path, int channels, const FloatSamples& samples);
 
     // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
     // file cannot be opened.

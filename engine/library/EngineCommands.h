@@ -20,6 +20,9 @@ enum EngineCommand : int {
     CMD_SET_SONG_THREADS = 10, // a: threads a whole song going into a WAV file may use (1, or 2 by default)
     CMD_SET_WAV_FORMAT = 11,   // a: the WavFormat of the next WAV files (as the song by default), b: 1 when the
                                // songs' tags go into them (0 by default)
+    CMD_SET_GAIN = 12,         // the gain of the next WAV files: a: GainNone (the default), GainTrack (each song's
+                               // own to -18 LUFS, from its ReplayGain tags or measured) or GainFixed (b, an int32 in
+                               // hundredths of a decibel); with clip prevention
 };
 
 enum EngineNotification : int {
@@ -37,7 +40,10 @@ enum EngineNotification : int {
                                 // name) came before this one
     NOTIFY_OUTPUT_CLIPPED = 11, // a: the samples of a WAV file that was kept that are at full scale (16 or 24 bits),
                                 // clipped; b: the song's peak in hundredths of a decibel of full scale (an int32)
+    NOTIFY_OUTPUT_GAIN = 12,    // a: the gain the WAV file's samples were given, in hundredths of a decibel (int32)
 };
+
+enum EngineGain : uint32_t { GainNone = 0, GainTrack = 1, GainFixed = 2 };
 
 // Called on the engine's thread.
 using EngineNotify = std::function<void(int notification, uint32_t a, uint32_t b, const std::string& text)>;

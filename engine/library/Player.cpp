@@ -131,6 +131,10 @@ void Player::execute(const Queued& command)
         wavFormat_ = command.a < WavFormatCount ? WavFormat(command.a) : WavFormat::AsSong;
         copyTags_ = command.b != 0;
         break;
+    case CMD_SET_GAIN:
+        gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
+        fixedGainDb_ = int32_t(command.b) / 100.0;
+        break;
     case CMD_SET_PRIORITY:
         if (command.a != UntouchedPriority)  // a step is 5 niceness units; raising needs the right to
             setpriority(PRIO_PROCESS, ::gettid(), (int(UntouchedPriority) - int(command.a)) * -5);
@@ -204,7 +208,8 @@ void Player::reportClipping()
 {
     if (clipMeter_.clipped() == 0)
         return;
-    const float peak = resampler_.isActive() ? quantizer_.peak() : ClipMeter::peakOf(decoder_.path(), decoder_.layout());
+    const bool quantized = resampler_.isActive() || quantizer_.gain() != 1.0f;
+    const float peak = quantized ? quantizer_.peak() : ClipMeter::peakOf(decoder_.path(), decoder_.layout());
     const double hundredths = std::clamp(std::round(ClipMeter::decibels(peak) * 100), double(INT32_MIN), double(INT32_MAX));
     notify(NOTIFY_OUTPUT_CLIPPED, uint32_t(std::min<int64_t>(clipMeter_.clipped(), UINT32_MAX)), uint32_t(int32_t(hundredths)));
 }
@@ -284,21 +289,45 @@ void Player::forgetFormat()
     format_ = wavTarget_ = {};
     resampler_.stop();
     quantizer_.restart();
+    quantizer_.setGain(1.0f);
     clipMeter_.restart();
 }
 
+// The gain in dB the song on hand gets (0 for none), clip prevention included; none when the song failed.
+std::optional<double> Player::songGain()
+{
+    if (gainMode_ == GainNone)
+        return 0.0;
+    if (gainMode_ == GainFixed)
+        return fixedGainDb_;
+    std::optional<SongLoudness> loudness = SongLoudness::fromTags(decoder_.path(), false);
+    if (!loudness) {
+        loudness.emplace();
+        const DecodedLayout layout {wavFormat_ == WavFormat::Mono ? 1 : 0, MPG123_ENC_FLOAT_32};  // as written
+        if (const std::string error = loudness->measure(decoder_.path(), layout); !error.empty()) {
+            failSong(NOTIFY_INPUT_ERROR, error);
+            return std::nullopt;
+        }
+    }
+    return SongLoudness::safeGain(loudness->gainDb(), loudness->peak());
+}
+
 // The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give
-// the format's channels and encoding, or float samples for the resampler where the rate changes. False when the
+// the format's channels and encoding, or float samples where the rate changes or a gain applies. False when the
 // song failed.
 bool Player::prepareWavFormat()
 {
     const PcmFormat stream = decoder_.streamFormat();
     if (stream.rate == 0)
         return true;  // no MPEG audio: the first step says so
+    const std::optional<double> gainDb = songGain();
+    if (!gainDb)
+        return false;
     const PcmFormat target = wavFormatOf(wavFormat_, stream.rate, stream.channels);
     const bool resample = target.rate != stream.rate;
+    const bool gain = std::abs(*gainDb) >= 0.005;
     const DecodedLayout layout {target.channels == stream.channels ? 0 : target.channels,
-                                resample ? MPG123_ENC_FLOAT_32 : target.encoding};
+                                resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
     const std::string path = decoder_.path();  // a failed reopen leaves the decoder closed
     if (layout != decoder_.layout())
         if (const std::string error = decoder_.reopen(layout); !error.empty()) {
@@ -311,6 +340,9 @@ bool Player::prepareWavFormat()
             failSong(NOTIFY_OUTPUT_ERROR, error);
             return false;
         }
+    quantizer_.setGain(gain ? float(std::pow(10.0, *gainDb / 20)) : 1.0f);
+    if (gainMode_ != GainNone)
+        notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))));
     wavTarget_ = target;
     return true;
 }
@@ -358,11 +390,11 @@ void Player::decodeStep()
         return decodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return failSong(NOTIFY_INPUT_ERROR, reason);
-    if (resampler_.isActive()) {
+    if (resampler_.isActive())
         if (const std::string error = resampler_.convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
-        quantizer_.convert(&buffer_);
-    }
+    if (resampler_.isActive() || quantizer_.gain() != 1.0f)
+        quantizer_.convert(&buffer_, wavTarget_.encoding);
     if (!buffer_.empty()) {
         if (!startOutput(source.currentFormat()))
             return;

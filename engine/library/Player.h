@@ -7,6 +7,7 @@
 #include "engine/library/SegmentedDecoder.h"
 #include "engine/library/EngineCommands.h"
 #include "engine/library/FileStamp.h"
+#include "engine/library/Loudness.h"
 #include "engine/library/Quantizer.h"
 #include "engine/library/Resampler.h"
 #include "engine/library/SampleFormat.h"
@@ -17,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,7 @@ private:
     void decodeAgainFromStart();
     bool startOutput(const PcmFormat& format);
     bool prepareWavFormat();
+    std::optional<double> songGain();
     void forgetFormat();
     void reportClipping();
 
@@ -99,6 +102,8 @@ private:
     uint32_t songThreads_ = 2;
     WavFormat wavFormat_ = WavFormat::AsSong;
     bool copyTags_ = false;
+    EngineGain gainMode_ = GainNone;
+    double fixedGainDb_ = 0;
     PcmFormat wavTarget_;  // what the WAV file on hand holds, once its song's format is known
     Resampler resampler_;  // while the WAV file's rate differs from the song's
     Quantizer quantizer_;  // the resampler's float samples into the WAV file's 16 bits

@@ -60,6 +60,10 @@ SongTags SongTags::read(const std::string& path)
     };
     tags.albumArtist = first("ALBUMARTIST");
     tags.disc = first("DISCNUMBER");
+    tags.replayGainTrackGain = first("REPLAYGAIN_TRACK_GAIN");
+    tags.replayGainTrackPeak = first("REPLAYGAIN_TRACK_PEAK");
+    tags.replayGainAlbumGain = first("REPLAYGAIN_ALBUM_GAIN");
+    tags.replayGainAlbumPeak = first("REPLAYGAIN_ALBUM_PEAK");
     return tags;
 }
 

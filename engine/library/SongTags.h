@@ -20,6 +20,11 @@ struct SongTags {
     // Read for names only (not written into WAV files): the album's artist and the disc ("1/2").
     std::string albumArtist;
     std::string disc;
+    // Read for equal loudness only: the song's ReplayGain tags, as written ("-6.20 dB", "0.988"); empty when none.
+    std::string replayGainTrackGain;
+    std::string replayGainTrackPeak;
+    std::string replayGainAlbumGain;
+    std::string replayGainAlbumPeak;
     // What of the song's tags was left out, and why.
     std::vector<std::string> leftOut;
 

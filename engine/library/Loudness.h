@@ -1,0 +1,47 @@
+#pragma once
+// Equal loudness, by ReplayGain 2.0: a song's loudness is its integrated loudness by EBU R128 (measured with
+// libebur128 over the song decoded in float, a pass of its own: decoding is cheap), and its gain brings it to
+// -18 LUFS, but never so far that its peak would pass full scale (clip prevention). A song's own
+// REPLAYGAIN_TRACK_GAIN and _PEAK tags (or _ALBUM_ ones, for an album) stand for a measurement where it has them.
+// An album's songs get one gain, from their loudness together, so that they keep their differences.
+#include "engine/library/Decoder.h"
+
+#include <ebur128.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SongLoudness {
+public:
+    static constexpr double ReferenceLufs = -18.0;
+
+    SongLoudness();
+    ~SongLoudness();
+    SongLoudness(SongLoudness&&) noexcept;
+    SongLoudness& operator=(SongLoudness&&) noexcept;
+
+    // The song at `path` decoded with `layout`'s channels, measured. Empty on success, else the reason.
+    std::string measure(const std::string& path, const DecodedLayout& layout = {});
+    // The song's gain and peak from its ReplayGain tags (the album's with `album`), where it has both.
+    static std::optional<SongLoudness> fromTags(const std::string& path, bool album);
+
+    // Its gain to the reference, in dB, and its sample peak (1.0: full scale).
+    double gainDb() const { return gainDb_; }
+    double peak() const { return peak_; }
+
+    // The gain that brings `gainDb` about without pushing `peak` to full scale.
+    static double safeGain(double gainDb, double peak);
+    // One gain for songs measured together, clip prevention included (from their loudness as one programme,
+    // and the highest peak). None when a song of them was not measured (its loudness came from tags).
+    static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs);
+
+private:
+    struct StateDeleter {
+        void operator()(ebur128_state* state) const;
+    };
+    std::unique_ptr<ebur128_state, StateDeleter> state_;  // once measured
+    double gainDb_ = 0;
+    double peak_ = 0;
+};

@@ -1,0 +1,118 @@
+#include "session/LoudnessSurvey.h"
+
+#include "engine/library/Loudness.h"
+#include "platform/core/NativePath.h"
+
+#include <optional>
+
+// What is known of one song: its album tags, or its measurement.
+struct LoudnessSurvey::Measured {
+    std::optional<SongLoudness> tagged;
+    std::optional<SongLoudness> measured;
+};
+
+LoudnessSurvey::LoudnessSurvey(QObject* parent) : QObject(parent) {}
+
+LoudnessSurvey::~LoudnessSurvey()
+{
+    stop_ = true;
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void LoudnessSurvey::start(const QList<Song>& songs, int jobs, bool mono)
+{
+    songs_ = songs;
+    mono_ = mono;
+    measured_.clear();
+    measured_.resize(size_t(songs.size()));
+    gains_.clear();
+    next_ = 0;
+    stop_ = false;
+    working_ = std::max(1, int(std::min<qsizetype>(jobs, songs.size())));
+    for (int i = 0; i < working_; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+void LoudnessSurvey::stop()
+{
+    stop_ = true;
+}
+
+// A worker: the next song's album tags, else its measurement; the last worker to end works out the gains.
+void LoudnessSurvey::work()
+{
+    const DecodedLayout layout {mono_ ? 1 : 0, MPG123_ENC_FLOAT_32};
+    for (;;) {
+        qsizetype index = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (next_ >= songs_.size() || stop_)
+                break;
+            index = next_++;
+        }
+        const std::string path = NativePath::toNative(songs_[index].path).toStdString();
+        Measured& song = measured_[size_t(index)];
+        song.tagged = SongLoudness::fromTags(path, true);
+        if (!song.tagged) {
+            SongLoudness loudness;
+            if (loudness.measure(path, layout).empty())
+                song.measured = std::move(loudness);
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (--working_ > 0)
+            return;
+    }
+    if (!stop_)
+        settle();
+    QMetaObject::invokeMethod(this, [this] {
+        for (std::thread& worker : workers_)
+            worker.join();
+        workers_.clear();
+        emit finished();
+    }, Qt::QueuedConnection);
+}
+
+// One gain per album: from its tags where every song has them, else from its songs measured together (the tagged
+// ones measured too, then).
+void LoudnessSurvey::settle()
+{
+    QHash<QString, QList<qsizetype>> albums;
+    for (qsizetype i = 0; i < songs_.size(); ++i)
+        albums[songs_[i].album] << i;
+    const DecodedLayout layout {mono_ ? 1 : 0, MPG123_ENC_FLOAT_32};
+    for (const QList<qsizetype>& album : std::as_const(albums)) {
+        bool allTagged = true;
+        double tagGain = 0, tagPeak = 0;
+        for (const qsizetype i : album) {
+            const Measured& song = measured_[size_t(i)];
+            allTagged = allTagged && song.tagged;
+            if (song.tagged) {
+                tagGain = song.tagged->gainDb();
+                tagPeak = std::max(tagPeak, song.tagged->peak());
+            }
+        }
+        std::optional<double> gain;
+        if (allTagged) {
+            gain = SongLoudness::safeGain(tagGain, tagPeak);
+        } else {
+            std::vector<const SongLoudness*> loudness;
+            for (const qsizetype i : album) {
+                Measured& song = measured_[size_t(i)];
+                if (!song.measured && song.tagged && !stop_) {
+                    SongLoudness measured;
+                    if (measured.measure(NativePath::toNative(songs_[i].path).toStdString(), layout).empty())
+                        song.measured = std::move(measured);
+                }
+                if (song.measured)
+                    loudness.push_back(&*song.measured);  // songs that cannot be decoded fail in the batch
+            }
+            gain = SongLoudness::albumGain(loudness);
+        }
+        for (const qsizetype i : album)
+            if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))
+                gains_.insert(songs_[i].path, *gain);
+    }
+}

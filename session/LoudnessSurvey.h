@@ -1,0 +1,55 @@
+#pragma once
+// The gains of a batch with equal loudness by album, found before its first song is written: every song of an
+// album (the batch, or each of its folders when the folder structure is kept) is measured on worker threads, or,
+// where every song of the album has ReplayGain album tags, those stand for the measurement; then the album gets one
+// gain from its songs' loudness together, so that they keep their differences, and never past full scale.
+// `finished` comes queued on the owner's thread; destruction stops the workers and joins them.
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class SongLoudness;
+
+class LoudnessSurvey : public QObject {
+    Q_OBJECT
+
+public:
+    struct Song {
+        QString path;
+        QString album;  // songs of one album share a gain
+    };
+
+    explicit LoudnessSurvey(QObject* parent = nullptr);
+    ~LoudnessSurvey() override;
+
+    // Measures `songs` with `jobs` workers; `mono`: as the mono format mixes them.
+    void start(const QList<Song>& songs, int jobs, bool mono);
+    // Stops the workers; finished follows.
+    void stop();
+    bool running() const { return !workers_.empty(); }
+    // Once finished: each song's gain in dB, by path; a song that could not be measured has none.
+    const QHash<QString, double>& gains() const { return gains_; }
+
+signals:
+    void finished();
+
+private:
+    struct Measured;
+    void work();
+    void settle();
+
+    QList<Song> songs_;
+    bool mono_ = false;
+    std::vector<Measured> measured_;
+    std::mutex mutex_;
+    qsizetype next_ = 0;
+    int working_ = 0;
+    std::atomic<bool> stop_ {false};
+    std::vector<std::thread> workers_;
+    QHash<QString, double> gains_;
+};
