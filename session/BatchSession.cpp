@@ -106,6 +106,8 @@ void BatchSession::decodeSongs()
     }
     try {
         runner_.start([this](int job, int number) { return nextSong(job, number); });
+        if (paused_)  // paused while the album was measured
+            runner_.pause(true);
     } catch (const EngineError& error) {
         names_.reset();
         emit engineFailed(error.message());

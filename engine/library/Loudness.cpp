@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
 void SongLoudness::StateDeleter::operator()(ebur128_state* state) const
 {
