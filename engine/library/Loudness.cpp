@@ -64,6 +64,18 @@ std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool
     return song;
 }
 
+std::string SongLoudness::trackGain(const std::string& path, bool mono, double* gainDb)
+{
+    std::optional<SongLoudness> loudness = fromTags(path, false);
+    if (!loudness) {
+        loudness.emplace();
+        if (std::string error = loudness->measure(path, {mono ? 1 : 0, MPG123_ENC_FLOAT_32}); !error.empty())
+            return error;
+    }
+    *gainDb = safeGain(loudness->gainDb(), loudness->peak());
+    return {};
+}
+
 double SongLoudness::safeGain(double gainDb, double peak)
 {
     // A few 16-bit steps below full scale, so that the dither's noise (under a step either way) and rounding never

@@ -31,6 +31,10 @@ public:
     double gainDb() const { return gainDb_; }
     double peak() const { return peak_; }
 
+    // The song's own gain, clip prevention included: from its track tags, else measured (`mono`: as the mono format
+    // mixes it). Empty, or why it cannot be measured.
+    static std::string trackGain(const std::string& path, bool mono, double* gainDb);
+
     // The gain that brings `gainDb` about without pushing `peak` to full scale.
     static double safeGain(double gainDb, double peak);
     // One gain for songs measured together, clip prevention included (from their loudness as one programme,

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,6 +47,18 @@ int renameWithoutReplacing(const std::string& from, const std::string& to)
 }
 
 }  // namespace
+
+std::string Output::mediaNameOf(const std::string& path)
+{
+    const std::string title = SongTags::read(path).title;
+    return !title.empty() ? title : path.substr(path.find_last_of('/') + 1);
+}
+
+std::string Output::deviceDrivers()
+{
+    const char* chosen = std::getenv("TUNMILL_AUDIO_OUTPUT");
+    return chosen != nullptr && *chosen != '\0' ? chosen : "pulse,alsa";
+}
 
 bool riffHasRoom(uint64_t fileBytes, uint64_t addedBytes)
 {

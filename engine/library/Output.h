@@ -46,6 +46,10 @@ public:
     const std::string& note() const { return note_; }
     // How the sound server's mixer names the device's next stream: the song.
     void setMediaName(const std::string& name) { mediaName_ = name; }
+    // That name for the song at `path`: its title, or its file name.
+    static std::string mediaNameOf(const std::string& path);
+    // The drivers of the sound device: $TUNMILL_AUDIO_OUTPUT, else PulseAudio, then ALSA.
+    static std::string deviceDrivers();
 
     void drain();
     void drop();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <exception>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,19 +13,6 @@ namespace {
 constexpr size_t FileChunk = 128 * 1024;
 constexpr size_t DeviceChunk = 16 * 1024;
 constexpr uint32_t UntouchedPriority = 3;
-
-std::string deviceDrivers()
-{
-    const char* chosen = std::getenv("TUNMILL_AUDIO_OUTPUT");
-    return chosen != nullptr && *chosen != '\0' ? chosen : "pulse,alsa";
-}
-
-// How the sound server's mixer names a song that plays: its title, or its file name.
-std::string mediaName(const std::string& path)
-{
-    const std::string title = SongTags::read(path).title;
-    return !title.empty() ? title : path.substr(path.find_last_of('/') + 1);
-}
 
 }  // namespace
 
@@ -206,12 +192,12 @@ void Player::closeOutput()
 // quantizer saw the peak; else the song is decoded once more in float to find it.
 void Player::reportClipping()
 {
-    if (clipMeter_.clipped() == 0)
+    if (wavSamples_.clipped() == 0)
         return;
-    const bool quantized = resampler_.isActive() || quantizer_.gain() != 1.0f;
-    const float peak = quantized ? quantizer_.peak() : ClipMeter::peakOf(decoder_.path(), decoder_.layout());
+    const std::optional<float> known = wavSamples_.peak();
+    const float peak = known ? *known : ClipMeter::peakOf(decoder_.path(), decoder_.layout());
     const double hundredths = std::clamp(std::round(ClipMeter::decibels(peak) * 100), double(INT32_MIN), double(INT32_MAX));
-    notify(NOTIFY_OUTPUT_CLIPPED, uint32_t(std::min<int64_t>(clipMeter_.clipped(), UINT32_MAX)), uint32_t(int32_t(hundredths)));
+    notify(NOTIFY_OUTPUT_CLIPPED, uint32_t(std::min<int64_t>(wavSamples_.clipped(), UINT32_MAX)), uint32_t(int32_t(hundredths)));
 }
 
 void Player::play()
@@ -231,7 +217,7 @@ void Player::play()
         return endSong();
     }
     if (!output_.isOpen()) {
-        const std::string error = output_.openDevice(deviceDrivers());
+        const std::string error = output_.openDevice(Output::deviceDrivers());
         if (!error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
     }
@@ -286,11 +272,8 @@ void Player::seek(uint32_t offset, uint32_t range)
 // Until the next output starts, no format is known and no rate is changed.
 void Player::forgetFormat()
 {
-    format_ = wavTarget_ = {};
-    resampler_.stop();
-    quantizer_.restart();
-    quantizer_.setGain(1.0f);
-    clipMeter_.restart();
+    format_ = {};
+    wavSamples_.stop();
 }
 
 // The gain in dB the song on hand gets (0 for none), clip prevention included; none when the song failed.
@@ -300,16 +283,12 @@ std::optional<double> Player::songGain()
         return 0.0;
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
-    std::optional<SongLoudness> loudness = SongLoudness::fromTags(decoder_.path(), false);
-    if (!loudness) {
-        loudness.emplace();
-        const DecodedLayout layout {wavFormat_ == WavFormat::Mono ? 1 : 0, MPG123_ENC_FLOAT_32};  // as written
-        if (const std::string error = loudness->measure(decoder_.path(), layout); !error.empty()) {
-            failSong(NOTIFY_INPUT_ERROR, error);
-            return std::nullopt;
-        }
+    double gainDb = 0;
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_ == WavFormat::Mono, &gainDb); !error.empty()) {
+        failSong(NOTIFY_INPUT_ERROR, error);
+        return std::nullopt;
     }
-    return SongLoudness::safeGain(loudness->gainDb(), loudness->peak());
+    return gainDb;
 }
 
 // The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give
@@ -323,27 +302,19 @@ bool Player::prepareWavFormat()
     const std::optional<double> gainDb = songGain();
     if (!gainDb)
         return false;
-    const PcmFormat target = wavFormatOf(wavFormat_, stream.rate, stream.channels);
-    const bool resample = target.rate != stream.rate;
-    const bool gain = std::abs(*gainDb) >= 0.005;
-    const DecodedLayout layout {target.channels == stream.channels ? 0 : target.channels,
-                                resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
+    DecodedLayout layout;
+    if (const std::string error = wavSamples_.start(stream, wavFormat_, *gainDb, &layout); !error.empty()) {
+        failSong(NOTIFY_OUTPUT_ERROR, error);
+        return false;
+    }
     const std::string path = decoder_.path();  // a failed reopen leaves the decoder closed
     if (layout != decoder_.layout())
         if (const std::string error = decoder_.reopen(layout); !error.empty()) {
             failSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
             return false;
         }
-    resampler_.stop();
-    if (resample)
-        if (const std::string error = resampler_.start(stream.rate, target.rate, target.channels); !error.empty()) {
-            failSong(NOTIFY_OUTPUT_ERROR, error);
-            return false;
-        }
-    quantizer_.setGain(gain ? float(std::pow(10.0, *gainDb / 20)) : 1.0f);
     if (gainMode_ != GainNone)
         notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))));
-    wavTarget_ = target;
     return true;
 }
 
@@ -357,11 +328,11 @@ bool Player::startOutput(const PcmFormat& format)
         failSong(NOTIFY_INPUT_ERROR, "the stream changes its format: " + decoder_.path());
         return false;
     }
-    const PcmFormat written = output_.isFile() && wavTarget_.rate != 0 ? wavTarget_ : format;
+    const PcmFormat written = output_.isFile() && wavSamples_.isStarted() ? wavSamples_.target() : format;
     const int64_t length = decoder_.length();
     const int64_t frames = length < 0 || written.rate == format.rate ? length : length * written.rate / format.rate + 1;
     if (!output_.isFile())
-        output_.setMediaName(mediaName(decoder_.path()));
+        output_.setMediaName(Output::mediaNameOf(decoder_.path()));
     const std::string error = output_.start(written, frames);
     if (!error.empty()) {
         failSong(NOTIFY_OUTPUT_ERROR, error);
@@ -390,16 +361,11 @@ void Player::decodeStep()
         return decodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return failSong(NOTIFY_INPUT_ERROR, reason);
-    if (resampler_.isActive())
-        if (const std::string error = resampler_.convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
-            return failSong(NOTIFY_OUTPUT_ERROR, error);
-    if (resampler_.isActive() || quantizer_.gain() != 1.0f)
-        quantizer_.convert(&buffer_, wavTarget_.encoding);
+    if (const std::string error = wavSamples_.convert(&buffer_, step == PcmSource::Step::Done); !error.empty())
+        return failSong(NOTIFY_OUTPUT_ERROR, error);
     if (!buffer_.empty()) {
         if (!startOutput(source.currentFormat()))
             return;
-        if (output_.isFile())
-            clipMeter_.count(buffer_.data(), buffer_.size(), wavTarget_.rate != 0 ? wavTarget_ : format_);
         if (const std::string error = output_.play(buffer_.data(), buffer_.size()); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
     }
@@ -422,9 +388,7 @@ void Player::decodeAgainFromStart()
     if (output_.isStarted())
         if (const std::string error = output_.rewind(); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);
-    resampler_.restart();
-    quantizer_.restart();
-    clipMeter_.restart();
+    wavSamples_.restart();
     decoder_.seek(0);
 }
 

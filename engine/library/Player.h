@@ -1,16 +1,14 @@
 #pragma once
 // One engine player: a thread of its own that carries out queued commands in order, decodes the input into the
 // output and reports through the notification function. Nothing thrown on the thread leaves it.
-#include "engine/library/ClipMeter.h"
 #include "engine/library/Decoder.h"
 #include "engine/library/Output.h"
 #include "engine/library/SegmentedDecoder.h"
 #include "engine/library/EngineCommands.h"
 #include "engine/library/FileStamp.h"
 #include "engine/library/Loudness.h"
-#include "engine/library/Quantizer.h"
-#include "engine/library/Resampler.h"
 #include "engine/library/SampleFormat.h"
+#include "engine/library/WavSamples.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -104,10 +102,7 @@ private:
     bool copyTags_ = false;
     EngineGain gainMode_ = GainNone;
     double fixedGainDb_ = 0;
-    PcmFormat wavTarget_;  // what the WAV file on hand holds, once its song's format is known
-    Resampler resampler_;  // while the WAV file's rate differs from the song's
-    Quantizer quantizer_;  // the resampler's float samples into the WAV file's 16 bits
-    ClipMeter clipMeter_;  // of the WAV file on hand
+    WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
     uint32_t lastPosition_ = UINT32_MAX;
     uint32_t lastTenths_ = UINT32_MAX;
