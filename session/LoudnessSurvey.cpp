@@ -51,7 +51,7 @@ void LoudnessSurvey::work()
                 break;
             index = next_++;
         }
-        const std::string path = NativePath::toNative(songs_[index].path).toStdString();
+        const std::string path = NativePath::toNative(songs_.at(index).path).toStdString();
         Measured& song = measured_[size_t(index)];
         song.tagged = SongLoudness::fromTags(path, true);
         if (!song.tagged) {
@@ -81,7 +81,7 @@ void LoudnessSurvey::settle()
 {
     QHash<QString, QList<qsizetype>> albums;
     for (qsizetype i = 0; i < songs_.size(); ++i)
-        albums[songs_[i].album] << i;
+        albums[songs_.at(i).album] << i;
     const DecodedLayout layout {mono_ ? 1 : 0, MPG123_ENC_FLOAT_32};
     for (const QList<qsizetype>& album : std::as_const(albums)) {
         bool allTagged = true;
@@ -103,7 +103,7 @@ void LoudnessSurvey::settle()
                 Measured& song = measured_[size_t(i)];
                 if (!song.measured && song.tagged && !stop_) {
                     SongLoudness measured;
-                    if (measured.measure(NativePath::toNative(songs_[i].path).toStdString(), layout).empty())
+                    if (measured.measure(NativePath::toNative(songs_.at(i).path).toStdString(), layout).empty())
                         song.measured = std::move(measured);
                 }
                 if (song.measured)
@@ -113,6 +113,6 @@ void LoudnessSurvey::settle()
         }
         for (const qsizetype i : album)
             if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))
-                gains_.insert(songs_[i].path, *gain);
+                gains_.insert(songs_.at(i).path, *gain);
     }
 }
