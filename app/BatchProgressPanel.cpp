@@ -67,6 +67,10 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progres
     clock_->setObjectName(QStringLiteral("batchClock"));
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, [this] { showTotal(); });
+    refresh_ = new QTimer(this);
+    refresh_->setSingleShot(true);
+    refresh_->setInterval(40);
+    connect(refresh_, &QTimer::timeout, this, [this] { refresh(); });
     hide();
 }
 
@@ -100,7 +104,8 @@ void BatchProgressPanel::follow(BatchSession& session)
         const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::readable(output)).arg(number).arg(count);
         songs_[job].label->setText(job == 0 ? u'&' + text : text);
         songs_[job].label->setToolTip(text);
-        songs_[job].bar->setValue(0);
+        songs_[job].position = 0;
+        refresh();  // the batch's bar, with the songs done so far
     });
     connect(&session, &BatchSession::songRangeKnown, this, [this](int job, quint32 range) {
         if (job < songs_.size())
@@ -108,8 +113,9 @@ void BatchProgressPanel::follow(BatchSession& session)
     });
     connect(&session, &BatchSession::songProgress, this, [this](int job, quint32 offset) {
         if (job < songs_.size())
-            songs_[job].bar->setValue(int(offset));
-        showTotal();
+            songs_[job].position = int(offset);
+        if (!refresh_->isActive())
+            refresh_->start();
     });
     // An engine with no song left shows none.
     connect(&session, &BatchSession::jobIdle, this, [this](int job) { showIdle(job); });
@@ -149,7 +155,7 @@ void BatchProgressPanel::showIdle(int job)
     if (job >= songs_.size())
         return showOthers(job, false);
     songs_[job].label->setText(job == 0 ? tr("&Current File:") : QString());
-    songs_[job].bar->setValue(0);
+    songs_[job].bar->setValue(songs_[job].position = 0);
 }
 
 void BatchProgressPanel::showOthers(int job, bool busy)
@@ -165,9 +171,17 @@ void BatchProgressPanel::showOthers(int job, bool busy)
 void BatchProgressPanel::batchEnds()
 {
     clock_->stop();
+    refresh_->stop();
     pauseAction_->setEnabled(false);
     stopAction_->setEnabled(false);
     hide();
+}
+
+void BatchProgressPanel::refresh()
+{
+    for (const Song& song : std::as_const(songs_))
+        song.bar->setValue(song.position);
+    showTotal();
 }
 
 void BatchProgressPanel::showTotal()

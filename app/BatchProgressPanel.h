@@ -45,7 +45,9 @@ private:
     struct Song {
         QLabel* label = nullptr;
         QProgressBar* bar = nullptr;
+        int position = 0;  // the engine's last report, shown at the next refresh
     };
+    void refresh();
 
     BatchSession* session_ = nullptr;
     QList<Song> songs_;  // of the engines shown
@@ -58,4 +60,6 @@ private:
     QAction* pauseAction_ = nullptr;
     QAction* stopAction_ = nullptr;
     QTimer* clock_ = nullptr;  // the time shown, once a second
+    // The bars follow the engines' reports at most this often: each repaint costs the engines' processors time.
+    QTimer* refresh_ = nullptr;
 };

@@ -4,11 +4,33 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 void ClipMeter::count(const unsigned char* bytes, size_t size, const PcmFormat& format)
 {
     int64_t clipped = 0;
     if (format.encoding == MPG123_ENC_SIGNED_16) {
-        for (size_t i = 0; i + 2 <= size; i += 2) {
+        size_t i = 0;
+#ifdef __SSE2__
+        // Eight samples at a time: every 16-bit sample of a WAV file passes here.
+        const __m128i top = _mm_set1_epi16(INT16_MAX);
+        const __m128i bottom = _mm_set1_epi16(INT16_MIN);
+        while (i + 16 <= size) {
+            // Counts per lane (a match is -1), added up before a lane can pass 65,535.
+            __m128i counts = _mm_setzero_si128();
+            for (int block = 0; block < 65535 && i + 16 <= size; ++block, i += 16) {
+                const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+                counts = _mm_sub_epi16(counts, _mm_or_si128(_mm_cmpeq_epi16(samples, top), _mm_cmpeq_epi16(samples, bottom)));
+            }
+            alignas(16) uint16_t lanes[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), counts);
+            for (const uint16_t lane : lanes)
+                clipped += lane;
+        }
+#endif
+        for (; i + 2 <= size; i += 2) {
             int16_t sample = 0;
             std::memcpy(&sample, bytes + i, 2);
             clipped += sample == INT16_MAX || sample == INT16_MIN;
