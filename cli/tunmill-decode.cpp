@@ -333,7 +333,7 @@ int main(int argc, char* argv[])
         QObject::connect(&survey, &LoudnessSurvey::finished, &app, &QCoreApplication::quit);
         std::fprintf(stderr, "Measuring the loudness of %lld song(s) as one album%s...\n", qlonglong(songs.size()),
                      options.recursive ? " per folder" : "");
-        survey.start(album, jobCount, options.format == WavFormat::Mono);
+        survey.start(album, jobCount, options.format);
         app.exec();
         albumGains = survey.gains();
     }

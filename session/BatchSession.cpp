@@ -90,7 +90,7 @@ bool BatchSession::start(const QString& folder, const Questions& ask, const Deco
         QList<LoudnessSurvey::Song> album;
         for (int row = 0; row < songs_.rowCount(); ++row)
             album << LoudnessSurvey::Song{songs_.path(row), options.keepFolderStructure ? songs_.subfolder(row) : QString()};
-        survey_.start(album, runner_.jobs(), options.format == WavFormat::Mono);
+        survey_.start(album, runner_.jobs(), options.format);
         return true;
     }
     runner_.start([this](int job, int number) { return nextSong(job, number); });

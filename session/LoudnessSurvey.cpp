@@ -20,10 +20,10 @@ LoudnessSurvey::~LoudnessSurvey()
         worker.join();
 }
 
-void LoudnessSurvey::start(const QList<Song>& songs, int jobs, bool mono)
+void LoudnessSurvey::start(const QList<Song>& songs, int jobs, WavFormat format)
 {
     songs_ = songs;
-    mono_ = mono;
+    format_ = format;
     measured_.clear();
     measured_.resize(size_t(songs.size()));
     gains_.clear();
@@ -42,7 +42,6 @@ void LoudnessSurvey::stop()
 // A worker: the next song's album tags, else its measurement; the last worker to end works out the gains.
 void LoudnessSurvey::work()
 {
-    const DecodedLayout layout {mono_ ? 1 : 0, MPG123_ENC_FLOAT_32};
     for (;;) {
         qsizetype index = 0;
         {
@@ -56,7 +55,7 @@ void LoudnessSurvey::work()
         song.tagged = SongLoudness::fromTags(path, true);
         if (!song.tagged) {
             SongLoudness loudness;
-            if (loudness.measure(path, layout).empty())
+            if (loudness.measure(path, format_).empty())
                 song.measured = std::move(loudness);
         }
     }
@@ -82,7 +81,6 @@ void LoudnessSurvey::settle()
     QHash<QString, QList<qsizetype>> albums;
     for (qsizetype i = 0; i < songs_.size(); ++i)
         albums[songs_.at(i).album] << i;
-    const DecodedLayout layout {mono_ ? 1 : 0, MPG123_ENC_FLOAT_32};
     for (const QList<qsizetype>& album : std::as_const(albums)) {
         bool allTagged = true;
         double tagGain = 0, tagPeak = 0;
@@ -103,7 +101,7 @@ void LoudnessSurvey::settle()
                 Measured& song = measured_[size_t(i)];
                 if (!song.measured && song.tagged && !stop_) {
                     SongLoudness measured;
-                    if (measured.measure(NativePath::toNative(songs_.at(i).path).toStdString(), layout).empty())
+                    if (measured.measure(NativePath::toNative(songs_.at(i).path).toStdString(), format_).empty())
                         song.measured = std::move(measured);
                 }
                 if (song.measured)

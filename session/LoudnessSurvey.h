@@ -4,6 +4,8 @@
 // where every song of the album has ReplayGain album tags, those stand for the measurement; then the album gets one
 // gain from its songs' loudness together, so that they keep their differences, and never past full scale.
 // `finished` comes queued on the owner's thread; destruction stops the workers and joins them.
+#include "engine/library/SampleFormat.h"
+
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -27,8 +29,8 @@ public:
     explicit LoudnessSurvey(QObject* parent = nullptr);
     ~LoudnessSurvey() override;
 
-    // Measures `songs` with `jobs` workers; `mono`: as the mono format mixes them.
-    void start(const QList<Song>& songs, int jobs, bool mono);
+    // Measures `songs` with `jobs` workers, as WAV files of `format` hold them.
+    void start(const QList<Song>& songs, int jobs, WavFormat format);
     // Stops the workers; finished follows.
     void stop();
     bool running() const { return !workers_.empty(); }
@@ -44,7 +46,7 @@ private:
     void settle();
 
     QList<Song> songs_;
-    bool mono_ = false;
+    WavFormat format_ = WavFormat::AsSong;
     std::vector<Measured> measured_;
     std::mutex mutex_;
     qsizetype next_ = 0;

@@ -108,7 +108,7 @@ private slots:
     void loudnessFromReplayGainTags();
 
 private:
-    QTemporaryDir songs_;  // pink noise, quiet (-30 dB) at 44.1 kHz and loud (-6 dB) at 48 kHz
+    QTemporaryDir songs_;  // pink noise, quiet (-30 dB) at 44.1 kHz, loud (-6 dB) at 48 kHz, and mono at 22.05 kHz
 };
 
 // Three songs of one album, two with title and artist and one with neither, in the order given: cdrdao takes the
@@ -229,17 +229,19 @@ void AudioCdTest::initTestCase()
 {
     QVERIFY(Fixtures::encodeSynth(songs_.filePath("quiet.mp3"), {"lame", "-b", "192"}, 44100, 2, 8.0, {"pinknoise", "vol", "-30dB"}));
     QVERIFY(Fixtures::encodeSynth(songs_.filePath("loud.mp3"), {"lame", "-b", "192"}, 48000, 2, 8.0, {"pinknoise", "vol", "-6dB"}));
+    QVERIFY(Fixtures::encodeSynth(songs_.filePath("mono.mp3"), {"lame", "-b", "96", "-m", "m"}, 22050, 1, 8.0, {"pinknoise", "vol", "-20dB"}));
 }
 
-// Each song brought to -18 LUFS, as ffmpeg measures the files, in the Audio CD format and as the song.
+// Each song brought to -18 LUFS, as ffmpeg measures the files, in the Audio CD format (the mono song on two
+// channels), as the song, and mixed into one channel.
 void AudioCdTest::loudnessByTrack()
 {
-    for (const QString format : {"cd", "song"}) {
+    for (const QString format : {"cd", "song", "mono"}) {
         QTemporaryDir out;
         const Run done = decode({"--loudness", "track", "--format", format, "-o", out.path(), songs_.path()});
         QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
-        QCOMPARE(gainsTold(done.errors).keys(), (QList<QString>{"loud.mp3", "quiet.mp3"}));
-        for (const QString wav : {"quiet.wav", "loud.wav"}) {
+        QCOMPARE(gainsTold(done.errors).keys(), (QList<QString>{"loud.mp3", "mono.mp3", "quiet.mp3"}));
+        for (const QString wav : {"quiet.wav", "loud.wav", "mono.wav"}) {
             const double lufs = lufsOf(QDir(out.path()).filePath(wav));
             QVERIFY2(qAbs(lufs + 18) <= 0.5, qPrintable(QString("%1 %2: %3 LUFS").arg(format, wav).arg(lufs)));
         }
@@ -255,8 +257,9 @@ void AudioCdTest::loudnessByAlbumKeepsTheDifference()
     const Run done = decode({"--loudness", "album", "--format", "cd", "-o", album.path(), songs_.path()});
     QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
     const QMap<QString, double> gains = gainsTold(done.errors);
-    QCOMPARE(gains.size(), 2);
+    QCOMPARE(gains.size(), 3);
     QCOMPARE(gains.value("quiet.mp3"), gains.value("loud.mp3"));
+    QCOMPARE(gains.value("mono.mp3"), gains.value("loud.mp3"));
     const double before = lufsOf(plain.filePath("loud.wav")) - lufsOf(plain.filePath("quiet.wav"));
     const double after = lufsOf(album.filePath("loud.wav")) - lufsOf(album.filePath("quiet.wav"));
     QVERIFY2(before > 20 && qAbs(after - before) <= 0.5, qPrintable(QString("%1 LU before, %2 after").arg(before).arg(after)));

@@ -18,11 +18,17 @@ SongLoudness::~SongLoudness() = default;
 SongLoudness::SongLoudness(SongLoudness&&) noexcept = default;
 SongLoudness& SongLoudness::operator=(SongLoudness&&) noexcept = default;
 
-std::string SongLoudness::measure(const std::string& path, const DecodedLayout& layout)
+std::string SongLoudness::measure(const std::string& path, WavFormat format)
 {
+    Decoder probe;
+    if (std::string error = probe.open(path); !error.empty())
+        return "cannot open " + path + ": " + error;
+    const PcmFormat stream = probe.streamFormat();
+    probe.close();
+    const int channels = wavFormatOf(format, stream.rate, stream.channels).channels;
     float peak = 0;
     bool noMemory = false;
-    const std::string error = Decoder::decodeInFloat(path, layout.channels, [&](const float* samples, size_t count, const PcmFormat& format) {
+    const std::string error = Decoder::decodeInFloat(path, channels == stream.channels ? 0 : channels, [&](const float* samples, size_t count, const PcmFormat& format) {
         if (!state_)
             state_.reset(ebur128_init(unsigned(format.channels), unsigned(format.rate), EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM));
         noMemory = noMemory || !state_;
@@ -64,12 +70,12 @@ std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool
     return song;
 }
 
-std::string SongLoudness::trackGain(const std::string& path, bool mono, double* gainDb)
+std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb)
 {
     std::optional<SongLoudness> loudness = fromTags(path, false);
     if (!loudness) {
         loudness.emplace();
-        if (std::string error = loudness->measure(path, {mono ? 1 : 0, MPG123_ENC_FLOAT_32}); !error.empty())
+        if (std::string error = loudness->measure(path, format); !error.empty())
             return error;
     }
     *gainDb = safeGain(loudness->gainDb(), loudness->peak());

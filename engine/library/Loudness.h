@@ -22,8 +22,9 @@ public:
     SongLoudness(SongLoudness&&) noexcept;
     SongLoudness& operator=(SongLoudness&&) noexcept;
 
-    // The song at `path` decoded with `layout`'s channels, measured. Empty on success, else the reason.
-    std::string measure(const std::string& path, const DecodedLayout& layout = {});
+    // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
+    // stereo song mixed into one less loud). Empty on success, else the reason.
+    std::string measure(const std::string& path, WavFormat format);
     // The song's gain and peak from its ReplayGain tags (the album's with `album`), where it has both.
     static std::optional<SongLoudness> fromTags(const std::string& path, bool album);
 
@@ -31,9 +32,9 @@ public:
     double gainDb() const { return gainDb_; }
     double peak() const { return peak_; }
 
-    // The song's own gain, clip prevention included: from its track tags, else measured (`mono`: as the mono format
-    // mixes it). Empty, or why it cannot be measured.
-    static std::string trackGain(const std::string& path, bool mono, double* gainDb);
+    // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured.
+    // Empty, or why it cannot be measured.
+    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale.
     static double safeGain(double gainDb, double peak);

@@ -284,7 +284,7 @@ std::optional<double> Player::songGain()
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
     double gainDb = 0;
-    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_ == WavFormat::Mono, &gainDb); !error.empty()) {
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, &gainDb); !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
     }
