@@ -135,8 +135,7 @@ void Player::openInput(const std::string& path)
     segmented_.reset();
     output_.drop();
     forgetFormat();
-    lastPosition_ = UINT32_MAX;
-    lastTenths_ = UINT32_MAX;
+    positions_.restart(1);
     song_.inputError = decoder_.open(path);
     song_.inputStamp = FileStamp::of(path);
     song_.fromStart = true;
@@ -146,7 +145,7 @@ void Player::openInput(const std::string& path)
         notify(NOTIFY_INPUT_ERROR, 0, 0, song_.inputError);
         return;
     }
-    positionRate_ = std::max<long>(decoder_.streamFormat().rate, 1);
+    positions_.restart(decoder_.streamFormat().rate);
     notify(NOTIFY_INPUT_RANGE, EnginePositionRange);
     reportPosition(true);
 }
@@ -421,26 +420,11 @@ void Player::reportPosition(bool always)
 
 void Player::reportPosition(int64_t position, bool always)
 {
-    const int64_t length = decoder_.length();
-    // Rounded to the nearest step, so that a seek to offset/range reports that offset again.
-    const uint32_t offset = length > 0
-        ? uint32_t(std::min<int64_t>((position * EnginePositionRange + length / 2) / length, EnginePositionRange))
-        : 0;
-    const uint32_t tenths = uint32_t(std::min<int64_t>(position * 10 / positionRate_, UINT32_MAX / 100));
-    // A song decoded into a file passes all 400 steps in a fraction of a second; reporting each would keep the
-    // receiving window busy painting. At most one report per display frame, and always the end.
-    constexpr auto MinReportInterval = std::chrono::milliseconds(15);
-    const auto now = std::chrono::steady_clock::now();
-    const bool moved = offset != lastPosition_ || tenths != lastTenths_;
-    if (!always && (!moved || (offset != EnginePositionRange && now - lastReport_ < MinReportInterval)))
-        return;
-    lastReport_ = now;
-    if (always || offset != lastPosition_)
-        notify(NOTIFY_INPUT_POSITION, offset, EnginePositionRange);
-    if (always || tenths != lastTenths_)
-        notify(NOTIFY_INPUT_TIME, tenths * 100);
-    lastPosition_ = offset;
-    lastTenths_ = tenths;
+    const PositionReports::Report report = positions_.next(position, decoder_.length(), always);
+    if (report.offset)
+        notify(NOTIFY_INPUT_POSITION, *report.offset, EnginePositionRange);
+    if (report.milliseconds)
+        notify(NOTIFY_INPUT_TIME, *report.milliseconds);
 }
 
 void Player::notify(int notification, uint32_t a, uint32_t b, const std::string& text)

@@ -3,6 +3,7 @@
 // output and reports through the notification function. Nothing thrown on the thread leaves it.
 #include "engine/library/Decoder.h"
 #include "engine/library/Output.h"
+#include "engine/library/PositionReports.h"
 #include "engine/library/SegmentedDecoder.h"
 #include "engine/library/EngineCommands.h"
 #include "engine/library/FileStamp.h"
@@ -10,7 +11,6 @@
 #include "engine/library/SampleFormat.h"
 #include "engine/library/WavSamples.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -104,9 +104,6 @@ private:
     double fixedGainDb_ = 0;
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
-    uint32_t lastPosition_ = UINT32_MAX;
-    uint32_t lastTenths_ = UINT32_MAX;
-    long positionRate_ = 1;  // samples per second of the positions reported
-    std::chrono::steady_clock::time_point lastReport_;
+    PositionReports positions_;
     std::vector<unsigned char> buffer_;
 };
