@@ -48,7 +48,10 @@ void Resampler::restart()
 std::string Resampler::convert(std::vector<unsigned char>* pcm, bool last)
 {
     out_.clear();
-    std::string error = run(pcm->data(), pcm->size() / (FloatBytes * size_t(channels_)));
+    // A step of the decoder may give no samples (its last, at the end of some songs): nothing to feed; soxr,
+    // given none, takes none and looked stuck.
+    const size_t frames = pcm->size() / (FloatBytes * size_t(channels_));
+    std::string error = frames > 0 ? run(pcm->data(), frames) : std::string();
     if (error.empty() && last)
         error = run(nullptr, 0);  // the filter's tail
     pcm->swap(out_);
