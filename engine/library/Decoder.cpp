@@ -287,7 +287,7 @@ bool Decoder::seek(int64_t sample)
     return true;
 }
 
-std::string Decoder::decodeInFloat(const std::string& path, int channels, const FloatSamples& samples)
+std::string Decoder::decodeInFloat(const std::string& path, int channels, const FloatSamples& samples, std::string* notes)
 {
     Decoder decoder;
     if (std::string error = decoder.open(path, {channels, MPG123_ENC_FLOAT_32}); !error.empty())
@@ -305,7 +305,10 @@ std::string Decoder::decodeInFloat(const std::string& path, int channels, const 
             std::memcpy(floats.data(), pcm.data(), floats.size() * sizeof(float));
             samples(floats.data(), floats.size(), decoder.currentFormat());
         }
-        if (step == Step::Done)
+        if (step == Step::Done) {
+            if (notes != nullptr)
+                *notes = decoder.notes();
             return {};
+        }
     }
 }

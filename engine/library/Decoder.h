@@ -41,7 +41,7 @@ public:
     // A stream that fails after it has given sound is done there; damaged bytes in it are skipped. The samples
     // keep the first frame's format. Notes says where the stream was damaged, broke off or changed its format.
     Step next(std::vector<unsigned char>* pcm, std::string* reason) override;
-    std::string notes() const;
+    std::string notes() const override;
     PcmFormat currentFormat() const override;
 
     // Samples per channel: the whole input, and the position of the next sample decoded.
@@ -57,9 +57,10 @@ public:
 
     // The whole of `path` decoded in float with `channels` (0: the stream's own), each step's samples handed to
     // `samples` (interleaved, full scale at ±1.0): a pass of its own for a measurement. Empty, or the reason
-    // it stopped.
+    // it stopped; `notes`, where given, gets the notes on the stream (see Notes).
     using FloatSamples = std::function<void(const float* samples, size_t count, const PcmFormat& format)>;
-    static std::string decodeInFloat(const std::string& path, int channels, const FloatSamples& samples);
+    static std::string decodeInFloat(const std::string& path, int channels, const FloatSamples& samples,
+                                     std::string* notes = nullptr);
 
     // A handle of its own on `path` with the settings of every decoding handle; null with the reason when the
     // file cannot be opened.

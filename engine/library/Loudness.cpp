@@ -18,7 +18,7 @@ SongLoudness::~SongLoudness() = default;
 SongLoudness::SongLoudness(SongLoudness&&) noexcept = default;
 SongLoudness& SongLoudness::operator=(SongLoudness&&) noexcept = default;
 
-std::string SongLoudness::measure(const std::string& path, WavFormat format)
+std::string SongLoudness::measure(const std::string& path, WavFormat format, BufferedSource* kept)
 {
     Decoder probe;
     if (std::string error = probe.open(path); !error.empty())
@@ -28,6 +28,7 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format)
     const int channels = wavFormatOf(format, stream.rate, stream.channels).channels;
     float peak = 0;
     bool noMemory = false;
+    std::string notes;
     const std::string error = Decoder::decodeInFloat(path, channels == stream.channels ? 0 : channels, [&](const float* samples, size_t count, const PcmFormat& format) {
         if (!state_)
             state_.reset(ebur128_init(unsigned(format.channels), unsigned(format.rate), EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM));
@@ -37,11 +38,15 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format)
         for (size_t i = 0; i < count; ++i)
             peak = std::max(peak, std::fabs(samples[i]));
         ebur128_add_frames_float(state_.get(), samples, count / size_t(format.channels));
-    });
+        if (kept != nullptr && !kept->keep(samples, count, format))
+            kept = nullptr;
+    }, &notes);
     if (!error.empty())
         return error;
     if (noMemory)
         return "cannot measure the loudness: out of memory";
+    if (kept != nullptr)
+        kept->setNotes(notes);
     double lufs = -HUGE_VAL;
     if (state_)
         ebur128_loudness_global(state_.get(), &lufs);
@@ -70,13 +75,17 @@ std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool
     return song;
 }
 
-std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb)
+std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb,
+                                    std::unique_ptr<BufferedSource>* kept)
 {
     std::optional<SongLoudness> loudness = fromTags(path, false);
     if (!loudness) {
         loudness.emplace();
-        if (std::string error = loudness->measure(path, format); !error.empty())
+        auto samples = std::make_unique<BufferedSource>();
+        if (std::string error = loudness->measure(path, format, samples.get()); !error.empty())
             return error;
+        if (samples->isComplete())
+            *kept = std::move(samples);
     }
     *gainDb = safeGain(loudness->gainDb(), loudness->peak());
     return {};

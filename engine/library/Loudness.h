@@ -4,6 +4,7 @@
 // -18 LUFS, but never so far that its peak would pass full scale (clip prevention). A song's own
 // REPLAYGAIN_TRACK_GAIN and _PEAK tags (or _ALBUM_ ones, for an album) stand for a measurement where it has them.
 // An album's songs get one gain, from their loudness together, so that they keep their differences.
+#include "engine/library/BufferedSource.h"
 #include "engine/library/Decoder.h"
 
 #include <ebur128.h>
@@ -23,8 +24,9 @@ public:
     SongLoudness& operator=(SongLoudness&&) noexcept;
 
     // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
-    // stereo song mixed into one less loud). Empty on success, else the reason.
-    std::string measure(const std::string& path, WavFormat format);
+    // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
+    // reason.
+    std::string measure(const std::string& path, WavFormat format, BufferedSource* kept = nullptr);
     // The song's gain and peak from its ReplayGain tags (the album's with `album`), where it has both.
     static std::optional<SongLoudness> fromTags(const std::string& path, bool album);
 
@@ -32,9 +34,10 @@ public:
     double gainDb() const { return gainDb_; }
     double peak() const { return peak_; }
 
-    // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured.
-    // Empty, or why it cannot be measured.
-    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb);
+    // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured,
+    // and then its samples kept in `kept` as far as they fit. Empty, or why it cannot be measured.
+    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb,
+                                 std::unique_ptr<BufferedSource>* kept);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale.
     static double safeGain(double gainDb, double peak);

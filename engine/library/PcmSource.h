@@ -19,4 +19,6 @@ public:
     virtual PcmFormat currentFormat() const = 0;
     // Samples per channel given so far, counted from the song's start.
     virtual int64_t position() const = 0;
+    // Where the stream was damaged or changed its format, once it is done; empty for none.
+    virtual std::string notes() const { return {}; }
 };

@@ -132,7 +132,7 @@ void Player::execute(const Queued& command)
 
 void Player::openInput(const std::string& path)
 {
-    segmented_.reset();
+    wholeSong_.reset();
     output_.drop();
     forgetFormat();
     positions_.restart(1);
@@ -152,7 +152,7 @@ void Player::openInput(const std::string& path)
 
 void Player::openOutput(const std::string& output, bool replace)
 {
-    segmented_.reset();
+    wholeSong_.reset();
     output_.close(false);
     forgetFormat();
     song_.outcome = Song::Outcome::Open;
@@ -166,7 +166,7 @@ void Player::openOutput(const std::string& output, bool replace)
 
 void Player::closeOutput()
 {
-    segmented_.reset();
+    wholeSong_.reset();
     const std::string planned = output_.finalPath();
     const bool complete = song_.outcome == Song::Outcome::Complete;
     if (complete && copyTags_ && output_.isFile())
@@ -232,17 +232,17 @@ void Player::play()
     if (output_.isFile() && song_.fromStart && !output_.isStarted() && !prepareWavFormat())
         return;
     // A WAV file of a whole song is decoded on two threads where that gives the same samples.
-    if (output_.isFile() && song_.fromStart && !segmented_ && songThreads_ >= 2) {
-        segmented_ = std::make_unique<SegmentedDecoder>();
-        if (!segmented_->start(decoder_.path(), decoder_.layout(), decoder_.frames()))
-            segmented_.reset();
+    if (output_.isFile() && song_.fromStart && !wholeSong_ && songThreads_ >= 2) {
+        auto segmented = std::make_unique<SegmentedDecoder>();
+        if (segmented->start(decoder_.path(), decoder_.layout(), decoder_.frames()))
+            wholeSong_ = std::move(segmented);
     }
     setState(Playing);
 }
 
 void Player::stop()
 {
-    segmented_.reset();
+    wholeSong_.reset();
     output_.drop();
     // A WAV file stopped is not complete, even when its stream had ended: closing the output drops it.
     song_.outcome = Song::Outcome::Open;
@@ -259,7 +259,7 @@ void Player::seek(uint32_t offset, uint32_t range)
         return;
     const int64_t length = decoder_.length();
     const int64_t target = length > 0 ? length * std::min(offset, range) / range : 0;
-    segmented_.reset();  // decoded so far by segments: go on from the target with the one decoder
+    wholeSong_.reset();  // decoded so far by segments: go on from the target with the one decoder
     output_.drop();
     decoder_.seek(target);
     song_.fromStart = false;
@@ -276,14 +276,14 @@ void Player::forgetFormat()
 }
 
 // The gain in dB the song on hand gets (0 for none), clip prevention included; none when the song failed.
-std::optional<double> Player::songGain()
+std::optional<double> Player::songGain(std::unique_ptr<BufferedSource>* kept)
 {
     if (gainMode_ == GainNone)
         return 0.0;
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
     double gainDb = 0;
-    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, &gainDb); !error.empty()) {
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, &gainDb, kept); !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
     }
@@ -298,7 +298,8 @@ bool Player::prepareWavFormat()
     const PcmFormat stream = decoder_.streamFormat();
     if (stream.rate == 0)
         return true;  // no MPEG audio: the first step says so
-    const std::optional<double> gainDb = songGain();
+    std::unique_ptr<BufferedSource> kept;  // the song's samples, where its loudness was measured
+    const std::optional<double> gainDb = songGain(&kept);
     if (!gainDb)
         return false;
     DecodedLayout layout;
@@ -314,6 +315,8 @@ bool Player::prepareWavFormat()
         }
     if (gainMode_ != GainNone)
         notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))));
+    if (kept && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
+        wholeSong_ = std::move(kept);
     return true;
 }
 
@@ -341,22 +344,22 @@ bool Player::startOutput(const PcmFormat& format)
     return true;
 }
 
-// One step of the song: the next samples from the segmented decoder while it decodes a whole file, else from the
+// One step of the song: the next samples from the whole song's source (segments, or the samples kept), else from the
 // plain one, to the output (started, or restarted for a new format, with the first samples).
 void Player::decodeStep()
 {
-    if (!segmented_) {
+    if (!wholeSong_) {
         song_.fromStart = false;
         decoder_.setStepBytes(output_.isFile() ? FileChunk : DeviceChunk);
     }
-    PcmSource& source = segmented_ ? static_cast<PcmSource&>(*segmented_) : decoder_;
+    PcmSource& source = wholeSong_ ? static_cast<PcmSource&>(*wholeSong_) : decoder_;
     std::string reason;
     const PcmSource::Step step = source.next(&buffer_, &reason);
     // A damaged stream, or one that changes its format: segments need not join as a decode from the start
     // does. The WAV file starts again from the one decoder, which keeps the sound around the damage and
     // converts the later format.
     const bool irregular = step == PcmSource::Step::Error || (!buffer_.empty() && output_.isStarted() && source.currentFormat() != format_);
-    if (segmented_ && irregular)
+    if (wholeSong_ && irregular)
         return decodeAgainFromStart();
     if (step == PcmSource::Step::Error)
         return failSong(NOTIFY_INPUT_ERROR, reason);
@@ -370,7 +373,7 @@ void Player::decodeStep()
     }
     reportPosition(source.position(), false);
     if (step == PcmSource::Step::Done) {
-        std::string notes = segmented_ ? std::string() : decoder_.notes();
+        std::string notes = source.notes();
         // A file cut or rewritten meanwhile gives less (or other) sound than the song had: never a clean success.
         if (output_.isFile() && FileStamp::of(decoder_.path()) != song_.inputStamp)
             notes += (notes.empty() ? "" : "; ") + std::string("the song changed while it was decoded");
@@ -383,7 +386,7 @@ void Player::decodeStep()
 
 void Player::decodeAgainFromStart()
 {
-    segmented_.reset();
+    wholeSong_.reset();
     if (output_.isStarted())
         if (const std::string error = output_.rewind(); !error.empty())
             return failSong(NOTIFY_OUTPUT_ERROR, error);

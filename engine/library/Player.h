@@ -52,7 +52,7 @@ private:
     void decodeAgainFromStart();
     bool startOutput(const PcmFormat& format);
     bool prepareWavFormat();
-    std::optional<double> songGain();
+    std::optional<double> songGain(std::unique_ptr<BufferedSource>* kept);
     void forgetFormat();
     void reportClipping();
 
@@ -94,7 +94,9 @@ private:
     // Owned by the engine thread.
     Song song_;
     Decoder decoder_;
-    std::unique_ptr<SegmentedDecoder> segmented_;  // in place of decoder_ while it decodes a whole file
+    // In place of decoder_ for a whole song going into a WAV file: the segmented decoder, or the samples kept from
+    // the song's loudness pass.
+    std::unique_ptr<PcmSource> wholeSong_;
     Output output_;
     State state_ = Stopped;
     uint32_t songThreads_ = 2;
