@@ -1,6 +1,5 @@
 #include "engine/library/BufferedSource.h"
 
-#include <cstring>
 
 bool BufferedSource::keep(const float* samples, size_t count, const PcmFormat& format)
 {
@@ -13,8 +12,8 @@ bool BufferedSource::keep(const float* samples, size_t count, const PcmFormat& f
         return false;
     }
     format_ = format;
-    blocks_.emplace_back(bytes);
-    std::memcpy(blocks_.back().data(), samples, bytes);
+    const auto* first = reinterpret_cast<const unsigned char*>(samples);
+    blocks_.emplace_back(first, first + bytes);
     bytes_ += bytes;
     return true;
 }
