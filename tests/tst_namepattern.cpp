@@ -2,6 +2,9 @@
 // rules for other devices, and lengths.
 #include "engine/NamePattern.h"
 
+#include "tests/support/Fixtures.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(NamePattern::Fields)
@@ -33,6 +36,8 @@ private slots:
     void names();
     void lengths();
     void problems();
+    void fieldsFromTheSongsTags_data();
+    void fieldsFromTheSongsTags();
 };
 
 void NamePatternTest::names_data()
@@ -126,6 +131,32 @@ void NamePatternTest::problems()
     QCOMPARE(NamePattern::problem(QStringLiteral("<titel>")), QStringLiteral("unknown placeholder <titel>"));
     QCOMPARE(NamePattern::problem(QStringLiteral("song")), QStringLiteral("no placeholder"));
     QCOMPARE(NamePattern::placeholders().size(), 10);
+}
+
+void NamePatternTest::fieldsFromTheSongsTags_data()
+{
+    const auto text = [](const char* id, const QByteArray& utf8) { return Fixtures::id3v2Frame(id, '\3' + utf8, 4); };
+    const QByteArray v2 = Fixtures::id3v2Tag(text("TIT2", "Caf\xC3\xA9 \xC3\x9C") + text("TPE1", "Band") + text("TRCK", "3/12"), 4);
+    const QByteArray v1 = Fixtures::id3v1("Caf\xE9 v1", "Old Band", "Album", "1999", {}, 7);  // Latin-1
+    QTest::addColumn<QByteArray>("before");  // the tag before the sound
+    QTest::addColumn<QByteArray>("after");   // and behind it
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ID3v2 only (UTF-8)") << v2 << QByteArray() << "03 - Band - Caf\u00e9 \u00dc";
+    QTest::newRow("ID3v1 only (Latin-1)") << QByteArray() << v1 << "07 - Old Band - Caf\u00e9 v1";
+    QTest::newRow("both: the ID3v2 tag's fields") << v2 << v1 << "03 - Band - Caf\u00e9 \u00dc";
+    QTest::newRow("none: the file's name") << QByteArray() << QByteArray() << "song";
+}
+
+// A real file's tags through the naming both front ends share (ID3v2 where it has the field, else ID3v1).
+void NamePatternTest::fieldsFromTheSongsTags()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString song = Fixtures::writeFile(folder.filePath("song.mp3"), before + Fixtures::streamOfSeconds(1) + after);
+    const NamePattern pattern(QStringLiteral("<track> - <artist> - <title>"));
+    QCOMPARE(pattern.nameOf(NamePattern::fieldsOf(song, pattern.usesTags())).path, name);
 }
 
 QTEST_GUILESS_MAIN(NamePatternTest)
