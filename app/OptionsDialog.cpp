@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -59,7 +60,15 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     connect(namePatternEdit, &QLineEdit::textChanged, this, [this] { showPreview(); });
     connect(namesForDevicesBox, &QCheckBox::toggled, this, [this] { showPreview(); });
 
-    auto* wavFiles = new QGroupBox(tr("WAV Files"), this);
+    // Two pages, so that the dialog stays low enough for a small screen at twice the scale.
+    auto* pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("optionsPages"));
+    auto* wavPage = new QWidget(pages);
+    auto* cdPage = new QWidget(pages);
+    pages->addTab(wavPage, tr("WAV Files"));
+    pages->addTab(cdPage, tr("Volume and Audio CD"));
+
+    auto* wavFiles = new QWidget(wavPage);
     auto* wavLayout = new QFormLayout(wavFiles);
     auto* formatLabel = new QLabel(tr("&Format:"), wavFiles);
     formatLabel->setBuddy(formatBox);
@@ -70,19 +79,19 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     wavLayout->addRow(nameLabel, namePatternEdit);
     wavLayout->addRow(QString(), namePreview);
     wavLayout->addRow(namesForDevicesBox);
-    auto* volume = new QGroupBox(tr("Volume"), this);
+    auto* volume = new QGroupBox(tr("Volume"), cdPage);
     auto* volumeLayout = new QFormLayout(volume);
     auto* loudnessLabel = new QLabel(tr("L&oudness:"), volume);
     loudnessLabel->setBuddy(loudnessBox);
     volumeLayout->addRow(loudnessLabel, loudnessBox);
-    auto* audioCd = new QGroupBox(tr("Audio CD"), this);
+    auto* audioCd = new QGroupBox(tr("Audio CD"), cdPage);
     auto* audioCdLayout = new QFormLayout(audioCd);
     auto* discLabel = new QLabel(tr("CD &length:"), audioCd);
     discLabel->setBuddy(discBox);
     audioCdLayout->addRow(discLabel, discBox);
     audioCdLayout->addRow(cdSectorsBox);
     audioCdLayout->addRow(cueSheetBox);
-    auto* folders = new QGroupBox(tr("Folders"), this);
+    auto* folders = new QGroupBox(tr("Folders"), wavPage);
     auto* folderLayout = new QVBoxLayout(folders);
     folderLayout->addWidget(includeSubfoldersBox);
     folderLayout->addWidget(keepFolderStructureBox);
@@ -92,11 +101,16 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    auto* wavPageLayout = new QVBoxLayout(wavPage);
+    wavPageLayout->addWidget(wavFiles);
+    wavPageLayout->addWidget(folders);
+    wavPageLayout->addStretch();
+    auto* cdPageLayout = new QVBoxLayout(cdPage);
+    cdPageLayout->addWidget(volume);
+    cdPageLayout->addWidget(audioCd);
+    cdPageLayout->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(wavFiles);
-    layout->addWidget(volume);
-    layout->addWidget(audioCd);
-    layout->addWidget(folders);
+    layout->addWidget(pages);
     layout->addWidget(buttons_);
 }
 

@@ -720,6 +720,10 @@ Anlegen?</translation>
         <source>L&amp;oudness:</source>
         <translation>Laut&amp;heit:</translation>
     </message>
+    <message>
+        <source>Volume and Audio CD</source>
+        <translation>Lautstärke und Audio-CD</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>
