@@ -140,7 +140,7 @@ std::string rewrite(const std::string& path, std::string* part, std::vector<unsi
     std::vector<unsigned char> leaving;
     uint64_t toWrite = kept;
     const uint64_t fromCarry = std::min<uint64_t>(carry->size(), toWrite);
-    if (std::fwrite(carry->data(), 1, fromCarry, out.get()) != fromCarry)
+    if (fromCarry > 0 && std::fwrite(carry->data(), 1, fromCarry, out.get()) != fromCarry)
         return failed();
     leaving.assign(carry->begin() + long(fromCarry), carry->end());
     toWrite -= fromCarry;
@@ -148,7 +148,7 @@ std::string rewrite(const std::string& path, std::string* part, std::vector<unsi
     if (std::fseek(in.get(), long(layout.dataStart), SEEK_SET) != 0 || !copy(in.get(), out.get(), ownKept, &buffer))
         return failed();
     const std::vector<unsigned char> silence(size_t(toWrite - ownKept), 0);
-    if (std::fwrite(silence.data(), 1, silence.size(), out.get()) != silence.size())
+    if (!silence.empty() && std::fwrite(silence.data(), 1, silence.size(), out.get()) != silence.size())
         return failed();
     const size_t ownRest = size_t(layout.dataBytes - ownKept);
     const size_t had = leaving.size();
