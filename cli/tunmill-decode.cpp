@@ -324,9 +324,8 @@ int main(int argc, char* argv[])
         app.exit(2);
     });
     // An album's gain before its songs: all of them measured first (or taken from their album tags).
-    QHash<QString, double> albumGains;
+    LoudnessSurvey survey;
     if (options.loudness == Loudness::Album && !songs.isEmpty()) {
-        LoudnessSurvey survey;
         QList<LoudnessSurvey::Song> album;
         for (const InputSong& song : songs)
             album << LoudnessSurvey::Song{song.path, song.subfolder};
@@ -335,7 +334,6 @@ int main(int argc, char* argv[])
                      options.recursive ? " per folder" : "");
         survey.start(album, jobCount, options.format);
         app.exec();
-        albumGains = survey.gains();
     }
     const StopOnSignals stopOnSignals;
     try {
@@ -347,12 +345,7 @@ int main(int argc, char* argv[])
                 if (const std::optional<QString> wav = names.nameFor(folder, song.path)) {
                     plannedNames[songOfJob[job]] = names.plannedName(*wav);
                     DecodeBatch::Song decoded{song.path, *wav, names.replaces()};
-                    if (albumGains.contains(song.path)) {
-                        decoded.gain = GainFixed;
-                        decoded.gainDb = albumGains.value(song.path);
-                    } else if (options.loudness != Loudness::None) {
-                        decoded.gain = GainTrack;  // its own (also a song the album's measurement could not take)
-                    }
+                    survey.setGainOf(&decoded, options.loudness);
                     return decoded;
                 }
                 skipped << song.path;

@@ -157,12 +157,7 @@ std::optional<DecodeBatch::Song> BatchSession::nextSong(int job, int number)
         // Songs started so far plus the rows after this one: right also when the list changes.
         emit songStarted(job, *output, songsStarted_, songsStarted_ + songs_.rowCount() - row - 1);
         DecodeBatch::Song decoded{song, *output, names_->replaces()};
-        if (options_.loudness == Loudness::Album && survey_.gains().contains(song)) {
-            decoded.gain = GainFixed;
-            decoded.gainDb = survey_.gains().value(song);
-        } else if (options_.loudness != Loudness::None) {
-            decoded.gain = GainTrack;  // a song added during the batch: its own
-        }
+        survey_.setGainOf(&decoded, options_.loudness);
         return decoded;
     }
     return std::nullopt;

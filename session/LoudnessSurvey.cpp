@@ -34,6 +34,16 @@ void LoudnessSurvey::start(const QList<Song>& songs, int jobs, WavFormat format)
         workers_.emplace_back([this] { work(); });
 }
 
+void LoudnessSurvey::setGainOf(DecodeBatch::Song* song, Loudness loudness) const
+{
+    if (loudness == Loudness::Album && gains_.contains(song->path)) {
+        song->gain = GainFixed;
+        song->gainDb = gains_.value(song->path);
+    } else if (loudness != Loudness::None) {
+        song->gain = GainTrack;
+    }
+}
+
 void LoudnessSurvey::stop()
 {
     stop_ = true;

@@ -4,7 +4,9 @@
 // where every song of the album has ReplayGain album tags, those stand for the measurement; then the album gets one
 // gain from its songs' loudness together, so that they keep their differences, and never past full scale.
 // `finished` comes queued on the owner's thread; destruction stops the workers and joins them.
+#include "engine/DecodeBatch.h"
 #include "engine/library/SampleFormat.h"
+#include "session/DecodeOptions.h"
 
 #include <QHash>
 #include <QObject>
@@ -36,6 +38,9 @@ public:
     bool running() const { return !workers_.empty(); }
     // Once finished: each song's gain in dB, by path; a song that could not be measured has none.
     const QHash<QString, double>& gains() const { return gains_; }
+    // What `song` is decoded with for `loudness`: its album's gain where this survey found one, else (a song
+    // added later, or one it could not measure) its own.
+    void setGainOf(DecodeBatch::Song* song, Loudness loudness) const;
 
 signals:
     void finished();

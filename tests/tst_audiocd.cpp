@@ -15,24 +15,8 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString output;  // standard output
-    QString errors;  // standard error
-};
-
-Run run(const QString& program, const QStringList& arguments, const QString& workingFolder = {})
-{
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.start(program, arguments);
-    Run done;
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-        done.exitCode = process.exitCode();
-    done.output = QString::fromUtf8(process.readAllStandardOutput());
-    done.errors = QString::fromUtf8(process.readAllStandardError());
-    return done;
-}
+using Fixtures::Run;
+using Fixtures::run;
 
 Run decode(const QStringList& arguments)
 {

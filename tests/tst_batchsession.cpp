@@ -9,7 +9,6 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -444,11 +443,7 @@ void BatchSessionTest::keepFolderStructure()
     QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), keepFolders));
     QVERIFY(finished.wait(5000));
     QCOMPARE(asked, QStringList{"y/a.wav"});
-    QStringList files;
-    for (QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(out.path()).relativeFilePath(it.next());
-    files.sort();
-    QCOMPARE(files, (QStringList{"b.wav", "c.wav", "x/a.wav", "y/a (2).wav", "y/a.wav"}));
+    QCOMPARE(Fixtures::filesBelow(out.path()), (QStringList{"b.wav", "c.wav", "x/a.wav", "y/a (2).wav", "y/a.wav"}));
 }
 
 // A name pattern places the files and is what the existing-files question and the numbering look at; a song's
@@ -473,11 +468,7 @@ void BatchSessionTest::namePatternNamesTheFiles()
     QVERIFY(session.start(out.path(), answering(WavNames::ExistingFiles::KeepBoth, &asked), named));
     QVERIFY(finished.wait(5000));
     QCOMPARE(asked, QStringList{folder + "/a.wav"});
-    QStringList files;
-    for (QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(out.path()).relativeFilePath(it.next());
-    files.sort();
-    QCOMPARE(files, (QStringList{folder + "/a (2).wav", folder + "/a.wav", folder + "/b.wav", "x/x/a.wav"}));
+    QCOMPARE(Fixtures::filesBelow(out.path()), (QStringList{folder + "/a (2).wav", folder + "/a.wav", folder + "/b.wav", "x/x/a.wav"}));
     // Only the file numbered past the one that was there is reported as renamed.
     QCOMPARE(session.report().renameLines(Paths::fileNamePart, " -> "), QStringList{"a.mp3 -> a (2).wav"});
 }

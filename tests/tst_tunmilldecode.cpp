@@ -5,7 +5,6 @@
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,26 +45,14 @@ private slots:
     void namesFromTags();
 
 private:
-    struct Run {
-        int exitCode = -1;
-        QString errors;
-        QString output;
-    };
+    using Run = Fixtures::Run;
     static Run decode(const QStringList& arguments, const QString& workingFolder = {});
     QTemporaryDir songs_;
 };
 
 TunmillDecodeTest::Run TunmillDecodeTest::decode(const QStringList& arguments, const QString& workingFolder)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingFolder);
-    process.start(QStringLiteral(TUNMILL_DECODE), arguments);
-    Run run;
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.errors = QString::fromUtf8(process.readAllStandardError());
-    run.output = QString::fromUtf8(process.readAllStandardOutput());
-    return run;
+    return Fixtures::run(QStringLiteral(TUNMILL_DECODE), arguments, workingFolder);
 }
 
 void TunmillDecodeTest::initTestCase()
@@ -550,14 +537,7 @@ void TunmillDecodeTest::namesFromTags()
 
     Run run = decode({"-r", "--name", pattern, "-o", out.filePath("usb"), in.path()});
     QCOMPARE(run.exitCode, 0);
-    const auto written = [&](const QString& folder) {
-        QStringList files;
-        QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories);
-        while (found.hasNext())
-            files << QDir(folder).relativeFilePath(found.next());
-        files.sort();
-        return files;
-    };
+    const auto written = Fixtures::filesBelow;
     QCOMPARE(written(out.filePath("usb")), (QStringList{"Live/03 - AC_DC_ Back_ _In_.wav", "sub/Live/04 - Second.wav", "sub/c.wav"}));
     QVERIFY2(run.errors.contains("Names changed so that USB sticks and Windows accept them: 1 (the first: Live/03 - AC_DC_ Back_ _In_.wav)"),
              qPrintable(run.errors));

@@ -128,29 +128,22 @@ private slots:
     void hostileTagsCostOnlyTheirTags();
 
 private:
-    struct Run {
-        bool ok = false;
-        QString errors;  // what tunmill-decode said
-    };
-    static Run run(const QStringList& arguments);
+    static Fixtures::Run run(const QStringList& arguments);
     static QString decode(const QStringList& arguments);
     QTemporaryDir songs_;
     QTemporaryDir reference_;  // each song as it is: 16-bit at its own rate and channels, no tags
 };
 
-WavFormatsTest::Run WavFormatsTest::run(const QStringList& arguments)
+Fixtures::Run WavFormatsTest::run(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(TUNMILL_DECODE), arguments);
-    const bool ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return {ok, QString::fromUtf8(process.readAllStandardError())};
+    return Fixtures::run(QStringLiteral(TUNMILL_DECODE), arguments);
 }
 
 // Empty when tunmill-decode converted every song, else what it said.
 QString WavFormatsTest::decode(const QStringList& arguments)
 {
-    const Run done = run(arguments);
-    return done.ok ? QString() : done.errors;
+    const Fixtures::Run done = run(arguments);
+    return done.exitCode == 0 ? QString() : done.errors;
 }
 
 void WavFormatsTest::initTestCase()
@@ -256,8 +249,8 @@ void WavFormatsTest::clippingIsTold()
     QTemporaryDir out;
     const QString song = out.filePath("loud.mp3");
     QVERIFY(Fixtures::encodeSynth(song, {"lame", "-b", "320"}, 48000, 2, 3.0, {"square", "100"}));
-    const Run done = run({"--format", format, "-o", out.path(), song});
-    QVERIFY2(done.ok, qPrintable(done.errors));
+    const Fixtures::Run done = run({"--format", format, "-o", out.path(), song});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
     const QRegularExpression line(QRegularExpression::escape(song) + ": ([0-9,]+) samples clipped, peak ([-+][0-9.]+) dBFS\\n");
     const QRegularExpressionMatch told = line.match(done.errors);
     if (format == "float") {

@@ -25,11 +25,10 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         return "cannot open " + path + ": " + error;
     const PcmFormat stream = probe.streamFormat();
     probe.close();
-    const int channels = wavFormatOf(format, stream.rate, stream.channels).channels;
     float peak = 0;
     bool noMemory = false;
     std::string notes;
-    const std::string error = Decoder::decodeInFloat(path, channels == stream.channels ? 0 : channels, [&](const float* samples, size_t count, const PcmFormat& format) {
+    const std::string error = Decoder::decodeInFloat(path, decodedChannelsOf(format, stream), [&](const float* samples, size_t count, const PcmFormat& format) {
         if (!state_)
             state_.reset(ebur128_init(unsigned(format.channels), unsigned(format.rate), EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM));
         noMemory = noMemory || !state_;

@@ -8,7 +8,7 @@ std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double 
     const PcmFormat target = wavFormatOf(format, stream.rate, stream.channels);
     const bool resample = target.rate != stream.rate;
     const bool gain = std::abs(gainDb) >= 0.005;  // below what 16 bits show
-    *layout = {target.channels == stream.channels ? 0 : target.channels, resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
+    *layout = {decodedChannelsOf(format, stream), resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
     if (resample)
         if (std::string error = resampler_.start(stream.rate, target.rate, target.channels); !error.empty())
             return error;

@@ -3,6 +3,8 @@
 #include "platform/core/NativePath.h"
 
 #include <QFile>
+#include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -169,6 +171,28 @@ bool encodeWith(const QString& path, const QStringList& encoderCommand, int samp
 }
 
 }  // namespace
+
+Run run(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    Run done;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        done.exitCode = process.exitCode();
+    done.output = QString::fromUtf8(process.readAllStandardOutput());
+    done.errors = QString::fromUtf8(process.readAllStandardError());
+    return done;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator found(folder, QDir::Files, QDirIterator::Subdirectories); found.hasNext();)
+        files << QDir(folder).relativeFilePath(found.next());
+    files.sort();
+    return files;
+}
 
 bool encode(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
             int hertz)

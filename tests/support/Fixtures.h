@@ -56,6 +56,17 @@ bool encode(const QString& path, const QStringList& encoderCommand, int sampleRa
 bool encodeSynth(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
                  const QStringList& synth);
 
+// What a program said and how it ended: its exit code, or -1 when it crashed or did not end within two minutes.
+struct Run {
+    int exitCode = -1;
+    QString output;  // standard output
+    QString errors;  // standard error
+};
+Run run(const QString& program, const QStringList& arguments, const QString& workingFolder = {});
+
+// The files in `folder` and its subfolders, by their paths from it, sorted.
+QStringList filesBelow(const QString& folder);
+
 // A WAV file's format and sample data; `valid` when its RIFF and data sizes match the file.
 struct Wav {
     bool valid = false;
