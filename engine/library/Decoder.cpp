@@ -294,17 +294,14 @@ std::string Decoder::decodeInFloat(const std::string& path, int channels, const 
         return "cannot open " + path + ": " + error;
     decoder.setStepBytes(256 * 1024);
     std::vector<unsigned char> pcm;
-    std::vector<float> floats;
     std::string reason;
     for (;;) {
         const Step step = decoder.next(&pcm, &reason);
         if (step == Step::Error)
             return reason;
-        if (!pcm.empty()) {
-            floats.resize(pcm.size() / sizeof(float));
-            std::memcpy(floats.data(), pcm.data(), floats.size() * sizeof(float));
-            samples(floats.data(), floats.size(), decoder.currentFormat());
-        }
+        // The decoder wrote floats there (a new allocation is aligned for them).
+        if (!pcm.empty())
+            samples(reinterpret_cast<const float*>(pcm.data()), pcm.size() / sizeof(float), decoder.currentFormat());
         if (step == Step::Done) {
             if (notes != nullptr)
                 *notes = decoder.notes();

@@ -2,21 +2,9 @@
 
 #include "engine/library/SongTags.h"
 
-#include <ebur128.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-void SongLoudness::StateDeleter::operator()(ebur128_state* state) const
-{
-    ebur128_destroy(&state);
-}
-
-SongLoudness::SongLoudness() = default;
-SongLoudness::~SongLoudness() = default;
-SongLoudness::SongLoudness(SongLoudness&&) noexcept = default;
-SongLoudness& SongLoudness::operator=(SongLoudness&&) noexcept = default;
 
 std::string SongLoudness::measure(const std::string& path, WavFormat format, BufferedSource* kept)
 {
@@ -25,33 +13,23 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         return "cannot open " + path + ": " + error;
     const PcmFormat stream = probe.streamFormat();
     probe.close();
-    float peak = 0;
-    bool noMemory = false;
     std::string notes;
     const std::string error = Decoder::decodeInFloat(path, decodedChannelsOf(format, stream), [&](const float* samples, size_t count, const PcmFormat& format) {
-        if (!state_)
-            state_.reset(ebur128_init(unsigned(format.channels), unsigned(format.rate), EBUR128_MODE_I | EBUR128_MODE_HISTOGRAM));
-        noMemory = noMemory || !state_;
-        if (noMemory)
-            return;
-        for (size_t i = 0; i < count; ++i)
-            peak = std::max(peak, std::fabs(samples[i]));
-        ebur128_add_frames_float(state_.get(), samples, count / size_t(format.channels));
+        // The decoder keeps its first format whatever the stream does later.
+        if (!meter_)
+            meter_.emplace(format.channels, format.rate);
+        meter_->add(samples, count / size_t(format.channels));
         if (kept != nullptr && !kept->keep(samples, count, format))
             kept = nullptr;
     }, &notes);
     if (!error.empty())
         return error;
-    if (noMemory)
-        return "cannot measure the loudness: out of memory";
     if (kept != nullptr)
         kept->setNotes(notes);
-    double lufs = -HUGE_VAL;
-    if (state_)
-        ebur128_loudness_global(state_.get(), &lufs);
+    const double lufs = meter_ ? meter_->integrated() : -HUGE_VAL;
     // Silence has no loudness to bring up: it keeps its level.
     gainDb_ = std::isfinite(lufs) ? ReferenceLufs - lufs : 0;
-    peak_ = peak;
+    peak_ = meter_ ? meter_->peak() : 0;
     return {};
 }
 
@@ -74,17 +52,13 @@ std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool
     return song;
 }
 
-std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb,
-                                    std::unique_ptr<BufferedSource>* kept)
+std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept)
 {
     std::optional<SongLoudness> loudness = fromTags(path, false);
     if (!loudness) {
         loudness.emplace();
-        auto samples = std::make_unique<BufferedSource>();
-        if (std::string error = loudness->measure(path, format, samples.get()); !error.empty())
+        if (std::string error = loudness->measure(path, format, kept); !error.empty())
             return error;
-        if (samples->isComplete())
-            *kept = std::move(samples);
     }
     *gainDb = safeGain(loudness->gainDb(), loudness->peak());
     return {};
@@ -100,16 +74,14 @@ double SongLoudness::safeGain(double gainDb, double peak)
 
 std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudness*>& songs)
 {
-    std::vector<ebur128_state*> states;
+    std::vector<const LoudnessMeter*> meters;
     double peak = 0;
     for (const SongLoudness* song : songs) {
-        if (!song->state_)
+        if (!song->meter_)
             return std::nullopt;
-        states.push_back(song->state_.get());
+        meters.push_back(&*song->meter_);
         peak = std::max(peak, song->peak_);
     }
-    double lufs = -HUGE_VAL;
-    if (!states.empty())
-        ebur128_loudness_global_multiple(states.data(), states.size(), &lufs);
+    const double lufs = LoudnessMeter::integrated(meters);
     return safeGain(std::isfinite(lufs) ? ReferenceLufs - lufs : 0, peak);
 }

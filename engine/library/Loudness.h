@@ -1,13 +1,12 @@
 #pragma once
-// Equal loudness, by ReplayGain 2.0: a song's loudness is its integrated loudness by EBU R128 (measured with
-// libebur128 over the song decoded in float, a pass of its own: decoding is cheap), and its gain brings it to
+// Equal loudness, by ReplayGain 2.0: a song's loudness is its integrated loudness by EBU R128 (measured over the
+// song decoded in float, a pass of its own: decoding is cheap), and its gain brings it to
 // -18 LUFS, but never so far that its peak would pass full scale (clip prevention). A song's own
 // REPLAYGAIN_TRACK_GAIN and _PEAK tags (or _ALBUM_ ones, for an album) stand for a measurement where it has them.
 // An album's songs get one gain, from their loudness together, so that they keep their differences.
 #include "engine/library/BufferedSource.h"
 #include "engine/library/Decoder.h"
-
-#include <ebur128.h>
+#include "engine/library/LoudnessMeter.h"
 
 #include <memory>
 #include <optional>
@@ -17,11 +16,6 @@
 class SongLoudness {
 public:
     static constexpr double ReferenceLufs = -18.0;
-
-    SongLoudness();
-    ~SongLoudness();
-    SongLoudness(SongLoudness&&) noexcept;
-    SongLoudness& operator=(SongLoudness&&) noexcept;
 
     // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
     // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
@@ -36,8 +30,7 @@ public:
 
     // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured,
     // and then its samples kept in `kept` as far as they fit. Empty, or why it cannot be measured.
-    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb,
-                                 std::unique_ptr<BufferedSource>* kept);
+    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale.
     static double safeGain(double gainDb, double peak);
@@ -46,10 +39,7 @@ public:
     static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs);
 
 private:
-    struct StateDeleter {
-        void operator()(ebur128_state* state) const;
-    };
-    std::unique_ptr<ebur128_state, StateDeleter> state_;  // once measured
+    std::optional<LoudnessMeter> meter_;  // once measured
     double gainDb_ = 0;
     double peak_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/library/Player.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@ namespace {
 constexpr size_t FileChunk = 128 * 1024;
 constexpr size_t DeviceChunk = 16 * 1024;
 constexpr uint32_t UntouchedPriority = 3;
+constexpr std::chrono::seconds SpareMemoryKept{3};
 
 }  // namespace
 
@@ -52,7 +54,11 @@ void Player::run()
         std::deque<Queued> commands;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || !queue_.empty() || state_ == Playing; });
+            const auto hasWork = [&] { return quit_ || !queue_.empty() || state_ == Playing; };
+            // Memory kept for the next song's samples goes back to the system when no song follows soon.
+            if (sampleMemory_.hasSpares() && !wake_.wait_for(lock, SpareMemoryKept, hasWork))
+                sampleMemory_.release();
+            wake_.wait(lock, hasWork);
             quit = quit_;
             commands.swap(queue_);
         }
@@ -276,7 +282,7 @@ void Player::forgetFormat()
 }
 
 // The gain in dB the song on hand gets (0 for none), clip prevention included; none when the song failed.
-std::optional<double> Player::songGain(std::unique_ptr<BufferedSource>* kept)
+std::optional<double> Player::songGain(BufferedSource* kept)
 {
     if (gainMode_ == GainNone)
         return 0.0;
@@ -298,8 +304,9 @@ bool Player::prepareWavFormat()
     const PcmFormat stream = decoder_.streamFormat();
     if (stream.rate == 0)
         return true;  // no MPEG audio: the first step says so
-    std::unique_ptr<BufferedSource> kept;  // the song's samples, where its loudness was measured
-    const std::optional<double> gainDb = songGain(&kept);
+    // The song's samples, where its loudness was measured.
+    auto kept = std::make_unique<BufferedSource>(sampleMemory_);
+    const std::optional<double> gainDb = songGain(kept.get());
     if (!gainDb)
         return false;
     DecodedLayout layout;
@@ -315,7 +322,7 @@ bool Player::prepareWavFormat()
         }
     if (gainMode_ != GainNone)
         notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))));
-    if (kept && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
+    if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
         wholeSong_ = std::move(kept);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/library/FileStamp.h"
 #include "engine/library/Loudness.h"
 #include "engine/library/SampleFormat.h"
+#include "engine/library/SampleMemory.h"
 #include "engine/library/WavSamples.h"
 
 #include <condition_variable>
@@ -52,7 +53,7 @@ private:
     void decodeAgainFromStart();
     bool startOutput(const PcmFormat& format);
     bool prepareWavFormat();
-    std::optional<double> songGain(std::unique_ptr<BufferedSource>* kept);
+    std::optional<double> songGain(BufferedSource* kept);
     void forgetFormat();
     void reportClipping();
 
@@ -94,6 +95,7 @@ private:
     // Owned by the engine thread.
     Song song_;
     Decoder decoder_;
+    SampleMemory sampleMemory_;  // for the samples kept, outlives them
     // In place of decoder_ for a whole song going into a WAV file: the segmented decoder, or the samples kept from
     // the song's loudness pass.
     std::unique_ptr<PcmSource> wholeSong_;
