@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -44,12 +49,12 @@ void LoudnessMeter::add(const float* samples, size_t frames)
 {
     while (frames > 0) {
         const size_t run = std::min(frames, stepFrames_ - framesInStep_);
+#ifdef __SSE2__
         if (channels_ == 2)
-            filter<2>(samples, run);
-        else if (channels_ == 1)
-            filter<1>(samples, run);
+            filterStereo(samples, run);
         else
-            filter<0>(samples, run);
+#endif
+            filter(samples, run);
         samples += run * size_t(channels_);
         frames -= run;
         framesInStep_ += run;
@@ -58,42 +63,74 @@ void LoudnessMeter::add(const float* samples, size_t frames)
     }
 }
 
-template <int Channels>
 void LoudnessMeter::filter(const float* samples, size_t frames)
 {
-    const size_t channels = Channels > 0 ? size_t(Channels) : size_t(channels_);
+    const size_t channels = size_t(channels_);
     const Biquad s = shelf_;
     const Biquad h = highPass_;
-    // Each channel's filters, sum of squares and peak apart, so that the channels' work overlaps.
-    for (size_t c = 0; c < channels; c += (Channels > 0 ? Channels : 1)) {
-        constexpr size_t Lanes = Channels > 0 ? size_t(Channels) : 1;
-        ChannelState state[Lanes];
-        double squares[Lanes] = {};
-        float peak[Lanes] = {};
-        for (size_t lane = 0; lane < Lanes; ++lane)
-            state[lane] = state_[c + lane];
+    for (size_t c = 0; c < channels; ++c) {
+        ChannelState z = state_[c];
+        double squares = 0;
+        float peak = peak_;
         for (size_t i = 0; i < frames; ++i) {
-            for (size_t lane = 0; lane < Lanes; ++lane) {
-                const float sample = samples[i * channels + c + lane];
-                peak[lane] = std::max(peak[lane], std::fabs(sample));
-                ChannelState& z = state[lane];
-                const double x = sample;
-                const double shelved = s.b0 * x + z.shelf1;
-                z.shelf1 = s.b1 * x - s.a1 * shelved + z.shelf2;
-                z.shelf2 = s.b2 * x - s.a2 * shelved;
-                const double weighted = h.b0 * shelved + z.highPass1;
-                z.highPass1 = h.b1 * shelved - h.a1 * weighted + z.highPass2;
-                z.highPass2 = h.b2 * shelved - h.a2 * weighted;
-                squares[lane] += weighted * weighted;
-            }
+            const float sample = samples[i * channels + c];
+            peak = std::max(peak, std::fabs(sample));
+            const double x = sample;
+            const double y = s.b0 * x + s.b1 * z.x1 + s.b2 * z.x2 - s.a2 * z.y2 - s.a1 * z.y1;
+            const double w = h.b0 * y + h.b1 * z.y1 + h.b2 * z.y2 - h.a2 * z.z2 - h.a1 * z.z1;
+            z = {x, z.x1, y, z.y1, w, z.z1};
+            squares += w * w;
         }
-        for (size_t lane = 0; lane < Lanes; ++lane) {
-            state_[c + lane] = state[lane];
-            stepSquares_ += squares[lane];
-            peak_ = std::max(peak_, peak[lane]);
-        }
+        state_[c] = z;
+        stepSquares_ += squares;
+        peak_ = peak;
     }
 }
+
+#ifdef __SSE2__
+void LoudnessMeter::filterStereo(const float* samples, size_t frames)
+{
+    const auto both = [](double value) { return _mm_set1_pd(value); };
+    const __m128d sb0 = both(shelf_.b0), sb1 = both(shelf_.b1), sb2 = both(shelf_.b2);
+    const __m128d sa1 = both(shelf_.a1), sa2 = both(shelf_.a2);
+    const __m128d hb0 = both(highPass_.b0), hb1 = both(highPass_.b1), hb2 = both(highPass_.b2);
+    const __m128d ha1 = both(highPass_.a1), ha2 = both(highPass_.a2);
+    const auto lanes = [&](double ChannelState::*field) { return _mm_set_pd(state_[1].*field, state_[0].*field); };
+    __m128d x1 = lanes(&ChannelState::x1), x2 = lanes(&ChannelState::x2);
+    __m128d y1 = lanes(&ChannelState::y1), y2 = lanes(&ChannelState::y2);
+    __m128d z1 = lanes(&ChannelState::z1), z2 = lanes(&ChannelState::z2);
+    __m128d squares = _mm_setzero_pd();
+    __m128d peak = _mm_set1_pd(double(peak_));
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(INT64_MAX));
+    for (size_t i = 0; i < frames; ++i) {
+        const __m128d x = _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + 2 * i))));
+        peak = _mm_max_pd(peak, _mm_and_pd(x, magnitude));
+        const __m128d shelfInputs = _mm_add_pd(_mm_add_pd(_mm_mul_pd(sb0, x), _mm_mul_pd(sb1, x1)), _mm_mul_pd(sb2, x2));
+        const __m128d y = _mm_sub_pd(_mm_sub_pd(shelfInputs, _mm_mul_pd(sa2, y2)), _mm_mul_pd(sa1, y1));
+        const __m128d highPassInputs = _mm_add_pd(_mm_add_pd(_mm_mul_pd(hb0, y), _mm_mul_pd(hb1, y1)), _mm_mul_pd(hb2, y2));
+        const __m128d z = _mm_sub_pd(_mm_sub_pd(highPassInputs, _mm_mul_pd(ha2, z2)), _mm_mul_pd(ha1, z1));
+        squares = _mm_add_pd(squares, _mm_mul_pd(z, z));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        z2 = z1;
+        z1 = z;
+    }
+    const auto store = [&](double ChannelState::*field, __m128d value) {
+        state_[0].*field = _mm_cvtsd_f64(value);
+        state_[1].*field = _mm_cvtsd_f64(_mm_unpackhi_pd(value, value));
+    };
+    store(&ChannelState::x1, x1);
+    store(&ChannelState::x2, x2);
+    store(&ChannelState::y1, y1);
+    store(&ChannelState::y2, y2);
+    store(&ChannelState::z1, z1);
+    store(&ChannelState::z2, z2);
+    stepSquares_ += _mm_cvtsd_f64(squares) + _mm_cvtsd_f64(_mm_unpackhi_pd(squares, squares));
+    peak_ = float(std::max(_mm_cvtsd_f64(peak), _mm_cvtsd_f64(_mm_unpackhi_pd(peak, peak))));
+}
+#endif
 
 void LoudnessMeter::endStep()
 {

@@ -22,16 +22,18 @@ public:
     float peak() const { return peak_; }
 
 private:
-    // y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y (transposed direct form II).
+    // y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2] (direct form I: of its terms only the last
+    // output's waits for the sample before, which keeps the chain from sample to sample short).
     struct Biquad {
         double b0, b1, b2, a1, a2;
     };
+    // A channel's last two samples, shelved samples and weighted samples.
     struct ChannelState {
-        double shelf1 = 0, shelf2 = 0, highPass1 = 0, highPass2 = 0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0, z1 = 0, z2 = 0;
     };
-    // Channels: 1 or 2 as the compiler's constant, 0 for any count.
-    template <int Channels>
     void filter(const float* samples, size_t frames);
+    // Both channels of stereo at once, in the two lanes of a vector.
+    void filterStereo(const float* samples, size_t frames);
     void endStep();
 
     int channels_;

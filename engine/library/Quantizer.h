@@ -4,6 +4,7 @@
 // below the last bit stays sound in noise instead of being cut to silence; from a fixed seed, so a song gives the
 // same file every time), 24 bits rounded, or float as they are. Also keeps the largest magnitude it gave, which
 // says how far past full scale clipped samples went.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +21,16 @@ public:
     float peak() const { return peak_; }
 
 private:
-    float noise();
+    // Four generators of noise, one for each sample of four in a row, so that four samples are dithered at once.
+    static constexpr int Lanes = 4;
+    static constexpr uint32_t Seeds[Lanes] = {0x2545F491u, 0x9E3779B9u, 0x7F4A7C15u, 0xBF58476Du};
 
-    static constexpr uint32_t Seed = 0x2545F491u;
-    uint32_t state_ = Seed;
+    float noise(int lane);
+    // The hot path, 16 bits: the first of the `count` samples in `bytes`, four at a time; how many it did (the
+    // rest, under four, are left to the caller).
+    size_t toSixteenBits(unsigned char* bytes, size_t count, float* peak);
+
+    uint32_t state_[Lanes] = {Seeds[0], Seeds[1], Seeds[2], Seeds[3]};
     float peak_ = 0;
     float gain_ = 1;
 };
