@@ -39,8 +39,7 @@ public:
     // scale. outputGained says what a song got.
     virtual void setGain(EngineGain gain, double gainDb) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
-    // when, after what the close found (outputFailed, outputNoted, outputClipped,
-    // outputRenamed).
+    // when, after what the close found (outputFailed, outputNoted, outputClipped, outputRenamed).
     virtual void outputClose() = 0;
     virtual void play() = 0;
     // Pause keeps the song where it is until the next Play; Stop ends it, and an unfinished WAV file is dropped

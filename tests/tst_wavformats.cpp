@@ -50,6 +50,20 @@ Probe probeOf(const QString& path)
             qint64(stream["duration_ts"].toDouble()), json["format"].toObject()["tags"].toObject()};
 }
 
+// How much of a sine of `hertz` the samples `sample(i)` from `first` to `last` hold: the squared length of their
+// projection onto it (the sum Goertzel's filter takes).
+template <typename Sample>
+double projection(qsizetype first, qsizetype last, double hertz, int rate, Sample sample)
+{
+    double cosine = 0, sine = 0;
+    for (qsizetype i = first; i < last; ++i) {
+        const double phase = 2 * M_PI * hertz * double(i) / rate;
+        cosine += sample(i) * std::cos(phase);
+        sine += sample(i) * std::sin(phase);
+    }
+    return cosine * cosine + sine * sine;
+}
+
 // The share of the sound's power that is a sine of `hertz`, over the middle half of the file (ffmpeg decodes it,
 // channels mixed): near 1 for a clean tone, far less for one at another frequency or buried in aliases.
 double toneShare(const QString& path, int rate, int hertz)
@@ -57,16 +71,12 @@ double toneShare(const QString& path, int rate, int hertz)
     const QByteArray bytes = output("ffmpeg", {"-v", "error", "-i", path, "-ac", "1", "-f", "f64le", "-"});
     const auto* samples = reinterpret_cast<const double*>(bytes.constData());
     const qsizetype count = bytes.size() / qsizetype(sizeof(double));
-    double cosine = 0, sine = 0, power = 0;
     const qsizetype first = count / 4, last = count * 3 / 4;
-    for (qsizetype i = first; i < last; ++i) {
-        const double phase = 2 * M_PI * hertz * double(i) / rate;
-        cosine += samples[i] * std::cos(phase);
-        sine += samples[i] * std::sin(phase);
+    double power = 0;
+    for (qsizetype i = first; i < last; ++i)
         power += samples[i] * samples[i];
-    }
-    const double n = double(last - first);
-    return power > 0 ? 2 * (cosine * cosine + sine * sine) / n / power : 0;
+    const double tone = projection(first, last, hertz, rate, [&](qsizetype i) { return samples[i]; });
+    return power > 0 ? 2 * tone / double(last - first) / power : 0;
 }
 
 // The power of a sine of `hertz` in the first channel of 16-bit `wav` (Goertzel, over a whole number of seconds
@@ -77,13 +87,7 @@ double powerAt(const Fixtures::Wav& wav, double hertz)
     const qsizetype frames = wav.data.size() / 2 / wav.channels;
     const qsizetype count = (frames / 2 / wav.rate) * wav.rate;
     const qsizetype first = (frames - count) / 2;
-    double cosine = 0, sine = 0;
-    for (qsizetype i = first; i < first + count; ++i) {
-        const double phase = 2 * M_PI * hertz * double(i) / wav.rate;
-        cosine += samples[i * wav.channels] * std::cos(phase);
-        sine += samples[i * wav.channels] * std::sin(phase);
-    }
-    return cosine * cosine + sine * sine;
+    return projection(first, first + count, hertz, wav.rate, [&](qsizetype i) { return double(samples[i * wav.channels]); });
 }
 
 // The samples of 16- or 24-bit `wav` at full scale.

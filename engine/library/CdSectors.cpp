@@ -22,11 +22,6 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-uint32_t little32(const unsigned char* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
 void putLittle32(unsigned char* bytes, uint64_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -42,34 +37,18 @@ struct Layout {
 
 std::string layoutOf(std::FILE* file, const std::string& path, Layout* layout)
 {
-    const auto fail = [&](const std::string& why) { return path + ": " + why; };
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return fail(std::strerror(errno));
-    layout->fileBytes = uint64_t(std::ftell(file));
-    unsigned char riff[12];
-    std::rewind(file);
-    if (std::fread(riff, 1, sizeof riff, file) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return fail("not a RIFF WAV file");
-    bool cdFormat = false;
-    for (uint64_t at = 12; at + 8 <= layout->fileBytes;) {
-        unsigned char chunk[24];
-        if (std::fseek(file, long(at), SEEK_SET) != 0 || std::fread(chunk, 1, 8, file) != 8)
-            return fail("cannot read its chunks");
-        const uint64_t size = little32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && std::fread(chunk + 8, 1, 16, file) == 16) {
-            const unsigned char* fmt = chunk + 8;
-            cdFormat = (fmt[0] | fmt[1] << 8) == 1 && (fmt[2] | fmt[3] << 8) == 2 && little32(fmt + 4) == 44100
-                    && (fmt[14] | fmt[15] << 8) == 16;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!cdFormat)
-                return fail("not in the Audio CD format (44,100 Hz, 16-bit stereo)");
-            layout->dataStart = at + 8;
-            layout->dataBytes = std::min(size, layout->fileBytes - layout->dataStart) / 4 * 4;
-            return {};
-        }
-        at += 8 + size + (size & 1);
-    }
-    return fail("it has no samples");
+    WavHeader header;
+    if (std::string problem = readWavHeader(fileno(file), &header); !problem.empty())
+        return path + ": " + problem;
+    if (!header.dataBytes)
+        return path + ": it has no samples";
+    const std::optional<WavHeader::Format>& format = header.format;
+    if (!format || format->tag != 1 || format->channels != 2 || format->rate != 44100 || format->bits != 16)
+        return path + ": not in the Audio CD format (44,100 Hz, 16-bit stereo)";
+    layout->fileBytes = header.fileBytes;
+    layout->dataStart = header.dataStart;
+    layout->dataBytes = std::min(*header.dataBytes, header.fileBytes - std::min(header.fileBytes, header.dataStart)) / 4 * 4;
+    return {};
 }
 
 bool copy(std::FILE* from, std::FILE* to, uint64_t bytes, std::vector<unsigned char>* buffer)

@@ -13,7 +13,7 @@ class PositionReports {
 public:
     struct Report {
         std::optional<uint32_t> offset;        // of EnginePositionRange
-        std::optional<uint32_t> milliseconds;  // in tenths of a second
+        std::optional<uint32_t> milliseconds;  // whole tenths of a second
     };
 
     // A song of `rate` samples per second: its first report is made whatever it says.

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,33 +17,12 @@ uint64_t little(const unsigned char* bytes, int count)
     return value;
 }
 
-struct FormatChunk {
-    uint16_t tag = 0;
-    uint16_t channels = 0;
-    uint32_t rate = 0;
-    uint32_t byteRate = 0;
-    uint16_t blockAlign = 0;
-    uint16_t bits = 0;
-    uint16_t validBits = 0;
-    uint16_t subFormat = 0;  // an extensible chunk's format number
-};
-
-// What the header says, as far as it could be read.
-struct Header {
-    uint64_t riffSize = 0;
-    std::optional<FormatChunk> format;
-    std::optional<uint64_t> factFrames;
-    std::optional<uint64_t> dataBytes;
-    uint64_t dataEnd = 0;
-};
-
 bool readAt(int fd, uint64_t offset, unsigned char* bytes, size_t size)
 {
     return ::pread(fd, bytes, size, off_t(offset)) == ssize_t(size);
 }
 
-// Walks the chunks of the file; empty when its structure could be read, else what is wrong with it.
-std::string readHeader(int fd, uint64_t fileSize, Header* header)
+std::string readHeader(int fd, uint64_t fileSize, WavHeader* header)
 {
     unsigned char start[12];
     if (!readAt(fd, 0, start, sizeof start))
@@ -72,7 +50,7 @@ std::string readHeader(int fd, uint64_t fileSize, Header* header)
             unsigned char bytes[40] = {};
             if (!readAt(fd, body, bytes, std::min<uint64_t>(size, sizeof bytes)))
                 return "cannot read the fmt chunk";
-            FormatChunk format;
+            WavHeader::Format format;
             format.tag = uint16_t(little(bytes, 2));
             format.channels = uint16_t(little(bytes + 2, 2));
             format.rate = uint32_t(little(bytes + 4, 4));
@@ -93,14 +71,14 @@ std::string readHeader(int fd, uint64_t fileSize, Header* header)
             if (rf64 && size == 0xFFFFFFFF)
                 size = ds64Data;
             header->dataBytes = size;
-            header->dataEnd = body + size;
+            header->dataStart = body;
         }
         at = body + size + (size & 1);
     }
     return {};
 }
 
-std::string mismatch(const Header& header, uint64_t fileSize, const WavContents& written)
+std::string mismatch(const WavHeader& header, uint64_t fileSize, const WavContents& written)
 {
     const PcmFormat& expected = written.format;
     if (header.riffSize != fileSize - 8)
@@ -108,7 +86,7 @@ std::string mismatch(const Header& header, uint64_t fileSize, const WavContents&
             + std::to_string(fileSize - 8) + " after it";
     if (!header.format)
         return "it has no format chunk";
-    const FormatChunk& format = *header.format;
+    const WavHeader::Format& format = *header.format;
     const int bits = expected.bytesPerSample() * 8;
     const bool isFloat = expected.encoding == MPG123_ENC_FLOAT_32;
     const uint16_t tag = format.tag == 0xFFFE ? format.subFormat : format.tag;
@@ -128,7 +106,7 @@ std::string mismatch(const Header& header, uint64_t fileSize, const WavContents&
             + std::to_string(written.dataBytes) + " were written";
     if (written.dataBytes % uint64_t(expected.blockAlign()) != 0)
         return "its samples do not end with a whole frame";
-    if (header.dataEnd > fileSize)
+    if (header.dataStart + *header.dataBytes > fileSize)
         return "its data chunk runs past the end of the file";
     const uint64_t frames = written.dataBytes / uint64_t(expected.blockAlign());
     if (isFloat && header.factFrames != frames)
@@ -138,17 +116,24 @@ std::string mismatch(const Header& header, uint64_t fileSize, const WavContents&
 
 }  // namespace
 
+std::string readWavHeader(int fd, WavHeader* header)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return std::strerror(errno);
+    header->fileBytes = uint64_t(status.st_size);
+    return readHeader(fd, header->fileBytes, header);
+}
+
 std::string checkWavFile(const std::string& path, const WavContents& written)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::string("cannot read it back: ") + std::strerror(errno);
-    struct stat status {};
-    Header header;
-    std::string problem = ::fstat(fd, &status) == 0 ? readHeader(fd, uint64_t(status.st_size), &header)
-                                                     : std::string(std::strerror(errno));
+    WavHeader header;
+    std::string problem = readWavHeader(fd, &header);
     ::close(fd);
     if (problem.empty())
-        problem = mismatch(header, uint64_t(status.st_size), written);
+        problem = mismatch(header, header.fileBytes, written);
     return problem;
 }
