@@ -9,23 +9,23 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace BatchBoxes {
 
 namespace {
 
-// A section names the first few songs; the summary's details name them all.
+// A section names its first few lines; the summary's details name them all.
 constexpr int LinesShown = 10;
 
-QString section(const QString& heading, QStringList lines, bool all)
+QString sectionText(const BatchReport::Section& section, bool all)
 {
-    if (lines.isEmpty())
-        return {};
-    const qsizetype count = lines.size();
-    if (!all && count > LinesShown) {
+    QStringList lines = section.lines;
+    if (!all && lines.size() > LinesShown) {
         lines = lines.mid(0, LinesShown);
-        lines << QCoreApplication::translate("BatchBoxes", "... and %1 more.").arg(count - LinesShown);
+        lines << QCoreApplication::translate("BatchBoxes", "... and %1 more.").arg(section.lines.size() - LinesShown);
     }
-    return heading.arg(count) + u'\n' + lines.join(u'\n');
+    return lines.isEmpty() ? section.heading : section.heading + u'\n' + lines.join(u'\n');
 }
 
 QString kb(qint64 bytes)
@@ -94,39 +94,17 @@ QString sections(const BatchReport& report, bool all)
 {
     const BatchReport::NameOf name = all ? BatchReport::NameOf([](const QString& path) { return path; })
                                          : BatchReport::NameOf(Paths::fileNamePart);
-    QStringList skipped;
-    for (const QString& song : report.skipped())
-        skipped << name(song);
-    QStringList parts{
-        section(QCoreApplication::translate("BatchBoxes", "Written under a numbered name, as the name was taken (%1):"),
-                report.renameLines(name, QStringLiteral(" → ")), all),
-        section(QCoreApplication::translate("BatchBoxes", "Written with an irregular stream (damage, or a change of format); the "
-                                                          "WAV files hold all the sound that could be decoded (%1):"),
-                report.damageLines(name), all),
-        section(QCoreApplication::translate("BatchBoxes", "Written without some of their tags (%1):"), report.noteLines(name), all),
-        section(QCoreApplication::translate("BatchBoxes", "Clipped, as they are louder than the WAV format holds; the float format "
-                                                          "keeps them whole (%1):"),
-                report.clipLines(name), all),
-        section(QCoreApplication::translate("BatchBoxes", "Skipped, as their WAV file exists (%1):"), skipped, all),
-        section(QCoreApplication::translate("BatchBoxes", "Failed; no WAV file was written (%1):"), report.failureLines(name), all),
-        section(QCoreApplication::translate("BatchBoxes", "Named so that USB sticks and Windows accept them (%1):"),
-                report.namesChangedForDevices(), all),
-        report.sectorsError().isEmpty()
-            ? QString()
-            : QCoreApplication::translate("BatchBoxes", "The WAV files could not be made whole CD sectors; they are as written: %1")
-                  .arg(report.sectorsError()),
-        report.cueSheetError().isEmpty()
-            ? QString()
-            : QCoreApplication::translate("BatchBoxes", "The cue sheet could not be written: %1").arg(report.cueSheetError()),
-    };
-    parts.removeAll(QString());
+    QStringList parts;
+    for (const BatchReport::Section& section : report.sections(name))
+        parts << sectionText(section, all);
     return parts.join(QStringLiteral("\n\n"));
 }
 
 void showSummary(const BatchReport& report, const QString& folder)
 {
     const QString details = sections(report, false);
-    const bool clean = report.complete() && details.isEmpty();
+    const QList<BatchReport::Section> parts = report.sections(Paths::fileNamePart);
+    const bool clean = report.complete() && std::none_of(parts.begin(), parts.end(), [](const BatchReport::Section& part) { return part.warns; });
     QString text = headline(report);
     if (!report.cueSheet().isEmpty())
         text += QStringLiteral("\n\n") + QCoreApplication::translate("BatchBoxes", "Cue sheet for burning: %1").arg(Paths::fileNamePart(report.cueSheet()));

@@ -1,7 +1,7 @@
 #pragma once
 // What the main window asks and tells about a batch: the questions before it (WAV files that stand in the folder
 // already, too little free space, songs longer than the CD) and the one summary at its end.
-#include "engine/WavNames.h"
+#include "session/WavNames.h"
 
 #include <QStringList>
 

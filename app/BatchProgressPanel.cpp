@@ -3,7 +3,7 @@
 #include "platform/core/MinutesSeconds.h"
 #include "platform/core/NativePath.h"
 #include "platform/widgets/ErrorGuard.h"
-#include "session/BatchSession.h"
+#include "session/Conversion.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -74,11 +74,11 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progres
     hide();
 }
 
-void BatchProgressPanel::follow(BatchSession& session)
+void BatchProgressPanel::follow(Conversion& conversion)
 {
-    session_ = &session;
+    conversion_ = &conversion;
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    for (int job = 0; job < std::min(session.jobs(), SongsShown); ++job) {
+    for (int job = 0; job < std::min(conversion.jobs(), SongsShown); ++job) {
         // The first song's label keeps the access key to the bars.
         const QString suffix = job == 0 ? QString() : QString::number(job + 1);
         Song song{new QLabel(job == 0 ? tr("&Current File:") : QString(), this), new QProgressBar(this)};
@@ -98,7 +98,7 @@ void BatchProgressPanel::follow(BatchSession& session)
     moreSongsLabel_->setObjectName(QStringLiteral("moreSongsLabel"));
     moreSongsLabel_->hide();
     layout->insertWidget(2 * int(songs_.size()), moreSongsLabel_);
-    connect(&session, &BatchSession::songStarted, this, [this](int job, const QString& output, int number, int count) {
+    connect(&conversion, &Conversion::songStarted, this, [this](int job, int, const QString& output, int number, int count) {
         if (job >= songs_.size())
             return showOthers(job, true);
         const QString text = tr("Exporting: %1 (File %2 of %3)").arg(NativePath::readable(output)).arg(number).arg(count);
@@ -107,26 +107,26 @@ void BatchProgressPanel::follow(BatchSession& session)
         songs_[job].position = 0;
         refresh();  // the batch's bar, with the songs done so far
     });
-    connect(&session, &BatchSession::songRangeKnown, this, [this](int job, quint32 range) {
+    connect(&conversion, &Conversion::songRangeKnown, this, [this](int job, quint32 range) {
         if (job < songs_.size())
             songs_[job].bar->setMaximum(int(range));
     });
-    connect(&session, &BatchSession::songProgress, this, [this](int job, quint32 offset) {
+    connect(&conversion, &Conversion::songProgress, this, [this](int job, quint32 offset) {
         if (job < songs_.size())
             songs_[job].position = int(offset);
         if (!refresh_->isActive())
             refresh_->start();
     });
     // An engine with no song left shows none.
-    connect(&session, &BatchSession::jobIdle, this, [this](int job) { showIdle(job); });
+    connect(&conversion, &Conversion::jobIdle, this, [this](int job) { showIdle(job); });
     connect(pauseButton_, &QPushButton::toggled, this, [this](bool paused) {
         guarded([&] {
-            session_->pause(paused);
+            conversion_->pause(paused);
             pauseButton_->setText(paused ? tr("Res&ume") : tr("Pa&use"));
             pauseAction_->setText(pauseButton_->text());
         });
     });
-    connect(stopButton_, &QPushButton::clicked, this, [this] { guarded([this] { session_->stop(); }); });
+    connect(stopButton_, &QPushButton::clicked, this, [this] { guarded([this] { conversion_->stop(); }); });
 }
 
 void BatchProgressPanel::batchBegins()
@@ -187,13 +187,13 @@ void BatchProgressPanel::refresh()
 void BatchProgressPanel::showTotal()
 {
     // Until the batch has started (its questions may still be open), the last batch's figures are not its own.
-    if (!session_->running())
+    if (!conversion_->running())
         return;
-    const BatchSession::Seconds progress = session_->progress();
+    const Conversion::Seconds progress = conversion_->progress();
     const double all = progress.done + progress.left;
     totalProgressBar_->setValue(all > 0 ? int(TotalSteps * progress.done / all) : 0);
-    const qint64 elapsedMs = session_->elapsedMs();
-    timeLabel_->setText(timeText(elapsedMs / 1000, BatchSession::secondsLeft(progress, elapsedMs)));
+    const qint64 elapsedMs = conversion_->elapsedMs();
+    timeLabel_->setText(timeText(elapsedMs / 1000, Conversion::secondsLeft(progress, elapsedMs)));
 }
 
 QString BatchProgressPanel::timeText(qint64 elapsedSeconds, std::optional<qint64> secondsLeft)

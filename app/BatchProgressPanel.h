@@ -3,13 +3,13 @@
 // of their own (the first two engines'; the songs of the others counted in one line, so that the area stays
 // small on a computer with many processors), a bar for the batch (by playing time, so it moves steadily), the time elapsed and
 // left, and the Pause and Stop buttons, with their actions for a menu (Esc stops, Ctrl+U pauses and resumes). It
-// follows a batch session and is shown, and its actions enabled, only while that runs.
+// follows a conversion and is shown, and its actions enabled, only while that runs.
 #include <QGroupBox>
 #include <QList>
 #include <QSet>
 class QTimer;
 
-class BatchSession;
+class Conversion;
 class QLabel;
 class QProgressBar;
 class QAction;
@@ -21,8 +21,8 @@ class BatchProgressPanel : public QGroupBox {
 public:
     explicit BatchProgressPanel(QWidget* parent = nullptr);
 
-    // Shows the session's songs and progress from now on; its buttons act on it.
-    void follow(BatchSession& session);
+    // Shows the conversion's songs and progress from now on; its buttons act on it.
+    void follow(Conversion& conversion);
     // A batch begins: both bars start empty.
     void batchBegins();
     // The batch ended.
@@ -49,7 +49,7 @@ private:
     };
     void refresh();
 
-    BatchSession* session_ = nullptr;
+    Conversion* conversion_ = nullptr;
     QList<Song> songs_;  // of the engines shown
     QLabel* moreSongsLabel_ = nullptr;
     QSet<int> othersBusy_;  // the engines beyond those shown that decode a song

@@ -42,8 +42,8 @@ MainWindow::MainWindow(QStringList arguments)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tunmill v" TUNMILL_VERSION));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tunmill.svg")));
-    connect(&batch_, &BatchSession::finished, this, [this] { guarded([this] { finishBatch(); }); });
-    connect(&batch_, &BatchSession::engineFailed, this, [this](const QString& message) {
+    connect(&conversion_, &Conversion::finished, this, [this] { guarded([this] { finishBatch(); }); });
+    connect(&conversion_, &Conversion::engineFailed, this, [this](const QString& message) {
         progressPanel->batchEnds();
         showErrorBox(message);
     });
@@ -64,8 +64,6 @@ void MainWindow::applyOptions(const DecodeOptions& options)
 {
     options_ = options;
     songs.setWavFormat(options.format);
-    for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
-        writer->setWavFormat(options.format, options.copyTags);
 }
 
 void MainWindow::editOptions()
@@ -144,7 +142,7 @@ void MainWindow::createLayout()
     connect(songView, &QTreeView::activated, this, [this] { guarded([this] { previewSelectedSong(); }); });
     layout->addWidget(songView, 1);
     progressPanel = new BatchProgressPanel(central);
-    progressPanel->follow(batch_);
+    progressPanel->follow(conversion_);
     layout->addWidget(progressPanel);
     setCentralWidget(central);
 
@@ -196,8 +194,6 @@ void MainWindow::startUp()
     help_ = new HelpViewer(Translations::language(), this);
     dropTarget_.onDrop = [this] { guarded([this] { addPaths(dropTarget_.files()); }); };
     dropTarget_.attachTo(songView);
-    for (const std::unique_ptr<EnginePlayer>& writer : wavWriters_)
-        writer->init();
     FileManagerVerbBoxes::askAtFirstRun();
 }
 
@@ -337,7 +333,7 @@ void MainWindow::importPlaylist()
 void MainWindow::decodeAll()
 {
     // One batch at a time: songs added meanwhile join the running one.
-    if (batch_.running())
+    if (conversion_.running())
         return;
     if (songs.rowCount() == 0) {
         warning(tr("No files available to decode."));
@@ -367,13 +363,13 @@ void MainWindow::finishBatch()
     if (quitting_)
         return;
     if (!isActiveWindow())
-        DesktopNotification::send(BatchBoxes::headline(batch_.report()), NativePath::readable(batchFolder_));
-    BatchBoxes::showSummary(batch_.report(), batchFolder_);
+        DesktopNotification::send(BatchBoxes::headline(conversion_.report()), NativePath::readable(batchFolder_));
+    BatchBoxes::showSummary(conversion_.report(), batchFolder_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (batch_.running()) {
+    if (conversion_.running()) {
         askingToQuit_ = true;
         const bool quit = confirm(tr("Stop decoding and quit?"));
         askingToQuit_ = false;
@@ -388,7 +384,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         if (std::exchange(batchEndWaits_, false))
             finishBatch();
         else
-            batch_.stop();
+            conversion_.stop();
     }
     QMainWindow::closeEvent(event);
 }

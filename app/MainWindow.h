@@ -3,7 +3,6 @@
 // of a batch. It shows the song list and the batch session, asks the user and words the results; every handler
 // runs inside the error guard.
 #include "app/ListFiller.h"
-#include "engine/EnginePlayer.h"
 #include "session/DecodeOptions.h"
 #include "platform/widgets/DropTarget.h"
 #include "platform/widgets/FolderDialog.h"
@@ -59,8 +58,8 @@ public:
     void importPlaylistFile(const QString& path);
     // Songs, folders or playlists are being read.
     bool isReading() const { return filler_.reading(); }
-    bool isDecoding() const { return batch_.running(); }
-    const BatchSession& batch() const { return batch_; }
+    bool isDecoding() const { return conversion_.running(); }
+    const Conversion& conversion() const { return conversion_; }
 
     qint64 totalBytes() const { return songs.totalBytes(); }
     qint32 totalSeconds() const { return songs.totalSeconds(); }
@@ -130,8 +129,8 @@ private:
     QAction* decodeButton = nullptr;
     SongView* songView = nullptr;
     BatchProgressPanel* progressPanel = nullptr;
-    // The engines of a batch: one song on each at a time.
-    std::vector<std::unique_ptr<EnginePlayer>> wavWriters_ = BatchJobs::newWavWriters(BatchJobs::fromSettings());
+    // The batch's songs into WAV files, several side by side.
+    Conversion conversion_{BatchJobs::fromSettings()};
 
     QStringList arguments_;
     Windows windows_;
@@ -153,6 +152,6 @@ private:
     // After the list it fills.
     ListFiller filler_{songs, this};
 
-    BatchSession batch_{songs, BatchJobs::engines(wavWriters_)};
+    BatchSession batch_{songs, conversion_};
     QPersistentModelIndex editedRow_;
 };

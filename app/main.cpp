@@ -1,15 +1,15 @@
 // Tunmill: converts MP3 files into WAV files in batches.
 #include "app/Program.h"
 #include "app/Translations.h"
-#include "engine/library/DecoderNoise.h"
 #include "platform/core/NativePath.h"
+#include "session/BatchJobs.h"
 #include "shell/ConfigFolder.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    DecoderNoise::filterStandardError();
+    BatchJobs::filterDecoderNoise();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunmill"));
     QApplication::setOrganizationName(QStringLiteral("Tunmill"));

@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
         QElapsedTimer start;
         double startMs = 0;
         const QMetaObject::Connection started =
-            QObject::connect(&program.mainWindow.batch(), &BatchSession::songStarted, [&] {
+            QObject::connect(&program.mainWindow.conversion(), &Conversion::songStarted, [&] {
                 if (startMs == 0) {
                     startMs = start.nsecsElapsed() / 1e6;
                     gaps.start();

@@ -2,7 +2,7 @@
 // -6 dBFS) through the resampler the WAV files use, with float output so that the filter is seen without 16-bit
 // rounding. Where the sweep is above the CD's Nyquist frequency, all that comes out is aliasing: its level, the
 // loudest 4,096-sample stretch, relative to the sweep. Also the level of the passband (at 1 kHz and 20 kHz).
-#include "engine/library/Resampler.h"
+#include "engine/samples/Resampler.h"
 
 #include <algorithm>
 #include <cmath>

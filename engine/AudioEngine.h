@@ -2,7 +2,8 @@
 // What the program asks of an audio engine: commands that return at once and take effect in order, and
 // notifications delivered as queued events on the thread that owns the engine. EnginePlayer is the real one;
 // the seam lets a test put an engine in its place that fails as it is told.
-#include "engine/library/EngineCommands.h"
+#include "engine/player/EngineCommands.h"
+#include "engine/decoding/SampleFormat.h"
 
 #include <QObject>
 #include <QString>
@@ -38,6 +39,8 @@ public:
     // The gain the next WAV files' samples get: none, each song's own to -18 LUFS, or `gainDb`; never past full
     // scale. outputGained says what a song got.
     virtual void setGain(EngineGain gain, double gainDb) = 0;
+    // What the next WAV files hold, and whether the songs' tags go into them.
+    virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
     // when, after what the close found (outputFailed, outputNoted, outputClipped, outputRenamed).
     virtual void outputClose() = 0;

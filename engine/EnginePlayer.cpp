@@ -1,7 +1,7 @@
 #include "engine/EnginePlayer.h"
 
-#include "engine/library/EngineCommands.h"
-#include "engine/library/Player.h"
+#include "engine/player/EngineCommands.h"
+#include "engine/player/Player.h"
 #include "platform/core/NativePath.h"
 
 EnginePlayer::EnginePlayer(QObject* parent) : AudioEngine(parent) {}

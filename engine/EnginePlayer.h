@@ -3,7 +3,7 @@
 // libout123) that carries out the commands in order and whose notifications arrive as queued events on the
 // thread that owns the component.
 #include "engine/AudioEngine.h"
-#include "engine/library/SampleFormat.h"
+#include "engine/decoding/SampleFormat.h"
 
 #include <memory>
 
@@ -36,8 +36,8 @@ public:
     // Threads a song going into a WAV file may be decoded on: 2 (where that gives the same samples), or 1 when
     // other songs are decoded side by side anyway.
     void setSongThreads(int threads);
-    // What the next WAV files hold, and whether the songs' tags go into them (as the song, no tags: by default).
-    void setWavFormat(WavFormat format, bool copyTags);
+    // As the song, no tags: by default.
+    void setWavFormat(WavFormat format, bool copyTags) override;
 
 private:
     void deliver(int notification, quint32 a, quint32 b, const QString& text);

@@ -1,7 +1,7 @@
 #pragma once
 // The WAV formats by name: the short names the command line and the settings use ("song", "cd", "24bit",
 // "float", "mono"), and the labels the user reads.
-#include "engine/library/SampleFormat.h"
+#include "engine/decoding/SampleFormat.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,8 @@
 #include "session/AudioCd.h"
 
-#include "engine/NamePattern.h"
-#include "engine/library/CdSectors.h"
+#include "session/NamePattern.h"
+#include "engine/wavfile/CdSectors.h"
 #include "platform/core/NativePath.h"
-#include "mpeg/MpegAudioFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,20 +53,6 @@ double discSeconds(double songSeconds)
 bool fits(double songSeconds, int discMinutes)
 {
     return discSeconds(songSeconds) <= discMinutes * 60.0;
-}
-
-double playingSeconds(const QStringList& songs)
-{
-    double seconds = 0;
-    for (const QString& song : songs) {
-        MpegAudioFile audio;
-        audio.setAutoLoad(false);
-        audio.setFileName(song);
-        audio.readData();
-        if (audio.isValid())
-            seconds += audio.duration();
-    }
-    return seconds;
 }
 
 QString minutesText(double seconds)

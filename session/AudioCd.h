@@ -17,8 +17,6 @@ inline constexpr int PauseSeconds = 2;
 // The disc's time that songs of `songSeconds` take, the pause before the first track included.
 double discSeconds(double songSeconds);
 bool fits(double songSeconds, int discMinutes);
-// The playing time of `songs` as their headers give it (as the song list counts it), in seconds.
-double playingSeconds(const QStringList& songs);
 // "85:02", in whole seconds rounded up (a disc that holds 80:00 does not hold 80:00.4).
 QString minutesText(double seconds);
 

@@ -1,6 +1,7 @@
 #include "session/BatchJobs.h"
 
 #include "engine/EnginePlayer.h"
+#include "engine/decoding/DecoderNoise.h"
 
 #include <QSettings>
 #include <QThread>
@@ -8,6 +9,11 @@
 #include <algorithm>
 
 namespace BatchJobs {
+
+void filterDecoderNoise()
+{
+    DecoderNoise::filterStandardError();
+}
 
 int processorCount()
 {

@@ -9,6 +9,9 @@ class EnginePlayer;
 
 namespace BatchJobs {
 
+// Once, at a program's start (before any thread writes to standard error): the decoder's noise kept out of the
+// program's own lines.
+void filterDecoderNoise();
 // The processors.
 int processorCount();
 // The window's: the setting Batch/Jobs (any number from 1), the processors where it names none.

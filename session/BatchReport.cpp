@@ -47,9 +47,43 @@ QStringList lines(const QList<BatchReport::Outcome>& songs, const BatchReport::N
 
 }  // namespace
 
+bool BatchReport::failed() const
+{
+    return !failures_.isEmpty() || !problems_.isEmpty() || !sectorsError_.isEmpty() || !cueSheetError_.isEmpty();
+}
+
+QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("BatchReport", text); };
+    QStringList skipped;
+    for (const QString& song : skipped_)
+        skipped << name(song);
+    const QList<Section> all{
+        {tr("Written under a numbered name, as the name was taken (%1):"), renameLines(name)},
+        {tr("Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that "
+            "could be decoded (%1):"),
+         damageLines(name)},
+        {tr("Written without some of their tags (%1):"), noteLines(name)},
+        {tr("Clipped, as they are louder than the WAV format holds; the float format keeps them whole (%1):"), clipLines(name)},
+        {tr("Brought to equal loudness, -18 LUFS and never past full scale, by a gain (%1):"), gainLines(name), false},
+        {tr("Skipped, as their WAV file exists (%1):"), skipped},
+        {tr("Failed; no WAV file was written (%1):"), failureLines(name)},
+        {tr("Named so that USB sticks and Windows accept them (%1):"), namesChangedForDevices_},
+    };
+    QList<Section> sections;
+    for (const Section& section : all)
+        if (!section.lines.isEmpty())
+            sections << Section{section.heading.arg(section.lines.size()), section.lines, section.warns};
+    if (!sectorsError_.isEmpty())
+        sections << Section{tr("The WAV files could not be made whole CD sectors; they are as written: %1").arg(sectorsError_), {}};
+    if (!cueSheetError_.isEmpty())
+        sections << Section{tr("The cue sheet could not be written: %1").arg(cueSheetError_), {}};
+    return sections;
+}
+
 QStringList BatchReport::failureLines(const NameOf& name) const
 {
-    return lines(failures_, name, &Outcome::error);
+    return problems_ + lines(failures_, name, &Outcome::error);
 }
 
 QStringList BatchReport::damageLines(const NameOf& name) const
@@ -62,11 +96,11 @@ QStringList BatchReport::noteLines(const NameOf& name) const
     return lines(noted_, name, &Outcome::note);
 }
 
-QStringList BatchReport::renameLines(const NameOf& name, const QString& arrow) const
+QStringList BatchReport::renameLines(const NameOf& name) const
 {
     QStringList lines;
     for (const Renamed& renamed : renames_)
-        lines << name(renamed.song) + arrow + Paths::fileNamePart(renamed.output);
+        lines << name(renamed.song) + QStringLiteral(" → ") + Paths::fileNamePart(renamed.output);
     return lines;
 }
 

@@ -2,8 +2,8 @@
 // What a batch did, song by song, for its end: the songs written, those written with a note (the sound around
 // damage in their stream, a song that changed while it was read, tags left out, samples clipped), those written under a numbered name because
 // theirs was taken, those skipped as their WAV file exists, those that failed with their reasons, and whether
-// the user stopped it. A failed song is only among the failures. The window and tunmill-decode each word it
-// their own way from these lines.
+// the user stopped it. A failed song is only among the failures. Its sections read the same in the window's
+// summary and in tunmill-decode's.
 #include "engine/WavExport.h"
 
 #include <QList>
@@ -20,11 +20,19 @@ public:
     };
     // How a song's path is named in a line (its file name, or its whole path).
     using NameOf = std::function<QString(const QString& path)>;
+    // A part of the summary: a heading (in the user's language, with the count of its lines) and its lines.
+    struct Section {
+        QString heading;
+        QStringList lines;
+        bool warns = true;  // something to look at; else for information only (the gains)
+    };
 
     // `plannedName`: the WAV file's name before any numbering (by default the song's own name with ".wav"); a
     // file written under another name is reported as renamed.
     void add(const Outcome& outcome, const QString& plannedName = {});
     void addSkipped(const QString& song);
+    // A line for the failures about an input that gave no song (a file that is not there).
+    void addProblem(const QString& line) { problems_ << line; }
     // The user stopped the batch before its songs.
     void setStopped() { stopped_ = true; }
     // The songs the batch was given, written or not.
@@ -54,15 +62,21 @@ public:
     // Every song was written.
     bool complete() const { return !stopped_ && written() == songCount_; }
     const QList<Outcome>& failures() const { return failures_; }
+    // Something failed: a song, an input, or the finishing of the files.
+    bool failed() const;
     const QStringList& skipped() const { return skipped_; }
 
-    // "song: reason" for every failed song, "song: where" for every damaged one, "song → file.wav" for every
-    // renamed one (`arrow` between them).
+    // The summary's sections that have lines, in their order: renamed, damaged, tags left out, clipped, gains,
+    // skipped, failed, names changed for other devices; then what could not be done to the files at the end.
+    QList<Section> sections(const NameOf& name) const;
+
+    // "song: reason" for every failed song (after the inputs' problems), "song: where" for every damaged one,
+    // "song → file.wav" for every renamed one.
     QStringList failureLines(const NameOf& name) const;
     QStringList damageLines(const NameOf& name) const;
     // "song: note" for every song written without something of it (tags left out).
     QStringList noteLines(const NameOf& name) const;
-    QStringList renameLines(const NameOf& name, const QString& arrow) const;
+    QStringList renameLines(const NameOf& name) const;
     // "song: 41,452 samples clipped, peak +0.98 dBFS" for every song louder than its WAV file's samples hold
     // (numbers in the default locale's way).
     QStringList clipLines(const NameOf& name) const;
@@ -78,6 +92,7 @@ private:
     int songCount_ = 0;
     bool stopped_ = false;
     QStringList skipped_;
+    QStringList problems_;
     QList<Outcome> failures_;
     QList<Outcome> damaged_;
     QList<Outcome> noted_;

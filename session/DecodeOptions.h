@@ -2,8 +2,8 @@
 // The user's choices for decoding, remembered in the settings: the WAV files' format, whether the songs' tags go
 // into them, whether a folder is scanned with its subfolders, and whether the WAV files of songs found by a scan
 // keep their folders below the output folder, how the WAV files are named, and what a batch does for an audio CD.
-#include "engine/NamePattern.h"
-#include "engine/library/SampleFormat.h"
+#include "session/NamePattern.h"
+#include "engine/decoding/SampleFormat.h"
 
 #include <QStringList>
 

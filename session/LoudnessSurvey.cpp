@@ -1,6 +1,6 @@
 #include "session/LoudnessSurvey.h"
 
-#include "engine/library/Loudness.h"
+#include "engine/samples/Loudness.h"
 #include "platform/core/NativePath.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 // gain from its songs' loudness together, so that they keep their differences, and never past full scale.
 // `finished` comes queued on the owner's thread; destruction stops the workers and joins them.
 #include "engine/DecodeBatch.h"
-#include "engine/library/SampleFormat.h"
+#include "engine/decoding/SampleFormat.h"
 #include "session/DecodeOptions.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 // The song list without its window: one row per song (the path as listed, title, playing time, quality, and why
 // its last batch did not write it) and the totals of playing time and WAV sizes of the rows listed, shown in the
 // status bar. A file is listed once. A table model, so that any view can show it; the main window is one.
-#include "engine/library/SampleFormat.h"
+#include "engine/decoding/SampleFormat.h"
 #include "mpeg/MpegAudioFile.h"
 
 #include <QAbstractTableModel>

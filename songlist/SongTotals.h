@@ -1,7 +1,7 @@
 #pragma once
 // The numbers of the song list: file sizes, WAV sizes, playing times, and the status-bar texts built from them.
 // Sizes are 64-bit, so totals stay right past 4 GiB of WAV files; the texts give them in KiB as "kb".
-#include "engine/library/SampleFormat.h"
+#include "engine/decoding/SampleFormat.h"
 
 #include <QLocale>
 #include <QString>

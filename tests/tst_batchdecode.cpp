@@ -133,7 +133,7 @@ QStringList BatchDecodeTest::runBatch(const QStringList& songs, const QString& f
         app_.addSongs({song});
     QStringList labels;
     // The range is the first report of each song, once its label is set.
-    const QMetaObject::Connection connection = connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
+    const QMetaObject::Connection connection = connect(&app_.window().conversion(), &Conversion::songRangeKnown, this, [&] {
         labels << app_.find<QLabel>("currentSongLabel")->text();
         if (atSongStart)
             atSongStart(int(labels.size()));
@@ -530,7 +530,7 @@ void BatchDecodeTest::closingDuringABatchAsks()
     int attempts = 0;
     bool closed = false;
     bool asking = false;  // progress goes on while the question is open: one question at a time
-    connect(&app_.window().batch(), &BatchSession::songProgress, this, [&] {
+    connect(&app_.window().conversion(), &Conversion::songProgress, this, [&] {
         if (attempts < 2 && !asking) {
             ++attempts;
             asking = true;
@@ -568,7 +568,7 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
     QTemporaryDir out;
     app_.addSongs({songPath("long.mp3")});  // long enough for the question to come first
     bool asked = false;
-    connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
+    connect(&app_.window().conversion(), &Conversion::songRangeKnown, this, [&] {
         if (!std::exchange(asked, true))
             QMetaObject::invokeMethod(&app_.window(), &QWidget::close, Qt::QueuedConnection);
     });
@@ -582,7 +582,7 @@ void BatchDecodeTest::batchEndWaitsForTheCloseQuestion()
             return false;
         auto* answerWhenEnded = new QTimer(box);
         connect(answerWhenEnded, &QTimer::timeout, box, [&, box] {
-            if (app_.window().batch().running())
+            if (app_.window().conversion().running())
                 return;
             endedUnderTheQuestion = true;
             box->button(quit ? QMessageBox::Yes : QMessageBox::No)->click();
@@ -639,7 +639,7 @@ void BatchDecodeTest::stop()
         } else {
             pause->click();
         }
-        paused = app_.window().batch().paused() && pause->text() == QStringLiteral("Res&ume")
+        paused = app_.window().conversion().paused() && pause->text() == QStringLiteral("Res&ume")
             && app_.find<QAction>("pauseAction")->text() == QStringLiteral("Res&ume");
         if (escape)
             QTest::keyClick(&app_.window(), Qt::Key_Escape);
@@ -669,7 +669,7 @@ void BatchDecodeTest::decodeFromTheKeyboard()
     QTemporaryDir out;
     app_.addSongs({songPath("a.mp3")});
     bool enabledDuringTheBatch = false;
-    connect(&app_.window().batch(), &BatchSession::songRangeKnown, this, [&] {
+    connect(&app_.window().conversion(), &Conversion::songRangeKnown, this, [&] {
         enabledDuringTheBatch = app_.find<QAction>("pauseAction")->isEnabled() && app_.find<QAction>("stopAction")->isEnabled();
     });
     app_.answerer().choose({out.path()});
@@ -793,7 +793,7 @@ void BatchDecodeTest::twoSongsAtOnce()
     QTemporaryDir out;
     QStringList secondLabels;
     QStringList firstRows;
-    connect(&app_.window().batch(), &BatchSession::songProgress, this, [&](int job) {
+    connect(&app_.window().conversion(), &Conversion::songProgress, this, [&](int job) {
         if (job == 1)
             secondLabels << app_.find<QLabel>("currentSongLabel2")->text();
         firstRows << (ListView::rows(app_.songView()) > 0 ? ListView::text(app_.songView(), 0, 0) : QString());
@@ -821,7 +821,7 @@ void BatchDecodeTest::manySongsAtOnceStayCompact()
     app_.start();
     QTemporaryDir out;
     QStringList counted;
-    connect(&app_.window().batch(), &BatchSession::songStarted, this, [&](int job) {
+    connect(&app_.window().conversion(), &Conversion::songStarted, this, [&](int job) {
         if (job >= 2)
             counted << app_.find<QLabel>("moreSongsLabel")->text();
     });

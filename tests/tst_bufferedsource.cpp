@@ -1,7 +1,7 @@
 // A song's samples kept in memory and given again: what comes out is what went in, across the large pieces the
 // memory comes in, whatever the sizes handed over; the pieces serve the next song; a song past the bound is
 // dropped and its memory given back.
-#include "engine/library/BufferedSource.h"
+#include "engine/decoding/BufferedSource.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 // its parts: the K-weighting at every rate a song can have (its high-pass near 38 Hz too), mono and stereo, both
 // gates, steps of 100 ms that are not a whole number of samples, samples handed over in uneven pieces, silence,
 // songs shorter than a block, and several songs measured as one album. And one figure from the standard itself.
-#include "engine/library/LoudnessMeter.h"
+#include "engine/samples/LoudnessMeter.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // WAV names from a pattern and a song's tags: placeholders, empty fields, tag text that would make structure, the
 // rules for other devices, and lengths.
-#include "engine/NamePattern.h"
+#include "session/NamePattern.h"
 
 #include "tests/support/Fixtures.h"
 

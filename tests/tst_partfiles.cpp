@@ -1,7 +1,7 @@
 // The hidden part files of WAV files being written: which ones a batch clears from its folder as left by writers
 // that were killed, and which it keeps as being written.
-#include "engine/WavNames.h"
-#include "engine/library/PartFiles.h"
+#include "session/WavNames.h"
+#include "engine/wavfile/PartFiles.h"
 #include "tests/support/Fixtures.h"
 
 #include <QCoreApplication>

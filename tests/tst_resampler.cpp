@@ -1,6 +1,6 @@
 // The rate change of the Audio CD format: a song's samples given in steps, some of them empty (a decoder's step
 // may give none, its last one at the end of some songs), come out as they do without the empty steps.
-#include "engine/library/Resampler.h"
+#include "engine/samples/Resampler.h"
 
 #include <QTest>
 

@@ -146,7 +146,7 @@ void TunmillDecodeTest::outputFolderAndInputs()
     Fixtures::writeFile(out.filePath("r/top.wav"), "old");
     run = decode({"-r", "--skip-existing", "-o", out.filePath("r"), in.path()});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.errors.contains("Skipped (the WAV file exists):\n  " + in.filePath("top.mp3")), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("Skipped, as their WAV file exists (1):\n  " + in.filePath("top.mp3")), qPrintable(run.errors));
     QCOMPARE(Fixtures::readFile(out.filePath("r/top.wav")), QByteArray("old"));
     for (const char* wav : {"r/sub/mid.wav", "r/sub/deeper/low.wav"})
         QVERIFY2(QFileInfo(out.filePath(wav)).size() > 44, wav);
@@ -243,7 +243,7 @@ void TunmillDecodeTest::jobsSideBySideReportAsOne()
     QCOMPARE(sideBySide.exitCode, 1);
     const auto summary = [](const QString& errors) { return errors.mid(errors.indexOf("Converted ")); };
     QCOMPARE(summary(sideBySide.errors), summary(alone.errors));
-    QVERIFY2(summary(alone.errors).startsWith("Converted 4 of 5 song(s).\nFailed:\n  " + songs_.filePath("gone.mp3")
+    QVERIFY2(summary(alone.errors).startsWith("Converted 4 of 5 song(s).\nFailed; no WAV file was written (2):\n  " + songs_.filePath("gone.mp3")
                                               + ": No such file or directory\n  " + broken + ": no MPEG audio"),
              qPrintable(alone.errors));
     const QStringList files = QDir(one.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -261,8 +261,8 @@ void TunmillDecodeTest::namesNeverClash_data()
     QTest::addColumn<QString>("numbered");
     // x.wav stands in the folder already: kept, or replaced by the first song of that name.
     QTest::newRow("existing file kept") << QStringList{} << QStringList{"x (2).wav", "x (3).wav", "x.wav"}
-                                        << "A/x.mp3 -> x (2).wav\n  B/x.mp3 -> x (3).wav\n";
-    QTest::newRow("--overwrite") << QStringList{"--overwrite"} << QStringList{"x (2).wav", "x.wav"} << "B/x.mp3 -> x (2).wav\n";
+                                        << "A/x.mp3 → x (2).wav\n  B/x.mp3 → x (3).wav\n";
+    QTest::newRow("--overwrite") << QStringList{"--overwrite"} << QStringList{"x (2).wav", "x.wav"} << "B/x.mp3 → x (2).wav\n";
 }
 
 void TunmillDecodeTest::namesNeverClash()
@@ -282,7 +282,8 @@ void TunmillDecodeTest::namesNeverClash()
     // The songs' folders in full (a line's start only: a temporary folder's own name may end in "A" or "B").
     QString lines = numbered;
     lines.replace(QRegularExpression(QStringLiteral("(^|\n  )([AB]/)")), QStringLiteral("\\1") + in.path() + QStringLiteral("/\\2"));
-    QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + lines), qPrintable(run.errors));
+    const QString heading = QStringLiteral("Written under a numbered name, as the name was taken (%1):\n  ").arg(lines.count(u'→'));
+    QVERIFY2(run.errors.contains(heading + lines), qPrintable(run.errors));
     QCOMPARE(Fixtures::readFile(out.filePath("x.wav")) == "old", options.isEmpty());
     const QString last = out.filePath(files[files.size() - 2]);  // the numbered file of B's song
     QCOMPARE(Fixtures::readWav(last).rate, 22050);
@@ -316,7 +317,7 @@ void TunmillDecodeTest::longNameTakenIsShortened()
     QVERIFY2(numbered.endsWith(" (2).wav") && stem.startsWith(numbered.chopped(8)), qPrintable(numbered));
     const int bytes = int(QFile::encodeName(numbered).size());
     QVERIFY2(bytes <= 255 && bytes >= 254, qPrintable(QString::number(bytes)));
-    QVERIFY2(run.errors.contains("Written under a numbered name (the name was taken):\n  " + song + " -> " + numbered),
+    QVERIFY2(run.errors.contains("Written under a numbered name, as the name was taken (1):\n  " + song + " → " + numbered),
              qPrintable(run.errors));
     QCOMPARE(Fixtures::readFile(out.filePath(stem + ".wav")), QByteArray("old"));
 }
@@ -364,7 +365,7 @@ void TunmillDecodeTest::damagedStreamsKeepTheirSound()
     QCOMPARE(run.exitCode, 0);
     const Run oneDecoder = decode({"-j", "2", "-o", dir.filePath("one"), song});
     QCOMPARE(oneDecoder.exitCode, 0);
-    const QString irregular = "Irregular streams (damage, or a change of format; all the sound that could be decoded is kept):\n";
+    const QString irregular = "Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that could be decoded (1):\n";
     const QRegularExpressionMatch reported
         = QRegularExpression(QRegularExpression::escape(irregular + "  " + song + ": ") + report + "\n").match(run.errors);
     QVERIFY2(report.isEmpty() ? !run.errors.contains(irregular) : reported.hasMatch(), qPrintable(run.errors));
@@ -516,7 +517,7 @@ void TunmillDecodeTest::twoRunsIntoOneFolderLoseNothing()
     QCOMPARE(second.exitCode(), 0);
     const QString errors = QString::fromUtf8(first.readAllStandardError() + second.readAllStandardError());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"song (2).wav", "song.wav"}));
-    QVERIFY2(errors.contains("Written under a numbered name") && errors.contains("-> song (2).wav"), qPrintable(errors));
+    QVERIFY2(errors.contains("Written under a numbered name") && errors.contains("→ song (2).wav"), qPrintable(errors));
     // Each song in a WAV file of its own: one is stereo, the other mono.
     QCOMPARE(Fixtures::readWav(out.filePath("song.wav")).channels + Fixtures::readWav(out.filePath("song (2).wav")).channels, 3);
 }
@@ -539,14 +540,14 @@ void TunmillDecodeTest::namesFromTags()
     QCOMPARE(run.exitCode, 0);
     const auto written = Fixtures::filesBelow;
     QCOMPARE(written(out.filePath("usb")), (QStringList{"Live/03 - AC_DC_ Back_ _In_.wav", "sub/Live/04 - Second.wav", "sub/c.wav"}));
-    QVERIFY2(run.errors.contains("Names changed so that USB sticks and Windows accept them: 1 (the first: Live/03 - AC_DC_ Back_ _In_.wav)"),
+    QVERIFY2(run.errors.contains("Named so that USB sticks and Windows accept them (1):\n  Live/03 - AC_DC_ Back_ _In_.wav\n"),
              qPrintable(run.errors));
     QVERIFY2(!run.errors.contains("numbered name"), qPrintable(run.errors));
 
     run = decode({"-r", "--name", pattern, "--keep-characters", "-o", out.filePath("here"), in.path()});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(written(out.filePath("here")), (QStringList{"Live/03 - AC_DC: Back? \"In\".wav", "sub/Live/04 - Second.wav", "sub/c.wav"}));
-    QVERIFY(!run.errors.contains("Names changed"));
+    QVERIFY(!run.errors.contains("Named so that"));
 
     run = decode({"--name", "<titel>", "-o", out.filePath("none"), in.path()});
     QCOMPARE(run.exitCode, 2);

@@ -1,8 +1,8 @@
 // The engine's WAV writer: the same bytes as libout123's WAV files where the sizes fit 32 bits, RF64 that other
 // programs read where they do not, and the system's reason when the disk is full; and the check of a finished
 // file's header against its samples, which finds every way a header can be wrong.
-#include "engine/library/WavCheck.h"
-#include "engine/library/WavFile.h"
+#include "engine/wavfile/WavCheck.h"
+#include "engine/wavfile/WavFile.h"
 #include "tests/support/Fixtures.h"
 
 #include <out123.h>

@@ -261,7 +261,7 @@ void WavFormatsTest::clippingIsTold()
         QVERIFY2(!done.errors.contains("Clipped"), qPrintable(done.errors));
         return;
     }
-    QVERIFY2(done.errors.contains("Clipped (louder than the format holds; --format float keeps them whole):\n") && told.hasMatch(),
+    QVERIFY2(done.errors.contains("Clipped, as they are louder than the WAV format holds; the float format keeps them whole (1):\n") && told.hasMatch(),
              qPrintable(done.errors));
     const qint64 fullScale = fullScaleSamples(Fixtures::readWav(out.filePath("loud.wav")));
     QVERIFY(fullScale > 1000);
@@ -380,7 +380,7 @@ void WavFormatsTest::hostileTagsCostOnlyTheirTags()
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY2(errors.contains("Written without some of their tags:\n  " + hostile + ": " + note + "\n"), qPrintable(errors));
+    QVERIFY2(errors.contains("Written without some of their tags (1):\n  " + hostile + ": " + note + "\n"), qPrintable(errors));
     QCOMPARE(dataOf(out.filePath("hostile.wav")), dataOf(reference_.filePath("mpeg1.wav")));
     QCOMPARE(dataOf(out.filePath("mpeg2mono.wav")), dataOf(reference_.filePath("mpeg2mono.wav")));
     TagLib::RIFF::WAV::File file(QFile::encodeName(out.filePath("hostile.wav")).constData(), false);

@@ -2,7 +2,7 @@
 // while the song is written is never replaced (the song takes the next free number) unless replacing was asked
 // for; any name the file system takes works, however long; and a file system that refuses to truncate files
 // still gets its WAV files.
-#include "engine/library/Output.h"
+#include "engine/player/Output.h"
 #include "tests/support/Fixtures.h"
 
 #include <mpg123.h>

@@ -1,0 +1,93 @@
+#include "cli/DecodeArguments.h"
+
+#include "engine/WavFormatNames.h"
+#include "session/AudioCd.h"
+#include "session/BatchJobs.h"
+
+#include <QCommandLineParser>
+
+#include <algorithm>
+#include <optional>
+
+DecodeArguments DecodeArguments::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FOLDER"));
+    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")}, {}, QStringLiteral("N"));
+    const QCommandLineOption recursive(QStringList{QStringLiteral("r"), QStringLiteral("recursive")});
+    const QCommandLineOption format({QStringLiteral("f"), QStringLiteral("format")}, {}, QStringLiteral("FORMAT"));
+    const QCommandLineOption noTags(QStringLiteral("no-tags"));
+    const QCommandLineOption name({QStringLiteral("n"), QStringLiteral("name")}, {}, QStringLiteral("PATTERN"));
+    const QCommandLineOption keepCharacters(QStringLiteral("keep-characters"));
+    const QCommandLineOption cue(QStringLiteral("cue"));
+    const QCommandLineOption cdSectors(QStringLiteral("cd-sectors"));
+    const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
+    const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
+    const QCommandLineOption overwrite(QStringLiteral("overwrite"));
+    const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, loudness, disc, overwrite, skipExisting, help, version});
+    DecodeArguments parsed;
+    parsed.jobs = BatchJobs::processorCount();
+    if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
+        parsed.error = parser.errorText();
+        return parsed;
+    }
+    DecodeOptions& decode = parsed.decode;
+    parsed.help = parser.isSet(help);
+    parsed.version = parser.isSet(version);
+    parsed.folder = parser.value(output);
+    parsed.inputs = parser.positionalArguments();
+    parsed.recursive = parser.isSet(recursive);
+    decode.copyTags = !parser.isSet(noTags);
+    decode.namesForDevices = !parser.isSet(keepCharacters);
+    decode.cueSheet = parser.isSet(cue);
+    decode.cdSectors = parser.isSet(cdSectors);
+    if (parser.isSet(loudness)) {
+        if (const std::optional<Loudness> named = DecodeOptions::loudnessNamed(parser.value(loudness)))
+            decode.loudness = *named;
+        else
+            parsed.error = QStringLiteral("--loudness wants one of %1, not \"%2\".")
+                               .arg(DecodeOptions::loudnessNames().join(QStringLiteral(", ")), parser.value(loudness));
+    }
+    if (parser.isSet(disc)) {
+        decode.discMinutes = parser.value(disc).toInt();
+        if (std::ranges::count(AudioCd::DiscMinutes, decode.discMinutes) == 0)
+            parsed.error = QStringLiteral("--disc wants 80 or 74 (minutes), not \"%1\".").arg(parser.value(disc));
+    }
+    if (parser.isSet(name)) {
+        decode.namePattern = parser.value(name);
+        if (const QString problem = NamePattern::problem(decode.namePattern); !problem.isEmpty())
+            parsed.error = QStringLiteral("--name \"%1\": %2.").arg(decode.namePattern, problem);
+    }
+    if (parser.isSet(format)) {
+        if (const std::optional<WavFormat> named = WavFormatNames::named(parser.value(format)))
+            decode.format = *named;
+        else
+            parsed.error = QStringLiteral("--format wants one of %1, not \"%2\".")
+                               .arg(WavFormatNames::names().join(QStringLiteral(", ")), parser.value(format));
+    }
+    if (parser.isSet(jobs)) {
+        bool number = false;
+        parsed.jobs = parser.value(jobs).toInt(&number);
+        if (!number || parsed.jobs < 1)
+            parsed.error = QStringLiteral("--jobs wants a whole number from 1 up, not \"%1\".").arg(parser.value(jobs));
+    }
+    if (decode.cdSectors && decode.format != WavFormat::AudioCd)
+        parsed.error = QStringLiteral("--cd-sectors goes with --format cd.");
+    if (parser.isSet(overwrite) && parser.isSet(skipExisting))
+        parsed.error = QStringLiteral("--overwrite and --skip-existing cannot be given together.");
+    else if (parser.isSet(overwrite))
+        parsed.existing = WavNames::ExistingFiles::Replace;
+    else if (parser.isSet(skipExisting))
+        parsed.existing = WavNames::ExistingFiles::Skip;
+    if (!parsed.error.isEmpty() || parsed.help || parsed.version)
+        return parsed;
+    if (parsed.folder.isEmpty())
+        parsed.error = QStringLiteral("No output folder: give one with -o FOLDER.");
+    else if (parsed.inputs.isEmpty())
+        parsed.error = QStringLiteral("No INPUT: name the MP3 files or folders to decode.");
+    return parsed;
+}

@@ -1,0 +1,69 @@
+#include "cli/ProgressLine.h"
+
+#include "platform/core/NativePath.h"
+#include "platform/core/Paths.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+ProgressLine::ProgressLine(int songCount, int jobs)
+    : total_(songCount), shares_(jobs, 0.0), terminal_(::isatty(STDERR_FILENO) != 0)
+{
+}
+
+void ProgressLine::songStarted(int job, int index, const QString& song)
+{
+    shares_[job] = 0.0;
+    name_ = Paths::fileNamePart(song);
+    if (terminal_)
+        draw();
+    else
+        std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, NativePath::toNative(song).constData());
+}
+
+void ProgressLine::position(int job, quint32 offset, quint32 range)
+{
+    shares_[job] = range > 0 ? double(offset) / range : 0.0;
+    if (terminal_)
+        draw();
+}
+
+void ProgressLine::songSkipped()
+{
+    ++finished_;
+    if (terminal_)
+        draw();
+}
+
+void ProgressLine::songFinished(int job, const BatchReport::Outcome& outcome)
+{
+    shares_[job] = 0.0;
+    ++finished_;
+    if (terminal_)
+        std::fputs("\r\033[K", stderr);
+    if (!outcome.error.isEmpty())
+        std::fprintf(stderr, "failed: %s: %s\n", NativePath::toNative(outcome.song).constData(), NativePath::toNative(outcome.error).constData());
+    else if (!terminal_)
+        std::fprintf(stderr, "  wrote %s\n", NativePath::toNative(outcome.output).constData());
+    if (terminal_)
+        draw();
+}
+
+void ProgressLine::draw()
+{
+    constexpr int Width = 30;
+    double running = 0;
+    for (const double share : shares_)
+        running += share;
+    const double done = std::min(1.0, (finished_ + running) / total_);
+    const int filled = int(done * Width);
+    const int percent = int(done * 100);
+    if (percent == drawnPercent_ && finished_ == drawnFinished_)
+        return;
+    drawnPercent_ = percent;
+    drawnFinished_ = finished_;
+    std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
+                 QByteArray(Width - filled, '.').constData(), percent, finished_, total_, NativePath::toNative(name_).constData());
+    std::fflush(stderr);
+}

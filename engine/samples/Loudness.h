@@ -1,0 +1,45 @@
+#pragma once
+// Equal loudness, by ReplayGain 2.0: a song's loudness is its integrated loudness by EBU R128 (measured over the
+// song decoded in float, a pass of its own: decoding is cheap), and its gain brings it to
+// -18 LUFS, but never so far that its peak would pass full scale (clip prevention). A song's own
+// REPLAYGAIN_TRACK_GAIN and _PEAK tags (or _ALBUM_ ones, for an album) stand for a measurement where it has them.
+// An album's songs get one gain, from their loudness together, so that they keep their differences.
+#include "engine/decoding/BufferedSource.h"
+#include "engine/decoding/Decoder.h"
+#include "engine/samples/LoudnessMeter.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SongLoudness {
+public:
+    static constexpr double ReferenceLufs = -18.0;
+
+    // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
+    // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
+    // reason.
+    std::string measure(const std::string& path, WavFormat format, BufferedSource* kept = nullptr);
+    // The song's gain and peak from its ReplayGain tags (the album's with `album`), where it has both.
+    static std::optional<SongLoudness> fromTags(const std::string& path, bool album);
+
+    // Its gain to the reference, in dB, and its sample peak (1.0: full scale).
+    double gainDb() const { return gainDb_; }
+    double peak() const { return peak_; }
+
+    // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured,
+    // and then its samples kept in `kept` as far as they fit. Empty, or why it cannot be measured.
+    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept);
+
+    // The gain that brings `gainDb` about without pushing `peak` to full scale.
+    static double safeGain(double gainDb, double peak);
+    // One gain for songs measured together, clip prevention included (from their loudness as one programme,
+    // and the highest peak). None when a song of them was not measured (its loudness came from tags).
+    static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs);
+
+private:
+    std::optional<LoudnessMeter> meter_;  // once measured
+    double gainDb_ = 0;
+    double peak_ = 0;
+};

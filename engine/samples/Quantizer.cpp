@@ -1,0 +1,103 @@
+#include "engine/samples/Quantizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <mpg123.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+void Quantizer::restart()
+{
+    std::copy(std::begin(Seeds), std::end(Seeds), state_);
+    peak_ = 0;
+}
+
+// TPDF noise of under a step either way: the difference of two uniform values, the two halves of one step of a
+// 32-bit xorshift generator (whose low bits are as good as its high ones, and whose period is 2^32 - 1). Plenty for
+// dither, and cheap.
+float Quantizer::noise(int lane)
+{
+    uint32_t& state = state_[lane];
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return float(int(state & 0xFFFF) - int(state >> 16)) * (1.0f / 65536.0f);
+}
+
+size_t Quantizer::toSixteenBits(unsigned char* bytes, size_t count, float* peak)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // The same steps as below, lane by lane.
+    __m128i state = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state_));
+    __m128 peaks = _mm_set1_ps(*peak);
+    const __m128 gain = _mm_set1_ps(gain_);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX));
+    const __m128i low = _mm_set1_epi32(0xFFFF);
+    for (; i + Lanes <= count; i += Lanes) {
+        state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
+        state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
+        state = _mm_xor_si128(state, _mm_slli_epi32(state, 5));
+        const __m128i halves = _mm_sub_epi32(_mm_and_si128(state, low), _mm_srli_epi32(state, 16));
+        const __m128 noise = _mm_mul_ps(_mm_cvtepi32_ps(halves), _mm_set1_ps(1.0f / 65536.0f));
+        const __m128 sample = _mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(bytes + i * sizeof(float))), gain);
+        peaks = _mm_max_ps(_mm_and_ps(sample, magnitude), peaks);
+        __m128 dithered = _mm_add_ps(_mm_mul_ps(sample, _mm_set1_ps(32768.0f)), noise);
+        dithered = _mm_min_ps(_mm_max_ps(dithered, _mm_set1_ps(-32768.0f)), _mm_set1_ps(32767.0f));
+        const __m128i rounded = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(dithered, _mm_set1_ps(32768.5f))), _mm_set1_epi32(32768));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + i * sizeof(int16_t)), _mm_packs_epi32(rounded, rounded));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state_), state);
+    alignas(16) float lanes[Lanes];
+    _mm_store_ps(lanes, peaks);
+    *peak = *std::max_element(std::begin(lanes), std::end(lanes));
+#else
+    (void)bytes;
+    (void)count;
+    (void)peak;
+#endif
+    return i;
+}
+
+void Quantizer::convert(std::vector<unsigned char>* pcm, int encoding)
+{
+    const size_t count = pcm->size() / sizeof(float);
+    const size_t width = encoding == MPG123_ENC_SIGNED_16 ? 2 : encoding == MPG123_ENC_SIGNED_24 ? 3 : 4;
+    float peak = peak_;
+    if (encoding == MPG123_ENC_SIGNED_16) {  // the hot path: every sample of an Audio CD file after a rate change
+        unsigned char* bytes = pcm->data();
+        for (size_t i = toSixteenBits(bytes, count, &peak); i < count; ++i) {
+            float sample = 0;
+            std::memcpy(&sample, bytes + i * sizeof(float), sizeof sample);
+            sample *= gain_;
+            peak = std::max(peak, std::fabs(sample));
+            // Rounded half up: +32768.5 makes every value positive, where truncation is the floor.
+            const float dithered = std::clamp(sample * 32768.0f + noise(int(i % Lanes)), -32768.0f, 32767.0f);
+            const auto rounded = int16_t(int(dithered + 32768.5f) - 32768);
+            std::memcpy(bytes + i * sizeof rounded, &rounded, sizeof rounded);  // never past the sample just read
+        }
+        peak_ = peak;
+        pcm->resize(count * width);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        float sample = 0;
+        std::memcpy(&sample, pcm->data() + i * sizeof(float), sizeof(float));
+        sample *= gain_;
+        peak = std::max(peak, std::fabs(sample));
+        unsigned char* out = pcm->data() + i * width;  // never past the sample just read
+        if (encoding == MPG123_ENC_SIGNED_24) {
+            const auto rounded = int32_t(std::clamp(std::floor(sample * 8388608.0f + 0.5f), -8388608.0f, 8388607.0f));
+            for (int byte = 0; byte < 3; ++byte)
+                out[byte] = (unsigned char)(uint32_t(rounded) >> (8 * byte));
+        } else {
+            std::memcpy(out, &sample, sizeof sample);
+        }
+    }
+    peak_ = peak;
+    pcm->resize(count * width);
+}

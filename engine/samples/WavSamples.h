@@ -1,0 +1,45 @@
+#pragma once
+// What a song's decoded samples go through on their way into its WAV file: the rate change (libsoxr), the gain
+// of equal loudness, the reduction to the file's samples (16 bits with dither, 24 bits, or float), and the count
+// of the samples clipped at full scale. Where neither the rate nor the gain changes, the decoder gives the file's
+// samples itself and they pass as they are, counted.
+#include "engine/samples/ClipMeter.h"
+#include "engine/decoding/Decoder.h"
+#include "engine/samples/Quantizer.h"
+#include "engine/samples/Resampler.h"
+#include "engine/decoding/SampleFormat.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class WavSamples {
+public:
+    // Ready for a song of `stream` (its rate and channels) going into a WAV file of `format` with a gain of
+    // `gainDb`; `layout` says what the decoder is to give. Empty, or why the samples cannot be made.
+    std::string start(const PcmFormat& stream, WavFormat format, double gainDb, DecodedLayout* layout);
+    // No song: samples pass as they are, uncounted (the sound device's).
+    void stop();
+    // The same song again from its start.
+    void restart();
+
+    bool isStarted() const { return target_.rate != 0; }
+    // What the WAV file holds.
+    const PcmFormat& target() const { return target_; }
+    // The next samples of the song, replaced by the file's; `last`: the song ends with them. Empty, or the reason.
+    std::string convert(std::vector<unsigned char>* pcm, bool last);
+
+    // Samples at full scale so far.
+    int64_t clipped() const { return clipMeter_.clipped(); }
+    // The song's peak, the gain applied, where the samples were reduced here (else the decoder's samples were
+    // clipped out of sight, and only a decode in float finds it).
+    std::optional<float> peak() const;
+
+private:
+    bool reduces() const { return resampler_.isActive() || quantizer_.gain() != 1.0f; }
+
+    PcmFormat target_;
+    Resampler resampler_;  // while the WAV file's rate differs from the song's
+    Quantizer quantizer_;
+    ClipMeter clipMeter_;
+};

@@ -1,0 +1,208 @@
+#include "engine/wavfile/WavFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+void put16(std::string& out, uint32_t value)
+{
+    out += char(value & 0xFF);
+    out += char(value >> 8 & 0xFF);
+}
+
+void put32(std::string& out, uint32_t value)
+{
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+void put64(std::string& out, uint64_t value)
+{
+    put32(out, uint32_t(value));
+    put32(out, uint32_t(value >> 32));
+}
+
+constexpr int64_t Ds64SizesOffset = 20;  // riff size, data size and sample count of an RF64 file
+constexpr uint32_t SizeInDs64 = 0xFFFFFFFF;
+constexpr uint16_t FormatPcm = 1;
+constexpr uint16_t FormatIeeeFloat = 3;
+constexpr uint16_t FormatExtensible = 0xFFFE;
+// The GUID of integer PCM in an extensible format chunk, less its first two bytes (the format number).
+constexpr char PcmGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
+constexpr uint32_t SpeakerFrontLeftRight = 0x3;
+constexpr uint32_t SpeakerFrontCenter = 0x4;
+
+// The "fmt " chunk (and for float samples the "fact" chunk after it, its count to be filled in) of `format`.
+std::string formatChunks(const PcmFormat& format, bool* hasFact)
+{
+    const int bits = format.bytesPerSample() * 8;
+    const bool extensible = format.encoding == MPG123_ENC_SIGNED_24;
+    const bool isFloat = format.encoding == MPG123_ENC_FLOAT_32;
+    std::string chunk = "fmt ";
+    put32(chunk, extensible ? 40 : isFloat ? 18 : 16);
+    put16(chunk, extensible ? FormatExtensible : isFloat ? FormatIeeeFloat : FormatPcm);
+    put16(chunk, uint32_t(format.channels));
+    put32(chunk, uint32_t(format.rate));
+    put32(chunk, uint32_t(format.rate * format.blockAlign()));
+    put16(chunk, uint32_t(format.blockAlign()));
+    put16(chunk, uint32_t(bits));
+    if (extensible) {
+        put16(chunk, 22);
+        put16(chunk, uint32_t(bits));  // all bits valid
+        put32(chunk, format.channels == 1 ? SpeakerFrontCenter : SpeakerFrontLeftRight);
+        put16(chunk, FormatPcm);
+        chunk.append(PcmGuidTail, sizeof PcmGuidTail - 1);
+    } else if (isFloat) {
+        put16(chunk, 0);
+        chunk += "fact";
+        put32(chunk, 4);
+        put32(chunk, 0);
+    }
+    *hasFact = isFloat;
+    return chunk;
+}
+
+}  // namespace
+
+WavFile::~WavFile()
+{
+    abandon();
+}
+
+void WavFile::attach(int fd, std::string path)
+{
+    abandon();
+    fd_ = fd;
+    path_ = std::move(path);
+}
+
+std::string WavFile::failure(const char* what)
+{
+    return std::string(what) + " " + path_ + ": " + std::strerror(errno);
+}
+
+std::string WavFile::start(const PcmFormat& format, int64_t expectedFrames)
+{
+    format_ = format;
+    bool hasFact = false;
+    const std::string chunks = formatChunks(format, &hasFact);
+    // RIFF's size counts all but its first eight bytes: "WAVE", the format chunks, "data", its size and a pad byte.
+    largestRiffData_ = 0xFFFFFFFFull - (4 + chunks.size() + 8) - 1;
+    rf64_ = uint64_t(expectedFrames) * uint64_t(format.blockAlign()) > largestRiffData_;
+    dataBytes_ = 0;
+    written_ = 0;
+    std::string header;
+    if (rf64_) {
+        header += "RF64";
+        put32(header, SizeInDs64);
+        header += "WAVE";
+        header += "ds64";
+        put32(header, 28);
+        put64(header, 0);  // riff size, data size, sample count: at the end
+        put64(header, 0);
+        put64(header, 0);
+        put32(header, 0);  // no table of other chunks' sizes
+    } else {
+        header += "RIFF";
+        put32(header, 0);  // at the end
+        header += "WAVE";
+    }
+    header += chunks;
+    factOffset_ = hasFact ? int64_t(header.size()) - 4 : 0;
+    header += "data";
+    put32(header, rf64_ ? SizeInDs64 : 0);
+    if (std::string error = writeAt(header, 0); !error.empty())
+        return error;
+    headerBytes_ = int64_t(header.size());
+    started_ = true;
+    return rewind();
+}
+
+// The samples are written again over the old ones; a file that then ends sooner is cut at Finish. A new file is
+// never truncated: some file systems (FUSE mounts, phones, network shares) refuse that.
+std::string WavFile::rewind()
+{
+    written_ = std::max(written_, headerBytes_ + int64_t(dataBytes_));
+    dataBytes_ = 0;
+    if (::lseek(fd_, off_t(headerBytes_), SEEK_SET) < 0)
+        return failure("cannot write");
+    return {};
+}
+
+std::string WavFile::write(const unsigned char* bytes, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, bytes, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return failure("cannot write");
+        }
+        bytes += written;
+        size -= size_t(written);
+        dataBytes_ += uint64_t(written);
+    }
+    return {};
+}
+
+std::string WavFile::finish()
+{
+    std::string error;
+    // A chunk of an odd size is followed by a pad byte (24-bit mono songs of an odd length).
+    const uint64_t pad = dataBytes_ & 1;
+    const uint64_t frames = dataBytes_ / uint64_t(std::max(1, format_.blockAlign()));
+    if (!started_) {
+        error = "no sound was decoded into " + path_;
+    } else if (rf64_) {
+        std::string sizes;
+        put64(sizes, uint64_t(headerBytes_) - 8 + dataBytes_ + pad);
+        put64(sizes, dataBytes_);
+        put64(sizes, frames);
+        error = writeAt(sizes, Ds64SizesOffset);
+        if (error.empty() && factOffset_ != 0)
+            error = writeAt(std::string(4, '\xFF'), factOffset_);
+    } else if (dataBytes_ > largestRiffData_) {
+        error = "the song is longer than its stream announced: " + path_;
+    } else {
+        std::string riffSize, dataSize, factCount;
+        put32(riffSize, uint32_t(uint64_t(headerBytes_) - 8 + dataBytes_ + pad));
+        put32(dataSize, uint32_t(dataBytes_));
+        put32(factCount, uint32_t(frames));
+        error = writeAt(riffSize, 4);
+        if (error.empty())
+            error = writeAt(dataSize, headerBytes_ - 4);
+        if (error.empty() && factOffset_ != 0)
+            error = writeAt(factCount, factOffset_);
+    }
+    const int64_t end = headerBytes_ + int64_t(dataBytes_);
+    if (error.empty() && pad != 0)
+        error = writeAt(std::string(1, '\0'), end);
+    if (error.empty() && written_ > end + int64_t(pad) && ::ftruncate(fd_, off_t(end + int64_t(pad))) != 0)
+        error = failure("cannot write");
+    if (::close(std::exchange(fd_, -1)) != 0 && error.empty())
+        error = failure("cannot complete");
+    started_ = false;
+    return error;
+}
+
+void WavFile::abandon()
+{
+    if (fd_ >= 0)
+        ::close(std::exchange(fd_, -1));
+    started_ = false;
+}
+
+std::string WavFile::writeAt(const std::string& bytes, int64_t offset)
+{
+    const ssize_t written = ::pwrite(fd_, bytes.data(), bytes.size(), off_t(offset));
+    if (written != ssize_t(bytes.size())) {
+        if (written >= 0)
+            errno = ENOSPC;  // a short write: the device is full
+        return failure("cannot write");
+    }
+    return {};
+}

@@ -1,0 +1,341 @@
+#include "session/Conversion.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/EnginePlayer.h"
+#include "mpeg/MpegAudioFile.h"
+#include "platform/core/NativePath.h"
+#include "session/AudioCd.h"
+#include "session/BatchJobs.h"
+#include "songlist/SongTotals.h"
+
+#include <QDir>
+#include <QStorageInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <numeric>
+
+Conversion::Conversion(int jobs, QObject* parent) : Conversion(BatchJobs::newWavWriters(jobs), parent) {}
+
+Conversion::Conversion(std::vector<std::unique_ptr<EnginePlayer>> ownEngines, QObject* parent)
+    : Conversion(BatchJobs::engines(ownEngines), parent)
+{
+    ownEngines_ = std::move(ownEngines);
+}
+
+Conversion::Conversion(const std::vector<AudioEngine*>& engines, QObject* parent)
+    : QObject(parent), engines_(engines), runner_(engines), songOfJob_(int(engines.size()), -1)
+{
+    connect(&runner_, &BatchRunner::songRangeKnown, this, &Conversion::songRangeKnown);
+    connect(&runner_, &BatchRunner::songProgress, this, [this](int job, quint32 offset, quint32 range) {
+        if (const int song = songOfJob_[job]; song >= 0)
+            songs_[song].share = range > 0 ? double(offset) / range : 0;
+        emit songProgress(job, offset, range);
+    });
+    connect(&runner_, &BatchRunner::songFinished, this,
+            [this](int job, int number, const DecodeBatch::Outcome& outcome) { songDone(job, number, outcome); });
+    connect(&runner_, &BatchRunner::songSettled, this, &Conversion::settle);
+    connect(&runner_, &BatchRunner::jobIdle, this, &Conversion::jobIdle);
+    connect(&runner_, &BatchRunner::finished, this, &Conversion::finish);
+    connect(&runner_, &BatchRunner::engineFailed, this, [this](const QString& message) {
+        if (!runner_.running()) {
+            running_ = false;
+            names_.reset();
+        }
+        emit engineFailed(message);
+    });
+    connect(&survey_, &LoudnessSurvey::finished, this, &Conversion::decodeSongs);
+}
+
+Conversion::~Conversion()
+{
+    if (finishing_)
+        finishing_->wait();
+}
+
+Conversion::Song Conversion::songAt(const QString& path, const QString& subfolder, WavFormat format)
+{
+    MpegAudioFile audio;
+    audio.setAutoLoad(false);
+    audio.setFileName(path);
+    audio.readData();
+    if (!audio.isValid())
+        return {path, subfolder};
+    return {path, subfolder, double(audio.duration()),
+            SongTotals::wavBytes(audio.duration(), long(audio.sampleRate()), audio.channels(), format)};
+}
+
+bool Conversion::running() const
+{
+    return running_;
+}
+
+QString Conversion::folderOf(const Song& song) const
+{
+    return song.subfolder.isEmpty() ? folder_ : QDir(folder_).filePath(song.subfolder);
+}
+
+bool Conversion::start(const QString& folder, const QList<Song>& songs, const DecodeOptions& options, const Questions& ask)
+{
+    if (running_)
+        return false;
+    folder_ = folder;
+    options_ = options;
+    if (!askFirst(songs, ask)) {
+        names_.reset();
+        return false;
+    }
+    report_ = {};
+    songs_.clear();
+    for (const Song& song : songs)
+        songs_ << Entry(song);
+    waiting_ = int(songs_.size());
+    songOfNumber_.clear();
+    std::fill(songOfJob_.begin(), songOfJob_.end(), -1);
+    next_ = handled_ = 0;
+    paused_ = stopping_ = false;
+    pausedMs_ = 0;
+    clock_.start();
+    running_ = true;
+    for (AudioEngine* engine : engines_)
+        engine->setWavFormat(options.format, options.copyTags);
+    if (options.loudness == Loudness::Album) {
+        QList<LoudnessSurvey::Song> album;
+        for (const Song& song : songs)
+            album << LoudnessSurvey::Song{song.path, song.subfolder};
+        setPhase(Phase::Measuring);
+        survey_.start(album, runner_.jobs(), options.format);
+        return true;
+    }
+    setPhase(Phase::Decoding);
+    try {
+        runner_.start([this](int job, int number) { return nextSong(job, number); });
+    } catch (const EngineError&) {
+        running_ = false;
+        names_.reset();
+        throw;
+    }
+    return true;
+}
+
+// What must be asked before anything is written: the disc's length, the files there already, the free space.
+bool Conversion::askFirst(const QList<Song>& songs, const Questions& ask)
+{
+    const double seconds = std::accumulate(songs.begin(), songs.end(), 0.0, [](double sum, const Song& song) { return sum + song.seconds; });
+    if (options_.format == WavFormat::AudioCd && !AudioCd::fits(seconds, options_.discMinutes)
+        && !ask.tooLongForDisc(AudioCd::discSeconds(seconds), options_.discMinutes))
+        return false;
+    WavNames::removeStaleParts(folder_);
+    // Nothing is replaced that the user has not said may be.
+    names_.emplace(WavNames::ExistingFiles::KeepBoth, options_.pattern());
+    QStringList taken;  // below the folder; songs of one name share one existing file
+    for (const Song& song : songs) {
+        const QString wav = names_->plannedPath(folderOf(song), song.path);
+        if (NativePath::stat(wav).isFile)
+            taken << QDir(folder_).relativeFilePath(wav);
+    }
+    taken.removeDuplicates();
+    if (!taken.isEmpty()) {
+        const std::optional<WavNames::ExistingFiles> answer = ask.existingFiles(folder_, taken);
+        if (!answer)
+            return false;
+        names_->setExisting(*answer);
+    }
+    const qint64 needed = std::accumulate(songs.begin(), songs.end(), qint64(0), [](qint64 sum, const Song& song) { return sum + song.wavBytes; });
+    const QStorageInfo storage(folder_);
+    return !storage.isValid() || storage.bytesAvailable() >= needed || ask.shortOfSpace(needed, storage.bytesAvailable());
+}
+
+int Conversion::add(const Song& song)
+{
+    songs_ << Entry(song);
+    ++waiting_;
+    return int(songs_.size() - 1);
+}
+
+void Conversion::withdraw(int song)
+{
+    Entry& entry = songs_[song];
+    if (std::exchange(entry.withdrawn, true))
+        return;
+    if (song >= next_)
+        --waiting_;
+}
+
+void Conversion::setPhase(Phase phase)
+{
+    phase_ = phase;
+    emit phaseChanged(phase);
+}
+
+// After an album's survey: the songs, with its gains (or the end, when stopped meanwhile).
+void Conversion::decodeSongs()
+{
+    if (stopping_) {
+        report_.setStopped();
+        return finish();
+    }
+    setPhase(Phase::Decoding);
+    try {
+        runner_.start([this](int job, int number) { return nextSong(job, number); });
+        if (paused_)  // paused while the album was measured
+            runner_.pause(true);
+    } catch (const EngineError& error) {
+        running_ = false;
+        names_.reset();
+        emit engineFailed(error.message());
+    }
+}
+
+void Conversion::stop()
+{
+    if (survey_.running()) {
+        stopping_ = true;
+        survey_.stop();
+    }
+    runner_.stop();
+}
+
+void Conversion::pause(bool paused)
+{
+    if (!running_ || paused == paused_)
+        return;
+    paused_ = paused;
+    if (paused)
+        pauseClock_.start();
+    else
+        pausedMs_ += pauseClock_.elapsed();
+    runner_.pause(paused);
+}
+
+void Conversion::addInputProblems(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        report_.addProblem(line);
+}
+
+// The next song not withdrawn; songs whose WAV file exists are skipped when the user said so.
+std::optional<DecodeBatch::Song> Conversion::nextSong(int job, int number)
+{
+    while (next_ < songs_.size()) {
+        const int id = next_++;
+        Entry& entry = songs_[id];
+        if (entry.withdrawn)
+            continue;
+        --waiting_;
+        ++handled_;
+        const QString folder = folderOf(entry.song);
+        const std::optional<QString> output = names_->nameFor(folder, entry.song.path);
+        if (!output) {
+            entry.ended = true;
+            report_.addSkipped(entry.song.path);
+            emit songSkipped(id, names_->plannedPath(folder, entry.song.path));
+            continue;
+        }
+        entry.started = true;
+        entry.plannedName = names_->plannedName(*output);
+        songOfNumber_.resize(number + 1, -1);
+        songOfNumber_[number] = id;
+        songOfJob_[job] = id;
+        // Songs handled so far plus those waiting: right also when songs join or leave.
+        emit songStarted(job, id, *output, handled_, handled_ + waiting_);
+        DecodeBatch::Song decoded{entry.song.path, *output, names_->replaces()};
+        survey_.setGainOf(&decoded, options_.loudness);
+        return decoded;
+    }
+    return std::nullopt;
+}
+
+void Conversion::songDone(int job, int number, const DecodeBatch::Outcome& outcome)
+{
+    const int id = songOfNumber_[number];
+    Entry& entry = songs_[id];
+    entry.ended = true;
+    entry.stopped = outcome.stopped;
+    entry.share = 0;
+    songOfJob_[job] = -1;
+    emit songFinished(job, id, outcome);
+}
+
+void Conversion::settle(int number, const DecodeBatch::Outcome& outcome)
+{
+    const int id = songOfNumber_[number];
+    Entry& entry = songs_[id];
+    report_.add(outcome, entry.plannedName);
+    entry.written = !outcome.stopped && outcome.error.isEmpty();
+    emit songSettled(id, outcome);
+}
+
+Conversion::Seconds Conversion::progress() const
+{
+    Seconds seconds;
+    for (const Entry& entry : songs_) {
+        if (entry.started && !entry.ended) {
+            const double current = entry.withdrawn ? 0 : entry.share * entry.song.seconds;
+            seconds.done += current;
+            seconds.left += entry.withdrawn ? 0 : entry.song.seconds - current;
+        } else if (entry.started && !entry.stopped) {
+            seconds.done += entry.song.seconds;
+        } else if (!entry.ended && !entry.withdrawn) {
+            seconds.left += entry.song.seconds;
+        }
+    }
+    return seconds;
+}
+
+qint64 Conversion::elapsedMs() const
+{
+    if (!clock_.isValid())
+        return 0;
+    return clock_.elapsed() - pausedMs_ - (paused_ ? pauseClock_.elapsed() : 0);
+}
+
+std::optional<qint64> Conversion::secondsLeft(const Seconds& progress, qint64 elapsedMs)
+{
+    // A second of work and of sound decoded at least, so that the start's set-up does not skew the pace.
+    if (elapsedMs < 1000 || progress.done < 1)
+        return std::nullopt;
+    return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
+}
+
+// The songs are decoded: the files are finished (made whole CD sectors, the cue sheet written) on a thread of
+// their own, as that takes a while for an album and the caller goes on answering.
+void Conversion::finish()
+{
+    if (names_)
+        report_.setNamesChangedForDevices(names_->changedForDevices());
+    names_.reset();
+    report_.setSongCount(int(std::count_if(songs_.begin(), songs_.end(), [](const Entry& entry) { return entry.written || !entry.withdrawn; })));
+    const bool sectors = options_.cdSectors && options_.format == WavFormat::AudioCd && report_.written() > 0 && !report_.stopped();
+    const bool cueSheet = options_.cueSheet && report_.written() > 0;
+    if (!sectors && !cueSheet)
+        return end();
+    setPhase(Phase::Finishing);
+    struct Finished {
+        QString sectorsError;
+        QString cueSheet;
+        QString cueSheetError;
+    };
+    auto done = std::make_shared<Finished>();
+    finishing_.reset(QThread::create([written = report_.writtenSongs(), folder = folder_, sectors, cueSheet, done] {
+        if (sectors)
+            done->sectorsError = AudioCd::alignToSectors(written);
+        if (cueSheet)
+            done->cueSheet = AudioCd::writeCueSheet(folder, written, &done->cueSheetError);
+    }));
+    connect(finishing_.get(), &QThread::finished, this, [this, done] {
+        finishing_->wait();
+        finishing_.reset();
+        report_.setSectorsError(done->sectorsError);
+        if (!done->cueSheet.isEmpty() || !done->cueSheetError.isEmpty())
+            report_.setCueSheet(done->cueSheet, done->cueSheetError);
+        end();
+    });
+    finishing_->start();
+}
+
+void Conversion::end()
+{
+    running_ = false;
+    emit finished();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The WAV files of one batch in one folder: a song's file name with ".wav". Two songs of the batch never get
+// the same file: the later one is numbered ("x (2).wav", its name cut short where the number would not fit). A file already in the folder is replaced; or, when the
+// batch keeps existing files, the song's file is numbered past it (the engine numbers again past a file that
+// appears before the song is complete); or the song is skipped. Also clears a folder of the hidden files of
+// writers that no longer run.
+#include "session/NamePattern.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+
+class WavNames {
+public:
+    enum class ExistingFiles { Replace, KeepBoth, Skip };
+
+    WavNames(const QString& folder, ExistingFiles existing);
+
+    bool replaces() const { return existing_ == ExistingFiles::Replace; }
+    // The WAV file's path for `song`, given once per song in the batch's order; none when the song is skipped, as
+    // its file exists. `baseName`: the file's name without ".wav", by default the song's own.
+    std::optional<QString> nameFor(const QString& song, const QString& baseName = {});
+
+    // Removes the hidden part files (of any song) in `folder` whose writing process has ended.
+    static void removeStaleParts(const QString& folder);
+
+private:
+    QString folder_;
+    ExistingFiles existing_;
+    QSet<QString> given_;  // file names given in this batch
+};
+
+// The WAV files of one batch in several folders (the output folder and the subfolders that keep the songs'
+// folders): one naming per folder, made (with the folder, and its stale part files cleared) when a song first
+// goes there.
+class WavFolders {
+public:
+    explicit WavFolders(WavNames::ExistingFiles existing, const NamePattern& pattern = NamePattern())
+        : existing_(existing), pattern_(pattern)
+    {
+    }
+
+    bool replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
+    // What to do with existing files, decided once the planned paths are known (before the first name is given).
+    void setExisting(WavNames::ExistingFiles existing) { existing_ = existing; }
+    // The path the pattern gives `song` below `folder`, before any numbering.
+    QString plannedPath(const QString& folder, const QString& song) const;
+    // As WavNames::nameFor, below `folder` where the pattern puts the song.
+    std::optional<QString> nameFor(const QString& folder, const QString& song);
+    // The name a path that nameFor gave was planned to have, before any numbering.
+    QString plannedName(const QString& given) const { return plannedNames_.value(given); }
+    // The names given (below the folder) that the rules for other devices changed.
+    const QStringList& changedForDevices() const { return changedForDevices_; }
+
+private:
+    NamePattern::Name patternName(const QString& song) const;
+
+    WavNames::ExistingFiles existing_;
+    NamePattern pattern_;
+    std::map<QString, WavNames> folders_;
+    QStringList changedForDevices_;
+    QHash<QString, QString> plannedNames_;
+    mutable QHash<QString, NamePattern::Name> patternNames_;  // by song: its tags are read once
+};
