@@ -69,7 +69,7 @@ BatchProgressPanel::BatchProgressPanel(QWidget* parent) : QGroupBox(tr("&Progres
     connect(clock_, &QTimer::timeout, this, [this] { showTotal(); });
     refresh_ = new QTimer(this);
     refresh_->setSingleShot(true);
-    refresh_->setInterval(40);
+    refresh_->setInterval(100);
     connect(refresh_, &QTimer::timeout, this, [this] { refresh(); });
     hide();
 }

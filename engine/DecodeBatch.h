@@ -1,7 +1,6 @@
 #pragma once
-// Songs decoded into WAV files one after another with one engine player: the batch of "Decode Files", for the
-// window and for tunmill-decode alike. Before each song it asks its caller for the next one (the window's list
-// may change while a batch runs), and it is driven from the player's state notifications, which the caller
+// Songs decoded into WAV files one after another with one engine player: one job of a conversion. Before each
+// song it asks its caller for the next one (the songs may change while a batch runs), and it is driven from the player's state notifications, which the caller
 // hands on. It reports each song's start and outcome (once the engine has closed its WAV file), and ends when no
 // song is left.
 #include "engine/AudioEngine.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Songs decoded into WAV files side by side, for the window and for tunmill-decode alike: one job per engine, each
+// Songs decoded into WAV files side by side, for a conversion: one job per engine, each
 // decoding one song at a time and asking the source for the next as it becomes free, so that the songs are handed
 // out in the source's order. Their outcomes are handed on in that order too (a song that ends early waits for
 // those before it); the batch ends when no job has a song left.

@@ -59,6 +59,7 @@ private slots:
     void existingFiles();
     void failingSongsAreReportedAndSkipped();
     void irregularStreamsAreWrittenAndReportedApart();
+    void summaryReadsAsTunmillDecodes();
     void nameThatIsNotUtf8();
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
@@ -431,6 +432,40 @@ void BatchDecodeTest::irregularStreamsAreWrittenAndReportedApart()
     // All but the frames the report names (give or take one: the end's padding).
     const double lost = (referenceSamples(songPath("minute.mp3")).size() - ours.size()) / (1152.0 * 4);
     QVERIFY2(qAbs(lost - damage.captured(1).toInt()) <= 1.0, qPrintable(QString::number(lost)));
+}
+
+// One report, two readers: the window's summary and tunmill-decode's name the same sections and lines (a song
+// written under a numbered name, the gains of equal loudness, a song that fails), the window by file name.
+void BatchDecodeTest::summaryReadsAsTunmillDecodes()
+{
+    QTemporaryDir work, windowOut, commandLineOut;
+    QStringList songs;
+    for (const QString& name : {QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("broken.mp3")}) {
+        songs << work.filePath(name);
+        QVERIFY(QFile::copy(songPath(name == "broken.mp3" ? "c.mp3" : name), songs.last()));
+    }
+    for (const QTemporaryDir* out : {&windowOut, &commandLineOut})
+        Fixtures::writeFile(out->filePath("a.wav"), "old");
+    QSettings().setValue("Batch/Loudness", "track");
+    app_.start();
+    app_.addSongs(songs);
+    Fixtures::writeFile(songs.last(), QByteArray(3000, 'x'));  // listed as a song, then no longer one
+    runBatch({}, windowOut.path(), {}, {"No", "Close"});
+    const QString summary = app_.answerer().texts().last();
+
+    QProcess decode;
+    decode.start(QStringLiteral(TUNMILL_DECODE), QStringList{"--loudness", "track", "-o", commandLineOut.path()} + songs);
+    QVERIFY(decode.waitForFinished(60000));
+    QCOMPARE(decode.exitCode(), 1);
+    const QString errors = QString::fromUtf8(decode.readAllStandardError());
+    QStringList printed = errors.mid(errors.indexOf("Converted 2 of 3 song(s).\n")).split(u'\n', Qt::SkipEmptyParts).mid(1);
+    for (QString& line : printed)
+        line = line.replace("  " + work.path() + "/", QString());
+    QVERIFY2(summary.startsWith("Decoded 2 of 3 songs\n\n"), qPrintable(summary));
+    const QStringList shown = summary.split(u'\n', Qt::SkipEmptyParts).mid(1);
+    QCOMPARE(shown, printed);
+    QCOMPARE(shown.filter(QRegularExpression("^(Written under|Brought to|Failed)")).size(), 3);
+    QVERIFY2(shown.filter(QRegularExpression("^b\\.mp3: [-+][0-9]+\\.[0-9]{2} dB$")).size() == 1, qPrintable(summary));
 }
 
 // A song whose name is Latin-1 on disk: its WAV file's name has the same bytes.

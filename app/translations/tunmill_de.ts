@@ -67,26 +67,6 @@ Trotzdem dekodieren?</translation>
         <translation>%1 von %2 Titeln dekodiert</translation>
     </message>
     <message>
-        <source>Written under a numbered name, as the name was taken (%1):</source>
-        <translation>Unter nummeriertem Namen geschrieben, da der Name vergeben war (%1):</translation>
-    </message>
-    <message>
-        <source>Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that could be decoded (%1):</source>
-        <translation>Mit unregelmäßigem Datenstrom geschrieben (Schaden oder Formatwechsel); die WAV-Dateien enthalten allen Klang, der sich dekodieren ließ (%1):</translation>
-    </message>
-    <message>
-        <source>Written without some of their tags (%1):</source>
-        <translation>Ohne einen Teil ihrer Tags geschrieben (%1):</translation>
-    </message>
-    <message>
-        <source>Skipped, as their WAV file exists (%1):</source>
-        <translation>Übersprungen, da ihre WAV-Datei schon existiert (%1):</translation>
-    </message>
-    <message>
-        <source>Failed; no WAV file was written (%1):</source>
-        <translation>Fehlgeschlagen; keine WAV-Datei geschrieben (%1):</translation>
-    </message>
-    <message>
         <source>&amp;Open Folder</source>
         <translation>&amp;Ordner öffnen</translation>
     </message>
@@ -104,14 +84,6 @@ Overwrite them, keep both (the new files get numbered names), or skip their song
         </translation>
     </message>
     <message>
-        <source>Named so that USB sticks and Windows accept them (%1):</source>
-        <translation>So benannt, dass USB-Sticks und Windows sie annehmen (%1):</translation>
-    </message>
-    <message>
-        <source>Clipped, as they are louder than the WAV format holds; the float format keeps them whole (%1):</source>
-        <translation>Übersteuert, da lauter als das WAV-Format fassen kann; das Float-Format behält sie vollständig (%1):</translation>
-    </message>
-    <message>
         <source>The songs take %1 of a CD with the pause before the first track, but a CD of %2 minutes holds %3.
 
 Decode anyway?</source>
@@ -120,16 +92,8 @@ Decode anyway?</source>
 Trotzdem dekodieren?</translation>
     </message>
     <message>
-        <source>The cue sheet could not be written: %1</source>
-        <translation>Die Cue-Datei konnte nicht geschrieben werden: %1</translation>
-    </message>
-    <message>
         <source>Cue sheet for burning: %1</source>
         <translation>Cue-Datei zum Brennen: %1</translation>
-    </message>
-    <message>
-        <source>The WAV files could not be made whole CD sectors; they are as written: %1</source>
-        <translation>Die WAV-Dateien konnten nicht auf ganze CD-Sektoren gebracht werden; sie sind wie geschrieben: %1</translation>
     </message>
 </context>
 <context>
@@ -203,6 +167,46 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>%1 samples clipped, peak %2 dBFS</source>
         <translation>%1 Samples übersteuert, Spitze %2 dBFS</translation>
+    </message>
+    <message>
+        <source>Written under a numbered name, as the name was taken (%1):</source>
+        <translation>Unter nummeriertem Namen geschrieben, da der Name vergeben war (%1):</translation>
+    </message>
+    <message>
+        <source>Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that could be decoded (%1):</source>
+        <translation>Mit unregelmäßigem Datenstrom geschrieben (Schaden oder Formatwechsel); die WAV-Dateien enthalten allen Klang, der sich dekodieren ließ (%1):</translation>
+    </message>
+    <message>
+        <source>Written without some of their tags (%1):</source>
+        <translation>Ohne einen Teil ihrer Tags geschrieben (%1):</translation>
+    </message>
+    <message>
+        <source>Clipped, as they are louder than the WAV format holds; the float format keeps them whole (%1):</source>
+        <translation>Übersteuert, da lauter als das WAV-Format fassen kann; das Float-Format behält sie vollständig (%1):</translation>
+    </message>
+    <message>
+        <source>Brought to equal loudness, -18 LUFS and never past full scale, by a gain (%1):</source>
+        <translation>Auf gleiche Lautheit gebracht, -18 LUFS und nie über Vollaussteuerung, durch eine Verstärkung (%1):</translation>
+    </message>
+    <message>
+        <source>Skipped, as their WAV file exists (%1):</source>
+        <translation>Übersprungen, da ihre WAV-Datei schon existiert (%1):</translation>
+    </message>
+    <message>
+        <source>Failed; no WAV file was written (%1):</source>
+        <translation>Fehlgeschlagen; keine WAV-Datei geschrieben (%1):</translation>
+    </message>
+    <message>
+        <source>Named so that USB sticks and Windows accept them (%1):</source>
+        <translation>So benannt, dass USB-Sticks und Windows sie annehmen (%1):</translation>
+    </message>
+    <message>
+        <source>The WAV files could not be made whole CD sectors; they are as written: %1</source>
+        <translation>Die WAV-Dateien konnten nicht auf ganze CD-Sektoren gebracht werden; sie sind wie geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>The cue sheet could not be written: %1</source>
+        <translation>Die Cue-Datei konnte nicht geschrieben werden: %1</translation>
     </message>
 </context>
 <context>
