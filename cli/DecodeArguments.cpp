@@ -71,9 +71,10 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     }
     if (parser.isSet(jobs)) {
         bool number = false;
-        parsed.jobs = parser.value(jobs).toInt(&number);
-        if (!number || parsed.jobs < 1)
+        const int asked = parser.value(jobs).toInt(&number);
+        if (!number || asked < 1)
             parsed.error = QStringLiteral("--jobs wants a whole number from 1 up, not \"%1\".").arg(parser.value(jobs));
+        parsed.jobs = BatchJobs::bounded(asked);
     }
     if (decode.cdSectors && decode.format != WavFormat::AudioCd)
         parsed.error = QStringLiteral("--cd-sectors goes with --format cd.");

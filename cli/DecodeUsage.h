@@ -38,7 +38,10 @@ frames nest one inside the other, or whose compressed frames unpack past 64 KiB,
 than 64 KiB, or tags that would take a WAV file past the 4 GiB its header counts), the songs
 louder than their WAV files' samples hold, with the samples clipped at full scale and the
 song's peak ("a.mp3: 41,452 samples clipped, peak +0.98 dBFS"; float files clip nothing), the
-songs skipped, and the songs that failed, with their reasons.
+gains of equal loudness, the songs skipped, the songs that failed, with their reasons, and
+the names changed for other devices: the sections of the window's summary, each heading
+with its count. A warning line before the first song says when the WAV files need more
+than FOLDER's free space (the songs are decoded all the same).
 
 Names from tags: with --name PATTERN each WAV file is named from its song's tags (its
 ID3v2 tag, else its ID3v1 tag). Placeholders: <title>, <artist>, <albumartist> (the artist
@@ -50,7 +53,7 @@ Text from tags never makes folders ("/" and control characters become "_"), name
 start with a dot, and each part of a path is at most 255 bytes. Names are also made such
 that USB sticks and Windows accept them: \ : * ? " < > | in names become "_", trailing
 dots and spaces go, and the names Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9) get
-a "_" behind them; the summary says how many names this changed. --keep-characters leaves
+a "_" behind them; the summary lists the names this changed. --keep-characters leaves
 those characters in (names for this system only).
 
 For an audio CD: with --format cd the songs' playing time, with the 2-second pause before the
@@ -79,7 +82,8 @@ Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
   -n, --name PATTERN    WAV names from the songs' tags (default: <filename>)
       --keep-characters names from tags for this system only (see above)
-  -j, --jobs N          songs decoded side by side (default: the number of processors)
+  -j, --jobs N          songs decoded side by side (default: the number of processors;
+                        at most four per processor)
   -r, --recursive       folders given as INPUT with their subfolders
   -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74

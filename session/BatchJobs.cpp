@@ -20,11 +20,21 @@ int processorCount()
     return std::max(1, QThread::idealThreadCount());
 }
 
+int maxJobs()
+{
+    return 4 * processorCount();
+}
+
+int bounded(int jobs)
+{
+    return std::clamp(jobs, 1, maxJobs());
+}
+
 int fromSettings()
 {
     bool number = false;
     const int jobs = QSettings().value(QStringLiteral("Batch/Jobs")).toInt(&number);
-    return number && jobs >= 1 ? jobs : processorCount();
+    return number && jobs >= 1 ? bounded(jobs) : processorCount();
 }
 
 int songThreads(int jobs)

@@ -14,7 +14,12 @@ namespace BatchJobs {
 void filterDecoderNoise();
 // The processors.
 int processorCount();
-// The window's: the setting Batch/Jobs (any number from 1), the processors where it names none.
+// Songs side by side at most, whatever is asked: each has a thread of its own, and more than a few per processor
+// only take memory and the machine's threads from other programs.
+int maxJobs();
+// `jobs` within 1 and maxJobs().
+int bounded(int jobs);
+// The window's: the setting Batch/Jobs (any number from 1, bounded), the processors where it names none.
 int fromSettings();
 // Threads for one song going into a WAV file when `jobs` songs are decoded side by side.
 int songThreads(int jobs);

@@ -2,12 +2,14 @@
 // failures; Stop and Pause; the time left; the questions before a conversion; names, the album's survey, the
 // cue sheet at the end.
 #include "session/AudioCd.h"
+#include "session/BatchJobs.h"
 #include "session/Conversion.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +69,8 @@ private slots:
     void formatGoesToTheEngines();
     void secondsLeft_data();
     void secondsLeft();
+    void jobsFromTheSettingsAreBounded_data();
+    void jobsFromTheSettingsAreBounded();
 
 private:
     QTemporaryDir dir_;
@@ -556,6 +560,34 @@ void ConversionTest::secondsLeft()
     QFETCH(qint64, elapsedMs);
     QFETCH(qint64, expected);
     QCOMPARE(Conversion::secondsLeft({done, left}, elapsedMs).value_or(-1), expected);
+}
+
+void ConversionTest::jobsFromTheSettingsAreBounded_data()
+{
+    QTest::addColumn<QVariant>("setting");  // Batch/Jobs
+    QTest::addColumn<int>("jobs");          // -1: the processors; -4: four times the processors
+    QTest::newRow("none") << QVariant() << -1;
+    QTest::newRow("not a number") << QVariant("many") << -1;
+    QTest::newRow("zero") << QVariant(0) << -1;
+    QTest::newRow("one") << QVariant(1) << 1;
+    QTest::newRow("four times the processors") << QVariant(4 * BatchJobs::processorCount()) << -4;
+    QTest::newRow("a hundred thousand: the bound") << QVariant(100000) << -4;
+}
+
+// A setting can ask for any number of songs side by side; each is a thread, so the window takes at most four per
+// processor.
+void ConversionTest::jobsFromTheSettingsAreBounded()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(int, jobs);
+    QCoreApplication::setOrganizationName(QStringLiteral("TunmillTest"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QTemporaryDir config;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    QSettings().setValue(QStringLiteral("Batch/Jobs"), setting);
+    const int expected = jobs > 0 ? jobs : -jobs * BatchJobs::processorCount();
+    QCOMPARE(BatchJobs::fromSettings(), expected);
+    QCOMPARE(Conversion(BatchJobs::fromSettings()).jobs(), expected);
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)
