@@ -68,8 +68,9 @@ signals:
     void outputNoted(const QString& note);
     // The WAV file was completed with `samples` clipped at full scale; the song's peak was `peakDb` dBFS.
     void outputClipped(qint64 samples, double peakDb);
-    // The WAV file's samples were given this gain, in dB (equal loudness).
-    void outputGained(double gainDb);
+    // The WAV file's samples were given this gain, in dB (equal loudness); `unusedTags`: the song's ReplayGain tags
+    // that could not stand for its loudness, and why (empty where it had none, or they were used).
+    void outputGained(double gainDb, const QString& unusedTags);
     // The output is closed (see OutputClose).
     void outputClosed();
 };

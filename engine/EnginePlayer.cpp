@@ -136,7 +136,7 @@ void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString
         emit outputNoted(text);
         break;
     case NOTIFY_OUTPUT_GAIN:
-        emit outputGained(qint32(a) / 100.0);
+        emit outputGained(qint32(a) / 100.0, text);
         break;
     case NOTIFY_OUTPUT_CLIPPED:
         emit outputClipped(qint64(a), qint32(b) / 100.0);

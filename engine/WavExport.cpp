@@ -18,9 +18,11 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
             current_.peakDb = peakDb;
         }
     });
-    connect(&player_, &AudioEngine::outputGained, this, [this](double gainDb) {
-        if (listening())
+    connect(&player_, &AudioEngine::outputGained, this, [this](double gainDb, const QString& unusedTags) {
+        if (listening()) {
             current_.gainDb = gainDb;
+            current_.unusedTags = unusedTags;
+        }
     });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {
         if (listening())

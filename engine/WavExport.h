@@ -23,6 +23,7 @@ public:
         qint64 clippedSamples = 0;  // of the WAV file, at full scale
         double peakDb = 0;          // the song's peak, in dB of full scale, where samples were clipped
         std::optional<double> gainDb;  // the gain its samples were given, for equal loudness
+        QString unusedTags;            // its ReplayGain tags that could not stand for its loudness, and why
     };
 
     explicit WavExport(AudioEngine& player);

@@ -122,6 +122,7 @@ QStringList BatchReport::gainLines(const NameOf& name) const
     QStringList lines;
     for (const Outcome& song : gained_)
         lines << name(song.song) + QStringLiteral(": ") + (*song.gainDb > 0 ? QStringLiteral("+") : QString())
-                + locale.toString(*song.gainDb, 'f', 2) + QStringLiteral(" dB");
+                + locale.toString(*song.gainDb, 'f', 2) + QStringLiteral(" dB")
+                + (song.unusedTags.isEmpty() ? QString() : QStringLiteral(" (") + EngineTexts::translated(song.unusedTags) + u')');
     return lines;
 }

@@ -80,7 +80,8 @@ public:
     // "song: 41,452 samples clipped, peak +0.98 dBFS" for every song louder than its WAV file's samples hold
     // (numbers in the default locale's way).
     QStringList clipLines(const NameOf& name) const;
-    // "song: -6.20 dB" for every song given a gain for equal loudness.
+    // "song: -6.20 dB" for every song given a gain for equal loudness (and why its ReplayGain tags were not used,
+    // where they were not).
     QStringList gainLines(const NameOf& name) const;
 
 private:

@@ -56,6 +56,13 @@ const QList<Phrase>& phrases()
          }},
         {QRegularExpression(QStringLiteral("^the stream breaks off at (\\S+) \\((.*)\\)$")),
          [](const Match& m) { return QCoreApplication::translate("EngineTexts", "the stream breaks off at %1 (%2)").arg(m.captured(1), m.captured(2)); }},
+        {QRegularExpression(QStringLiteral("^its REPLAYGAIN_(TRACK|ALBUM) tags \\(gain \"(.*)\", peak \"(.*)\"\\) were not used, as they are no gain "
+                                           "from -51 to \\+51 dB with a peak from 0 to 354, so the song was measured$")),
+         [](const Match& m) {
+             return QCoreApplication::translate("EngineTexts", "its REPLAYGAIN_%1 tags (gain \"%2\", peak \"%3\") were not used, as they are no "
+                                                               "gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured")
+                 .arg(m.captured(1), m.captured(2), m.captured(3));
+         }},
         {QRegularExpression(QStringLiteral("^the song changed while it was decoded$")),
          [](const Match&) { return QCoreApplication::translate("EngineTexts", "the song changed while it was decoded"); }},
         {QRegularExpression(QStringLiteral("^tags left out: (.*)$")),

@@ -35,7 +35,7 @@ double lufsOf(const QString& path)
 QMap<QString, double> gainsTold(const QString& errors)
 {
     QMap<QString, double> gains;
-    QRegularExpressionMatchIterator lines = QRegularExpression("  .*/([^/]+): ([-+][0-9.]+) dB\\n").globalMatch(errors);
+    QRegularExpressionMatchIterator lines = QRegularExpression("  .*/([^/]+): ([-+][0-9.]+) dB( \\(.*\\))?\\n").globalMatch(errors);
     while (lines.hasNext()) {
         const QRegularExpressionMatch line = lines.next();
         gains.insert(line.captured(1), line.captured(2).toDouble());
@@ -90,6 +90,8 @@ private slots:
     void loudnessByAlbumKeepsTheDifference();
     void loudnessNeverClips();
     void loudnessFromReplayGainTags();
+    void replayGainTagsThatLie_data();
+    void replayGainTagsThatLie();
 
 private:
     QTemporaryDir songs_;  // pink noise, quiet (-30 dB) at 44.1 kHz, loud (-6 dB) at 48 kHz, and mono at 22.05 kHz
@@ -285,6 +287,63 @@ void AudioCdTest::loudnessFromReplayGainTags()
         const Run done = decode({"--loudness", mode, "-o", out.path(), in.path()});
         QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
         QCOMPARE(gainsTold(done.errors).value("tagged.mp3"), mode == "track" ? -3.5 : 1.25);
+    }
+}
+
+void AudioCdTest::replayGainTagsThatLie_data()
+{
+    QTest::addColumn<QByteArray>("gain");  // REPLAYGAIN_TRACK_GAIN
+    QTest::addColumn<QByteArray>("peak");  // REPLAYGAIN_TRACK_PEAK
+    QTest::addColumn<double>("used");      // the gain taken from them; NaN: not used, the song measured
+    const double measured = std::nan("");
+    QTest::newRow("+999 dB, peak nan") << QByteArray("+999 dB") << QByteArray("nan") << measured;
+    QTest::newRow("hexadecimal, a tiny peak") << QByteArray("0x1p10") << QByteArray("1e-60") << measured;
+    QTest::newRow("-1e308 dB") << QByteArray("-1e308 dB") << QByteArray("0.5") << measured;
+    QTest::newRow("-inf") << QByteArray("-inf") << QByteArray("0.5") << measured;
+    QTest::newRow("a peak of inf") << QByteArray("-3.50 dB") << QByteArray("inf") << measured;
+    QTest::newRow("a peak that would silence it") << QByteArray("-3.50 dB") << QByteArray("1e300") << measured;
+    QTest::newRow("+52 dB, past the range") << QByteArray("+52 dB") << QByteArray("0.001") << measured;
+    QTest::newRow("words") << QByteArray("loud") << QByteArray("0.5") << measured;
+    QTest::newRow("a gain in the range, with dB") << QByteArray("-2.50 dB") << QByteArray("0.300000") << -2.5;
+    QTest::newRow("a gain without dB, a plus sign and spaces") << QByteArray(" +3.5 ") << QByteArray("0.25") << 3.5;
+}
+
+// ReplayGain tags say anything a tagger (or an attacker) wrote: only a gain from -51 to +51 dB with a peak above 0
+// stands for the song's loudness, read as the tags write numbers whatever the user's locale (German here); else
+// the song is measured and the summary says why its tags were not used. No sample is ever NaN or Inf.
+void AudioCdTest::replayGainTagsThatLie()
+{
+    QFETCH(QByteArray, gain);
+    QFETCH(QByteArray, peak);
+    QFETCH(double, used);
+    QTemporaryDir in, untagged;
+    const auto txxx = [](const QByteArray& key, const QByteArray& value) {
+        return Fixtures::id3v2Frame("TXXX", '\3' + key + '\0' + value, 4);
+    };
+    const QByteArray tag = Fixtures::id3v2Tag(txxx("REPLAYGAIN_TRACK_GAIN", gain) + txxx("REPLAYGAIN_TRACK_PEAK", peak), 4);
+    Fixtures::writeFile(in.filePath("tagged.mp3"), tag + Fixtures::readFile(songs_.filePath("quiet.mp3")));
+    const Run reference = decode({"--loudness", "track", "-o", untagged.path(), songs_.filePath("quiet.mp3")});
+    const double measured = gainsTold(reference.errors).value("quiet.mp3");
+    QVERIFY2(reference.exitCode == 0 && measured > 0, qPrintable(reference.errors));
+    for (const QString format : {"float", "song"}) {
+        QTemporaryDir out;
+        const Run done = run("env", {"LC_ALL=de_DE.UTF-8", TUNMILL_DECODE, "--format", format, "--loudness", "track", "-o", out.path(),
+                                     in.filePath("tagged.mp3")});
+        QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+        const double told = gainsTold(done.errors).value("tagged.mp3", std::nan(""));
+        QCOMPARE(told, std::isnan(used) ? measured : used);
+        QCOMPARE(done.errors.contains("tags (gain \"" + gain + "\", peak \"" + peak + "\") were not used"), std::isnan(used));
+        const Fixtures::Wav written = Fixtures::readWav(out.filePath("tagged.wav"));
+        QVERIFY(written.valid && !written.data.isEmpty());
+        double largest = 0;
+        if (format == "float") {
+            const auto* samples = reinterpret_cast<const float*>(written.data.constData());
+            for (qsizetype i = 0; i < written.data.size() / 4; ++i) {
+                QVERIFY2(std::isfinite(samples[i]), qPrintable(QString::number(i)));
+                largest = std::max(largest, double(std::abs(samples[i])));
+            }
+            QVERIFY2(largest > 0.01 && largest < 1.0, qPrintable(QString::number(largest)));
+        }
     }
 }
 

@@ -794,6 +794,10 @@ void MainWindowTest::germanTexts()
              QStringLiteral("/a: b.mp3 kann nicht geöffnet werden: No such file or directory"));
     QCOMPARE(EngineTexts::translated(QStringLiteral("tags left out: chapter frames nested in chapter frames; the title (longer than 64 KiB)")),
              QStringLiteral("Tags weggelassen: Kapitel-Frames in Kapitel-Frames verschachtelt; der Titel (länger als 64 KiB)"));
+    QCOMPARE(EngineTexts::translated(QStringLiteral("its REPLAYGAIN_TRACK tags (gain \"+999 dB\", peak \"nan\") were not used, as they are "
+                                                    "no gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured")),
+             QStringLiteral("die REPLAYGAIN_TRACK-Tags (Verstärkung \"+999 dB\", Spitze \"nan\") wurden nicht verwendet, da sie keine "
+                            "Verstärkung von -51 bis +51 dB mit einer Spitze von 0 bis 354 angeben, daher wurde der Titel gemessen"));
     QVERIFY2(accessKeyClashes().isEmpty(), qPrintable(accessKeyClashes().join("; ")));
 }
 

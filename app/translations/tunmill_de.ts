@@ -338,6 +338,10 @@ Trotzdem dekodieren?</translation>
         <source>cannot name %1: %2</source>
         <translation>%1 kann nicht benannt werden: %2</translation>
     </message>
+    <message>
+        <source>its REPLAYGAIN_%1 tags (gain &quot;%2&quot;, peak &quot;%3&quot;) were not used, as they are no gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured</source>
+        <translation>die REPLAYGAIN_%1-Tags (Verstärkung &quot;%2&quot;, Spitze &quot;%3&quot;) wurden nicht verwendet, da sie keine Verstärkung von -51 bis +51 dB mit einer Spitze von 0 bis 354 angeben, daher wurde der Titel gemessen</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerVerbBoxes</name>

@@ -40,7 +40,8 @@ enum EngineNotification : int {
                                 // name) came before this one
     NOTIFY_OUTPUT_CLIPPED = 11, // a: the samples of a WAV file that was kept that are at full scale (16 or 24 bits),
                                 // clipped; b: the song's peak in hundredths of a decibel of full scale (an int32)
-    NOTIFY_OUTPUT_GAIN = 12,    // a: the gain the WAV file's samples were given, in hundredths of a decibel (int32)
+    NOTIFY_OUTPUT_GAIN = 12,    // a: the gain the WAV file's samples were given, in hundredths of a decibel (int32);
+                                // text: the song's ReplayGain tags that were not used, and why (or empty)
 };
 
 enum EngineGain : uint32_t { GainNone = 0, GainTrack = 1, GainFixed = 2 };

@@ -282,14 +282,15 @@ void Player::forgetFormat()
 }
 
 // The gain in dB the song on hand gets (0 for none), clip prevention included; none when the song failed.
-std::optional<double> Player::songGain(BufferedSource* kept)
+// `unusedTags`: the song's ReplayGain tags that could not stand for a measurement.
+std::optional<double> Player::songGain(BufferedSource* kept, std::string* unusedTags)
 {
     if (gainMode_ == GainNone)
         return 0.0;
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
     double gainDb = 0;
-    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, &gainDb, kept); !error.empty()) {
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, &gainDb, kept, unusedTags); !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
     }
@@ -306,7 +307,8 @@ bool Player::prepareWavFormat()
         return true;  // no MPEG audio: the first step says so
     // The song's samples, where its loudness was measured.
     auto kept = std::make_unique<BufferedSource>(sampleMemory_);
-    const std::optional<double> gainDb = songGain(kept.get());
+    std::string unusedTags;
+    const std::optional<double> gainDb = songGain(kept.get(), &unusedTags);
     if (!gainDb)
         return false;
     DecodedLayout layout;
@@ -321,7 +323,7 @@ bool Player::prepareWavFormat()
             return false;
         }
     if (gainMode_ != GainNone)
-        notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))));
+        notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))), 0, unusedTags);
     if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
         wholeSong_ = std::move(kept);
     return true;

@@ -53,7 +53,7 @@ private:
     void decodeAgainFromStart();
     bool startOutput(const PcmFormat& format);
     bool prepareWavFormat();
-    std::optional<double> songGain(BufferedSource* kept);
+    std::optional<double> songGain(BufferedSource* kept, std::string* unusedTags);
     void forgetFormat();
     void reportClipping();
 

@@ -3,8 +3,9 @@
 #include "engine/decoding/SongTags.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 std::string SongLoudness::measure(const std::string& path, WavFormat format, BufferedSource* kept)
 {
@@ -33,28 +34,52 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
     return {};
 }
 
-std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool album)
+std::optional<double> SongLoudness::tagNumber(std::string text, bool decibels)
+{
+    const auto trim = [&text] {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+    };
+    trim();
+    if (decibels && text.size() >= 2 && std::tolower(static_cast<unsigned char>(text[text.size() - 2])) == 'd'
+        && std::tolower(static_cast<unsigned char>(text.back())) == 'b') {
+        text.resize(text.size() - 2);
+        trim();
+    }
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.erase(0, 1);
+    double value = 0;
+    // from_chars reads the C locale's numbers, never the user's ("-2.50" is not -2 under a German locale).
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool album, std::string* unused)
 {
     const SongTags tags = SongTags::read(path);
     const std::string& gain = album ? tags.replayGainAlbumGain : tags.replayGainTrackGain;
     const std::string& peak = album ? tags.replayGainAlbumPeak : tags.replayGainTrackPeak;
-    char* end = nullptr;
-    const double gainDb = std::strtod(gain.c_str(), &end);
-    if (gain.empty() || end == gain.c_str())
+    if (gain.empty() && peak.empty())
         return std::nullopt;
-    char* peakEnd = nullptr;
-    const double peakValue = std::strtod(peak.c_str(), &peakEnd);
-    if (peak.empty() || peakEnd == peak.c_str() || peakValue <= 0)
+    const std::optional<double> gainDb = tagNumber(gain, true);
+    const std::optional<double> peakValue = tagNumber(peak, false);
+    if (!gainDb || std::abs(*gainDb) > MaxTagGainDb || !peakValue || *peakValue <= 0 || *peakValue > MaxTagPeak) {
+        if (unused != nullptr)
+            *unused = std::string("its REPLAYGAIN_") + (album ? "ALBUM" : "TRACK") + " tags (gain \"" + gain + "\", peak \""
+                    + peak + "\") were not used, as they are no gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured";
         return std::nullopt;
+    }
     SongLoudness song;
-    song.gainDb_ = gainDb;
-    song.peak_ = peakValue;
+    song.gainDb_ = *gainDb;
+    song.peak_ = *peakValue;
     return song;
 }
 
-std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept)
+std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept, std::string* unused)
 {
-    std::optional<SongLoudness> loudness = fromTags(path, false);
+    std::optional<SongLoudness> loudness = fromTags(path, false, unused);
     if (!loudness) {
         loudness.emplace();
         if (std::string error = loudness->measure(path, format, kept); !error.empty())

@@ -21,16 +21,28 @@ public:
     // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
     // reason.
     std::string measure(const std::string& path, WavFormat format, BufferedSource* kept = nullptr);
-    // The song's gain and peak from its ReplayGain tags (the album's with `album`), where it has both.
-    static std::optional<SongLoudness> fromTags(const std::string& path, bool album);
+    // Tag gains past this many dB either way are not taken: no song needs them, and a tag can say anything.
+    static constexpr double MaxTagGainDb = 51.0;
+    // A tag's peak past this would have clip prevention take more than MaxTagGainDb off.
+    static constexpr double MaxTagPeak = 354.0;
+
+    // The song's gain and peak from its ReplayGain tags (the album's with `album`), where it has both and they are a
+    // gain within MaxTagGainDb and a peak above 0 (read as the tags write them, whatever the user's locale). Where
+    // it has such tags that are not, `unused` says which and that the song is measured instead.
+    static std::optional<SongLoudness> fromTags(const std::string& path, bool album, std::string* unused = nullptr);
+    // A ReplayGain tag's number ("-6.20 dB", "+3.5", "0.988011"), with " dB" behind it where `decibels`; none for
+    // anything else (hexadecimal, "nan", "inf", other words).
+    static std::optional<double> tagNumber(std::string text, bool decibels);
 
     // Its gain to the reference, in dB, and its sample peak (1.0: full scale).
     double gainDb() const { return gainDb_; }
     double peak() const { return peak_; }
 
     // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured,
-    // and then its samples kept in `kept` as far as they fit. Empty, or why it cannot be measured.
-    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept);
+    // and then its samples kept in `kept` as far as they fit; `unused` as fromTags says. Empty, or why it cannot be
+    // measured.
+    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept,
+                                 std::string* unused = nullptr);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale.
     static double safeGain(double gainDb, double peak);
