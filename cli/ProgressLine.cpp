@@ -1,6 +1,6 @@
 #include "cli/ProgressLine.h"
 
-#include "platform/core/NativePath.h"
+#include "cli/PrintableText.h"
 #include "platform/core/Paths.h"
 
 #include <algorithm>
@@ -12,14 +12,12 @@ ProgressLine::ProgressLine(int songCount, int jobs)
 {
 }
 
-void ProgressLine::songStarted(int job, int index, const QString& song)
+void ProgressLine::songStarted(int job, const QString& song)
 {
     shares_[job] = 0.0;
     name_ = Paths::fileNamePart(song);
     if (terminal_)
         draw();
-    else
-        std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, NativePath::toNative(song).constData());
 }
 
 void ProgressLine::position(int job, quint32 offset, quint32 range)
@@ -40,14 +38,23 @@ void ProgressLine::songFinished(int job, const BatchReport::Outcome& outcome)
 {
     shares_[job] = 0.0;
     ++finished_;
-    if (terminal_)
-        std::fputs("\r\033[K", stderr);
+    if (!terminal_)
+        return;
+    std::fputs("\r\033[K", stderr);
     if (!outcome.error.isEmpty())
-        std::fprintf(stderr, "failed: %s: %s\n", NativePath::toNative(outcome.song).constData(), NativePath::toNative(outcome.error).constData());
-    else if (!terminal_)
-        std::fprintf(stderr, "  wrote %s\n", NativePath::toNative(outcome.output).constData());
-    if (terminal_)
-        draw();
+        std::fprintf(stderr, "failed: %s: %s\n", PrintableText::of(outcome.song).constData(), PrintableText::of(outcome.error).constData());
+    draw();
+}
+
+void ProgressLine::songSettled(int index, const BatchReport::Outcome& outcome)
+{
+    if (terminal_ || outcome.stopped)
+        return;
+    std::fprintf(stderr, "[%d/%d] %s\n", index + 1, total_, PrintableText::of(outcome.song).constData());
+    if (!outcome.error.isEmpty())
+        std::fprintf(stderr, "failed: %s: %s\n", PrintableText::of(outcome.song).constData(), PrintableText::of(outcome.error).constData());
+    else
+        std::fprintf(stderr, "  wrote %s\n", PrintableText::of(outcome.output).constData());
 }
 
 void ProgressLine::draw()
@@ -64,6 +71,6 @@ void ProgressLine::draw()
     drawnPercent_ = percent;
     drawnFinished_ = finished_;
     std::fprintf(stderr, "\r\033[K[%s%s] %3d%%  %d/%d  %s", QByteArray(filled, '#').constData(),
-                 QByteArray(Width - filled, '.').constData(), percent, finished_, total_, NativePath::toNative(name_).constData());
+                 QByteArray(Width - filled, '.').constData(), percent, finished_, total_, PrintableText::of(name_).constData());
     std::fflush(stderr);
 }

@@ -2,6 +2,7 @@
 #include "cli/DecodeArguments.h"
 #include "cli/DecodeUsage.h"
 #include "cli/InputSongs.h"
+#include "cli/PrintableText.h"
 #include "cli/ProgressLine.h"
 #include "cli/StopOnSignals.h"
 #include "platform/core/NativePath.h"
@@ -19,15 +20,13 @@
 
 namespace {
 
-// Text for standard error: paths as their bytes on disk.
-QByteArray native(const QString& text)
-{
-    return NativePath::toNative(text);
-}
-
+// A message in lines of its own where it has several (the engine's, "\r" between them).
 void printError(const QString& message)
 {
-    std::fprintf(stderr, "tunmill-decode: %s\n", native(QString(message).replace(u'\r', u'\n')).constData());
+    QByteArray lines;
+    for (const QString& line : message.split(u'\r'))
+        lines += (lines.isEmpty() ? "" : "\n") + PrintableText::of(line);
+    std::fprintf(stderr, "tunmill-decode: %s\n", lines.constData());
 }
 
 // The questions a conversion asks before it starts, answered from the command line: existing files as its
@@ -54,11 +53,11 @@ Conversion::Questions answersFrom(const DecodeArguments& arguments)
 void printReport(const BatchReport& report)
 {
     if (!report.cueSheet().isEmpty())
-        std::fprintf(stderr, "Cue sheet for burning: %s\n", native(report.cueSheet()).constData());
+        std::fprintf(stderr, "Cue sheet for burning: %s\n", PrintableText::of(report.cueSheet()).constData());
     for (const BatchReport::Section& section : report.sections([](const QString& song) { return song; })) {
-        std::fprintf(stderr, "%s\n", native(section.heading).constData());
+        std::fprintf(stderr, "%s\n", PrintableText::of(section.heading).constData());
         for (const QString& line : section.lines)
-            std::fprintf(stderr, "  %s\n", native(line).constData());
+            std::fprintf(stderr, "  %s\n", PrintableText::of(line).constData());
     }
 }
 
@@ -71,7 +70,7 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));  // its numbers, as its English words
     const DecodeArguments arguments = DecodeArguments::parse(NativePath::arguments(argc, argv));
     if (!arguments.error.isEmpty()) {
-        std::fprintf(stderr, "tunmill-decode: %s\nTry 'tunmill-decode --help' for more.\n", native(arguments.error).constData());
+        std::fprintf(stderr, "tunmill-decode: %s\nTry 'tunmill-decode --help' for more.\n", PrintableText::of(arguments.error).constData());
         return 2;
     }
     if (arguments.help) {
@@ -100,14 +99,14 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "Measuring the loudness of %lld song(s) as one album%s...\n", qlonglong(songs.size()),
                          arguments.recursive ? " per folder" : "");
     });
-    QObject::connect(&conversion, &Conversion::songStarted, [&](int job, int song) {
-        progress.songStarted(job, song, conversion.song(song).path);
-    });
+    QObject::connect(&conversion, &Conversion::songStarted, [&](int job, int song) { progress.songStarted(job, conversion.song(song).path); });
     QObject::connect(&conversion, &Conversion::songProgress,
                      [&progress](int job, quint32 offset, quint32 range) { progress.position(job, offset, range); });
     QObject::connect(&conversion, &Conversion::songSkipped, [&progress] { progress.songSkipped(); });
     QObject::connect(&conversion, &Conversion::songFinished,
                      [&progress](int job, int, const BatchReport::Outcome& outcome) { progress.songFinished(job, outcome); });
+    QObject::connect(&conversion, &Conversion::songSettled,
+                     [&progress](int song, const BatchReport::Outcome& outcome) { progress.songSettled(song, outcome); });
     QObject::connect(&conversion, &Conversion::finished, &app, [&app] {
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
@@ -118,7 +117,7 @@ int main(int argc, char* argv[])
     const StopOnSignals stopOnSignals;
     try {
         conversion.start(output, songs, arguments.decode, answersFrom(arguments));
-    } catch (const std::exception& error) {  // an engine that cannot start
+    } catch (const std::exception& error) {  // a folder that takes no files, an engine that cannot start
         printError(QString::fromStdString(error.what()));
         return 2;
     }

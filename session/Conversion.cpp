@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QStorageInfo>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <algorithm>
@@ -79,6 +80,9 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
 {
     if (running_)
         return false;
+    // A folder that takes no files would fail every song, each on its own.
+    if (QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tunmill-probe-XXXXXX"))); !probe.open())
+        throw FolderError(tr("cannot write into %1: %2").arg(NativePath::readable(folder), probe.errorString()).toStdString());
     folder_ = folder;
     options_ = options;
     if (!askFirst(songs, ask)) {

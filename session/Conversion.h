@@ -20,11 +20,18 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 class AudioEngine;
 class EnginePlayer;
 class QThread;
+
+// A folder that cannot take the WAV files: said once, before any song.
+class FolderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class Conversion : public QObject {
     Q_OBJECT
@@ -65,8 +72,8 @@ public:
 
     int jobs() const { return runner_.jobs(); }
     // Asks what `ask` is for and starts converting `songs` into `folder` (made already) as `options` say: false when
-    // a question was answered with no conversion (or one runs already). Throws EngineError when an engine cannot
-    // start; the conversion has then ended.
+    // a question was answered with no conversion (or one runs already). Throws FolderError when nothing can be
+    // written into `folder`, EngineError when an engine cannot start; the conversion has then ended.
     bool start(const QString& folder, const QList<Song>& songs, const DecodeOptions& options, const Questions& ask);
     // A song that joins the running conversion after the others; its number.
     int add(const Song& song);

@@ -67,6 +67,7 @@ private slots:
     void loudnessAsksEachSongsGain_data();
     void loudnessAsksEachSongsGain();
     void formatGoesToTheEngines();
+    void folderThatTakesNoFilesAsksNothing();
     void secondsLeft_data();
     void secondsLeft();
     void jobsFromTheSettingsAreBounded_data();
@@ -538,6 +539,22 @@ void ConversionTest::formatGoesToTheEngines()
     QVERIFY(finished.wait(5000));
     QCOMPARE(first.format, WavFormat::Float32);
     QCOMPARE(second.format, WavFormat::Float32);
+}
+
+// A folder nothing can be written into fails the conversion once, before any question or song.
+void ConversionTest::folderThatTakesNoFilesAsksNothing()
+{
+    ScriptedEngine engine;
+    Conversion conversion(enginesOf({&engine}));
+    QStringList asked;
+    try {
+        conversion.start("/proc", songs({"a.mp3"}), {}, answering(Answer(), &asked));
+        QFAIL("no exception");
+    } catch (const FolderError& error) {
+        QVERIFY2(QString::fromUtf8(error.what()).startsWith("cannot write into /proc: "), error.what());
+    }
+    QVERIFY(!conversion.running());
+    QVERIFY(engine.commands.isEmpty());
 }
 
 void ConversionTest::secondsLeft_data()

@@ -43,6 +43,9 @@ private slots:
     void namesThatAreNotUtf8AreKept();
     void twoRunsIntoOneFolderLoseNothing();
     void namesFromTags();
+    void printedNamesCannotRedrawTheTerminal();
+    void eachSongsLinesStandTogether();
+    void folderThatTakesNoFilesIsOneError();
 
 private:
     using Run = Fixtures::Run;
@@ -552,6 +555,53 @@ void TunmillDecodeTest::namesFromTags()
     run = decode({"--name", "<titel>", "-o", out.filePath("none"), in.path()});
     QCOMPARE(run.exitCode, 2);
     QVERIFY2(run.errors.contains("--name \"<titel>\": unknown placeholder <titel>."), qPrintable(run.errors));
+}
+
+// A song's name may hold a newline, a carriage return or an escape sequence: what is printed shows them escaped, so
+// that no name can clear the screen or pass for a line of its own.
+void TunmillDecodeTest::printedNamesCannotRedrawTheTerminal()
+{
+    QTemporaryDir in, out;
+    const QString name = QStringLiteral("evil\x1b[2J\nname\r") + QChar(0x9b);
+    const QString song = Fixtures::writeFile(in.filePath(name + ".mp3"), Fixtures::readFile(songs_.filePath("mono.mp3")));
+    const QString broken = Fixtures::writeFile(in.filePath("broken\x07.mp3"), QByteArray(3000, 'x'));
+    const Run run = decode({"-o", out.path(), song, broken});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(!run.errors.contains(u'\x1b') && !run.errors.contains(u'\r') && !run.errors.contains(u'\x07')
+                 && !run.errors.contains(QChar(0x9b)),
+             qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("[1/2] " + in.path() + "/evil\\e[2J\\nname\\r\\u009b.mp3\n"), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("  wrote " + out.path() + "/evil\\e[2J\\nname\\r\\u009b.wav\n"), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("  " + in.path() + "/broken\\x07.mp3: no MPEG audio in " + in.path() + "/broken\\x07.mp3\n"),
+             qPrintable(run.errors));
+    // The file itself keeps its name.
+    QVERIFY(QFile::exists(out.filePath(name + ".wav")));
+}
+
+// Songs side by side end in any order; a log shows each song's number and path with its own outcome under it,
+// in the songs' order.
+void TunmillDecodeTest::eachSongsLinesStandTogether()
+{
+    QTemporaryDir out;
+    const QStringList songs{songs_.filePath("layer2.mp3"), songs_.filePath("Upper.MP3"), songs_.filePath("mono.mp3"), songs_.filePath("a.b.mp3")};
+    const Run run = decode(QStringList{"-j", "2", "-o", out.path()} + songs);
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.errors.split(u'\n');
+    for (int song = 0; song < songs.size(); ++song) {
+        const qsizetype at = lines.indexOf(QStringLiteral("[%1/4] %2").arg(song + 1).arg(songs[song]));
+        QVERIFY2(at >= 0 && at + 1 < lines.size(), qPrintable(run.errors));
+        QCOMPARE(lines[at + 1], "  wrote " + out.filePath(Paths::changeExtension(Paths::fileNamePart(songs[song]), ".wav")));
+        QCOMPARE(at, 2 * song);
+    }
+}
+
+// An output folder that takes no files is one error before any song, not a failure for each.
+void TunmillDecodeTest::folderThatTakesNoFilesIsOneError()
+{
+    const Run run = decode({"-o", "/proc", songs_.filePath("mono.mp3"), songs_.filePath("a.b.mp3")});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.startsWith("tunmill-decode: cannot write into /proc: "), qPrintable(run.errors));
+    QCOMPARE(run.errors.count(u'\n'), 1);
 }
 
 QTEST_GUILESS_MAIN(TunmillDecodeTest)

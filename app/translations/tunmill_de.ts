@@ -221,6 +221,13 @@ Trotzdem dekodieren?</translation>
     </message>
 </context>
 <context>
+    <name>Conversion</name>
+    <message>
+        <source>cannot write into %1: %2</source>
+        <translation>in %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>EngineTexts</name>
     <message>
         <source>%1 more place</source>
