@@ -2,6 +2,7 @@
 // format's header and length for an MPEG-1 stereo, an MPEG-2 mono and a VBR song, a tone kept a tone at its
 // frequency, float samples equal to mpg123's, a tone below 16 bits' last step kept by dither, clipped samples
 // told, and the songs' tags read back by TagLib, ffprobe and mutagen.
+#include "platform/core/Paths.h"
 #include "tests/support/Fixtures.h"
 
 #include <taglib/id3v2tag.h>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -122,6 +124,8 @@ private slots:
     void formats_data();
     void formats();
     void floatEqualsMpg123();
+    void monoIsBothChannelsMixed();
+    void monoSongOnAudioCdHasTwoEqualChannels();
     void quietToneSurvivesAudioCd();
     void clippingIsTold_data();
     void clippingIsTold();
@@ -212,6 +216,56 @@ void WavFormatsTest::floatEqualsMpg123()
         const QByteArray data = dataOf(out.filePath(song + ".wav"));
         QVERIFY2(!data.isEmpty() && data == dataOf(expected), qPrintable(song));
     }
+}
+
+// The mono format mixes both channels, (L+R)/2, for every layer: each sample within a step of the mix of
+// mpg123's float samples. (The decoder's own mix gave a layer II song's left channel alone.)
+void WavFormatsTest::monoIsBothChannelsMixed()
+{
+    QTemporaryDir work, out;
+    const QStringList different{"sine", "440", "sine", "1000"};  // another tone on each channel
+    const QString layer2 = work.filePath("layer2.mp3");
+    const QString layer3 = work.filePath("layer3.mp3");
+    QVERIFY(Fixtures::encodeSynth(layer2, {"twolame", "-b", "256", "-m", "s"}, 44100, 2, 2.0, different));
+    QVERIFY(Fixtures::encodeSynth(layer3, {"lame", "-b", "192", "-m", "s"}, 44100, 2, 2.0, different));
+    for (const QString& song : {layer2, layer3}) {
+        QCOMPARE(decode({"--format", "mono", "-o", out.path(), song}), QString());
+        const QString reference = work.filePath("reference.wav");
+        QCOMPARE(QProcess::execute("mpg123", {"-q", "-e", "f32", "-w", reference, song}), 0);
+        const QByteArray stereo = dataOf(reference);
+        const QByteArray mono = dataOf(out.filePath(Paths::changeExtension(Paths::fileNamePart(song), ".wav")));
+        const qsizetype frames = stereo.size() / 8;
+        QCOMPARE(mono.size(), frames * 2);
+        const auto* both = reinterpret_cast<const float*>(stereo.constData());
+        const auto* one = reinterpret_cast<const qint16*>(mono.constData());
+        double largest = 0, louder = 0;
+        for (qsizetype frame = 0; frame < frames; ++frame) {
+            const double mix = std::clamp((both[2 * frame] + both[2 * frame + 1]) / 2.0 * 32768, -32768.0, 32767.0);
+            largest = std::max(largest, std::abs(one[frame] - mix));
+            louder = std::max(louder, std::abs(double(both[2 * frame]) - both[2 * frame + 1]) * 32768);
+        }
+        QVERIFY2(louder > 1000, "the channels are not different");
+        QVERIFY2(largest <= 1.0, qPrintable(QString("%1: %2 steps from (L+R)/2").arg(song).arg(largest)));
+    }
+}
+
+// A mono song in the Audio CD format (here at 48 kHz: a rate change and dither) has two equal channels.
+void WavFormatsTest::monoSongOnAudioCdHasTwoEqualChannels()
+{
+    QTemporaryDir out;
+    const QString song = out.filePath("mono48.mp3");
+    QVERIFY(Fixtures::encodeSynth(song, {"lame", "-b", "64", "-m", "m"}, 48000, 1, 2.0, {"sine", "1000", "vol", "-30dB"}));
+    QCOMPARE(decode({"--format", "cd", "-o", out.path(), song}), QString());
+    const Fixtures::Wav wav = Fixtures::readWav(out.filePath("mono48.wav"));
+    QCOMPARE((QList<int>{wav.rate, wav.channels, wav.bits}), (QList<int>{44100, 2, 16}));
+    const auto* samples = reinterpret_cast<const qint16*>(wav.data.constData());
+    qsizetype differing = 0, sounding = 0;
+    for (qsizetype frame = 0; frame < wav.data.size() / 4; ++frame) {
+        differing += samples[2 * frame] != samples[2 * frame + 1];
+        sounding += samples[2 * frame] != 0;
+    }
+    QVERIFY(sounding > wav.data.size() / 8);
+    QCOMPARE(differing, 0);
 }
 
 // A 1 kHz tone at -100 dBFS, a third of 16 bits' last step, at 48 kHz: the Audio CD format's rate change and

@@ -47,11 +47,3 @@ inline PcmFormat wavFormatOf(WavFormat format, long rate, int channels)
     }
     return {rate, channels, MPG123_ENC_SIGNED_16};
 }
-
-// The channels a decoder is asked for, for a WAV file of `format` of a song in `stream`: 0 (the stream's own), or
-// the count libmpg123 mixes or spreads them to.
-inline int decodedChannelsOf(WavFormat format, const PcmFormat& stream)
-{
-    const int channels = wavFormatOf(format, stream.rate, stream.channels).channels;
-    return channels == stream.channels ? 0 : channels;
-}

@@ -1,6 +1,7 @@
 #include "engine/samples/Loudness.h"
 
 #include "engine/decoding/SongTags.h"
+#include "engine/samples/ChannelMix.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,13 +15,21 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         return "cannot open " + path + ": " + error;
     const PcmFormat stream = probe.streamFormat();
     probe.close();
+    const int channels = wavFormatOf(format, stream.rate, stream.channels).channels;
     std::string notes;
-    const std::string error = Decoder::decodeInFloat(path, decodedChannelsOf(format, stream), [&](const float* samples, size_t count, const PcmFormat& format) {
+    std::vector<float> mixed;
+    const std::string error = Decoder::decodeInFloat(path, 0, [&](const float* samples, size_t count, const PcmFormat& decoded) {
         // The decoder keeps its first format whatever the stream does later.
         if (!meter_)
-            meter_.emplace(format.channels, format.rate);
-        meter_->add(samples, count / size_t(format.channels));
-        if (kept != nullptr && !kept->keep(samples, count, format))
+            meter_.emplace(channels, decoded.rate);
+        const size_t frames = count / size_t(decoded.channels);
+        if (decoded.channels == channels) {
+            meter_->add(samples, frames);
+        } else {
+            ChannelMix::convert(samples, frames, decoded.channels, channels, &mixed);
+            meter_->add(mixed.data(), frames);
+        }
+        if (kept != nullptr && !kept->keep(samples, count, decoded))
             kept = nullptr;
     }, &notes);
     if (!error.empty())

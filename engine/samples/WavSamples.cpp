@@ -1,5 +1,8 @@
 #include "engine/samples/WavSamples.h"
 
+#include "engine/samples/ChannelMix.h"
+
+#include <algorithm>
 #include <cmath>
 
 std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double gainDb, DecodedLayout* layout)
@@ -8,9 +11,11 @@ std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double 
     const PcmFormat target = wavFormatOf(format, stream.rate, stream.channels);
     const bool resample = target.rate != stream.rate;
     const bool gain = std::abs(gainDb) >= 0.005;  // below what 16 bits show
-    *layout = {decodedChannelsOf(format, stream), resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
+    // The decoder gives the song's own channels; they are mixed here.
+    *layout = {0, resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
+    decoded_ = {stream.rate, stream.channels, layout->encoding};
     if (resample)
-        if (std::string error = resampler_.start(stream.rate, target.rate, target.channels); !error.empty())
+        if (std::string error = resampler_.start(stream.rate, target.rate, std::min(stream.channels, target.channels)); !error.empty())
             return error;
     quantizer_.setGain(gain ? float(std::pow(10.0, gainDb / 20)) : 1.0f);
     target_ = target;
@@ -36,11 +41,17 @@ std::string WavSamples::convert(std::vector<unsigned char>* pcm, bool last)
 {
     if (!isStarted())
         return {};
+    // Two channels into one before the rate change (half its work); one onto two after the dither, so that both
+    // channels are the same.
+    if (decoded_.channels > target_.channels)
+        ChannelMix::convert(pcm, decoded_.encoding, decoded_.channels, target_.channels);
     if (resampler_.isActive())
         if (std::string error = resampler_.convert(pcm, last); !error.empty())
             return error;
     if (reduces())
         quantizer_.convert(pcm, target_.encoding);
+    if (decoded_.channels < target_.channels)
+        ChannelMix::convert(pcm, target_.encoding, decoded_.channels, target_.channels);
     clipMeter_.count(pcm->data(), pcm->size(), target_);
     return {};
 }

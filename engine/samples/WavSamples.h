@@ -1,5 +1,6 @@
 #pragma once
-// What a song's decoded samples go through on their way into its WAV file: the rate change (libsoxr), the gain
+// What a song's decoded samples go through on their way into its WAV file: its channels mixed into the file's,
+// the rate change (libsoxr), the gain
 // of equal loudness, the reduction to the file's samples (16 bits with dither, 24 bits, or float), and the count
 // of the samples clipped at full scale. Where neither the rate nor the gain changes, the decoder gives the file's
 // samples itself and they pass as they are, counted.
@@ -38,6 +39,7 @@ public:
 private:
     bool reduces() const { return resampler_.isActive() || quantizer_.gain() != 1.0f; }
 
+    PcmFormat decoded_;  // what the decoder gives: the song's rate and channels
     PcmFormat target_;
     Resampler resampler_;  // while the WAV file's rate differs from the song's
     Quantizer quantizer_;
