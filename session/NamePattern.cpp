@@ -24,15 +24,26 @@ bool isSeparator(const QString& text)
     return separator.match(text).hasMatch();
 }
 
-// "3/12" and "03" give "03"; no number (or 0) gives nothing; other text stays as it is.
+constexpr qlonglong MaxNumber = 999;
+
+// "3/12" and "03" give "03"; a number that is no track or disc (0, -1, past 999) gives nothing, as no number does;
+// other text stays as it is.
 QString numberText(const QString& tag, int digits)
 {
     const QString first = tag.section(u'/', 0, 0).trimmed();
     bool isNumber = false;
-    const int number = first.toInt(&isNumber);
-    if (!isNumber)
+    const qlonglong number = first.toLongLong(&isNumber);
+    static const QRegularExpression digitsOnly(QStringLiteral("^[-+]?\\d+$"));
+    if (!isNumber && !digitsOnly.match(first).hasMatch())
         return first;
-    return number > 0 ? QStringLiteral("%1").arg(number, digits, 10, QChar(u'0')) : QString();
+    return isNumber && number > 0 && number <= MaxNumber ? QStringLiteral("%1").arg(number, digits, 10, QChar(u'0')) : QString();
+}
+
+// Trailing dots and spaces, which Windows drops from names (and so loses track of a folder).
+void chopDotsAndSpaces(QString* part)
+{
+    while (part->endsWith(u'.') || part->endsWith(u' '))
+        part->chop(1);
 }
 
 bool isReservedOnWindows(const QString& name)
@@ -85,11 +96,19 @@ QString NamePattern::problem(const QString& pattern)
 
 QString NamePattern::cleaned(QString text)
 {
-    // Tag text makes no folders, and carries no control characters.
-    for (QChar& c : text)
-        if (c == u'/' || c.category() == QChar::Other_Control)
-            c = u'_';
-    return text;
+    // Tag text makes no folders, and carries no control characters; the invisible ones (format characters such as
+    // U+202E, which turns what follows around so that "gpj.wav" reads as "vaw.jpg", and U+2028, U+2029) go.
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Format || category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            continue;
+        clean += c == u'/' || category == QChar::Other_Control ? QChar(u'_') : c;
+    }
+    // A field of dots alone names nothing.
+    static const QRegularExpression dotsAlone(QStringLiteral("^[.\\s]*$"));
+    return dotsAlone.match(clean).hasMatch() ? QString() : clean;
 }
 
 QString NamePattern::value(const Piece& piece, const Fields& fields) const
@@ -161,8 +180,7 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields) const
             static const QRegularExpression foreign(QStringLiteral("[\\\\:*?\"<>|]"));
             const QString before = part;
             part.replace(foreign, QStringLiteral("_"));
-            while (part.endsWith(u'.') || part.endsWith(u' '))
-                part.chop(1);
+            chopDotsAndSpaces(&part);
             if (isReservedOnWindows(part))
                 part.insert(part.indexOf(u'.') < 0 ? part.size() : part.indexOf(u'.'), u'_');
             result.changedForDevices = result.changedForDevices || part != before;
@@ -170,7 +188,12 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields) const
         const bool isFile = level == levels_.size() - 1;
         if (part.isEmpty() && !isFile)
             continue;  // an empty folder level is left out
-        parts << (isFile ? part : fitted(part));
+        if (!isFile) {
+            part = fitted(part);
+            if (forDevices_)
+                chopDotsAndSpaces(&part);  // where the cut left them
+        }
+        parts << part;
     }
     if (!anyField || parts.last().isEmpty()) {
         // Nothing of the song's fields: its own name, in the folders that came out.

@@ -74,6 +74,19 @@ void NamePatternTest::names_data()
     NamePattern::Fields zeroTrack = tagged;
     zeroTrack.track = QStringLiteral("0");
 
+    const auto withTrack = [&](const char* track) {
+        NamePattern::Fields fields = tagged;
+        fields.track = QString::fromLatin1(track);
+        return fields;
+    };
+    NamePattern::Fields dotTitle = tagged;
+    dotTitle.title = QStringLiteral(" . ");
+    NamePattern::Fields invisible = tagged;
+    invisible.title = QStringLiteral("evil\u202Egpj.exe");
+    invisible.artist = QStringLiteral("a\u200Eb\u200Fc\uFEFFd\u2028e\u2029f\u2066g\u00ADh");
+    NamePattern::Fields longAlbum = tagged;
+    longAlbum.album = QString(254, u'a') + QStringLiteral(" bc");  // cut at 255 bytes: after the space
+
     QTest::newRow("default: the song's own name") << NamePattern::DefaultPattern << true << tagged << "01 track" << false;
     QTest::newRow("album folder, track and title") << "<album>/<track> - <title>" << true << tagged << "Album/03 - Title" << false;
     QTest::newRow("every placeholder") << "<artist>/<album> (<year>)/<disc>-<track> <title> [<genre>] <filename> <folder>"
@@ -95,6 +108,16 @@ void NamePatternTest::names_data()
     QTest::newRow("names Windows reserves") << "<album>/<title>" << true << reserved << "Lpt1_.live/con_" << true;
     QTest::newRow("control characters") << "<title>" << true << control << "a_b_c" << false;
     QTest::newRow("text beyond ASCII") << "<title>" << true << latin1 << "Caf\u00e9 \u00dcber" << false;
+    QTest::newRow("track -1 (4294967295 to a tagger) is no track") << "<track> - <title>" << true << withTrack("-1") << "Title" << false;
+    QTest::newRow("a track past 999 is no track") << "<track> - <title>" << true << withTrack("999999999999/0") << "Title" << false;
+    QTest::newRow("track 4294967295") << "<track> - <title>" << true << withTrack("4294967295") << "Title" << false;
+    QTest::newRow("track 999") << "<track> - <title>" << true << withTrack("999") << "999 - Title" << false;
+    QTest::newRow("a title of a dot names nothing") << "<track> - <title>" << true << dotTitle << "03" << false;
+    QTest::newRow("invisible and turning characters go") << "<artist> - <title>" << true << invisible << "abcdefgh - evilgpj.exe" << false;
+    QTest::newRow("a folder cut before a space loses it, devices") << "<album>/<title>" << true << longAlbum << QString(254, u'a') + "/Title"
+                                                                 << false;
+    QTest::newRow("a folder cut before a space, this system") << "<album>/<title>" << false << longAlbum << QString(254, u'a') + " /Title"
+                                                              << false;
     QTest::newRow("the song's folder") << "<folder>/<filename>" << true << tagged << "Music/01 track" << false;
 }
 
