@@ -38,6 +38,34 @@ void WavNames::removeStaleParts(const QString& folder)
     }
 }
 
+// The folder `levels` below `base`, each level numbered past a file of its name where it meets one.
+QString WavFolders::folderFor(const QString& base, const QString& levels)
+{
+    QString made = base;
+    for (const QString& level : levels.split(u'/', Qt::SkipEmptyParts)) {
+        const QString planned = QDir(made).filePath(level);
+        if (const auto known = madeFolders_.constFind(planned); known != madeFolders_.cend()) {
+            made = *known;
+            continue;
+        }
+        QString name = level;
+        for (long number = 2; isFile(made, name); ++number)
+            name = NativePath::fromNative(QByteArray::fromStdString(NumberedNames::numbered(NativePath::toNative(level).toStdString(), number)));
+        made = madeFolders_.insert(planned, QDir(made).filePath(name)).value();
+    }
+    return made;
+}
+
+// A file of `name` in `folder`: on disk, or given to a WAV file of this batch.
+bool WavFolders::isFile(const QString& folder, const QString& name) const
+{
+    const NativePath::Info there = NativePath::stat(QDir(folder).filePath(name));
+    if (there.exists && !there.isFolder)
+        return true;
+    const auto naming = folders_.find(folder);
+    return naming != folders_.end() && naming->second.gave(name);
+}
+
 NamePattern::Name WavFolders::patternName(const QString& song) const
 {
     auto known = patternNames_.constFind(song);
@@ -57,8 +85,9 @@ std::optional<QString> WavFolders::nameFor(const QString& folder, const QString&
 {
     // The default names are the songs' own, byte for byte.
     const NamePattern::Name name = pattern_.isDefault() ? NamePattern::Name{Paths::wavFileName(song).chopped(4), false} : patternName(song);
-    const QString planned = QDir(folder).filePath(name.path);
-    const QString target = QFileInfo(planned).path();
+    const QString levels = QFileInfo(name.path).path();
+    const QString target = folderFor(folder, levels == QLatin1StringView(".") ? QString() : levels);
+    const QString planned = QDir(target).filePath(QFileInfo(name.path).fileName());
     auto found = folders_.find(target);
     if (found == folders_.end()) {
         QDir().mkpath(target);

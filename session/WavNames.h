@@ -25,6 +25,9 @@ public:
     // its file exists. `baseName`: the file's name without ".wav", by default the song's own.
     std::optional<QString> nameFor(const QString& song, const QString& baseName = {});
 
+    // Whether this batch gave a WAV file the name `name`.
+    bool gave(const QString& name) const { return given_.contains(name); }
+
     // Removes the hidden part files (of any song) in `folder` whose writing process has ended.
     static void removeStaleParts(const QString& folder);
 
@@ -36,7 +39,8 @@ private:
 
 // The WAV files of one batch in several folders (the output folder and the subfolders that keep the songs'
 // folders): one naming per folder, made (with the folder, and its stale part files cleared) when a song first
-// goes there.
+// goes there. A folder the pattern makes that meets a file (one there already, or a WAV file of the batch) is
+// numbered past it, the same for every song that goes there.
 class WavFolders {
 public:
     explicit WavFolders(WavNames::ExistingFiles existing, const NamePattern& pattern = NamePattern())
@@ -58,10 +62,13 @@ public:
 
 private:
     NamePattern::Name patternName(const QString& song) const;
+    QString folderFor(const QString& base, const QString& levels);
+    bool isFile(const QString& folder, const QString& name) const;
 
     WavNames::ExistingFiles existing_;
     NamePattern pattern_;
     std::map<QString, WavNames> folders_;
+    QHash<QString, QString> madeFolders_;  // a folder as planned, and as made
     QStringList changedForDevices_;
     QHash<QString, QString> plannedNames_;
     mutable QHash<QString, NamePattern::Name> patternNames_;  // by song: its tags are read once

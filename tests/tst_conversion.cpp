@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,6 +61,8 @@ private slots:
     void twoEnginesWithNothingToDecodeEndOnce();
     void subfoldersBelowTheFolder();
     void namePatternNamesTheFiles();
+    void folderMeetsAFileOfTheBatch_data();
+    void folderMeetsAFileOfTheBatch();
     void shortOfSpaceAsksFirst();
     void discLengthAsksFirst_data();
     void discLengthAsksFirst();
@@ -381,6 +384,38 @@ void ConversionTest::namePatternNamesTheFiles()
     QCOMPARE(Fixtures::filesBelow(out.path()), (QStringList{folder + "/a (2).wav", folder + "/a.wav", folder + "/b.wav", "x/x/a.wav"}));
     // Only the file numbered past the one that was there is reported as renamed.
     QCOMPARE(conversion.report().renameLines(Paths::fileNamePart), QStringList{"a.mp3 → a (2).wav"});
+}
+
+void ConversionTest::folderMeetsAFileOfTheBatch_data()
+{
+    QTest::addColumn<bool>("fileFirst");
+    QTest::newRow("the file first: the folder is numbered") << true;
+    QTest::newRow("the folder first: the file is numbered") << false;
+}
+
+// "<album>/<title>": one song is "T.wav", another has the album "T.wav". Whichever comes first keeps its name, the
+// other is numbered past it, and both songs are written (two engines: both are named before either is written).
+void ConversionTest::folderMeetsAFileOfTheBatch()
+{
+    QFETCH(bool, fileFirst);
+    QTemporaryDir in, out;
+    const auto text = [](const char* id, const QByteArray& utf8) { return Fixtures::id3v2Frame(id, '\3' + utf8, 4); };
+    const QString file = Fixtures::writeFile(in.filePath("file.mp3"), Fixtures::id3v2Tag(text("TIT2", "T"), 4) + Fixtures::streamOfSeconds(1));
+    const QString inFolder = Fixtures::writeFile(in.filePath("folder.mp3"),
+                                                 Fixtures::id3v2Tag(text("TIT2", "X") + text("TALB", "T.wav"), 4) + Fixtures::streamOfSeconds(1));
+    ScriptedEngine first, second;
+    Conversion conversion(enginesOf({&first, &second}));
+    QSignalSpy finished(&conversion, &Conversion::finished);
+    DecodeOptions named;
+    named.namePattern = QStringLiteral("<album>/<title>");
+    QList<Conversion::Song> songs{Conversion::songAt(file, {}, WavFormat::AsSong), Conversion::songAt(inFolder, {}, WavFormat::AsSong)};
+    if (!fileFirst)
+        std::reverse(songs.begin(), songs.end());
+    QVERIFY(conversion.start(out.path(), songs, named, answering(Answer())));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(conversion.report().failureLines(Paths::fileNamePart), QStringList());
+    QCOMPARE(Fixtures::filesBelow(out.path()), (fileFirst ? QStringList{"T (2).wav/X.wav", "T.wav"} : QStringList{"T (2).wav", "T.wav/X.wav"}));
+    QCOMPARE(Fixtures::readFile(out.filePath(fileFirst ? "T.wav" : "T (2).wav")), file.toUtf8());
 }
 
 // WAV files that need more than the folder's free space: asked before anything is written; No is no conversion.
