@@ -19,6 +19,7 @@
 #include "platform/widgets/Shell.h"
 #include "preview/PreviewWindow.h"
 #include "session/BatchJobs.h"
+#include "session/SongIntake.h"
 #include "session/WindowSettings.h"
 #include "songlist/SongTotals.h"
 #include "tags/TagEditorDialog.h"
@@ -259,10 +260,18 @@ void MainWindow::songViewClicked()
 
 void MainWindow::addFiles()
 {
-    QStringList files = QFileDialog::getOpenFileNames(this, QString(), QString(), tr("MP3 Files (*.mp3)"));
-    for (QString& file : files)
-        file = QFileInfo(file).absoluteFilePath();
-    addSongs(files);
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QString(), QString(), tr("MP3 Files (*.mp3)") + QStringLiteral(";;") + tr("MP3 Files and Playlists (*.mp3 *.m3u *.m3u8 *.pls)"));
+    // A playlist chosen (or typed) here is imported, as File > Import From Playlist does.
+    QStringList chosenSongs;
+    for (const QString& file : files) {
+        const QString path = QFileInfo(file).absoluteFilePath();
+        if (SongIntake::kindOf(path) == SongIntake::Kind::Playlist)
+            importPlaylistFile(path);
+        else
+            chosenSongs << path;
+    }
+    addSongs(chosenSongs);
 }
 
 void MainWindow::addDirectory()

@@ -96,6 +96,7 @@ private slots:
     void totalTime();
     void addSongRejectsMissingAndInvalidFiles();
     void addFileDialog();
+    void addFileImportsAPlaylist();
     void removeRows();
     void clearAsks();
     void importM3u();
@@ -314,6 +315,18 @@ void MainWindowTest::addFileDialog()
     QCOMPARE(column(1), QStringList{"Tagged Title"});
     QCOMPARE(column(3), QStringList{"128 kbit"});
     QCOMPARE(app_.panelText(0), QStringLiteral("1 song(s)"));
+}
+
+// A playlist chosen in Add File is imported, not refused as an MP3 that is none.
+void MainWindowTest::addFileImportsAPlaylist()
+{
+    const QString playlist = Fixtures::writeFile(songPath("chosen.m3u"), "a.mp3\nb.mp3\n");
+    app_.start();
+    app_.answerer().choose({playlist});
+    QVERIFY(app_.trigger("addFileButton"));
+    QTRY_COMPARE(ListView::rows(list()), 2);
+    QCOMPARE(captions(), (QStringList{songPath("a.mp3"), songPath("b.mp3")}));
+    QCOMPARE(app_.answerer().texts(), QStringList());
 }
 
 void MainWindowTest::removeRows()

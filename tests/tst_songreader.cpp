@@ -54,6 +54,7 @@ private slots:
     void requestsInTheirOrder();
     void cancelAtTheQuestion();
     void destroyedDuringTheQuestion();
+    void scanListsSongsInTheirNumbersOrder();
 
 private:
     // a.mp3, b.mp3, c.mp3 and sub/d.mp3, text.mp3 (no MPEG audio)
@@ -165,6 +166,20 @@ void SongReaderTest::destroyedDuringTheQuestion()
     waiting->scanFolder(dir_->path(), true);
     waiting->readSongs({songPath("a.mp3")});
     waiting.reset();
+}
+
+// A folder's songs in the order a file manager shows them: numbers by their value, letters in any case.
+void SongReaderTest::scanListsSongsInTheirNumbersOrder()
+{
+    QTemporaryDir album;
+    for (const char* name : {"s10.mp3", "s2.mp3", "S1.mp3", "s1b.mp3", "track 9.mp3", "track 10.mp3"})
+        Fixtures::writeFile(album.filePath(name), Fixtures::streamOfSeconds(1));
+    SongReader reader({}, {});
+    Received received(reader, album.path());
+    reader.scanFolder(album.path(), false);
+    QVERIFY(received.waitFor(1));
+    QCOMPARE(received.songs, (QStringList{"scanned:S1.mp3", "scanned:s1b.mp3", "scanned:s2.mp3", "scanned:s10.mp3", "scanned:track 9.mp3",
+                                          "scanned:track 10.mp3"}));
 }
 
 QTEST_GUILESS_MAIN(SongReaderTest)

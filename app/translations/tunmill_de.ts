@@ -617,6 +617,10 @@ Anlegen?</translation>
         <source>&amp;Decode</source>
         <translation>De&amp;kodieren</translation>
     </message>
+    <message>
+        <source>MP3 Files and Playlists (*.mp3 *.m3u *.m3u8 *.pls)</source>
+        <translation>MP3-Dateien und Wiedergabelisten (*.mp3 *.m3u *.m3u8 *.pls)</translation>
+    </message>
 </context>
 <context>
     <name>MpegAudioFile</name>

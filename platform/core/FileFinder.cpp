@@ -2,7 +2,9 @@
 
 #include "platform/core/NativePath.h"
 
+#include <QCollator>
 #include <QDir>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -30,7 +32,8 @@ void FileFinder::execute()
         onComplete();
 }
 
-// The folder's entries in name order (letters in any case).
+// The folder's entries in the order a file manager shows them: letters in any case, numbers by their value
+// ("s2" before "s10"), so that an album numbered 1 to 12 is listed, decoded and burned in its order.
 FileFinder::Listing FileFinder::list(const QString& folder) const
 {
     Listing listing;
@@ -41,8 +44,12 @@ FileFinder::Listing FileFinder::list(const QString& folder) const
         else if (pattern.match(NativePath::readable(entry.name)).hasMatch())  // regular expressions want valid text
             listing.files << entry.name;
     }
-    const auto byName = [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
+    // The C locale's collation compares code points and knows no numbers: English's stands in for it.
+    QCollator collator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale());
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto byName = [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
         return order != 0 ? order < 0 : a < b;
     };
     std::sort(listing.files.begin(), listing.files.end(), byName);
