@@ -354,8 +354,11 @@ void MainWindow::decodeAll()
     LastOutputFolder::save(folder);
     batchFolder_ = folder;
     progressPanel->batchBegins();
-    // An engine that cannot start ends the batch; the guard shows why.
-    auto abandon = qScopeGuard([this] { progressPanel->batchEnds(); });
+    // An engine that cannot start ends the batch; the guard shows why. A folder the dialog made for it goes again.
+    auto abandon = qScopeGuard([this] {
+        progressPanel->batchEnds();
+        outputFolderDialog_.removeMadeFolders();
+    });
     if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace, BatchBoxes::askWhenTooLongForDisc},
                      options_))
         abandon.dismiss();

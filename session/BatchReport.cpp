@@ -59,7 +59,7 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
     for (const QString& song : skipped_)
         skipped << name(song);
     const QList<Section> all{
-        {tr("Written under a numbered name, as the name was taken (%1):"), renameLines(name)},
+        {tr("Written under a numbered name, as the name was taken (%1):"), renameLines(name), false},
         {tr("Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that "
             "could be decoded (%1):"),
          damageLines(name)},

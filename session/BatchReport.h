@@ -24,7 +24,7 @@ public:
     struct Section {
         QString heading;
         QStringList lines;
-        bool warns = true;  // something to look at; else for information only (the gains)
+        bool warns = true;  // something to look at; else for information only (numbered names, the gains)
     };
 
     // `plannedName`: the WAV file's name before any numbering (by default the song's own name with ".wav"); a

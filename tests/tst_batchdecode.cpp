@@ -71,6 +71,7 @@ private slots:
     void decodeFromTheKeyboard();
     void progressStartsEmpty();
     void outputFolderDialog();
+    void folderMadeForABatchThatDoesNotStartGoes();
     void previewDuringABatch();
     void selectionStaysAsTheUserLeftIt();
     void twoSongsAtOnce();
@@ -358,8 +359,11 @@ void BatchDecodeTest::existingFiles()
     // Enter keeps both; nothing is overwritten by a key pressed in haste.
     QCOMPARE(app_.answerer().boxes().first().defaultButton, QMessageBox::No);
     QCOMPARE(app_.answerer().texts().size(), summary.isEmpty() ? 1 : 2);
-    if (!summary.isEmpty())
+    if (!summary.isEmpty()) {
         QCOMPARE(app_.answerer().texts().last(), summary);
+        // Numbered names are for information; songs skipped are to look at.
+        QCOMPARE(app_.answerer().boxes().last().icon, answer == "Skip" ? QMessageBox::Warning : QMessageBox::Information);
+    }
     QCOMPARE(ListView::rows(app_.songView()), rowsLeft);
     files.sort();
     QCOMPARE(BatchDecodeTest::files(out.path()), files);
@@ -777,6 +781,29 @@ void BatchDecodeTest::outputFolderDialog()
     QVERIFY(seen[0].startsWith(QStringLiteral("Choose the folder for the WAV files|")));
     QCOMPARE(seen[1], QStringLiteral("Choose the folder for the WAV files|") + first.path());
     QCOMPARE(files(second.path()), QStringList{"c.wav"});
+}
+
+// The folder dialog makes a folder typed that is not there; when the batch it was made for does not start (No to
+// the CD's length), the folders it made go again, and the folder they were made in stays.
+void BatchDecodeTest::folderMadeForABatchThatDoesNotStartGoes()
+{
+    QTemporaryDir in, out;
+    const QString longSong = Fixtures::writeFile(in.filePath("claims75.mp3"), Fixtures::xingFrame(0xFFFB9064, 417, 36, 0x1, 75 * 60 * 44100 / 1152)
+                                                                               + Fixtures::frames(0xFFFB9064, 417, 4));
+    QSettings().setValue(QStringLiteral("Batch/WavFormat"), QStringLiteral("cd"));
+    QSettings().setValue(QStringLiteral("Batch/DiscMinutes"), 74);
+    app_.start();
+    app_.addSongs({longSong});
+    app_.answerer().choose({out.filePath("new/cd")});
+    app_.answerer().click(QMessageBox::Yes);  // make it
+    app_.answerer().click(QMessageBox::No);   // too long for the CD: no batch
+    QVERIFY(app_.trigger("decodeButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(app_.answerer().unanswered(), 0, 30000);
+    QVERIFY2(app_.answerer().texts().first().startsWith("The folder " + out.filePath("new/cd") + " does not exist."),
+             qPrintable(app_.answerer().texts().join(" | ")));
+    QVERIFY(!app_.window().isDecoding());
+    QCOMPARE(files(out.path()), QStringList());
+    QVERIFY(QFileInfo(out.path()).isDir());
 }
 
 // The preview plays with its own engine player: a song previewed while the batch decodes it, and another, leave

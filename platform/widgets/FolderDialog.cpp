@@ -19,6 +19,8 @@ class FolderChooser : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    QString made;  // the first folder of the path typed that accept made
+
 protected:
     void accept() override
     {
@@ -33,6 +35,9 @@ protected:
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {}, QMessageBox::Yes)
             != QMessageBox::Yes)
             return;
+        QString first = QDir::cleanPath(path);
+        while (!QFileInfo::exists(QFileInfo(first).path()))
+            first = QFileInfo(first).path();
         if (!QDir().mkpath(path)) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             MessageBoxes::show(QMessageBox::Warning,
@@ -40,6 +45,7 @@ protected:
                                QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
+        made = first;
         QDialog::accept();
     }
 };
@@ -52,8 +58,22 @@ bool FolderDialog::execute(const QString& title, const QString& start)
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     directory_.clear();
+    made_.clear();
     // The dialog puts U+FFFD for bytes of a name that are not UTF-8: the folder on disk is found by its bytes.
-    if (dialog.exec() == QDialog::Accepted)
+    if (dialog.exec() == QDialog::Accepted) {
         directory_ = NativePath::resolve(dialog.selectedFiles().value(0));
+        made_ = dialog.made;
+    }
     return !directory_.isEmpty();
+}
+
+void FolderDialog::removeMadeFolders()
+{
+    if (made_.isEmpty())
+        return;
+    // From the chosen folder up to the first one made; a folder that holds anything stays, and so do its parents.
+    for (QString folder = QDir::cleanPath(directory_); folder.size() >= made_.size(); folder = QFileInfo(folder).path())
+        if (!QDir().rmdir(folder))
+            break;
+    made_.clear();
 }
