@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -114,6 +115,13 @@ void BatchProgressPanel::follow(Conversion& conversion)
     connect(&conversion, &Conversion::songProgress, this, [this](int job, quint32 offset) {
         if (job < songs_.size())
             songs_[job].position = int(offset);
+        if (!refresh_->isActive())
+            refresh_->start();
+    });
+    // An album's songs measured before the first is written: said where the first song shows, the batch's bar moving.
+    connect(&conversion, &Conversion::songMeasured, this, [this](int measured, int count) {
+        if (!songs_.isEmpty())
+            songs_[0].label->setText(tr("Measuring loudness: %1 of %2 songs").arg(QLocale().toString(measured), QLocale().toString(count)));
         if (!refresh_->isActive())
             refresh_->start();
     });

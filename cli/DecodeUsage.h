@@ -72,9 +72,11 @@ silence to a whole sector. The joined sound of the files is unchanged.
 Equal loudness (for car stereos and other players that ignore ReplayGain tags): with
 --loudness track every song is brought to -18 LUFS (ReplayGain 2.0: EBU R128 loudness,
 measured in a first pass over the decoded sound, or taken from the song's own
-REPLAYGAIN_TRACK_GAIN and _PEAK tags); with --loudness album the songs of the run (of each
-folder, with --recursive) get one gain, from their loudness together or from their
-REPLAYGAIN_ALBUM tags, so that they keep their differences. The gain never takes a song's
+REPLAYGAIN_TRACK_GAIN and _PEAK tags); with --loudness album the songs of each album (those
+that share their album tag and album artist; songs without an album tag, those of one
+folder) get one gain, from their loudness together or from their REPLAYGAIN_ALBUM tags, so
+that they keep their differences. ReplayGain tags count only as a gain from -51 to +51 dB
+with a peak from 0 to 354; the summary says when a song's were not used. The gain never takes a song's
 peak to full scale. The summary lists each song's gain. 16-bit samples after a gain are
 dithered, as after a rate change.
 

@@ -45,6 +45,10 @@ Conversion::Conversion(const std::vector<AudioEngine*>& engines, QObject* parent
         }
         emit engineFailed(message);
     });
+    connect(&survey_, &LoudnessSurvey::songMeasured, this, [this](int song) {
+        measuredSeconds_ += songs_[song].song.seconds;
+        emit songMeasured(++measuredSongs_, int(songs_.size()));
+    });
     connect(&survey_, &LoudnessSurvey::finished, this, &Conversion::decodeSongs);
 }
 
@@ -103,12 +107,16 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     running_ = true;
     for (AudioEngine* engine : engines_)
         engine->setWavFormat(options.format, options.copyTags);
+    measuredSongs_ = 0;
+    measuredSeconds_ = measureSeconds_ = 0;
     if (options.loudness == Loudness::Album) {
-        QList<LoudnessSurvey::Song> album;
-        for (const Song& song : songs)
-            album << LoudnessSurvey::Song{song.path, song.subfolder};
+        QStringList paths;
+        for (const Song& song : songs) {
+            paths << song.path;
+            measureSeconds_ += song.seconds;
+        }
         setPhase(Phase::Measuring);
-        survey_.start(album, runner_.jobs(), options.format);
+        survey_.start(paths, runner_.jobs(), options.format);
         return true;
     }
     setPhase(Phase::Decoding);
@@ -272,7 +280,8 @@ void Conversion::settle(int number, const DecodeBatch::Outcome& outcome)
 
 Conversion::Seconds Conversion::progress() const
 {
-    Seconds seconds;
+    // An album's songs are decoded twice, once to be measured: that takes about as long as writing them.
+    Seconds seconds{measuredSeconds_, measureSeconds_ - measuredSeconds_};
     for (const Entry& entry : songs_) {
         if (entry.started && !entry.ended) {
             const double current = entry.withdrawn ? 0 : entry.share * entry.song.seconds;

@@ -54,7 +54,8 @@ public:
         std::function<bool(double discSeconds, int discMinutes)> tooLongForDisc;
     };
     enum class Phase { Measuring, Decoding, Finishing };
-    // Playing time of the songs, in seconds: decoded so far, and still to decode.
+    // Playing time of the songs, in seconds: decoded so far, and still to decode (twice for an album's songs, which
+    // are measured first).
     struct Seconds {
         double done = 0;
         double left = 0;
@@ -101,6 +102,8 @@ public:
 
 signals:
     void phaseChanged(Conversion::Phase phase);
+    // `measured` songs of `count` measured for their album's loudness so far.
+    void songMeasured(int measured, int count);
     // Song `song` started on job `job` into `output`, as song `number` (from 1) of the `count` to decode so far.
     void songStarted(int job, int song, const QString& output, int number, int count);
     void songRangeKnown(int job, quint32 range);
@@ -157,6 +160,9 @@ private:
     int next_ = 0;             // the first song not handed out
     int handled_ = 0;          // songs started or skipped
     int waiting_ = 0;          // songs not handed out, nor withdrawn
+    int measuredSongs_ = 0;    // for an album's loudness
+    double measureSeconds_ = 0;   // of the songs to measure
+    double measuredSeconds_ = 0;  // of those measured
     Phase phase_ = Phase::Decoding;
     bool running_ = false;
     bool stopping_ = false;    // stopped while measuring

@@ -1,12 +1,28 @@
 #include "session/LoudnessSurvey.h"
 
+#include "engine/decoding/SongTags.h"
 #include "engine/samples/Loudness.h"
 #include "platform/core/NativePath.h"
 
+#include <QFileInfo>
+
 #include <optional>
 
-// What is known of one song: its album tags, or its measurement.
+namespace {
+
+// The album a song belongs to: its album tag with its album artist, or without an album tag, its folder.
+QString albumOf(const QString& path, const SongTags& tags)
+{
+    if (tags.album.empty())
+        return QStringLiteral("folder\x1f") + QFileInfo(path).absolutePath();
+    return QStringLiteral("tag\x1f") + QString::fromStdString(tags.albumArtist) + u'\x1f' + QString::fromStdString(tags.album);
+}
+
+}  // namespace
+
+// What is known of one song: its album, its album tags, or its measurement.
 struct LoudnessSurvey::Measured {
+    QString album;  // songs of one album share a gain
     std::optional<SongLoudness> tagged;
     std::optional<SongLoudness> measured;
 };
@@ -20,16 +36,16 @@ LoudnessSurvey::~LoudnessSurvey()
         worker.join();
 }
 
-void LoudnessSurvey::start(const QList<Song>& songs, int jobs, WavFormat format)
+void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format)
 {
-    songs_ = songs;
+    songs_ = paths;
     format_ = format;
     measured_.clear();
-    measured_.resize(size_t(songs.size()));
+    measured_.resize(size_t(paths.size()));
     gains_.clear();
     next_ = 0;
     stop_ = false;
-    working_ = std::max(1, int(std::min<qsizetype>(jobs, songs.size())));
+    working_ = std::max(1, int(std::min<qsizetype>(jobs, paths.size())));
     for (int i = 0; i < working_; ++i)
         workers_.emplace_back([this] { work(); });
 }
@@ -60,14 +76,17 @@ void LoudnessSurvey::work()
                 break;
             index = next_++;
         }
-        const std::string path = NativePath::toNative(songs_.at(index).path).toStdString();
+        const std::string path = NativePath::toNative(songs_.at(index)).toStdString();
         Measured& song = measured_[size_t(index)];
-        song.tagged = SongLoudness::fromTags(path, true);
+        const SongTags tags = SongTags::read(path);
+        song.album = albumOf(songs_.at(index), tags);
+        song.tagged = SongLoudness::fromTags(tags, true);
         if (!song.tagged) {
             SongLoudness loudness;
             if (loudness.measure(path, format_).empty())
                 song.measured = std::move(loudness);
         }
+        QMetaObject::invokeMethod(this, [this, index] { emit songMeasured(int(index)); }, Qt::QueuedConnection);
     }
     {
         std::lock_guard lock(mutex_);
@@ -90,7 +109,7 @@ void LoudnessSurvey::settle()
 {
     QHash<QString, QList<qsizetype>> albums;
     for (qsizetype i = 0; i < songs_.size(); ++i)
-        albums[songs_.at(i).album] << i;
+        albums[measured_[size_t(i)].album] << i;
     for (const QList<qsizetype>& album : std::as_const(albums)) {
         bool allTagged = true;
         double tagGain = 0, tagPeak = 0;
@@ -111,7 +130,7 @@ void LoudnessSurvey::settle()
                 Measured& song = measured_[size_t(i)];
                 if (!song.measured && song.tagged && !stop_) {
                     SongLoudness measured;
-                    if (measured.measure(NativePath::toNative(songs_.at(i).path).toStdString(), format_).empty())
+                    if (measured.measure(NativePath::toNative(songs_.at(i)).toStdString(), format_).empty())
                         song.measured = std::move(measured);
                 }
                 if (song.measured)
@@ -121,6 +140,6 @@ void LoudnessSurvey::settle()
         }
         for (const qsizetype i : album)
             if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))
-                gains_.insert(songs_.at(i).path, *gain);
+                gains_.insert(songs_.at(i), *gain);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The gains of a batch with equal loudness by album, found before its first song is written: every song of an
-// album (the batch, or each of its folders when the folder structure is kept) is measured on worker threads, or,
+// album (the songs that share their album tag and album artist; songs without an album tag, those of one folder)
+// is measured on worker threads, or,
 // where every song of the album has ReplayGain album tags, those stand for the measurement; then the album gets one
 // gain from its songs' loudness together, so that they keep their differences, and never past full scale.
 // `finished` comes queued on the owner's thread; destruction stops the workers and joins them.
@@ -23,16 +24,11 @@ class LoudnessSurvey : public QObject {
     Q_OBJECT
 
 public:
-    struct Song {
-        QString path;
-        QString album;  // songs of one album share a gain
-    };
-
     explicit LoudnessSurvey(QObject* parent = nullptr);
     ~LoudnessSurvey() override;
 
-    // Measures `songs` with `jobs` workers, as WAV files of `format` hold them.
-    void start(const QList<Song>& songs, int jobs, WavFormat format);
+    // Measures the songs at `paths` with `jobs` workers, as WAV files of `format` hold them.
+    void start(const QStringList& paths, int jobs, WavFormat format);
     // Stops the workers; finished follows.
     void stop();
     bool running() const { return !workers_.empty(); }
@@ -43,6 +39,8 @@ public:
     void setGainOf(DecodeBatch::Song* song, Loudness loudness) const;
 
 signals:
+    // The song at `index` of those given is measured (or its tags stand for it), on the owner's thread.
+    void songMeasured(int index);
     void finished();
 
 private:
@@ -50,7 +48,7 @@ private:
     void work();
     void settle();
 
-    QList<Song> songs_;
+    QStringList songs_;
     WavFormat format_ = WavFormat::AsSong;
     std::vector<Measured> measured_;
     std::mutex mutex_;

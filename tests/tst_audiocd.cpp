@@ -88,6 +88,7 @@ private slots:
     void wholeSectorsOnlyForAudioCd();
     void loudnessByTrack();
     void loudnessByAlbumKeepsTheDifference();
+    void albumsByTheirTagsElseTheirFolders();
     void loudnessNeverClips();
     void loudnessFromReplayGainTags();
     void replayGainTagsThatLie_data();
@@ -250,6 +251,31 @@ void AudioCdTest::loudnessByAlbumKeepsTheDifference()
     const double after = lufsOf(album.filePath("loud.wav")) - lufsOf(album.filePath("quiet.wav"));
     QVERIFY2(before > 20 && qAbs(after - before) <= 0.5, qPrintable(QString("%1 LU before, %2 after").arg(before).arg(after)));
     QVERIFY(qAbs(lufsOf(album.filePath("loud.wav")) + 18) <= 1.0);
+}
+
+// Album loudness: an album is the songs that share their album tag (in two folders here), and songs without one make
+// an album of each folder. Each album gets the gain it gets alone.
+void AudioCdTest::albumsByTheirTagsElseTheirFolders()
+{
+    QTemporaryDir in;
+    QVERIFY(QDir(in.path()).mkpath("x") && QDir(in.path()).mkpath("y"));
+    const QByteArray albumTag = Fixtures::id3v2Tag(Fixtures::id3v2Frame("TALB", "\3A", 4), 4);
+    const QString taggedQuiet = Fixtures::writeFile(in.filePath("x/quiet.mp3"), albumTag + Fixtures::readFile(songs_.filePath("quiet.mp3")));
+    const QString taggedLoud = Fixtures::writeFile(in.filePath("y/loud.mp3"), albumTag + Fixtures::readFile(songs_.filePath("loud.mp3")));
+    const QString untaggedX = Fixtures::writeFile(in.filePath("x/mono.mp3"), Fixtures::readFile(songs_.filePath("mono.mp3")));
+    const QString untaggedY = Fixtures::writeFile(in.filePath("y/plain.mp3"), Fixtures::readFile(songs_.filePath("quiet.mp3")));
+    const auto albumGains = [](const QStringList& inputs) {
+        QTemporaryDir out;
+        const Run done = decode(QStringList{"--loudness", "album", "-r", "-o", out.path()} + inputs);
+        return done.exitCode == 0 ? gainsTold(done.errors) : QMap<QString, double>();
+    };
+    const QMap<QString, double> together = albumGains({in.path()});
+    QCOMPARE(together.size(), 4);
+    QCOMPARE(together.value("quiet.mp3"), together.value("loud.mp3"));
+    QCOMPARE(together.value("quiet.mp3"), albumGains({taggedQuiet, taggedLoud}).value("quiet.mp3"));
+    QCOMPARE(together.value("mono.mp3"), albumGains({untaggedX}).value("mono.mp3"));
+    QCOMPARE(together.value("plain.mp3"), albumGains({untaggedY}).value("plain.mp3"));
+    QVERIFY2(together.value("plain.mp3") > together.value("quiet.mp3") + 10, "the quiet song alone gets more than its loud album");
 }
 
 // A quiet song with a loud burst would need +15 dB to reach -18 LUFS: the gain stops short of full scale, and no

@@ -60,6 +60,7 @@ private slots:
     void failingSongsAreReportedAndSkipped();
     void irregularStreamsAreWrittenAndReportedApart();
     void summaryReadsAsTunmillDecodes();
+    void albumMeasuredBeforeItsSongsShowsProgress();
     void nameThatIsNotUtf8();
     void listChangesDuringABatch_data();
     void listChangesDuringABatch();
@@ -470,6 +471,27 @@ void BatchDecodeTest::summaryReadsAsTunmillDecodes()
     QCOMPARE(shown, printed);
     QCOMPARE(shown.filter(QRegularExpression("^(Written under|Brought to|Failed)")).size(), 3);
     QVERIFY2(shown.filter(QRegularExpression("^b\\.mp3: [-+][0-9]+\\.[0-9]{2} dB$")).size() == 1, qPrintable(summary));
+}
+
+// Album loudness measures every song before the first is written: the progress area counts them, and the
+// batch's progress (and so its time left) counts the measuring as half the work.
+void BatchDecodeTest::albumMeasuredBeforeItsSongsShowsProgress()
+{
+    QSettings().setValue("Batch/Loudness", "album");
+    app_.start();
+    QTemporaryDir out;
+    QStringList measuring;
+    Conversion::Seconds atFirstSong;
+    connect(&app_.window().conversion(), &Conversion::songMeasured, this,
+            [&] { measuring << app_.find<QLabel>("currentSongLabel")->text(); });
+    connect(&app_.window().conversion(), &Conversion::phaseChanged, this, [&](Conversion::Phase phase) {
+        if (phase == Conversion::Phase::Decoding)
+            atFirstSong = app_.window().conversion().progress();
+    });
+    runBatch({songPath("a.mp3"), songPath("b.mp3"), songPath("c.mp3")}, out.path(), {}, {"Close"});
+    QCOMPARE(measuring, (QStringList{"Measuring loudness: 1 of 3 songs", "Measuring loudness: 2 of 3 songs", "Measuring loudness: 3 of 3 songs"}));
+    QVERIFY2(atFirstSong.done > 0 && atFirstSong.done == atFirstSong.left, qPrintable(QString("%1 done, %2 left").arg(atFirstSong.done).arg(atFirstSong.left)));
+    QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", "c.wav"}));
 }
 
 // A song whose name is Latin-1 on disk: its WAV file's name has the same bytes.

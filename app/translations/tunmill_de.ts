@@ -161,6 +161,10 @@ Trotzdem dekodieren?</translation>
             <numerusform>... und %n weitere Titel werden dekodiert</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Measuring loudness: %1 of %2 songs</source>
+        <translation>Lautheit wird gemessen: %1 von %2 Titeln</translation>
+    </message>
 </context>
 <context>
     <name>BatchReport</name>

@@ -67,7 +67,11 @@ std::optional<double> SongLoudness::tagNumber(std::string text, bool decibels)
 
 std::optional<SongLoudness> SongLoudness::fromTags(const std::string& path, bool album, std::string* unused)
 {
-    const SongTags tags = SongTags::read(path);
+    return fromTags(SongTags::read(path), album, unused);
+}
+
+std::optional<SongLoudness> SongLoudness::fromTags(const SongTags& tags, bool album, std::string* unused)
+{
     const std::string& gain = album ? tags.replayGainAlbumGain : tags.replayGainTrackGain;
     const std::string& peak = album ? tags.replayGainAlbumPeak : tags.replayGainTrackPeak;
     if (gain.empty() && peak.empty())

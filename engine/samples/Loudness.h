@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct SongTags;
+
 class SongLoudness {
 public:
     static constexpr double ReferenceLufs = -18.0;
@@ -30,6 +32,7 @@ public:
     // gain within MaxTagGainDb and a peak above 0 (read as the tags write them, whatever the user's locale). Where
     // it has such tags that are not, `unused` says which and that the song is measured instead.
     static std::optional<SongLoudness> fromTags(const std::string& path, bool album, std::string* unused = nullptr);
+    static std::optional<SongLoudness> fromTags(const SongTags& tags, bool album, std::string* unused = nullptr);
     // A ReplayGain tag's number ("-6.20 dB", "+3.5", "0.988011"), with " dB" behind it where `decibels`; none for
     // anything else (hexadecimal, "nan", "inf", other words).
     static std::optional<double> tagNumber(std::string text, bool decibels);
