@@ -4,6 +4,8 @@
 #include "engine/player/Player.h"
 #include "platform/core/NativePath.h"
 
+#include <cmath>
+
 EnginePlayer::EnginePlayer(QObject* parent) : AudioEngine(parent) {}
 
 EnginePlayer::~EnginePlayer() = default;
@@ -52,7 +54,8 @@ void EnginePlayer::outputOpen(const QString& output, bool replace)
 
 void EnginePlayer::setGain(EngineGain gain, double gainDb)
 {
-    send(CMD_SET_GAIN, {}, gain, quint32(qint32(qRound(gainDb * 100))));
+    // In hundredths of a decibel, rounded down: a gain that stops just short of full scale must not pass it.
+    send(CMD_SET_GAIN, {}, gain, quint32(qint32(std::floor(gainDb * 100))));
 }
 
 void EnginePlayer::outputClose()

@@ -44,16 +44,17 @@ QMap<QString, double> gainsTold(const QString& errors)
 }
 
 // A 16-bit stereo WAV file of `seconds` of a 1 kHz sine at `quietDb`, with a burst of 2 ms at `burstDb` in its
-// middle: quiet as a whole (too short to count in its loudness), loud at its peak.
-QByteArray quietWithABurst(double seconds, double quietDb, double burstDb)
+// middle (a sine, or a square wave, whose edges a rate change takes past its peak): quiet as a whole (too short to
+// count in its loudness), loud at its peak.
+QByteArray quietWithABurst(double seconds, double quietDb, double burstDb, int rate = 44100, bool squareBurst = false)
 {
-    const int rate = 44100;
     const int frames = int(seconds * rate);
     QByteArray data;
     for (int i = 0; i < frames; ++i) {
         const bool burst = qAbs(i - frames / 2) < rate / 1000;
         const double level = std::pow(10.0, (burst ? burstDb : quietDb) / 20);
-        const auto sample = qint16(qRound(32767 * level * std::sin(2 * M_PI * 1000 * i / rate)));
+        const double wave = std::sin(2 * M_PI * 1000 * i / rate);
+        const auto sample = qint16(qRound(32767 * level * (burst && squareBurst ? (wave < 0 ? -1.0 : 1.0) : wave)));
         for (int channel = 0; channel < 2; ++channel)
             data.append(reinterpret_cast<const char*>(&sample), 2);
     }
@@ -89,6 +90,7 @@ private slots:
     void loudnessByTrack();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
+    void loudnessNeverClips_data();
     void loudnessNeverClips();
     void loudnessFromReplayGainTags();
     void replayGainTagsThatLie_data();
@@ -278,18 +280,39 @@ void AudioCdTest::albumsByTheirTagsElseTheirFolders()
     QVERIFY2(together.value("plain.mp3") > together.value("quiet.mp3") + 10, "the quiet song alone gets more than its loud album");
 }
 
-// A quiet song with a loud burst would need +15 dB to reach -18 LUFS: the gain stops short of full scale, and no
-// sample of the file is at it.
+void AudioCdTest::loudnessNeverClips_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("burstDb");
+    QTest::addColumn<double>("most");  // the largest gain the song may get, in dB
+    QTest::addColumn<bool>("square");  // a square burst
+    QTest::newRow("as the song, by track") << "song" << "track" << 44100 << -1.0 << 5.0 << false;
+    QTest::newRow("Audio CD from 48 kHz: the peak after the rate change") << "cd" << "track" << 48000 << -3.0 << 5.0 << true;
+    QTest::newRow("Audio CD from 48 kHz, by album") << "cd" << "album" << 48000 << -3.0 << 5.0 << true;
+    QTest::newRow("mono, 48 kHz") << "mono" << "track" << 48000 << -1.0 << 5.0 << false;
+    QTest::newRow("a burst at full scale, by album: the gain rounded down") << "song" << "album" << 44100 << 0.0 << 1.0 << false;
+}
+
+// A quiet song with a loud burst would need +15 dB to reach -18 LUFS: the gain stops short of full scale, measured
+// on what is written (after a rate change), and no sample of the file is at it.
 void AudioCdTest::loudnessNeverClips()
 {
+    QFETCH(QString, format);
+    QFETCH(QString, mode);
+    QFETCH(int, rate);
+    QFETCH(double, burstDb);
+    QFETCH(double, most);
+    QFETCH(bool, square);
     QTemporaryDir in, out;
-    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), quietWithABurst(10.0, -30, -1));
+    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), quietWithABurst(10.0, -30, burstDb, rate, square));
     QCOMPARE(QProcess::execute("lame", {"--quiet", "-b", "192", wav, in.filePath("burst.mp3")}), 0);
     QFile::remove(wav);
-    const Run done = decode({"--loudness", "track", "-o", out.path(), in.filePath("burst.mp3")});
+    const Run done = decode({"--loudness", mode, "--format", format, "-o", out.path(), in.filePath("burst.mp3")});
     QVERIFY2(done.exitCode == 0 && !done.errors.contains("Clipped"), qPrintable(done.errors));
-    const double gain = gainsTold(done.errors).value("burst.mp3");
-    QVERIFY2(gain > 0 && gain < 5, qPrintable(done.errors));
+    const double gain = gainsTold(done.errors).value("burst.mp3", std::nan(""));
+    QVERIFY2(gain <= most && gain > most - 5, qPrintable(done.errors));
     const Fixtures::Wav written = Fixtures::readWav(out.filePath("burst.wav"));
     const auto* samples = reinterpret_cast<const qint16*>(written.data.constData());
     int peak = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/decoding/SongTags.h"
 #include "engine/samples/ChannelMix.h"
+#include "engine/samples/Resampler.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,20 +16,39 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         return "cannot open " + path + ": " + error;
     const PcmFormat stream = probe.streamFormat();
     probe.close();
-    const int channels = wavFormatOf(format, stream.rate, stream.channels).channels;
+    const PcmFormat target = wavFormatOf(format, stream.rate, stream.channels);
+    const int channels = target.channels;
+    // Where the rate changes, the peak that counts is the one after the change: the filter can take a sample
+    // past the decoded song's peak.
+    Resampler resampler;
+    float resampledPeak = 0;
+    std::vector<unsigned char> pcm;
+    const auto resample = [&](const float* samples, size_t frames, bool last) {
+        pcm.assign(reinterpret_cast<const unsigned char*>(samples), reinterpret_cast<const unsigned char*>(samples + frames * size_t(channels)));
+        if (!resampler.convert(&pcm, last).empty())
+            return;
+        const auto* out = reinterpret_cast<const float*>(pcm.data());
+        for (size_t i = 0; i < pcm.size() / sizeof(float); ++i)
+            resampledPeak = std::max(resampledPeak, std::abs(out[i]));
+    };
     std::string notes;
     std::vector<float> mixed;
     const std::string error = Decoder::decodeInFloat(path, 0, [&](const float* samples, size_t count, const PcmFormat& decoded) {
         // The decoder keeps its first format whatever the stream does later.
-        if (!meter_)
+        if (!meter_) {
             meter_.emplace(channels, decoded.rate);
-        const size_t frames = count / size_t(decoded.channels);
-        if (decoded.channels == channels) {
-            meter_->add(samples, frames);
-        } else {
-            ChannelMix::convert(samples, frames, decoded.channels, channels, &mixed);
-            meter_->add(mixed.data(), frames);
+            if (target.rate != decoded.rate)
+                resampler.start(decoded.rate, target.rate, channels);
         }
+        const size_t frames = count / size_t(decoded.channels);
+        const float* asWritten = samples;
+        if (decoded.channels != channels) {
+            ChannelMix::convert(samples, frames, decoded.channels, channels, &mixed);
+            asWritten = mixed.data();
+        }
+        meter_->add(asWritten, frames);
+        if (resampler.isActive())
+            resample(asWritten, frames, false);
         if (kept != nullptr && !kept->keep(samples, count, decoded))
             kept = nullptr;
     }, &notes);
@@ -36,10 +56,12 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         return error;
     if (kept != nullptr)
         kept->setNotes(notes);
+    if (resampler.isActive())
+        resample(nullptr, 0, true);
     const double lufs = meter_ ? meter_->integrated() : -HUGE_VAL;
     // Silence has no loudness to bring up: it keeps its level.
     gainDb_ = std::isfinite(lufs) ? ReferenceLufs - lufs : 0;
-    peak_ = meter_ ? meter_->peak() : 0;
+    peak_ = meter_ ? std::max(meter_->peak(), resampledPeak) : 0;
     return {};
 }
 

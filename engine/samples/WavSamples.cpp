@@ -10,7 +10,8 @@ std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double 
     stop();
     const PcmFormat target = wavFormatOf(format, stream.rate, stream.channels);
     const bool resample = target.rate != stream.rate;
-    const bool gain = std::abs(gainDb) >= 0.005;  // below what 16 bits show
+    // Below what 16 bits show, a gain is left out; but not one that keeps the song's peak from full scale.
+    const bool gain = std::abs(gainDb) >= 0.005 || gainDb < 0;
     // The decoder gives the song's own channels; they are mixed here.
     *layout = {0, resample || gain ? MPG123_ENC_FLOAT_32 : target.encoding};
     decoded_ = {stream.rate, stream.channels, layout->encoding};
