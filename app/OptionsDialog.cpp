@@ -163,12 +163,26 @@ void OptionsDialog::showPreview()
     buttons_->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
     if (!problem.isEmpty()) {
         namePreview->setText(tr("Not a name pattern: %1. Placeholders: %2").arg(problem, NamePattern::placeholders().join(u' ')));
-        return;
-    }
-    if (previewSong_.isEmpty()) {
+    } else if (previewSong_.isEmpty()) {
         namePreview->setText(tr("Placeholders: %1").arg(NamePattern::placeholders().join(u' ')));
-        return;
+    } else {
+        const NamePattern named(pattern, namesForDevicesBox->isChecked());
+        namePreview->setText(tr("For example: %1").arg(named.nameOf(NamePattern::fieldsOf(previewSong_, named.usesTags())).path + QStringLiteral(".wav")));
     }
-    const NamePattern named(pattern, namesForDevicesBox->isChecked());
-    namePreview->setText(tr("For example: %1").arg(named.nameOf(NamePattern::fieldsOf(previewSong_, named.usesTags())).path + QStringLiteral(".wav")));
+    fitPreview();
+}
+
+// A word-wrapped label has a height only for a width, which the dialog's size does not ask it for: room for the
+// lines its text takes is made when the text changes and when the dialog shows (at twice the scale, or in German,
+// the reason a pattern is refused takes three lines).
+void OptionsDialog::fitPreview()
+{
+    if (namePreview->isVisible())
+        namePreview->setMinimumHeight(namePreview->heightForWidth(namePreview->width()));
+}
+
+void OptionsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitPreview();
 }

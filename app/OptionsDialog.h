@@ -36,8 +36,12 @@ public:
     QCheckBox* cdSectorsBox = nullptr;  // for the Audio CD format
     QComboBox* loudnessBox = nullptr;   // equal loudness: none, by song, by album
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showPreview();
+    void fitPreview();
     void followFormat();
 
     QDialogButtonBox* buttons_ = nullptr;

@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QUrl>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void init();
     void cleanup();
     void namePatternPreviewIsThePathWritten();
+    void namePreviewIsWhole();
 
     void threeSongsInTurn();
     void emptyList();
@@ -174,6 +176,26 @@ QByteArray BatchDecodeTest::referenceSamples(const QString& song)
     if (QProcess::execute("mpg123", {"-q", "-w", wav, song}) != 0)
         return {};
     return Fixtures::readWav(wav).data;
+}
+
+// The preview's longest text, the reason a pattern is refused with the placeholders, has the room it needs.
+void BatchDecodeTest::namePreviewIsWhole()
+{
+    app_.start();
+    int needed = 0, given = 0;
+    app_.answerer().answer([&](QDialog* dialog) {
+        auto* options = qobject_cast<OptionsDialog*>(dialog);
+        if (options == nullptr)
+            return false;
+        options->namePatternEdit->setText("<titel>");
+        options->layout()->activate();
+        needed = options->namePreview->heightForWidth(options->namePreview->width());
+        given = options->namePreview->height();
+        QMetaObject::invokeMethod(options, &QDialog::reject, Qt::QueuedConnection);
+        return true;
+    });
+    QVERIFY(app_.trigger("optionsAction"));
+    QVERIFY2(needed > 0 && given >= needed, qPrintable(QString("%1 pixels for %2").arg(given).arg(needed)));
 }
 
 // Tools > Options shows the name the pattern gives the selected song as it is typed, and that is the file the batch
