@@ -19,7 +19,8 @@ QString dataHome()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-QString desktopEntry() { return dataHome() + QStringLiteral("/applications/tunmill-decode-with.desktop"); }
+// Earlier versions' "Open With" entry.
+QString earlierDesktopEntry() { return dataHome() + QStringLiteral("/applications/tunmill-decode-with.desktop"); }
 QString serviceMenu() { return dataHome() + QStringLiteral("/kio/servicemenus/tunmill-decode-with.desktop"); }
 QString nemoAction() { return dataHome() + QStringLiteral("/nemo/actions/tunmill-decode-with.nemo_action"); }
 QString nautilusScript() { return dataHome() + QStringLiteral("/nautilus/scripts/") + VerbName; }
@@ -57,11 +58,16 @@ void write(const QString& path, const QString& content, bool executable)
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 }
 
-void refreshDesktopCache()
+// The earlier "Open With" entry and the defaults written for it go; the desktop's cache of the applications folder
+// is made again without the entry.
+void takeBackEarlierEntry()
 {
+    MimeDefaults::takeBackEarlierPins();
+    if (!QFile::remove(earlierDesktopEntry()))
+        return;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("update-desktop-database"));
     if (!tool.isEmpty())
-        QProcess::execute(tool, {QStringLiteral("-q"), QFileInfo(desktopEntry()).path()});
+        QProcess::execute(tool, {QStringLiteral("-q"), QFileInfo(earlierDesktopEntry()).path()});
 }
 
 // The types as file managers may name them: each with its aliases, and every type the shared MIME database gives
@@ -94,28 +100,19 @@ namespace DesktopVerbs {
 
 QStringList files()
 {
-    return {desktopEntry(), serviceMenu(), nemoAction(), nautilusScript()};
+    return {serviceMenu(), nemoAction(), nautilusScript()};
 }
 
 void update(const QStringList& mimeTypes, const QString& program)
 {
+    takeBackEarlierEntry();
     if (mimeTypes.isEmpty()) {
         for (const QString& file : files())
             QFile::remove(file);
-        refreshDesktopCache();
-        MimeDefaults::unpin();
         return;
     }
-    const QStringList allTypes = allNamesOf(mimeTypes);
-    // Offered, never the default: the players that open these types now keep them.
-    MimeDefaults::pinCurrent(allTypes, QFileInfo(desktopEntry()).fileName());
-    const QString types = allTypes.join(u';') + u';';
+    const QString types = allNamesOf(mimeTypes).join(u';') + u';';
     const QString exec = execProgram(program) + QStringLiteral(" %F");
-    write(desktopEntry(),
-          QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=tunmill\nExec=%2\nMimeType=%3\n"
-                         "NoDisplay=true\nTerminal=false\n")
-              .arg(VerbName, exec, types),
-          false);
     write(serviceMenu(),
           QStringLiteral("[Desktop Entry]\nType=Service\nMimeType=%1\nActions=decode\n"
                          "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n\n"
@@ -125,13 +122,12 @@ void update(const QStringList& mimeTypes, const QString& program)
     write(nemoAction(),
           QStringLiteral("[Nemo Action]\nName=%1\nComment=%1\nIcon-Name=tunmill\nExec=%2\nSelection=notnone\n"
                          "Mimetypes=%3\n")
-              .arg(VerbName, execProgram(program) + QStringLiteral(" %F"), types),
+              .arg(VerbName, exec, types),
           false);
     write(nautilusScript(),
           QStringLiteral("#!/bin/sh\n# %1: the files chosen in the file manager, in one Tunmill window.\nexec %2 \"$@\"\n")
               .arg(VerbName, shellWord(program)),
           true);
-    refreshDesktopCache();
 }
 
 }  // namespace DesktopVerbs

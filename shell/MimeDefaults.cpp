@@ -1,9 +1,3 @@
-// GIO's headers use "signals" as a name, which Qt defines as a keyword: GIO comes first, without it.
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
-
 #include "shell/MimeDefaults.h"
 
 #include "shell/ConfigFolder.h"
@@ -20,31 +14,10 @@ namespace {
 
 const QByteArray DefaultsSection = QByteArrayLiteral("[Default Applications]");
 
-// The pins written: "type=app.desktop" a line.
+// The lines earlier versions wrote: "type=app.desktop;" a line.
 QString pinsFile()
 {
     return ConfigFolder::path() + QStringLiteral("/mime-defaults");
-}
-
-// The application GIO opens the type with now; when that is ours, the one it would take without ours.
-QString currentDefault(const QString& type, const QString& ourEntry)
-{
-    const QByteArray name = type.toUtf8();
-    if (GAppInfo* app = g_app_info_get_default_for_type(name.constData(), FALSE)) {
-        const QString id = QString::fromUtf8(g_app_info_get_id(app));
-        g_object_unref(app);
-        if (id != ourEntry)
-            return id;
-    }
-    QString found;
-    GList* all = g_app_info_get_recommended_for_type(name.constData());
-    for (GList* item = all; item != nullptr && found.isEmpty(); item = item->next) {
-        const QString id = QString::fromUtf8(g_app_info_get_id(G_APP_INFO(item->data)));
-        if (id != ourEntry)
-            found = id;
-    }
-    g_list_free_full(all, g_object_unref);
-    return found;
 }
 
 // The files are edited as bytes: the user's lines that are not ours stay as they are, whatever their encoding.
@@ -102,32 +75,7 @@ QString userList()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/mimeapps.list");
 }
 
-void pinCurrent(const QStringList& mimeTypes, const QString& ourEntry)
-{
-    QByteArrayList lines = readLines(userList());
-    if (defaultsRange(lines).first < 0) {
-        if (!lines.isEmpty())
-            lines << QByteArray();
-        lines << DefaultsSection;
-    }
-    QByteArrayList pins = readLines(pinsFile());
-    for (const QString& type : mimeTypes) {
-        const auto [first, end] = defaultsRange(lines);
-        if (findKey(lines, first, end, type.toUtf8()) >= 0)
-            continue;  // the user's own choice, or ours from before
-        const QString app = currentDefault(type, ourEntry);
-        if (app.isEmpty())
-            continue;  // nothing else opens it
-        const QByteArray pin = (type + u'=' + app + u';').toUtf8();
-        lines.insert(end, pin);
-        if (!pins.contains(pin))
-            pins << pin;
-    }
-    if (writeLines(userList(), lines))
-        writeLines(pinsFile(), pins);
-}
-
-void unpin()
+void takeBackEarlierPins()
 {
     const QByteArrayList pins = readLines(pinsFile());
     if (pins.isEmpty())

@@ -5,6 +5,7 @@
 #include "shell/DesktopVerbs.h"
 #include "shell/FileManagerVerb.h"
 #include "shell/FileTypeKeys.h"
+#include "shell/MimeDefaults.h"
 #include "tests/support/Fixtures.h"
 
 #include <QDir>
@@ -42,13 +43,39 @@ Tool run(const QString& program, const QStringList& arguments)
     return tool;
 }
 
+// Desktop entries: each "name.desktop" with the types it lists.
+using Applications = QList<std::pair<QString, QString>>;
+
+// A system applications folder of the test's, as a package's installation leaves it: the entries and the
+// desktop's cache.
+void installApplications(const QString& folder, const Applications& entries)
+{
+    QDir().mkpath(folder + "/applications");
+    for (const auto& [name, types] : entries)
+        Fixtures::writeFile(folder + "/applications/" + name,
+                            "[Desktop Entry]\nType=Application\nName=" + name.toUtf8() + "\nExec=/bin/true %F\nMimeType="
+                                + types.toUtf8() + "\n");
+    run("update-desktop-database", {folder + "/applications"});
+}
+
+// The types of the three extensions, as GIO and Qt name them.
+const QStringList VerbTypes{"audio/mpeg", "audio/x-mpegurl", "application/vnd.apple.mpegurl", "audio/x-scpls"};
+
+// What `gio mime` names as each type's default, a line a type.
+QString defaultsOf(const QStringList& types)
+{
+    QString lines;
+    for (const QString& type : types)
+        lines += type + ": " + run("gio", {"mime", type}).output.section(u'\n', 0, 0) + u'\n';
+    return lines;
+}
+
 }  // namespace
 
 class FileManagerVerbTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void addWritesTheVerbUnderTheFileType();
     void addTwiceIsAddOnce();
@@ -56,63 +83,103 @@ private slots:
     void twoExtensionsOfOneType();
     void extensionWithoutAFileTypeIsSkipped();
     void unwritableStoreStopsTheSequence();
-    void desktopToolsSeeTheVerb();
+    void desktopFilesFollowTheVerb();
     void chosenFilesReachOneProgram();
     void oneConfigurationFolder();
-    void neverTheDefaultApplication();
+    void defaultsStayAsTheyWere_data();
+    void defaultsStayAsTheyWere();
+    void earlierDefaultsAreTakenBack();
 
 private:
     QString store() const { return FileTypeKeys::defaultStoreFile(); }
     void addAll(FileTypeKeys& root, const QString& program = QStringLiteral("/usr/bin/tunmill"));
 
     std::unique_ptr<QTemporaryDir> home_;
-    QTemporaryDir system_;  // the system's applications: a music player
 };
 
-void FileManagerVerbTest::initTestCase()
+// Adding the verb writes no default and no application for the types: whatever opened each type before (a player,
+// Tunmill's own entry from its package, a text editor through text/plain, the user's choice) opens it after, the
+// user's mimeapps.list stays byte for byte (or absent), a player installed afterwards can become the default, and
+// removing the verb leaves the same.
+void FileManagerVerbTest::defaultsStayAsTheyWere_data()
 {
-    // Set before the desktop's library first looks, which it does once a process.
-    QVERIFY(QDir(system_.path()).mkpath("applications"));
-    Fixtures::writeFile(system_.filePath("applications/player.desktop"),
-                        "[Desktop Entry]\nType=Application\nName=Player\nExec=/bin/true %F\n"
-                        "MimeType=audio/mpeg;audio/x-mpegurl;audio/x-scpls;\n");
-    Fixtures::writeFile(system_.filePath("applications/other.desktop"),
-                        "[Desktop Entry]\nType=Application\nName=Other\nExec=/bin/true %F\nMimeType=audio/x-scpls;\n");
-    QVERIFY(run("update-desktop-database", {system_.filePath("applications")}).ok);  // as a package's installation does
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(system_.path()) + ":/usr/local/share:/usr/share");
+    QTest::addColumn<Applications>("system");
+    QTest::addColumn<QByteArray>("userList");
+
+    const QString all = "audio/mpeg;audio/x-mpegurl;audio/x-scpls;";
+    QTest::newRow("a player is installed") << Applications{{"player.desktop", all}} << QByteArray();
+    QTest::newRow("only Tunmill's package opens the types")
+        << Applications{{"tunmill.desktop", all}} << QByteArray();
+    QTest::newRow("a text editor opens playlists as text")
+        << Applications{{"editor.desktop", "text/plain;"}} << QByteArray();
+    // The user's lines stay byte for byte, also those that are not UTF-8.
+    QTest::newRow("the user chose")
+        << Applications{{"player.desktop", all}, {"other.desktop", "audio/x-scpls;"}}
+        << QByteArray("[Default Applications]\naudio/x-scpls=other.desktop;\ntext/html=caf\xe9-browser.desktop;\n"
+                      "[Added Associations]\nimage/png=\xff\xfe.desktop;\n");
 }
 
-// With a player registered for the types, the verb is offered beside it and never becomes the default: the
-// player stays the default, a default the user chose stays too, and the clean-up leaves the user's defaults as
-// they were, byte for byte.
-void FileManagerVerbTest::neverTheDefaultApplication()
+void FileManagerVerbTest::defaultsStayAsTheyWere()
 {
-    const QString userList = home_->filePath("config/mimeapps.list");
-    // The user's lines stay byte for byte, also those that are not UTF-8.
-    const QByteArray chosen = "[Default Applications]\naudio/x-scpls=other.desktop;\ntext/html=caf\xe9-browser.desktop;\n"
-                              "[Added Associations]\nimage/png=\xff\xfe.desktop;\n";
-    QVERIFY(QDir(home_->path()).mkpath("config"));
-    Fixtures::writeFile(userList, chosen);
-    const auto defaultFor = [](const QString& type) {
-        const Tool mime = run("gio", {"mime", type});
-        return mime.output.section(u'\n', 0, 0);
-    };
-    QVERIFY2(defaultFor("audio/mpeg").contains("player.desktop"), qPrintable(defaultFor("audio/mpeg")));
+    QFETCH(const Applications, system);
+    QFETCH(const QByteArray, userList);
+    const QString systemFolder = home_->filePath("system"), laterFolder = home_->filePath("later");
+    installApplications(systemFolder, system);
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(laterFolder + ':' + systemFolder + ":/usr/share"));
+    const QString list = MimeDefaults::userList();
+    if (!userList.isNull()) {
+        QVERIFY(QDir().mkpath(QFileInfo(list).path()));
+        Fixtures::writeFile(list, userList);
+    }
+    const QString before = defaultsOf(VerbTypes);
+    QVERIFY2(before.contains(system.first().first), qPrintable(before));
 
     FileManagerVerb::addVerbs("/bin/true");
-    for (const QString& type : QStringList{"audio/mpeg", "audio/x-mpegurl"}) {
-        const Tool mime = run("gio", {"mime", type});
-        QVERIFY2(mime.output.section(u'\n', 0, 0).contains("player.desktop"), qPrintable(type + ": " + mime.output));
-        QVERIFY2(mime.output.contains("tunmill-decode-with.desktop"), qPrintable(type + ": " + mime.output));  // offered
-    }
-    QVERIFY2(defaultFor("audio/x-scpls").contains("other.desktop"), qPrintable(defaultFor("audio/x-scpls")));
-    const QString pinned = QString::fromUtf8(Fixtures::readFile(userList));
-    QVERIFY2(pinned.contains("\naudio/mpeg=player.desktop;\n") && pinned.contains("\naudio/x-scpls=other.desktop;\n")
-                 && !pinned.contains("audio/x-scpls=player"),
-             qPrintable(pinned));
+    QCOMPARE(defaultsOf(VerbTypes), before);
+    const auto listNow = [&list] { return QFile::exists(list) ? Fixtures::readFile(list) : QByteArray(); };
+    QCOMPARE(QFile::exists(list), !userList.isNull());
+    QCOMPARE(listNow(), userList);
+    for (const QString& type : VerbTypes)  // no Tunmill application of the user's for the types
+        QVERIFY2(!run("gio", {"mime", type}).output.contains("tunmill-decode-with"), qPrintable(type));
+
+    // Where no one named a default, a player installed later takes the types; a chosen default stays.
+    installApplications(laterFolder, {{"later.desktop", "audio/mpeg;"}});
+    const QString later = defaultsOf({"audio/mpeg"});
+    QVERIFY2(later.contains(userList.contains("audio/mpeg=") ? "player.desktop" : "later.desktop"), qPrintable(later));
 
     FileManagerVerb::removeVerbs();
-    QCOMPARE(Fixtures::readFile(userList), chosen);
+    QCOMPARE(defaultsOf({"audio/mpeg"}), later);
+    QCOMPARE(QFile::exists(list), !userList.isNull());
+    QCOMPARE(listNow(), userList);
+}
+
+// Earlier versions named the present players as the types' defaults and listed an "Open With" entry of their own;
+// adding the verb again, as removing it, takes back those lines where they still stand as written (a line the user
+// changed since stays) and the entry, and leaves the user's own lines as they were.
+void FileManagerVerbTest::earlierDefaultsAreTakenBack()
+{
+    const QByteArray own = "[Default Applications]\ntext/html=browser.desktop;\n";
+    for (const bool adding : {true, false}) {
+        const QString list = MimeDefaults::userList();
+        QVERIFY(QDir().mkpath(QFileInfo(list).path()) && QDir().mkpath(ConfigFolder::path()));
+        Fixtures::writeFile(list, own + "audio/mpeg=tunmill.desktop;\naudio/x-scpls=vim.desktop;\n"
+                                        "audio/x-mpegurl=mine.desktop;\n");
+        Fixtures::writeFile(ConfigFolder::path() + "/mime-defaults",
+                            "audio/mpeg=tunmill.desktop;\naudio/x-scpls=vim.desktop;\naudio/x-mpegurl=vim.desktop;\n");
+        const QString earlierEntry = home_->filePath("data/applications/tunmill-decode-with.desktop");
+        installApplications(home_->filePath("data"), {{"tunmill-decode-with.desktop", "audio/mpeg;"}});
+        QVERIFY(run("gio", {"mime", "audio/mpeg"}).output.contains("tunmill-decode-with"));
+
+        if (adding)
+            FileManagerVerb::addVerbs("/bin/true");
+        else
+            FileManagerVerb::removeVerbs();
+        QCOMPARE(Fixtures::readFile(list), own + "audio/x-mpegurl=mine.desktop;\n");
+        QVERIFY(!QFile::exists(earlierEntry));
+        QVERIFY(!QFile::exists(ConfigFolder::path() + "/mime-defaults"));
+        const Tool mime = run("gio", {"mime", "audio/mpeg"});
+        QVERIFY2(!mime.output.contains("tunmill-decode-with"), qPrintable(mime.output));
+    }
 }
 
 void FileManagerVerbTest::init()
@@ -120,6 +187,7 @@ void FileManagerVerbTest::init()
     home_ = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_->filePath("config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home_->filePath("data")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(home_->filePath("system")) + ":/usr/share");
 }
 
 void FileManagerVerbTest::addAll(FileTypeKeys& root, const QString& program)
@@ -207,36 +275,31 @@ void FileManagerVerbTest::unwritableStoreStopsTheSequence()
         QVERIFY(!QFile::exists(file));
 }
 
-// After Add the desktop lists our entry for the three types and accepts it; after Remove nothing of ours is left.
-void FileManagerVerbTest::desktopToolsSeeTheVerb()
+// After Add the service menu and the Nemo action name every type a file manager may give the files (aliases
+// included: GIO types .m3u as audio/x-mpegurl) and start the program; after Remove nothing of ours is left.
+void FileManagerVerbTest::desktopFilesFollowTheVerb()
 {
     FileTypeKeys root;
-    addAll(root, "/bin/true");  // the desktop lists entries whose program exists
-    const QString entry = DesktopVerbs::files().first();
-    const Tool validate = run("desktop-file-validate", {entry});
-    QVERIFY2(validate.ok && validate.output.trimmed().isEmpty(), qPrintable(validate.output));
-    // Every type a file manager may give the files, aliases included: GIO types .m3u as audio/x-mpegurl.
-    for (const QString& type : QStringList{root.defaultValue(".mp3"), root.defaultValue(".m3u"), root.defaultValue(".pls"),
-                                           "audio/x-mpegurl", "audio/x-mp3", "audio/scpls"}) {
-        const Tool mime = run("gio", {"mime", type});
-        QVERIFY2(mime.ok && mime.output.contains("tunmill-decode-with.desktop"), qPrintable(type + ": " + mime.output));
+    addAll(root, "/bin/true");
+    const QStringList files = DesktopVerbs::files();
+    for (const QString& file : files.mid(0, 2)) {
+        const QString text = QString::fromUtf8(Fixtures::readFile(file));
+        for (const QString& type : QStringList{root.defaultValue(".mp3"), root.defaultValue(".m3u"), root.defaultValue(".pls"),
+                                               "audio/x-mpegurl", "audio/x-mp3", "audio/scpls"})
+            QVERIFY2(text.contains(u'=' + type + u';') || text.contains(u';' + type + u';'), qPrintable(type + ": " + text));
+        QVERIFY2(text.contains("Name=Decode with Tunmill\n") && text.contains("Exec=\"/bin/true\" %F\n"), qPrintable(text));
     }
-    const QString entryText = QString::fromUtf8(Fixtures::readFile(entry));
-    QVERIFY(entryText.contains("Name=Decode with Tunmill\n"));
-    QVERIFY(entryText.contains("NoDisplay=true\n"));
-    QVERIFY(entryText.contains("Exec=\"/bin/true\" %F\n"));
-    QVERIFY(QFileInfo(DesktopVerbs::files().at(1)).isExecutable());  // KDE reads only executable service menus
+    QVERIFY(QFileInfo(files.at(0)).isExecutable());  // KDE reads only executable service menus
+    QVERIFY(QFileInfo(files.at(2)).isExecutable());
 
     for (const QString& extension : FileManagerVerb::Extensions)
         FileManagerVerb::removeVerb(root, extension);
-    for (const QString& file : DesktopVerbs::files())
+    for (const QString& file : files)
         QVERIFY2(!QFile::exists(file), qPrintable(file));
-    const Tool mime = run("gio", {"mime", "audio/mpeg"});
-    QVERIFY2(!mime.output.contains("tunmill"), qPrintable(mime.output));
 }
 
-// A file manager starting the verb on several files, through the desktop entry and through the Nautilus script,
-// starts the program once with all of them, names with blanks and quotes included.
+// A file manager starting the verb on several files, through the service menu's command as the desktop reads it
+// and through the Nautilus script, starts the program once with all of them, names with blanks and quotes included.
 void FileManagerVerbTest::chosenFilesReachOneProgram()
 {
     const QString record = home_->filePath("started.txt");
@@ -250,8 +313,15 @@ void FileManagerVerbTest::chosenFilesReachOneProgram()
     for (const QString& file : files)
         Fixtures::writeFile(file, "x");
 
-    const Tool launch = run("gio", QStringList{"launch", DesktopVerbs::files().first()} + files);
-    QVERIFY2(launch.ok, qPrintable(launch.output + Fixtures::readFile(DesktopVerbs::files().first())));
+    // The service menu's Exec line, verbatim, in an application entry that GIO starts.
+    const QByteArray menu = Fixtures::readFile(DesktopVerbs::files().first());
+    const qsizetype exec = menu.indexOf("\nExec=");
+    QVERIFY(exec >= 0);
+    const QString launcher = Fixtures::writeFile(home_->filePath("launch.desktop"),
+                                                 "[Desktop Entry]\nType=Application\nName=Launch"
+                                                     + menu.mid(exec, menu.indexOf('\n', exec + 1) - exec + 1));
+    const Tool launch = run("gio", QStringList{"launch", launcher} + files);
+    QVERIFY2(launch.ok, qPrintable(launch.output + Fixtures::readFile(launcher)));
     QTRY_VERIFY(QFile::exists(record) && Fixtures::readFile(record).endsWith("end\n"));
     QCOMPARE(QString::fromUtf8(Fixtures::readFile(record)), files.join('\n') + "\nend\n");
     QFile::remove(record);
