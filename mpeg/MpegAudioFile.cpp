@@ -321,9 +321,10 @@ void MpegAudioFile::readId3v2Title()
         return;
     BoundedTags tags(NativePath::toNative(data_.fileName).toStdString());
     TagLib::MPEG::File& file = tags.file();
-    if (const TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag() : nullptr) {
+    if (const TextRecovery::Recovered* recovered = tags.recovered("TIT2"))
+        id3v2Title_ = QString::fromStdString(recovered->text).trimmed();
+    else if (const TagLib::ID3v2::Tag* tag = file.isValid() ? file.ID3v2Tag() : nullptr)
         id3v2Title_ = QString::fromStdString(BoundedTags::text(tag->title()).value_or(std::string()));
-    }
 }
 
 QString MpegAudioFile::title() const

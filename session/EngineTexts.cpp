@@ -80,6 +80,18 @@ const QList<Phrase>& phrases()
              };
              return tr(fields.value(m.captured(1)));
          }},
+        {QRegularExpression(QStringLiteral("^part of the (title|artist|album|genre|album artist|disc) \\(bytes that are not (UTF-8|UTF-16)\\)$")),
+         [](const Match& m) {
+             static const QHash<QString, const char*> fields{
+                 {QStringLiteral("title"), QT_TRANSLATE_NOOP("EngineTexts", "part of the title (bytes that are not %1)")},
+                 {QStringLiteral("artist"), QT_TRANSLATE_NOOP("EngineTexts", "part of the artist (bytes that are not %1)")},
+                 {QStringLiteral("album"), QT_TRANSLATE_NOOP("EngineTexts", "part of the album (bytes that are not %1)")},
+                 {QStringLiteral("genre"), QT_TRANSLATE_NOOP("EngineTexts", "part of the genre (bytes that are not %1)")},
+                 {QStringLiteral("album artist"), QT_TRANSLATE_NOOP("EngineTexts", "part of the album artist (bytes that are not %1)")},
+                 {QStringLiteral("disc"), QT_TRANSLATE_NOOP("EngineTexts", "part of the disc (bytes that are not %1)")},
+             };
+             return tr(fields.value(m.captured(1))).arg(m.captured(2));
+         }},
         {QRegularExpression(QStringLiteral("^the compressed (\\S+) frame (is cut short|claims more than 64 KiB|unpacks to more than 64 KiB)$")),
          [](const Match& m) {
              static const QHash<QString, const char*> problems{

@@ -26,6 +26,8 @@ private slots:
     void reading_data();
     void reading();
     void unpackingStopsAtTheLimit();
+    void textThatIsNotAllValid_data();
+    void textThatIsNotAllValid();
 };
 
 void BoundedTagsTest::reading_data()
@@ -91,6 +93,56 @@ void BoundedTagsTest::unpackingStopsAtTheLimit()
         const QByteArray packed = qCompress(QByteArray(size, 'x'), 9).mid(4);
         QCOMPARE(unpacksWithin(packed.constData(), size_t(packed.size()), BoundedTags::TextLimit), size <= int(BoundedTags::TextLimit));
     }
+}
+
+// A text frame whose bytes are not all valid in its encoding is read again from its bytes, keeping every valid
+// character; valid frames, and frames whose bytes are not plain, are TagLib's alone.
+void BoundedTagsTest::textThatIsNotAllValid_data()
+{
+    QTest::addColumn<QByteArray>("data");  // the title frame's data: its encoding byte, then the text
+    QTest::addColumn<int>("version");
+    QTest::addColumn<quint16>("flags");
+    QTest::addColumn<QString>("recovered");  // null: not read again
+    QTest::addColumn<QString>("encoding");
+
+    QTest::newRow("UTF-8 with a Latin-1 byte") << QByteArray("\3Caf\xe9 au lait") << 4 << quint16(0) << "Caf au lait" << "UTF-8";
+    QTest::newRow("UTF-8 cut in a character, then valid")
+        << QByteArray("\3Cr\xc3\xa8me \xe2\x82 br\xc3\xbbl\xc3\xa9" "e") << 4 << quint16(0) << "Crème  brûlée" << "UTF-8";
+    QTest::newRow("UTF-8 with an overlong slash and a surrogate")
+        << QByteArray("\3a\xc0\xaf" "b\xed\xa0\x80" "c", 10) << 4 << quint16(0) << "abc" << "UTF-8";
+    QTest::newRow("UTF-8 in two strings, one broken")
+        << QByteArray("\3One\0Tw\xffo", 10) << 4 << quint16(0) << "One Two" << "UTF-8";
+    QTest::newRow("UTF-16 with a lone surrogate (2.3)")
+        << QByteArray("\1\xff\xfe" "A\0\x00\xd8" "B\0", 9) << 3 << quint16(0) << "AB" << "UTF-16";
+    QTest::newRow("UTF-16 big-endian with an emoji and an odd byte")
+        << QByteArray("\2\0A\xd8\x3d\xde\x00\0B\0", 10) << 4 << quint16(0) << "A\U0001F600B" << "UTF-16";
+    QTest::newRow("valid UTF-8") << QByteArray("\3Caf\xc3\xa9") << 4 << quint16(0) << QString() << QString();
+    QTest::newRow("Latin-1") << QByteArray("\0Caf\xe9") << 4 << quint16(0) << QString() << QString();
+    QTest::newRow("broken UTF-8 in a grouped frame") << QByteArray("\3\x01" "Caf\xe9") << 4 << quint16(0x0040) << QString()
+                                                     << QString();
+}
+
+void BoundedTagsTest::textThatIsNotAllValid()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, version);
+    QFETCH(quint16, flags);
+    QFETCH(QString, recovered);
+    QFETCH(QString, encoding);
+    QTemporaryDir dir;
+    const QByteArray tag = Fixtures::id3v2Tag(Fixtures::id3v2Frame("TPE1", "\3Before", version)
+                                                  + Fixtures::id3v2Frame("TIT2", data, version, flags)
+                                                  + Fixtures::id3v2Frame("TALB", "\3Behind", version),
+                                              version);
+    const QString path = Fixtures::writeFile(dir.filePath("song.mp3"), tag + Fixtures::frames(0xFFFB9064, 417, 10));
+    const BoundedTags tags(QFile::encodeName(path).toStdString());
+    const TextRecovery::Recovered* text = tags.recovered("TIT2");
+    QCOMPARE(text != nullptr, !recovered.isNull());
+    if (text != nullptr) {
+        QCOMPARE(QString::fromStdString(text->text), recovered);
+        QCOMPARE(QString::fromStdString(text->encoding), encoding);
+    }
+    QVERIFY(tags.recovered("TPE1") == nullptr && tags.recovered("TALB") == nullptr);
 }
 
 QTEST_GUILESS_MAIN(BoundedTagsTest)

@@ -134,6 +134,7 @@ private slots:
     void noTagsIsTheDecodersFile();
     void hostileTagsCostOnlyTheirTags_data();
     void hostileTagsCostOnlyTheirTags();
+    void tagTextNotAllValidKeepsWhatDecodes();
 
 private:
     static Fixtures::Run run(const QStringList& arguments);
@@ -441,6 +442,30 @@ void WavFormatsTest::hostileTagsCostOnlyTheirTags()
     QVERIFY(file.isValid() && file.hasInfoTag());
     QCOMPARE(QString::fromStdString(file.InfoTag()->fieldText("INAM").to8Bit(true)), title);
     QCOMPARE(QString::fromStdString(file.InfoTag()->fieldText("IART").to8Bit(true)), QStringLiteral("Artist"));
+}
+
+// A title in UTF-8 with a Latin-1 byte and an artist in UTF-16 with a lone surrogate keep what decodes, in the
+// name and in the WAV file (not the ID3v1 tag's title, which TagLib falls back to), and the summary says so.
+void WavFormatsTest::tagTextNotAllValidKeepsWhatDecodes()
+{
+    QTemporaryDir work, out;
+    const QByteArray tag = Fixtures::id3v2Tag(Fixtures::id3v2Frame("TIT2", "\3Caf\xe9 au lait", 4)
+                                                  + Fixtures::id3v2Frame("TPE1", QByteArray("\1\xff\xfe" "A\0\x00\xd8" "B\0", 9), 4), 4);
+    const QString song = Fixtures::writeFile(work.filePath("broken.mp3"), tag + Fixtures::readFile(songs_.filePath("mpeg1.mp3"))
+                                                                              + Fixtures::id3v1("Old", "Older", "", "", {}, 1));
+    const Fixtures::Run done = run({"--name", "<artist> - <title>", "-o", out.path(), song});
+    QCOMPARE(done.exitCode, 0);
+    QVERIFY2(done.errors.contains("Written without some of their tags (1):\n  " + song
+                                  + ": tags left out: part of the title (bytes that are not UTF-8); part of the artist (bytes "
+                                    "that are not UTF-16)\n"),
+             qPrintable(done.errors));
+    const QString wav = out.filePath("AB - Caf au lait.wav");
+    QVERIFY2(QFile::exists(wav), qPrintable(Fixtures::filesBelow(out.path()).join(", ")));
+    const QByteArray mutagen = output("/usr/bin/python3", {"-c", R"(import sys, mutagen.wave
+t = mutagen.wave.WAVE(sys.argv[1]).tags
+print(str(t["TIT2"]) + "|" + str(t["TPE1"]))
+)", wav});
+    QCOMPARE(QString::fromUtf8(mutagen).trimmed(), QStringLiteral("Caf au lait|AB"));
 }
 
 QTEST_GUILESS_MAIN(WavFormatsTest)

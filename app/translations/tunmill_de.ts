@@ -353,6 +353,30 @@ Trotzdem dekodieren?</translation>
         <source>its REPLAYGAIN_%1 tags (gain &quot;%2&quot;, peak &quot;%3&quot;) were not used, as they are no gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured</source>
         <translation>die REPLAYGAIN_%1-Tags (Verstärkung &quot;%2&quot;, Spitze &quot;%3&quot;) wurden nicht verwendet, da sie keine Verstärkung von -51 bis +51 dB mit einer Spitze von 0 bis 354 angeben, daher wurde der Titel gemessen</translation>
     </message>
+    <message>
+        <source>part of the title (bytes that are not %1)</source>
+        <translation>ein Teil des Titels (Bytes, die kein %1 sind)</translation>
+    </message>
+    <message>
+        <source>part of the artist (bytes that are not %1)</source>
+        <translation>ein Teil des Interpreten (Bytes, die kein %1 sind)</translation>
+    </message>
+    <message>
+        <source>part of the album (bytes that are not %1)</source>
+        <translation>ein Teil des Albums (Bytes, die kein %1 sind)</translation>
+    </message>
+    <message>
+        <source>part of the genre (bytes that are not %1)</source>
+        <translation>ein Teil des Genres (Bytes, die kein %1 sind)</translation>
+    </message>
+    <message>
+        <source>part of the album artist (bytes that are not %1)</source>
+        <translation>ein Teil des Albuminterpreten (Bytes, die kein %1 sind)</translation>
+    </message>
+    <message>
+        <source>part of the disc (bytes that are not %1)</source>
+        <translation>ein Teil der CD-Nummer (Bytes, die kein %1 sind)</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerVerbBoxes</name>

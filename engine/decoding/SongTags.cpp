@@ -45,12 +45,21 @@ SongTags SongTags::read(const std::string& path)
     if (!file.isValid())
         return tags;
     tags.leftOut = bounded.leftOut();
+    // A text frame that is not all valid text keeps what decodes (TagLib would give nothing, or the ID3v1 tag's
+    // field), and says so.
+    const auto recoveredOr = [&](const char* frameId, const char* name, const auto& read) {
+        if (const TextRecovery::Recovered* recovered = bounded.recovered(frameId)) {
+            tags.leftOut.push_back(std::string("part of the ") + name + " (bytes that are not " + recovered->encoding + ")");
+            return BoundedTags::text(TagLib::String(recovered->text, TagLib::String::UTF8)).value_or(std::string());
+        }
+        return read();
+    };
     const TagLib::Tag* tag = file.tag();  // ID3v2, then APE, then ID3v1, field by field
-    tags.title = field(tag->title(), "title", &tags.leftOut);
-    tags.artist = field(tag->artist(), "artist", &tags.leftOut);
-    tags.album = field(tag->album(), "album", &tags.leftOut);
+    tags.title = recoveredOr("TIT2", "title", [&] { return field(tag->title(), "title", &tags.leftOut); });
+    tags.artist = recoveredOr("TPE1", "artist", [&] { return field(tag->artist(), "artist", &tags.leftOut); });
+    tags.album = recoveredOr("TALB", "album", [&] { return field(tag->album(), "album", &tags.leftOut); });
     tags.comment = field(tag->comment(), "comment", &tags.leftOut);
-    tags.genre = field(tag->genre(), "genre", &tags.leftOut);
+    tags.genre = recoveredOr("TCON", "genre", [&] { return field(tag->genre(), "genre", &tags.leftOut); });
     tags.year = tag->year();
     tags.track = tag->track();
     const TagLib::PropertyMap properties = file.properties();
@@ -58,8 +67,8 @@ SongTags SongTags::read(const std::string& path)
         const TagLib::StringList values = properties[key];
         return values.isEmpty() ? std::string() : field(values.front(), key, &tags.leftOut);
     };
-    tags.albumArtist = first("ALBUMARTIST");
-    tags.disc = first("DISCNUMBER");
+    tags.albumArtist = recoveredOr("TPE2", "album artist", [&] { return first("ALBUMARTIST"); });
+    tags.disc = recoveredOr("TPOS", "disc", [&] { return first("DISCNUMBER"); });
     tags.replayGainTrackGain = first("REPLAYGAIN_TRACK_GAIN");
     tags.replayGainTrackPeak = first("REPLAYGAIN_TRACK_PEAK");
     tags.replayGainAlbumGain = first("REPLAYGAIN_ALBUM_GAIN");

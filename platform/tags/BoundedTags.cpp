@@ -1,6 +1,9 @@
 #include "platform/tags/BoundedTags.h"
 
+#include "platform/tags/Id3v2Bytes.h"
+
 #include <taglib/id3v2tag.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/unknownframe.h>
 
 #include <zlib.h>
@@ -10,15 +13,42 @@
 
 namespace {
 
-uint32_t bigEndian(const unsigned char* bytes)
+using Id3v2Bytes::bigEndian;
+using Id3v2Bytes::synchsafe;
+
+bool hasLoneSurrogate(const TagLib::String& text)
 {
-    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | uint32_t(bytes[3]);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        const bool high = c >= 0xd800 && c <= 0xdbff, low = c >= 0xdc00 && c <= 0xdfff;
+        if (low || (high && (i + 1 == text.size() || text[i + 1] < 0xdc00 || text[i + 1] > 0xdfff)))
+            return true;
+        i += high ? 1 : 0;
+    }
+    return false;
 }
 
-uint32_t synchsafe(const unsigned char* bytes)
+// Whether TagLib could not decode the text frame whole: its strings, encoded again, are shorter than the frame's
+// bytes (TagLib gives a string of invalid UTF-8 as empty), or hold a lone surrogate (which no UTF-8 can hold), or
+// UTF-16 ends in an odd byte.
+bool undecoded(const TagLib::ID3v2::TextIdentificationFrame& frame)
 {
-    return (uint32_t(bytes[0] & 0x7f) << 21) | (uint32_t(bytes[1] & 0x7f) << 14) | (uint32_t(bytes[2] & 0x7f) << 7)
-        | uint32_t(bytes[3] & 0x7f);
+    const TagLib::String::Type encoding = frame.textEncoding();
+    if (encoding == TagLib::String::Latin1)
+        return false;
+    const bool utf8 = encoding == TagLib::String::UTF8;
+    const size_t ending = utf8 ? 1 : 2;
+    if (!utf8 && (frame.size() - 1) % 2 != 0)
+        return true;
+    const TagLib::StringList strings = frame.fieldList();
+    size_t encoded = 1 + (strings.isEmpty() ? 0 : ending * (strings.size() - 1));
+    for (const TagLib::String& text : strings) {
+        if (hasLoneSurrogate(text))
+            return true;
+        const bool byteOrderMark = encoding == TagLib::String::UTF16 && !text.isEmpty();
+        encoded += utf8 ? text.to8Bit(true).size() : 2 * text.size() + (byteOrderMark ? 2 : 0);
+    }
+    return frame.size() > encoded + ending;
 }
 
 bool isChapterFrame(const std::string& id)
@@ -130,6 +160,28 @@ BoundedTags::BoundedTags(const std::string& path)
 {
     file_ = std::make_unique<TagLib::MPEG::File>(path.c_str(), &factory_, false);
     inspect();
+    recoverText(path);
+}
+
+const TextRecovery::Recovered* BoundedTags::recovered(const std::string& frameId) const
+{
+    const auto found = recovered_.find(frameId);
+    return found == recovered_.end() ? nullptr : &found->second;
+}
+
+// Only where TagLib's reading shows that a text frame was not decoded are the frames' bytes read again.
+void BoundedTags::recoverText(const std::string& path)
+{
+    if (!file_->isValid() || !file_->hasID3v2Tag())
+        return;
+    std::set<std::string> ids;
+    for (const TagLib::ID3v2::Frame* frame : file_->ID3v2Tag()->frameList()) {
+        const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame);
+        if (text != nullptr && frame->frameID() != "TXXX" && undecoded(*text))
+            ids.emplace(frame->frameID().data(), frame->frameID().size());
+    }
+    if (!ids.empty())
+        recovered_ = TextRecovery::read(path, ids);
 }
 
 BoundedTags::~BoundedTags() = default;

@@ -4,11 +4,15 @@
 // other as deep as a file nests them, and expands compressed frames to whatever size they unpack to. The file is
 // first opened with neither built nor expanded; its chapter frames and compressed frames are then looked at
 // here: where none nests chapter frames and none unpacks past the text limit, the file is opened again as TagLib
-// opens it, else the tags are read without those frames, and what was left out is told.
+// opens it, else the tags are read without those frames, and what was left out is told. Text frames that TagLib
+// could not decode whole are read again from their bytes, keeping what is valid (TextRecovery).
+#include "platform/tags/TextRecovery.h"
+
 #include <taglib/id3v2framefactory.h>
 #include <taglib/mpegfile.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +52,9 @@ public:
     // Frames of the ID3v2 tag that were not read, with why ("chapter frames nested in chapter frames"); the
     // tag must then not be written back, as TagLib would drop those frames.
     const std::vector<std::string>& leftOut() const { return leftOut_; }
+    // The text that decodes of the ID3v2 text frame `frameId` ("TIT2") where its bytes are not all valid text
+    // (TagLib then gives it as empty); null where they are, or where the tag has no such frame.
+    const TextRecovery::Recovered* recovered(const std::string& frameId) const;
 
 private:
     // Builds no chapter frame and expands no compressed frame; names the compressed ones in tag order.
@@ -60,10 +67,12 @@ private:
     };
 
     void inspect();
+    void recoverText(const std::string& path);
 
     GuardedFactory factory_;
     std::unique_ptr<TagLib::MPEG::File> file_;
     std::vector<std::string> leftOut_;
+    std::map<std::string, TextRecovery::Recovered> recovered_;
 };
 
 // Whether the zlib stream `bytes` unpacks to at most `limit` bytes; it is unpacked no further than that.
