@@ -3,6 +3,7 @@
 #include "engine/decoding/SongTags.h"
 #include "platform/core/NativePath.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -88,10 +89,10 @@ QString NamePattern::problem(const QString& pattern)
     bool any = false;
     for (const QRegularExpressionMatch& match : placeholder.globalMatch(pattern)) {
         if (!Placeholders.contains(match.captured(1)))
-            return QStringLiteral("unknown placeholder <%1>").arg(match.captured(1));
+            return QCoreApplication::translate("NamePattern", "unknown placeholder <%1>").arg(match.captured(1));
         any = true;
     }
-    return any ? QString() : QStringLiteral("no placeholder");
+    return any ? QString() : QCoreApplication::translate("NamePattern", "no placeholder");
 }
 
 QString NamePattern::cleaned(QString text)

@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "app/Translations.h"
 #include "session/EngineTexts.h"
+#include "session/NamePattern.h"
 #include "shell/FileTypeKeys.h"
 #include "platform/widgets/ErrorGuard.h"
 #include "platform/widgets/FolderDialog.h"
@@ -807,6 +808,9 @@ void MainWindowTest::germanTexts()
              QStringLiteral("/a: b.mp3 kann nicht geöffnet werden: No such file or directory"));
     QCOMPARE(EngineTexts::translated(QStringLiteral("tags left out: chapter frames nested in chapter frames; the title (longer than 64 KiB)")),
              QStringLiteral("Tags weggelassen: Kapitel-Frames in Kapitel-Frames verschachtelt; der Titel (länger als 64 KiB)"));
+    QCOMPARE(EngineTexts::translated(QStringLiteral("tags left out: part of the album artist (bytes that are not UTF-16)")),
+             QStringLiteral("Tags weggelassen: ein Teil des Albuminterpreten (Bytes, die kein UTF-16 sind)"));
+    QCOMPARE(NamePattern::problem(QStringLiteral("<titel>")), QStringLiteral("unbekannter Platzhalter <titel>"));
     QCOMPARE(EngineTexts::translated(QStringLiteral("its REPLAYGAIN_TRACK tags (gain \"+999 dB\", peak \"nan\") were not used, as they are "
                                                     "no gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured")),
              QStringLiteral("die REPLAYGAIN_TRACK-Tags (Verstärkung \"+999 dB\", Spitze \"nan\") wurden nicht verwendet, da sie keine "

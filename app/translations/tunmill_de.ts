@@ -662,6 +662,17 @@ Anlegen?</translation>
     </message>
 </context>
 <context>
+    <name>NamePattern</name>
+    <message>
+        <source>unknown placeholder &lt;%1&gt;</source>
+        <translation>unbekannter Platzhalter &lt;%1&gt;</translation>
+    </message>
+    <message>
+        <source>no placeholder</source>
+        <translation>kein Platzhalter</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDialog</name>
     <message>
         <source>Options</source>
