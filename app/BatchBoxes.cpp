@@ -81,6 +81,14 @@ bool askWhenTooLongForDisc(double discSeconds, int discMinutes)
         == QMessageBox::Yes;
 }
 
+bool askWhenPastTrackLimits(const QStringList& limits)
+{
+    const QString text = limits.join(u'\n') + QStringLiteral("\n\n") + QCoreApplication::translate("BatchBoxes", "Decode anyway?");
+    return MessageBoxes::show(QMessageBox::Warning, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, {}, {},
+                              QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 QString headline(const BatchReport& report)
 {
     if (report.stopped())
@@ -106,8 +114,8 @@ void showSummary(const BatchReport& report, const QString& folder)
     const QList<BatchReport::Section> parts = report.sections(Paths::fileNamePart);
     const bool clean = report.complete() && std::none_of(parts.begin(), parts.end(), [](const BatchReport::Section& part) { return part.warns; });
     QString text = headline(report);
-    if (!report.cueSheet().isEmpty())
-        text += QStringLiteral("\n\n") + QCoreApplication::translate("BatchBoxes", "Cue sheet for burning: %1").arg(Paths::fileNamePart(report.cueSheet()));
+    for (const QString& sheet : report.cueSheets())
+        text += QStringLiteral("\n\n") + QCoreApplication::translate("BatchBoxes", "Cue sheet for burning: %1").arg(Paths::fileNamePart(sheet));
     if (!details.isEmpty())
         text += QStringLiteral("\n\n") + details;
     const QMessageBox::StandardButton chosen =

@@ -18,6 +18,9 @@ std::optional<WavNames::ExistingFiles> askAboutExistingFiles(const QString& fold
 bool askWhenShortOfSpace(qint64 needed, qint64 available);
 // Songs in the Audio CD format take more than the disc holds: true to decode anyway.
 bool askWhenTooLongForDisc(double discSeconds, int discMinutes);
+// Songs for a cue sheet that pass what a CD's tracks may be (more than 99, or shorter than 4 seconds), in
+// `limits`: true goes on.
+bool askWhenPastTrackLimits(const QStringList& limits);
 
 // The summary's first line: "Completed Decoding Process!" when every song was written, else how many were.
 QString headline(const BatchReport& report);

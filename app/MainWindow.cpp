@@ -359,7 +359,8 @@ void MainWindow::decodeAll()
         progressPanel->batchEnds();
         outputFolderDialog_.removeMadeFolders();
     });
-    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace, BatchBoxes::askWhenTooLongForDisc},
+    if (batch_.start(folder, {BatchBoxes::askAboutExistingFiles, BatchBoxes::askWhenShortOfSpace, BatchBoxes::askWhenTooLongForDisc,
+                                BatchBoxes::askWhenPastTrackLimits},
                      options_))
         abandon.dismiss();
 }

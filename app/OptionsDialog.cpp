@@ -147,12 +147,13 @@ DecodeOptions OptionsDialog::chosen() const
     return options;
 }
 
-// The disc's length and its sectors count only for the Audio CD format.
+// The disc's length, its sectors and the cue sheet count only for the Audio CD format: a burner takes nothing else.
 void OptionsDialog::followFormat()
 {
     const bool audioCd = WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd;
     discBox->setEnabled(audioCd);
     cdSectorsBox->setEnabled(audioCd);
+    cueSheetBox->setEnabled(audioCd);
 }
 
 // The name the pattern gives the preview song, or what is wrong with the pattern; OK waits for a usable one.

@@ -78,6 +78,8 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     }
     if (decode.cdSectors && decode.format != WavFormat::AudioCd)
         parsed.error = QStringLiteral("--cd-sectors goes with --format cd.");
+    if (decode.cueSheet && decode.format != WavFormat::AudioCd)
+        parsed.error = QStringLiteral("--cue goes with --format cd: a burner takes 44,100 Hz 16-bit stereo files alone.");
     if (parser.isSet(overwrite) && parser.isSet(skipExisting))
         parsed.error = QStringLiteral("--overwrite and --skip-existing cannot be given together.");
     else if (parser.isSet(overwrite))

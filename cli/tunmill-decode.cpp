@@ -46,14 +46,19 @@ Conversion::Questions answersFrom(const DecodeArguments& arguments)
                          qPrintable(AudioCd::minutesText(discSeconds)), discMinutes, qPrintable(AudioCd::minutesText(discMinutes * 60.0)));
             return true;
         },
+        [](const QStringList& limits) {
+            for (const QString& limit : limits)
+                std::fprintf(stderr, "tunmill-decode: warning: %s\n", qPrintable(limit));
+            return true;
+        },
     };
 }
 
 // The summary after the songs, section by section, each song by its path.
 void printReport(const BatchReport& report)
 {
-    if (!report.cueSheet().isEmpty())
-        std::fprintf(stderr, "Cue sheet for burning: %s\n", PrintableText::of(report.cueSheet()).constData());
+    for (const QString& sheet : report.cueSheets())
+        std::fprintf(stderr, "Cue sheet for burning: %s\n", PrintableText::of(sheet).constData());
     for (const BatchReport::Section& section : report.sections([](const QString& song) { return song; })) {
         std::fprintf(stderr, "%s\n", PrintableText::of(section.heading).constData());
         for (const QString& line : section.lines)

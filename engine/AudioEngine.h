@@ -41,6 +41,8 @@ public:
     virtual void setGain(EngineGain gain, double gainDb) = 0;
     // What the next WAV files hold, and whether the songs' tags go into them.
     virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
+    // The frames each next WAV file holds at least: a shorter song is followed by silence (0: none).
+    virtual void setShortestWav(quint32 frames) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
     // when, after what the close found (outputFailed, outputNoted, outputClipped, outputRenamed).
     virtual void outputClose() = 0;

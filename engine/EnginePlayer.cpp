@@ -29,6 +29,8 @@ void EnginePlayer::init()
         send(CMD_SET_SONG_THREADS, {}, quint32(songThreads_));
     if (wavFormat_ != WavFormat::AsSong || copyTags_)
         send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
+    if (shortestWav_ != 0)
+        send(CMD_SET_SHORTEST_WAV, {}, shortestWav_);
 }
 
 void EnginePlayer::send(int command, const QString& text, quint32 a, quint32 b)
@@ -103,6 +105,13 @@ void EnginePlayer::setWavFormat(WavFormat format, bool copyTags)
     copyTags_ = copyTags;
     if (player_ != nullptr)
         send(CMD_SET_WAV_FORMAT, {}, quint32(format), copyTags ? 1 : 0);
+}
+
+void EnginePlayer::setShortestWav(quint32 frames)
+{
+    shortestWav_ = frames;
+    if (player_ != nullptr)
+        send(CMD_SET_SHORTEST_WAV, {}, frames);
 }
 
 void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString& text)

@@ -38,6 +38,7 @@ public:
     void setSongThreads(int threads);
     // As the song, no tags: by default.
     void setWavFormat(WavFormat format, bool copyTags) override;
+    void setShortestWav(quint32 frames) override;
 
 private:
     void deliver(int notification, quint32 a, quint32 b, const QString& text);
@@ -47,5 +48,6 @@ private:
     int songThreads_ = 2;
     WavFormat wavFormat_ = WavFormat::AsSong;
     bool copyTags_ = false;
+    quint32 shortestWav_ = 0;
     std::unique_ptr<Player> player_;
 };

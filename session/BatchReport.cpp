@@ -55,9 +55,11 @@ bool BatchReport::failed() const
 QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("BatchReport", text); };
-    QStringList skipped;
+    QStringList skipped, cdText;
     for (const QString& song : skipped_)
         skipped << name(song);
+    for (const QString& song : cdTextReplaced_)
+        cdText << name(song);
     const QList<Section> all{
         {tr("Written under a numbered name, as the name was taken (%1):"), renameLines(name), false},
         {tr("Written with an irregular stream (damage, or a change of format); the WAV files hold all the sound that "
@@ -69,6 +71,10 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
         {tr("Skipped, as their WAV file exists (%1):"), skipped},
         {tr("Failed; no WAV file was written (%1):"), failureLines(name)},
         {tr("Named so that USB sticks and Windows accept them (%1):"), namesChangedForDevices_},
+        {tr("Named so that burners read them in the cue sheet: plain letters, no quotes, at most 128 bytes (%1):"), namesChangedForCueSheet_, false},
+        {tr("CD-Text holds Latin-1 alone: these songs' titles or artists are on the disc with plain letters or \"?\" for the "
+            "characters it lacks (%1):"),
+         cdText, false},
     };
     QList<Section> sections;
     for (const Section& section : all)

@@ -40,13 +40,17 @@ public:
     // The WAV names (below the output folder) that were changed so that other devices accept them.
     void setNamesChangedForDevices(const QStringList& names) { namesChangedForDevices_ = names; }
     const QStringList& namesChangedForDevices() const { return namesChangedForDevices_; }
-    // The cue sheet written for the batch, or why it could not be.
-    void setCueSheet(const QString& path, const QString& error)
+    // The WAV names (below the output folder) that were changed so that a cue sheet names them as burners read it.
+    void setNamesChangedForCueSheet(const QStringList& names) { namesChangedForCueSheet_ = names; }
+    // The cue sheets written for the batch (one a disc), the songs whose CD-Text lost characters that Latin-1
+    // lacks, and why the sheets could not be written.
+    void setCueSheets(const QStringList& paths, const QStringList& replacedText, const QString& error)
     {
-        cueSheet_ = path;
+        cueSheets_ = paths;
+        cdTextReplaced_ = replacedText;
         cueSheetError_ = error;
     }
-    const QString& cueSheet() const { return cueSheet_; }
+    const QStringList& cueSheets() const { return cueSheets_; }
     const QString& cueSheetError() const { return cueSheetError_; }
     // Why the WAV files could not be made whole CD sectors, when they were to be.
     void setSectorsError(const QString& error) { sectorsError_ = error; }
@@ -67,7 +71,8 @@ public:
     const QStringList& skipped() const { return skipped_; }
 
     // The summary's sections that have lines, in their order: renamed, damaged, tags left out, clipped, gains,
-    // skipped, failed, names changed for other devices; then what could not be done to the files at the end.
+    // skipped, failed, names changed for other devices and for the cue sheet, CD-Text that lost characters; then
+    // what could not be done to the files at the end.
     QList<Section> sections(const NameOf& name) const;
 
     // "song: reason" for every failed song (after the inputs' problems), "song: where" for every damaged one,
@@ -86,7 +91,9 @@ public:
 
 private:
     QStringList namesChangedForDevices_;
-    QString cueSheet_;
+    QStringList namesChangedForCueSheet_;
+    QStringList cueSheets_;
+    QStringList cdTextReplaced_;
     QString cueSheetError_;
     QString sectorsError_;
     QList<Outcome> written_;

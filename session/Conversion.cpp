@@ -77,7 +77,15 @@ bool Conversion::running() const
 
 QString Conversion::folderOf(const Song& song) const
 {
-    return song.subfolder.isEmpty() ? folder_ : QDir(folder_).filePath(song.subfolder);
+    if (song.subfolder.isEmpty())
+        return folder_;
+    if (!options_.writesCueSheet())
+        return QDir(folder_).filePath(song.subfolder);
+    // The folders a cue sheet names, in its rules as the files' names are.
+    QStringList parts = song.subfolder.split(u'/', Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = NamePattern::cueSheetPart(part);
+    return QDir(folder_).filePath(parts.join(u'/'));
 }
 
 bool Conversion::start(const QString& folder, const QList<Song>& songs, const DecodeOptions& options, const Questions& ask)
@@ -105,8 +113,10 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     pausedMs_ = 0;
     clock_.start();
     running_ = true;
-    for (AudioEngine* engine : engines_)
+    for (AudioEngine* engine : engines_) {
         engine->setWavFormat(options.format, options.copyTags);
+        engine->setShortestWav(options.writesCueSheet() ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
+    }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
     if (options.loudness == Loudness::Album) {
@@ -130,16 +140,34 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     return true;
 }
 
-// What must be asked before anything is written: the disc's length, the files there already, the free space.
+// What a CD's tracks may not be that these songs are, and what the cue sheets do about it, in words.
+QStringList Conversion::trackLimits(const QList<Song>& songs) const
+{
+    QStringList limits;
+    if (songs.size() > AudioCd::MaxTracks)
+        limits << tr("The %1 songs make more tracks than the 99 a CD holds: a cue sheet is written for each disc.").arg(songs.size());
+    const qsizetype shortSongs = std::count_if(songs.begin(), songs.end(), [](const Song& song) {
+        return song.seconds < AudioCd::ShortestTrackSeconds;
+    });
+    if (shortSongs > 0)
+        limits << tr("%1 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 seconds.").arg(shortSongs);
+    return limits;
+}
+
+// What must be asked before anything is written: the disc's length and its tracks, the files there already, the
+// free space.
 bool Conversion::askFirst(const QList<Song>& songs, const Questions& ask)
 {
     const double seconds = std::accumulate(songs.begin(), songs.end(), 0.0, [](double sum, const Song& song) { return sum + song.seconds; });
     if (options_.format == WavFormat::AudioCd && !AudioCd::fits(seconds, options_.discMinutes)
         && !ask.tooLongForDisc(AudioCd::discSeconds(seconds), options_.discMinutes))
         return false;
+    if (options_.writesCueSheet())
+        if (const QStringList limits = trackLimits(songs); !limits.isEmpty() && !ask.pastTrackLimits(limits))
+            return false;
     WavNames::removeStaleParts(folder_);
     // Nothing is replaced that the user has not said may be.
-    names_.emplace(WavNames::ExistingFiles::KeepBoth, options_.pattern());
+    names_.emplace(WavNames::ExistingFiles::KeepBoth, options_.pattern(), options_.writesCueSheet() ? folder_ : QString());
     QStringList taken;  // below the folder; songs of one name share one existing file
     for (const Song& song : songs) {
         const QString wav = names_->plannedPath(folderOf(song), song.path);
@@ -240,8 +268,9 @@ std::optional<DecodeBatch::Song> Conversion::nextSong(int job, int number)
         const std::optional<QString> output = names_->nameFor(folder, entry.song.path);
         if (!output) {
             entry.ended = true;
+            entry.wav = names_->plannedPath(folder, entry.song.path);
             report_.addSkipped(entry.song.path);
-            emit songSkipped(id, names_->plannedPath(folder, entry.song.path));
+            emit songSkipped(id, entry.wav);
             continue;
         }
         entry.started = true;
@@ -275,6 +304,8 @@ void Conversion::settle(int number, const DecodeBatch::Outcome& outcome)
     Entry& entry = songs_[id];
     report_.add(outcome, entry.plannedName);
     entry.written = !outcome.stopped && outcome.error.isEmpty();
+    if (entry.written)
+        entry.wav = outcome.output;
     emit songSettled(id, outcome);
 }
 
@@ -311,37 +342,50 @@ std::optional<qint64> Conversion::secondsLeft(const Seconds& progress, qint64 el
     return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
 }
 
-// The songs are decoded: the files are finished (made whole CD sectors, the cue sheet written) on a thread of
+// The songs are decoded: the files are finished (made whole CD sectors, the cue sheets written) on a thread of
 // their own, as that takes a while for an album and the caller goes on answering.
 void Conversion::finish()
 {
-    if (names_)
+    // Overwrite replaces the batch's sheets as it replaced its WAV files.
+    const bool replaceSheets = names_ && names_->replaces();
+    if (names_) {
         report_.setNamesChangedForDevices(names_->changedForDevices());
+        report_.setNamesChangedForCueSheet(names_->changedForCueSheet());
+    }
     names_.reset();
     report_.setSongCount(int(std::count_if(songs_.begin(), songs_.end(), [](const Entry& entry) { return entry.written || !entry.withdrawn; })));
     const bool sectors = options_.cdSectors && options_.format == WavFormat::AudioCd && report_.written() > 0 && !report_.stopped();
-    const bool cueSheet = options_.cueSheet && report_.written() > 0;
+    const bool cueSheet = options_.writesCueSheet() && report_.written() > 0;
     if (!sectors && !cueSheet)
         return end();
     setPhase(Phase::Finishing);
+    // The batch's tracks in the songs' order: the files written, and those kept as they were.
+    QList<AudioCd::Track> tracks;
+    QStringList written;
+    for (const Entry& entry : std::as_const(songs_)) {
+        if (entry.written)
+            written << entry.wav;
+        if (!entry.wav.isEmpty())
+            tracks << AudioCd::Track{entry.song.path, entry.wav};
+    }
     struct Finished {
         QString sectorsError;
-        QString cueSheet;
-        QString cueSheetError;
+        AudioCd::Sheets sheets;
     };
     auto done = std::make_shared<Finished>();
-    finishing_.reset(QThread::create([written = report_.writtenSongs(), folder = folder_, sectors, cueSheet, done] {
+    finishing_.reset(QThread::create([written, tracks, folder = folder_, options = options_, replace = replaceSheets, sectors,
+                                      cueSheet, done] {
         if (sectors)
             done->sectorsError = AudioCd::alignToSectors(written);
         if (cueSheet)
-            done->cueSheet = AudioCd::writeCueSheet(folder, written, &done->cueSheetError);
+            done->sheets = AudioCd::writeCueSheets(folder, tracks, options.discMinutes, replace);
     }));
-    connect(finishing_.get(), &QThread::finished, this, [this, done] {
+    connect(finishing_.get(), &QThread::finished, this, [this, done, cueSheet] {
         finishing_->wait();
         finishing_.reset();
         report_.setSectorsError(done->sectorsError);
-        if (!done->cueSheet.isEmpty() || !done->cueSheetError.isEmpty())
-            report_.setCueSheet(done->cueSheet, done->cueSheetError);
+        if (cueSheet)
+            report_.setCueSheets(done->sheets.paths, done->sheets.replacedText, done->sheets.error);
         end();
     });
     finishing_->start();

@@ -52,6 +52,9 @@ public:
         // Asked before a conversion in the Audio CD format whose songs take more than the disc holds (the disc's
         // seconds they take, the pause before the first track included): true goes on.
         std::function<bool(double discSeconds, int discMinutes)> tooLongForDisc;
+        // Asked before a conversion with a cue sheet whose songs pass what a CD's tracks may be (more than 99 of
+        // them, or shorter than 4 seconds; `limits` in words, one a line, with what the sheets do): true goes on.
+        std::function<bool(const QStringList& limits)> pastTrackLimits;
     };
     enum class Phase { Measuring, Decoding, Finishing };
     // Playing time of the songs, in seconds: decoded so far, and still to decode (twice for an album's songs, which
@@ -132,10 +135,12 @@ private:
         bool written = false;
         double share = 0;    // of it decoded so far, while decoded
         QString plannedName; // of its WAV file, before any numbering
+        QString wav;         // its WAV file: written, or kept as it was (skipped)
     };
 
     Conversion(std::vector<std::unique_ptr<EnginePlayer>> ownEngines, QObject* parent);
     bool askFirst(const QList<Song>& songs, const Questions& ask);
+    QStringList trackLimits(const QList<Song>& songs) const;
     QString folderOf(const Song& song) const;
     void setPhase(Phase phase);
     void decodeSongs();

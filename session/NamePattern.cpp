@@ -2,6 +2,7 @@
 
 #include "engine/decoding/SongTags.h"
 #include "platform/core/NativePath.h"
+#include "platform/core/PlainText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,7 +57,8 @@ bool isReservedOnWindows(const QString& name)
 
 }  // namespace
 
-NamePattern::NamePattern(const QString& pattern, bool forDevices) : pattern_(pattern), forDevices_(forDevices)
+NamePattern::NamePattern(const QString& pattern, bool forDevices, bool forCueSheet)
+    : pattern_(pattern), forDevices_(forDevices), forCueSheet_(forCueSheet)
 {
     static const QRegularExpression placeholder(QStringLiteral("<([a-z]+)>"));
     for (const QString& level : pattern.split(u'/')) {
@@ -140,7 +142,39 @@ QString NamePattern::value(const Piece& piece, const Fields& fields) const
     return cleaned(tag.trimmed());
 }
 
-NamePattern::Name NamePattern::nameOf(const Fields& fields) const
+QString NamePattern::cueSheetPart(const QString& part)
+{
+    QString plain = PlainText::ascii(part);
+    for (QChar& c : plain)
+        if (c == u'"' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'_';
+    return plain;
+}
+
+// A path in the cue sheet's rules: each part in plain ASCII, and the whole (with what comes before it in the sheet,
+// and ".wav") within CueSheetPathBytes; the file's name is cut first, then the folders the pattern made.
+void NamePattern::fitCueSheet(QStringList* parts, qsizetype prefixBytes, Name* name) const
+{
+    for (QString& part : *parts) {
+        const QString plain = cueSheetPart(part);
+        name->changedForCueSheet = name->changedForCueSheet || plain != part;
+        part = plain;
+    }
+    const auto length = [&] { return prefixBytes + parts->join(u'/').size() + 4; };
+    const auto cut = [&](QString& part, qsizetype shortest) {
+        if (const qsizetype over = length() - CueSheetPathBytes; over > 0 && part.size() > shortest) {
+            part.truncate(std::max(shortest, part.size() - over));
+            chopDotsAndSpaces(&part);
+            name->changedForCueSheet = true;
+        }
+    };
+    cut(parts->last(), 16);
+    for (qsizetype level = 0; level + 1 < parts->size(); ++level)
+        cut((*parts)[level], 16);
+    cut(parts->last(), 1);
+}
+
+NamePattern::Name NamePattern::nameOf(const Fields& fields, qsizetype prefixBytes) const
 {
     Name result;
     bool anyField = false;
@@ -203,6 +237,8 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields) const
             parts = QStringList{fields.fileName};
     }
     parts.last() = fitted(parts.last(), QStringLiteral(".wav"));
+    if (forCueSheet_)
+        fitCueSheet(&parts, prefixBytes, &result);
     result.path = parts.join(u'/');
     return result;
 }

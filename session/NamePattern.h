@@ -11,7 +11,9 @@
 // "." or ".." never become folders. With names for other devices, \ : * ? " < > | in names become "_" too,
 // names lose trailing dots and spaces, and the names that Windows reserves (CON, PRN, AUX, NUL, COM1-9, LPT1-9)
 // get a "_" behind them. Each part of the path is at most 255 bytes, cut at a character boundary; the file's
-// part keeps room for ".wav".
+// part keeps room for ".wav". With names for a cue sheet, every name (the default too) is plain ASCII without
+// quotes, backslashes or control characters, so that the sheet's FILE lines name the files as burners read them,
+// and the path below the sheet's folder takes at most CueSheetPathBytes.
 #include <QString>
 #include <QStringList>
 
@@ -34,20 +36,28 @@ public:
     struct Name {
         QString path;  // relative, "/" between folders, without ".wav"
         bool changedForDevices = false;
+        bool changedForCueSheet = false;
     };
 
     static inline const QString DefaultPattern = QStringLiteral("<filename>");
+    // cdrdao reads a FILE name of up to 147 bytes (it stops with a buffer overflow past that); this leaves room for
+    // a number that the name may take (" (12)").
+    static constexpr qsizetype CueSheetPathBytes = 128;
 
-    explicit NamePattern(const QString& pattern = DefaultPattern, bool forDevices = true);
+    explicit NamePattern(const QString& pattern = DefaultPattern, bool forDevices = true, bool forCueSheet = false);
 
     // The placeholders, as written in a pattern.
     static QStringList placeholders();
     // Empty when the pattern can be used; else why not (an unknown placeholder, or no placeholder at all).
     static QString problem(const QString& pattern);
 
-    Name nameOf(const Fields& fields) const;
+    // `prefixBytes`: of the path before the name in a cue sheet (the folders that keep the songs' folders).
+    Name nameOf(const Fields& fields, qsizetype prefixBytes = 0) const;
     // The default: every song keeps its own name, as it is.
-    bool isDefault() const { return pattern_ == DefaultPattern; }
+    bool isDefault() const { return pattern_ == DefaultPattern && !forCueSheet_; }
+    bool forCueSheet() const { return forCueSheet_; }
+    // A part of a path as a cue sheet holds it: plain ASCII, quotes, backslashes and control characters as "_".
+    static QString cueSheetPart(const QString& part);
     // Whether names need the songs' tags (else only their file and folder names).
     bool usesTags() const;
     // The fields of the song at `song`: its file and folder names, and with `withTags` its tags (ID3v2, else
@@ -63,9 +73,11 @@ private:
         QString placeholder;  // a placeholder's name
     };
     QString value(const Piece& piece, const Fields& fields) const;
+    void fitCueSheet(QStringList* parts, qsizetype prefixBytes, Name* name) const;
     static QString cleaned(QString text);
 
     QString pattern_;
     QList<QList<Piece>> levels_;  // split at "/"
     bool forDevices_;
+    bool forCueSheet_;
 };

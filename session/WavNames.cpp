@@ -66,11 +66,14 @@ bool WavFolders::isFile(const QString& folder, const QString& name) const
     return naming != folders_.end() && naming->second.gave(name);
 }
 
-NamePattern::Name WavFolders::patternName(const QString& song) const
+NamePattern::Name WavFolders::patternName(const QString& folder, const QString& song) const
 {
     auto known = patternNames_.constFind(song);
-    if (known == patternNames_.cend())
-        known = patternNames_.insert(song, pattern_.nameOf(NamePattern::fieldsOf(song, pattern_.usesTags())));
+    if (known == patternNames_.cend()) {
+        const QString below = root_.isEmpty() ? QString() : QDir(root_).relativeFilePath(folder);
+        const qsizetype prefix = below.isEmpty() || below == QLatin1StringView(".") ? 0 : below.toUtf8().size() + 1;
+        known = patternNames_.insert(song, pattern_.nameOf(NamePattern::fieldsOf(song, pattern_.usesTags()), prefix));
+    }
     return *known;
 }
 
@@ -78,13 +81,13 @@ QString WavFolders::plannedPath(const QString& folder, const QString& song) cons
 {
     if (pattern_.isDefault())
         return QDir(folder).filePath(Paths::wavFileName(song));
-    return QDir(folder).filePath(patternName(song).path + QStringLiteral(".wav"));
+    return QDir(folder).filePath(patternName(folder, song).path + QStringLiteral(".wav"));
 }
 
 std::optional<QString> WavFolders::nameFor(const QString& folder, const QString& song)
 {
     // The default names are the songs' own, byte for byte.
-    const NamePattern::Name name = pattern_.isDefault() ? NamePattern::Name{Paths::wavFileName(song).chopped(4), false} : patternName(song);
+    const NamePattern::Name name = pattern_.isDefault() ? NamePattern::Name{Paths::wavFileName(song).chopped(4)} : patternName(folder, song);
     const QString levels = QFileInfo(name.path).path();
     const QString target = folderFor(folder, levels == QLatin1StringView(".") ? QString() : levels);
     const QString planned = QDir(target).filePath(QFileInfo(name.path).fileName());
@@ -99,5 +102,7 @@ std::optional<QString> WavFolders::nameFor(const QString& folder, const QString&
         plannedNames_.insert(*given, QFileInfo(planned).fileName() + QStringLiteral(".wav"));
     if (given && name.changedForDevices)
         changedForDevices_ << QDir(folder).relativeFilePath(*given);
+    if (given && name.changedForCueSheet)
+        changedForCueSheet_ << QDir(root_).relativeFilePath(*given);
     return given;
 }

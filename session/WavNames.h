@@ -43,8 +43,9 @@ private:
 // numbered past it, the same for every song that goes there.
 class WavFolders {
 public:
-    explicit WavFolders(WavNames::ExistingFiles existing, const NamePattern& pattern = NamePattern())
-        : existing_(existing), pattern_(pattern)
+    // `root`: the folder a cue sheet names the files from, for names in its rules.
+    explicit WavFolders(WavNames::ExistingFiles existing, const NamePattern& pattern = NamePattern(), const QString& root = {})
+        : existing_(existing), pattern_(pattern), root_(root)
     {
     }
 
@@ -59,17 +60,21 @@ public:
     QString plannedName(const QString& given) const { return plannedNames_.value(given); }
     // The names given (below the folder) that the rules for other devices changed.
     const QStringList& changedForDevices() const { return changedForDevices_; }
+    // The names given (below the folder) that the cue sheet's rules changed.
+    const QStringList& changedForCueSheet() const { return changedForCueSheet_; }
 
 private:
-    NamePattern::Name patternName(const QString& song) const;
+    NamePattern::Name patternName(const QString& folder, const QString& song) const;
     QString folderFor(const QString& base, const QString& levels);
     bool isFile(const QString& folder, const QString& name) const;
 
     WavNames::ExistingFiles existing_;
     NamePattern pattern_;
+    QString root_;
     std::map<QString, WavNames> folders_;
     QHash<QString, QString> madeFolders_;  // a folder as planned, and as made
     QStringList changedForDevices_;
+    QStringList changedForCueSheet_;
     QHash<QString, QString> plannedNames_;
     mutable QHash<QString, NamePattern::Name> patternNames_;  // by song: its tags are read once
 };

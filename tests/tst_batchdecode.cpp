@@ -556,9 +556,10 @@ void BatchDecodeTest::listChangesDuringABatch_data()
     QTest::newRow("Decode Files pressed again is ignored")
         << "decode" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
         << QStringList{"a.wav", "b.wav", "c.wav"} << ok << QStringList{done};
+    // A long first song: the batch still runs while the folder dialog is answered.
     QTest::newRow("a cancelled Add Directory keeps the batch's folder")
-        << "cancel directory" << "a" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
-        << QStringList{"a.wav", "b.wav", "c.wav"} << QStringList{"Cancel", "Close"} << QStringList{done};
+        << "cancel directory" << "long" << QStringList{"(File 1 of 3)", "(File 2 of 3)", "(File 3 of 3)"}
+        << QStringList{"b.wav", "c.wav", "long.wav"} << QStringList{"Cancel", "Close"} << QStringList{done};
 }
 
 void BatchDecodeTest::listChangesDuringABatch()
@@ -1040,13 +1041,18 @@ void BatchDecodeTest::audioCdLengthAndCueSheet()
     app_.answerer().click(QMessageBox::Yes);
     QVERIFY(app_.trigger("clearAllSongsAction"));
     QCOMPARE(ListView::rows(app_.songView()), 0);
-    runBatch({songPath("b.mp3"), songPath("a.mp3")}, out.path());
+    // The songs are shorter than a CD track may be: asked about, and padded.
+    runBatch({songPath("b.mp3"), songPath("a.mp3")}, out.path(), {}, {"Yes", "Close"});
+    QVERIFY2(app_.answerer().texts().contains("2 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 "
+                                              "seconds.\n\nDecode anyway?"),
+             qPrintable(app_.answerer().texts().join(" | ")));
     const QString sheet = QDir(out.path()).dirName() + ".cue";
     QCOMPARE(files(out.path()), (QStringList{"a.wav", "b.wav", sheet}));
     QVERIFY(Fixtures::readFile(out.filePath(sheet)).startsWith("FILE \"b.wav\" WAVE\n"));
     for (const QString wav : {"a.wav", "b.wav"}) {
         const Fixtures::Wav written = Fixtures::readWav(out.filePath(wav));
         QVERIFY2(written.valid && written.data.size() % (588 * 4) == 0, qPrintable(wav));
+        QVERIFY2(written.data.size() >= 4 * 44100 * 4, qPrintable(wav));
     }
 }
 

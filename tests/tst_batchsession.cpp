@@ -20,7 +20,7 @@ using Answer = std::optional<WavNames::ExistingFiles>;
 Conversion::Questions answering(Answer answer)
 {
     return {[=](const QString&, const QStringList&) { return answer; }, [](qint64, qint64) { return true; },
-            [](double, int) { return true; }};
+            [](double, int) { return true; }, [](const QStringList&) { return true; }};
 }
 
 }  // namespace

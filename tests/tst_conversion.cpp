@@ -29,7 +29,7 @@ Conversion::Questions answering(Answer answer, QStringList* asked = nullptr)
                     *asked = names;
                 return answer;
             },
-            [](qint64, qint64) { return true; }, [](double, int) { return true; }};
+            [](qint64, qint64) { return true; }, [](double, int) { return true; }, [](const QStringList&) { return true; }};
 }
 
 std::vector<AudioEngine*> enginesOf(std::initializer_list<ScriptedEngine*> engines)
@@ -510,15 +510,17 @@ void ConversionTest::cueSheetNamesTheWrittenFilesOffTheCallersThread()
     connect(&conversion, &Conversion::phaseChanged, this, [&](Conversion::Phase phase) {
         phases << phase;
         if (phase == Conversion::Phase::Finishing)
-            QVERIFY(conversion.report().cueSheet().isEmpty() && conversion.running());
+            QVERIFY(conversion.report().cueSheets().isEmpty() && conversion.running());
     });
     QSignalSpy finished(&conversion, &Conversion::finished);
     DecodeOptions options;
+    options.format = WavFormat::AudioCd;
     options.cueSheet = true;
     QVERIFY(conversion.start(out.path(), songs({"b.mp3", "c.mp3", "a.mp3"}), options, answering(Answer())));
     QVERIFY(finished.wait(5000));
     QCOMPARE(phases, (QList<Conversion::Phase>{Conversion::Phase::Decoding, Conversion::Phase::Finishing}));
-    const QString sheet = conversion.report().cueSheet();
+    QCOMPARE(conversion.report().cueSheets().size(), 1);
+    const QString sheet = conversion.report().cueSheets().first();
     QCOMPARE(sheet, out.filePath(QDir(out.path()).dirName() + " (2).cue"));
     const QString text = QString::fromUtf8(Fixtures::readFile(sheet));
     QCOMPARE(text, "FILE \"b.wav\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"b\"\n    INDEX 01 00:00:00\n"

@@ -23,6 +23,8 @@ enum EngineCommand : int {
     CMD_SET_GAIN = 12,         // the gain of the next WAV files: a: GainNone (the default), GainTrack (each song's
                                // own to -18 LUFS, from its ReplayGain tags or measured) or GainFixed (b, an int32 in
                                // hundredths of a decibel); with clip prevention
+    CMD_SET_SHORTEST_WAV = 13, // a: the frames each next WAV file holds at least, silence after the song making up
+                               // the rest (0 by default)
 };
 
 enum EngineNotification : int {

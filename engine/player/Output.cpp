@@ -207,6 +207,14 @@ std::string Output::close(bool keep)
 // The sizes written, the tags put in, and the header as it stands on the disk checked against the samples.
 std::string Output::complete()
 {
+    // A song shorter than the file must be: silence after it (for a float file too, zeros are silence).
+    if (const WavContents so = file_.contents(); so.format.blockAlign() > 0) {
+        const uint64_t frames = so.dataBytes / so.format.blockAlign();
+        const std::vector<unsigned char> silence(size_t(shortestFrames_ > frames ? shortestFrames_ - frames : 0) * so.format.blockAlign());
+        if (!silence.empty())
+            if (std::string error = file_.write(silence.data(), silence.size()); !error.empty())
+                return error;
+    }
     const WavContents written = file_.contents();
     if (std::string error = file_.finish(); !error.empty())
         return error;

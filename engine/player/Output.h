@@ -36,6 +36,8 @@ public:
     // Tags for the WAV file being written, put into it when it is kept (not into RF64 files, which TagLib cannot
     // write, nor where they would take the file past what its 32-bit sizes count: the song is kept without them).
     void setTags(SongTags tags) { tags_ = std::move(tags); }
+    // The frames every WAV file holds at least when it is kept: silence after a shorter song.
+    void setShortestFrames(uint64_t frames) { shortestFrames_ = frames; }
     // A WAV file is given its final name when `keep` is set and removed otherwise.
     std::string close(bool keep);
     // The WAV file's final path as opened; empty for the sound device.
@@ -76,6 +78,7 @@ private:
     std::string temporaryPath_;
     std::string writtenPath_;
     std::string note_;
+    uint64_t shortestFrames_ = 0;
     bool replace_ = false;
     bool started_ = false;
 };

@@ -123,6 +123,9 @@ void Player::execute(const Queued& command)
         wavFormat_ = command.a < WavFormatCount ? WavFormat(command.a) : WavFormat::AsSong;
         copyTags_ = command.b != 0;
         break;
+    case CMD_SET_SHORTEST_WAV:
+        output_.setShortestFrames(command.a);
+        break;
     case CMD_SET_GAIN:
         gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
         fixedGainDb_ = int32_t(command.b) / 100.0;

@@ -19,6 +19,7 @@ public:
     bool holding = false;  // songs end only when the test ends them
     QStringList commands;  // Play, Pause and Stop as given
     WavFormat format = WavFormat::AsSong;
+    quint32 shortestFrames = 0;
 
     // Delivers what a song's close sends, as the event loop would: the engine's notification that the output is
     // closed, then the song's end that follows from it.
@@ -36,6 +37,7 @@ public:
     }
     void setGain(EngineGain gain, double gainDb) override { gains << QPair<EngineGain, double>(gain, gainDb); }
     void setWavFormat(WavFormat wavFormat, bool) override { format = wavFormat; }
+    void setShortestWav(quint32 frames) override { shortestFrames = frames; }
     // Closed as the engine closes it: afterwards, as a notification.
     void outputClose() override
     {
