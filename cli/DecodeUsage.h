@@ -58,12 +58,19 @@ those characters in (names for this system only).
 
 For an audio CD: with --format cd the songs' playing time, with the 2-second pause before the
 first track, is checked against the CD (--disc 80 or 74 minutes; 80 by default) before
-anything is decoded, and a warning line names both when they do not fit. --cue writes a cue
-sheet for the WAV files written, named after FOLDER ("FOLDER/CD.cue" for a FOLDER named CD;
-numbered when that name is taken): one FILE ... WAVE and TRACK per WAV file in the order of
-the inputs, with the songs' titles and artists (and the album and its artist, where every song
-has the same) as CD-Text, which cdrdao, wodim, K3b and Brasero read. Quotes in tag text become
-apostrophes there, and CD-Text is cut at 80 characters. With --cd-sectors (and --format cd)
+anything is decoded, and a warning line names both when they do not fit. --cue (with --format
+cd) writes a cue sheet for the WAV files, named after FOLDER ("FOLDER/CD.cue" for a FOLDER named
+CD; numbered when that name is taken, replaced with --overwrite): one FILE ... WAVE and TRACK per
+song in the order of the inputs (WAV files kept by --skip-existing included), with the songs'
+titles and artists (and the album and its artist, where every song has the same) as CD-Text,
+which cdrdao, wodim, K3b and Brasero read. CD-Text is Latin-1: letters it lacks are written as
+their plain form ("L" for "Ł") or "?", quotes as apostrophes, backslashes are left out, and each
+text is cut at 80 bytes. The WAV files' names follow the sheet's rules: plain ASCII letters
+("Agaetis" for "Ágætis"), "_" for quotes, backslashes and control characters, at most 128 bytes
+below FOLDER (cdrdao stops on longer names). A CD holds at most 99 tracks of 4 seconds or more:
+more songs give one sheet a disc ("CD-1.cue", "CD-2.cue", each within the disc's length too),
+and a shorter song's WAV file is padded with silence to 4 seconds; a warning line says so
+first. With --cd-sectors (and --format cd)
 every WAV file but the last holds a whole number of CD sectors (588 frames): the frames past
 its last whole sector go to the start of the next file, so that a burner pads nothing between
 the tracks and a live or gapless album plays on without a click; the last file is padded with

@@ -87,6 +87,11 @@ private slots:
     void discLengthWarned();
     void wholeSectorsKeepTheJoinedSound();
     void wholeSectorsOnlyForAudioCd();
+    void sheetsBurnersRead_data();
+    void sheetsBurnersRead();
+    void manySongsTakeOneSheetADisc();
+    void shortSongsPaddedToATrack();
+    void secondRunsKeepOneSheetOfEverySong();
     void loudnessByTrack();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
@@ -206,12 +211,197 @@ void AudioCdTest::wholeSectorsKeepTheJoinedSound()
     QCOMPARE(QDir(aligned.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"1.wav", "2.wav", "3.wav"}));
 }
 
+// Whole sectors and cue sheets are for a burner, which takes 44,100 Hz 16-bit stereo alone.
 void AudioCdTest::wholeSectorsOnlyForAudioCd()
 {
     QTemporaryDir out;
-    const Run done = decode({"--cd-sectors", "-o", out.path(), "x.mp3"});
+    Run done = decode({"--cd-sectors", "-o", out.path(), "x.mp3"});
     QCOMPARE(done.exitCode, 2);
     QVERIFY2(done.errors.startsWith("tunmill-decode: --cd-sectors goes with --format cd.\n"), qPrintable(done.errors));
+    done = decode({"--cue", "--format", "mono", "-o", out.path(), "x.mp3"});
+    QCOMPARE(done.exitCode, 2);
+    QVERIFY2(done.errors.startsWith("tunmill-decode: --cue goes with --format cd"), qPrintable(done.errors));
+}
+
+namespace {
+
+// The sheet as burners read it, run in its folder: cdrdao's table of contents and size check, cuetools'
+// breakpoints; empty when all of them took it, else what they said. `tracks`: how many cdrdao found.
+QString burnersRefuse(const QString& folder, const QString& sheet, int* tracks = nullptr)
+{
+    const Run toc = run("cdrdao", {"show-toc", sheet}, folder);
+    if (toc.exitCode != 0 || toc.errors.contains("ERROR") || toc.errors.contains("WARNING"))
+        return "cdrdao show-toc: " + QString::number(toc.exitCode) + " " + toc.errors;
+    if (tracks != nullptr)
+        *tracks = int(toc.output.count("Mode AUDIO"));
+    const Run size = run("cdrdao", {"toc-size", sheet}, folder);
+    if (size.exitCode != 0 || size.errors.contains("ERROR"))
+        return "cdrdao toc-size: " + size.errors;
+    const Run breaks = run("cuebreakpoints", {sheet}, folder);
+    if (breaks.exitCode != 0)
+        return "cuebreakpoints: " + breaks.errors;
+    return {};
+}
+
+// The files a sheet's FILE lines name, as bytes.
+QList<QByteArray> filesNamed(const QByteArray& sheet)
+{
+    QList<QByteArray> files;
+    for (const QByteArray& line : sheet.split('\n'))
+        if (line.startsWith("FILE \""))
+            files << line.mid(6, line.lastIndexOf('"') - 6);
+    return files;
+}
+
+}  // namespace
+
+void AudioCdTest::sheetsBurnersRead_data()
+{
+    QTest::addColumn<QByteArray>("fileName");  // the song's, as bytes
+    QTest::addColumn<QByteArray>("title");     // UTF-8, in its ID3v2 tag
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("cdText");    // the sheet's TITLE line for the track, as bytes
+    QTest::addColumn<QString>("section");      // a heading of the summary the run gives
+
+    const QByteArray longTitle = QByteArray("Long title ").repeated(28);
+    QTest::newRow("a 300-character title named by it")
+        << QByteArray("long.mp3") << longTitle << QStringList{"--name", "<title>"} << "TITLE \"" + longTitle.left(80).trimmed() + "\""
+        << "Named so that burners read them in the cue sheet";
+    QTest::newRow("a title ending in a backslash") << QByteArray("intro.mp3") << QByteArray("Intro\\") << QStringList()
+                                                   << QByteArray("TITLE \"Intro\"") << "";
+    QTest::newRow("45 accented letters: 45 bytes of Latin-1")
+        << QByteArray("e.mp3") << QString(45, u'é').toUtf8() << QStringList() << "TITLE \"" + QByteArray(45, '\xe9') + "\"" << "";
+    QTest::newRow("letters Latin-1 lacks") << QByteArray("a.mp3") << QByteArray("Łódź 東京") << QStringList()
+                                          << QByteArray("TITLE \"L\xf3" "dz ??\"") << "CD-Text holds Latin-1 alone";
+    QTest::newRow("a quote in the file name") << QByteArray("say \"hi\".mp3") << QByteArray() << QStringList{"--keep-characters"}
+                                              << QByteArray("TITLE \"say 'hi'\"") << "Named so that burners read them";
+    QTest::newRow("a newline and a carriage return in the file name") << QByteArray("two\nlines\r.mp3") << QByteArray()
+                                                                      << QStringList() << QByteArray() << "Named so that burners";
+    QTest::newRow("a file name that is not UTF-8") << QByteArray("caf\xe9.mp3") << QByteArray() << QStringList() << QByteArray()
+                                                   << "Named so that burners";
+    QTest::newRow("a title of a quote named by it, names kept as they are")
+        << QByteArray("q.mp3") << QByteArray("\"Quoted\"") << QStringList{"--name", "<title>", "--keep-characters"}
+        << QByteArray("TITLE \"'Quoted'\"") << "Named so that burners";
+}
+
+// Each sheet is read by cdrdao and cuetools as a burner reads it, every file it names is there under that name,
+// and its CD-Text is Latin-1 within 80 bytes.
+void AudioCdTest::sheetsBurnersRead()
+{
+    QFETCH(QByteArray, fileName);
+    QFETCH(QByteArray, title);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, cdText);
+    QFETCH(QString, section);
+    Fixtures::ByteNamedDir in;
+    QTemporaryDir out;
+    const QByteArray sound = Fixtures::readFile(songs_.filePath("quiet.mp3"));
+    const QByteArray tag = title.isEmpty() ? QByteArray() : Fixtures::id3v2Tag(Fixtures::id3v2Frame("TIT2", '\3' + title, 4), 4);
+    Fixtures::writeFileNamed(in.path(), fileName, tag + sound);
+    Fixtures::writeFile(in.filePath("other.mp3"), sound);
+    const QString folder = out.filePath("CD");
+    // The folder as the input: its files' names reach the program as the bytes they are.
+    const Run done = decode(QStringList{"--format", "cd", "--cue", "-o", folder} + options + QStringList{in.path()});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    const QByteArray sheet = Fixtures::readFile(QDir(folder).filePath("CD.cue"));
+    int tracks = 0;
+    QCOMPARE(burnersRefuse(folder, "CD.cue", &tracks), QString());
+    QCOMPARE(tracks, 2);
+    QCOMPARE(run("cueprint", {"CD.cue"}, folder).output.count("track number:"), 2);
+    const QList<QByteArray> files = filesNamed(sheet);
+    QCOMPARE(files.size(), 2);
+    for (const QByteArray& file : files) {
+        QVERIFY2(file.size() <= 128, file.constData());
+        QVERIFY2(QFile::exists(QDir(folder).filePath(QString::fromUtf8(file))), file.constData());
+        for (const char c : file)
+            QVERIFY2(uchar(c) >= 0x20 && uchar(c) < 0x7f && c != '"' && c != '\\', file.constData());
+    }
+    if (!cdText.isEmpty())
+        QVERIFY2(sheet.contains("    " + cdText + "\n"), sheet.constData());
+    if (!section.isEmpty())
+        QVERIFY2(done.errors.contains(section), qPrintable(done.errors));
+}
+
+// 250 songs: one sheet a disc of at most 99 tracks, the tracks in the songs' order, each sheet one a burner takes.
+void AudioCdTest::manySongsTakeOneSheetADisc()
+{
+    QTemporaryDir in, out;
+    const QByteArray sound = Fixtures::readFile(songs_.filePath("quiet.mp3"));
+    QStringList songs;
+    for (int i = 1; i <= 250; ++i)
+        songs << Fixtures::writeFile(in.filePath(QStringLiteral("%1.mp3").arg(i, 3, 10, QChar(u'0'))), sound);
+    const QString folder = out.filePath("Box");
+    const Run done = decode(QStringList{"--format", "cd", "--cue", "-o", folder} + songs);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QVERIFY2(done.errors.startsWith("tunmill-decode: warning: The 250 songs make more tracks than the 99 a CD holds: a cue sheet is "
+                                    "written for each disc.\n"),
+             qPrintable(done.errors.left(300)));
+    QCOMPARE(QDir(folder).entryList({"*.cue"}), (QStringList{"Box-1.cue", "Box-2.cue", "Box-3.cue"}));
+    QList<QByteArray> named;
+    for (const QString sheet : {"Box-1.cue", "Box-2.cue", "Box-3.cue"}) {
+        int tracks = 0;
+        QCOMPARE(burnersRefuse(folder, sheet, &tracks), QString());
+        QCOMPARE(tracks, sheet == QLatin1String("Box-3.cue") ? 52 : 99);
+        named += filesNamed(Fixtures::readFile(QDir(folder).filePath(sheet)));
+    }
+    QCOMPARE(named.size(), 250);
+    for (int i = 0; i < named.size(); ++i)
+        QCOMPARE(named[i], QStringLiteral("%1.wav").arg(i + 1, 3, 10, QChar(u'0')).toLatin1());
+}
+
+// A 2-second song and a 10 ms one, with whole sectors: each track's file holds its song and then silence to 4
+// seconds (and a sector more, which the sectors may move), so cdrdao takes every track; no file is empty.
+void AudioCdTest::shortSongsPaddedToATrack()
+{
+    QTemporaryDir in, plain, cd;
+    QVERIFY(Fixtures::encode(in.filePath("1.mp3"), {"lame", "-b", "128"}, 44100, 2, 2.0, 440));
+    QVERIFY(Fixtures::encode(in.filePath("2.mp3"), {"lame", "-b", "128"}, 44100, 2, 0.01, 660));
+    QVERIFY(Fixtures::encode(in.filePath("3.mp3"), {"lame", "-b", "128"}, 44100, 2, 5.0, 880));
+    const QStringList songs{in.filePath("1.mp3"), in.filePath("2.mp3"), in.filePath("3.mp3")};
+    QCOMPARE(decode(QStringList{"--format", "cd", "-o", plain.path()} + songs).exitCode, 0);
+    const Run done = decode(QStringList{"--format", "cd", "--cd-sectors", "--cue", "-o", cd.path()} + songs);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QVERIFY2(done.errors.contains("warning: 2 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 "
+                                  "seconds.\n"),
+             qPrintable(done.errors));
+    const QString sheet = QDir(cd.path()).dirName() + ".cue";
+    int tracks = 0;
+    QCOMPARE(burnersRefuse(cd.path(), sheet, &tracks), QString());
+    QCOMPARE(tracks, 3);
+    // The sound of each song stays where it was, silence after the short ones.
+    QByteArray expected, joined;
+    for (const QString wav : {"1.wav", "2.wav", "3.wav"}) {
+        const QByteArray song = Fixtures::readWav(QDir(plain.path()).filePath(wav)).data;
+        expected += song + QByteArray(std::max<qsizetype>(0, (4 * 44100 + 588) * 4 - song.size()), '\0');
+        const Fixtures::Wav file = Fixtures::readWav(QDir(cd.path()).filePath(wav));
+        QVERIFY2(file.valid && file.data.size() >= 4 * 44100 * 4, qPrintable(wav));
+        joined += file.data;
+    }
+    QVERIFY(joined.startsWith(expected));
+    QCOMPARE(joined.mid(expected.size()), QByteArray(joined.size() - expected.size(), '\0'));
+}
+
+// A second run into the folder: with --overwrite the sheet is replaced (one sheet, as before); with
+// --skip-existing the new sheet names every song of the run in order, the kept files too.
+void AudioCdTest::secondRunsKeepOneSheetOfEverySong()
+{
+    QTemporaryDir out;
+    const QString folder = out.filePath("CD");
+    const QStringList first{songs_.filePath("quiet.mp3"), songs_.filePath("loud.mp3")};
+    QCOMPARE(decode(QStringList{"--format", "cd", "--cue", "-o", folder} + first).exitCode, 0);
+    const QByteArray sheet = Fixtures::readFile(QDir(folder).filePath("CD.cue"));
+    QCOMPARE(decode(QStringList{"--format", "cd", "--cue", "--overwrite", "-o", folder} + first).exitCode, 0);
+    QCOMPARE(QDir(folder).entryList({"*.cue"}), QStringList{"CD.cue"});
+    QCOMPARE(Fixtures::readFile(QDir(folder).filePath("CD.cue")), sheet);
+
+    const Run skipping = decode({"--format", "cd", "--cue", "--skip-existing", "-o", folder, songs_.filePath("quiet.mp3"),
+                                 songs_.filePath("mono.mp3"), songs_.filePath("loud.mp3")});
+    QVERIFY2(skipping.exitCode == 0, qPrintable(skipping.errors));
+    QCOMPARE(QDir(folder).entryList({"*.cue"}), (QStringList{"CD (2).cue", "CD.cue"}));
+    QCOMPARE(filesNamed(Fixtures::readFile(QDir(folder).filePath("CD (2).cue"))), (QList<QByteArray>{"quiet.wav", "mono.wav", "loud.wav"}));
+    int tracks = 0;
+    QCOMPARE(burnersRefuse(folder, "CD (2).cue", &tracks), QString());
+    QCOMPARE(tracks, 3);
 }
 
 void AudioCdTest::initTestCase()

@@ -1001,7 +1001,10 @@ void BatchDecodeTest::formatAndTagsFromTheOptions()
     chooseOptions([](OptionsDialog& options) {
         QCOMPARE(options.formatBox->currentIndex(), 0);
         QVERIFY(options.copyTagsBox->isChecked());
+        // What is for a burner alone goes with the Audio CD format alone.
+        QVERIFY(!options.cueSheetBox->isEnabled() && !options.cdSectorsBox->isEnabled() && !options.discBox->isEnabled());
         options.formatBox->setCurrentIndex(int(WavFormat::AudioCd));
+        QVERIFY(options.cueSheetBox->isEnabled() && options.cdSectorsBox->isEnabled() && options.discBox->isEnabled());
     });
     QCOMPARE(QSettings().value("Batch/WavFormat").toString(), QStringLiteral("cd"));
     QCOMPARE(app_.panelText(2), QStringLiteral("Total Space Needed: 172 kb"));

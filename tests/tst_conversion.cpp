@@ -50,6 +50,8 @@ class ConversionTest : public QObject {
 
 private slots:
     void initTestCase();
+    void discsHoldTheirTracks_data();
+    void discsHoldTheirTracks();
     void policy_data();
     void policy();
     void engineThatCannotStartEndsTheConversion();
@@ -642,6 +644,42 @@ void ConversionTest::jobsFromTheSettingsAreBounded()
     const int expected = jobs > 0 ? jobs : -jobs * BatchJobs::processorCount();
     QCOMPARE(BatchJobs::fromSettings(), expected);
     QCOMPARE(Conversion(BatchJobs::fromSettings()).jobs(), expected);
+}
+
+void ConversionTest::discsHoldTheirTracks_data()
+{
+    QTest::addColumn<QList<double>>("seconds");  // each track's
+    QTest::addColumn<int>("discMinutes");
+    QTest::addColumn<QList<int>>("tracksPerDisc");
+    QTest::newRow("none") << QList<double>() << 80 << QList<int>();
+    QTest::newRow("three of 30 minutes on 80-minute discs") << QList<double>{1800, 1800, 1800} << 80 << QList<int>{2, 1};
+    QTest::newRow("two that fill 74 minutes with the pause") << QList<double>{2219, 2219} << 74 << QList<int>{2};
+    QTest::newRow("two a second too long for 74 minutes with the pause") << QList<double>{2219, 2220} << 74 << QList<int>{1, 1};
+    QTest::newRow("100 short songs") << QList<double>(100, 5.0) << 80 << QList<int>{99, 1};
+    QTest::newRow("a song longer than a disc, alone on it") << QList<double>{60, 85 * 60, 60} << 80 << QList<int>{1, 1, 1};
+}
+
+// Discs of at most 99 tracks, each within the disc's minutes with the pause before its first track, in order.
+void ConversionTest::discsHoldTheirTracks()
+{
+    QFETCH(QList<double>, seconds);
+    QFETCH(int, discMinutes);
+    QFETCH(QList<int>, tracksPerDisc);
+    QList<AudioCd::Track> tracks;
+    for (qsizetype i = 0; i < seconds.size(); ++i)
+        tracks << AudioCd::Track{QString::number(i), QString::number(i) + ".wav"};
+    const QList<QList<AudioCd::Track>> discs = AudioCd::discs(tracks, seconds, discMinutes);
+    QList<int> sizes;
+    QStringList order;
+    for (const QList<AudioCd::Track>& disc : discs) {
+        sizes << int(disc.size());
+        for (const AudioCd::Track& track : disc)
+            order << track.song;
+    }
+    QCOMPARE(sizes, tracksPerDisc);
+    QCOMPARE(order.size(), seconds.size());
+    for (qsizetype i = 0; i < order.size(); ++i)
+        QCOMPARE(order[i], QString::number(i));
 }
 
 QTEST_GUILESS_MAIN(ConversionTest)

@@ -95,6 +95,10 @@ Trotzdem dekodieren?</translation>
         <source>Cue sheet for burning: %1</source>
         <translation>Cue-Datei zum Brennen: %1</translation>
     </message>
+    <message>
+        <source>Decode anyway?</source>
+        <translation>Trotzdem dekodieren?</translation>
+    </message>
 </context>
 <context>
     <name>BatchProgressPanel</name>
@@ -212,6 +216,14 @@ Trotzdem dekodieren?</translation>
         <source>The cue sheet could not be written: %1</source>
         <translation>Die Cue-Datei konnte nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <source>Named so that burners read them in the cue sheet: plain letters, no quotes, at most 128 bytes (%1):</source>
+        <translation>So benannt, dass Brennprogramme sie in der Cue-Datei lesen: einfache Buchstaben, keine Anführungszeichen, höchstens 128 Bytes (%1):</translation>
+    </message>
+    <message>
+        <source>CD-Text holds Latin-1 alone: these songs&apos; titles or artists are on the disc with plain letters or &quot;?&quot; for the characters it lacks (%1):</source>
+        <translation>CD-Text kennt nur Latin-1: Titel oder Interpreten dieser Titel stehen auf der CD mit einfachen Buchstaben oder &quot;?&quot; für die Zeichen, die es nicht hat (%1):</translation>
+    </message>
 </context>
 <context>
     <name>BatchSession</name>
@@ -229,6 +241,14 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>cannot write into %1: %2</source>
         <translation>in %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The %1 songs make more tracks than the 99 a CD holds: a cue sheet is written for each disc.</source>
+        <translation>Die %1 Titel ergeben mehr als die 99 Tracks, die eine CD fasst: Für jede CD wird eine Cue-Datei geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 seconds.</source>
+        <translation>%1 Titel kürzer als die 4 Sekunden, die ein CD-Track mindestens dauert: mit Stille auf 4 Sekunden aufgefüllt.</translation>
     </message>
 </context>
 <context>
