@@ -3,7 +3,8 @@
 # processor, and with one job) beside `mpg123 -w` one file after another and two of them side by side, and
 # ffmpeg (one process per file), in paired rounds; prints median times and the ratios to mpg123 one after another.
 # Then the Audio CD output (44,100 Hz, 16-bit, stereo) beside `ffmpeg -ar 44100 -ac 2` and sox (its very-high-
-# quality rate, as ours), one process per file, and the 32-bit float output checked against `mpg123 -e f32`.
+# quality rate, as ours), one process per file, and for burning (whole CD sectors and a cue sheet) beside the plain
+# Audio CD output; and the 32-bit float output checked against `mpg123 -e f32`.
 # WAV files go to a RAM disk when there is one.
 # Usage: bench/decode.sh [ROUNDS] [full|small]   (small: the ~2,000 short copies of the corpus, without ffmpeg)
 set -euo pipefail
@@ -20,6 +21,8 @@ ffmpeg_cd_each() {
   local f
   for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" -ar 44100 -ac 2 "$scratch/$(basename "${f%.*}").wav"; done
 }
+# The Audio CD output ready for burning: whole sectors made while writing, and the cue sheet.
+tunmill_decode_for_burning() { "$root/build/bin/tunmill-decode" --format cd --cd-sectors --cue -o "$scratch" "${songs[@]}"; }
 sox_cd_each() {
   local f
   for f in "${songs[@]}"; do sox -V1 "$f" -b 16 "$scratch/$(basename "${f%.*}").wav" rate -v 44100 channels 2; done
@@ -56,13 +59,15 @@ mpg123_options=(-e f32)
 compare_with_mpg123 "$scratch/float" "${songs[@]}"
 unset mpg123_options
 rm -rf "$scratch/float"
-declare -a c fc sc
+declare -a c b fc sc
 for ((i = 0; i < rounds; i++)); do
   c+=("$(seconds tunmill_decode_format cd)"); rm -f "$scratch"/*
+  b+=("$(seconds tunmill_decode_for_burning)"); rm -f "$scratch"/*
   fc+=("$(seconds ffmpeg_cd_each)"); rm -f "$scratch"/*
   sc+=("$(seconds sox_cd_each)"); rm -f "$scratch"/*
 done
 cd_line() { printf '%-28s %7.2f s  ratio to tunmill-decode --format cd %.2f\n' "$1" "$2" "$(echo "$2 / $(median "${c[@]}")" | bc -l)"; }
 cd_line "tunmill-decode --format cd" "$(median "${c[@]}")"
+cd_line "  with --cd-sectors --cue" "$(median "${b[@]}")"
 cd_line "ffmpeg -ar 44100 -ac 2" "$(median "${fc[@]}")"
 cd_line "sox rate -v 44100" "$(median "${sc[@]}")"

@@ -74,7 +74,12 @@ first. With --cd-sectors (and --format cd)
 every WAV file but the last holds a whole number of CD sectors (588 frames): the frames past
 its last whole sector go to the start of the next file, so that a burner pads nothing between
 the tracks and a live or gapless album plays on without a click; the last file is padded with
-silence to a whole sector. The joined sound of the files is unchanged.
+silence to a whole sector. The joined sound of the files is unchanged. The files are made so as
+they are written (the songs' files close in the order of the inputs), so nothing is rewritten
+afterwards; a song that fails passes on what the song before carried into it, and a song
+shorter than a sector (without --cue, which pads it) makes no file: its sound starts the next.
+A WAV file kept by --skip-existing was not made for these joins: the file before it ends in
+silence to a whole sector instead, and a warning line says so first.
 
 Equal loudness (for car stereos and other players that ignore ReplayGain tags): with
 --loudness track every song is brought to -18 LUFS (ReplayGain 2.0: EBU R128 loudness,

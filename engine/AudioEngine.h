@@ -5,6 +5,7 @@
 #include "engine/player/EngineCommands.h"
 #include "engine/decoding/SampleFormat.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -43,9 +44,14 @@ public:
     virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
     // The frames each next WAV file holds at least: a shorter song is followed by silence (0: none).
     virtual void setShortestWav(quint32 frames) = 0;
+    // Whether the next WAV files in the Audio CD format are whole CD sectors, each closed with outputCloseCarrying.
+    virtual void setWholeSectors(bool on) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
     // when, after what the close found (outputFailed, outputNoted, outputClipped, outputRenamed).
     virtual void outputClose() = 0;
+    // The same for a file of whole sectors: `carried` (frames of the file before) goes first, and `last` pads its
+    // end to a whole sector instead of carrying it on; outputCarried says what goes on, before outputClosed.
+    virtual void outputCloseCarrying(const QByteArray& carried, bool last) = 0;
     virtual void play() = 0;
     // Pause keeps the song where it is until the next Play; Stop ends it, and an unfinished WAV file is dropped
     // at the next OutputClose.
@@ -73,6 +79,9 @@ signals:
     // The WAV file's samples were given this gain, in dB (equal loudness); `unusedTags`: the song's ReplayGain tags
     // that could not stand for its loudness, and why (empty where it had none, or they were used).
     void outputGained(double gainDb, const QString& unusedTags);
+    // What a file of whole sectors carries on into the next (see outputCloseCarrying): the frames past its last
+    // whole sector; with `joinedOn`, it was not kept, as it held less than a sector, and they are all its sound.
+    void outputCarried(const QByteArray& frames, bool joinedOn);
     // The output is closed (see OutputClose).
     void outputClosed();
 };

@@ -63,7 +63,11 @@ void DecodeBatch::pause(bool paused)
 
 void DecodeBatch::playerState(AudioEngine::State state)
 {
-    if (state == AudioEngine::EndOfStream && running_)
+    if (state != AudioEngine::EndOfStream || !running_ || !export_.decoding())
+        return;
+    if (wholeSectors_)
+        emit readyToClose();
+    else
         export_.finish();
 }
 

@@ -16,6 +16,11 @@ void EnginePlayer::init()
         return;
     // Notifications come on the engine's thread and are handed over to the component's thread.
     auto player = std::make_unique<Player>([this](int notification, uint32_t a, uint32_t b, const std::string& text) {
+        if (notification == NOTIFY_OUTPUT_CARRIED) {  // samples, not a text
+            QMetaObject::invokeMethod(this, [this, a, frames = QByteArray::fromStdString(text)] { emit outputCarried(frames, a != 0); },
+                                      Qt::QueuedConnection);
+            return;
+        }
         const QString message = NativePath::fromNative(QByteArray::fromStdString(text));
         QMetaObject::invokeMethod(this, [this, notification, a, b, message] { deliver(notification, a, b, message); },
                                   Qt::QueuedConnection);
@@ -31,6 +36,8 @@ void EnginePlayer::init()
         send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
     if (shortestWav_ != 0)
         send(CMD_SET_SHORTEST_WAV, {}, shortestWav_);
+    if (wholeSectors_)
+        send(CMD_SET_WHOLE_SECTORS, {}, 1);
 }
 
 void EnginePlayer::send(int command, const QString& text, quint32 a, quint32 b)
@@ -63,6 +70,19 @@ void EnginePlayer::setGain(EngineGain gain, double gainDb)
 void EnginePlayer::outputClose()
 {
     send(CMD_OUTPUT_CLOSE);
+}
+
+void EnginePlayer::outputCloseCarrying(const QByteArray& carried, bool last)
+{
+    init();
+    player_->command(CMD_OUTPUT_CLOSE, carried.toStdString(), last ? 1 : 0, 0);  // samples: bytes as they are
+}
+
+void EnginePlayer::setWholeSectors(bool on)
+{
+    wholeSectors_ = on;
+    if (player_ != nullptr)
+        send(CMD_SET_WHOLE_SECTORS, {}, on ? 1 : 0);
 }
 
 void EnginePlayer::play()

@@ -39,6 +39,8 @@ public:
     // As the song, no tags: by default.
     void setWavFormat(WavFormat format, bool copyTags) override;
     void setShortestWav(quint32 frames) override;
+    void setWholeSectors(bool on) override;
+    void outputCloseCarrying(const QByteArray& carried, bool last) override;
 
 private:
     void deliver(int notification, quint32 a, quint32 b, const QString& text);
@@ -49,5 +51,6 @@ private:
     WavFormat wavFormat_ = WavFormat::AsSong;
     bool copyTags_ = false;
     quint32 shortestWav_ = 0;
+    bool wholeSectors_ = false;
     std::unique_ptr<Player> player_;
 };

@@ -28,6 +28,12 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
         if (listening())
             current_.output = path;
     });
+    connect(&player_, &AudioEngine::outputCarried, this, [this](const QByteArray& frames, bool joinedOn) {
+        if (state_ == State::Closing) {
+            current_.carried = frames;
+            current_.joinedOn = joinedOn;
+        }
+    });
     // Queued: the song ends after the call that closed it has returned, whichever engine reports it.
     connect(
         &player_, &AudioEngine::outputClosed, this,
@@ -76,4 +82,12 @@ void WavExport::finish()
         return;
     state_ = State::Closing;
     player_.outputClose();
+}
+
+void WavExport::finishCarrying(const QByteArray& carried, bool last)
+{
+    if (state_ != State::Decoding)
+        return;
+    state_ = State::Closing;
+    player_.outputCloseCarrying(carried, last);
 }

@@ -24,6 +24,10 @@ public:
         double peakDb = 0;          // the song's peak, in dB of full scale, where samples were clipped
         std::optional<double> gainDb;  // the gain its samples were given, for equal loudness
         QString unusedTags;            // its ReplayGain tags that could not stand for its loudness, and why
+        // Whole CD sectors: the frames it carries on into the next file; with `joinedOn` its own file was not kept
+        // (less than a sector), and they are all its sound.
+        QByteArray carried;
+        bool joinedOn = false;
     };
 
     explicit WavExport(AudioEngine& player);
@@ -33,8 +37,12 @@ public:
     void start(const QString& song, const QString& outputPath, bool replace, EngineGain gain = GainNone, double gainDb = 0);
     // From Start until `finished` is sent.
     bool busy() const { return state_ != State::Idle; }
+    // Its stream is being decoded; the output is not closing yet.
+    bool decoding() const { return state_ == State::Decoding; }
     // At the end of the stream: closes the output (the WAV file is then completed, or gone).
     void finish();
+    // The same for a file of whole CD sectors (see AudioEngine::outputCloseCarrying).
+    void finishCarrying(const QByteArray& carried, bool last);
     // Stops the song being decoded and closes the output, which drops the unfinished file.
     void abandon();
 

@@ -135,12 +135,9 @@ double wavSeconds(const QString& path)
     return read ? double(*header.dataBytes / header.format->blockAlign) / header.format->rate : 0;
 }
 
-QString alignToSectors(const QStringList& written)
+QString appendToEnd(const QString& path, const QByteArray& frames)
 {
-    std::vector<std::string> paths;
-    for (const QString& wav : written)
-        paths.push_back(NativePath::toNative(wav).toStdString());
-    return NativePath::fromNative(QByteArray::fromStdString(CdSectors::align(paths)));
+    return NativePath::fromNative(QByteArray::fromStdString(CdSectors::appendToEnd(NativePath::toNative(path).toStdString(), frames.toStdString())));
 }
 
 Sheets writeCueSheets(const QString& folder, const QList<Track>& tracks, int discMinutes, bool replace)

@@ -48,9 +48,9 @@ QList<QList<Track>> discs(const QList<Track>& tracks, const QList<double>& secon
 // The playing time of the WAV file at `path` in the Audio CD format; 0 when it cannot be read.
 double wavSeconds(const QString& path);
 
-// The WAV files of the songs `written`, in the Audio CD format, made whole sectors (see CdSectors); empty, or
-// why they could not be (they are then as they were).
-QString alignToSectors(const QStringList& written);
+// Puts `frames` at the end of the WAV file at `path` in the Audio CD format, padded to a whole sector (see
+// CdSectors); empty, or why it could not be (the file is then as it was).
+QString appendToEnd(const QString& path, const QByteArray& frames);
 
 // What writing the cue sheets did: their paths, the songs whose CD-Text lost characters, or why not.
 struct Sheets {

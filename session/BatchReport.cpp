@@ -17,6 +17,10 @@ void BatchReport::add(const Outcome& outcome, const QString& plannedName)
         return;
     }
     written_ << outcome;
+    if (outcome.joinedOn) {
+        joinedOn_ << outcome;
+        return;
+    }
     if (!outcome.damage.isEmpty())
         damaged_ << outcome;
     if (!outcome.note.isEmpty())
@@ -55,7 +59,9 @@ bool BatchReport::failed() const
 QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("BatchReport", text); };
-    QStringList skipped, cdText;
+    QStringList skipped, cdText, joinedOn;
+    for (const Outcome& song : joinedOn_)
+        joinedOn << name(song.song);
     for (const QString& song : skipped_)
         skipped << name(song);
     for (const QString& song : cdTextReplaced_)
@@ -71,6 +77,8 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
         {tr("Skipped, as their WAV file exists (%1):"), skipped},
         {tr("Failed; no WAV file was written (%1):"), failureLines(name)},
         {tr("Named so that USB sticks and Windows accept them (%1):"), namesChangedForDevices_},
+        {tr("Shorter than a CD sector, so their sound starts the next WAV file instead of a file of their own (%1):"), joinedOn,
+         false},
         {tr("Named so that burners read them in the cue sheet: plain letters, no quotes, at most 128 bytes (%1):"), namesChangedForCueSheet_, false},
         {tr("CD-Text holds Latin-1 alone: these songs' titles or artists are on the disc with plain letters or \"?\" for the "
             "characters it lacks (%1):"),
@@ -81,7 +89,9 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
         if (!section.lines.isEmpty())
             sections << Section{section.heading.arg(section.lines.size()), section.lines, section.warns};
     if (!sectorsError_.isEmpty())
-        sections << Section{tr("The WAV files could not be made whole CD sectors; they are as written: %1").arg(sectorsError_), {}};
+        sections << Section{tr("The last frames of the batch (less than a CD sector) could not be put at the end of its last WAV "
+                               "file: %1").arg(sectorsError_),
+                            {}};
     if (!cueSheetError_.isEmpty())
         sections << Section{tr("The cue sheet could not be written: %1").arg(cueSheetError_), {}};
     return sections;

@@ -52,7 +52,7 @@ public:
     }
     const QStringList& cueSheets() const { return cueSheets_; }
     const QString& cueSheetError() const { return cueSheetError_; }
-    // Why the WAV files could not be made whole CD sectors, when they were to be.
+    // Why the frames left at the end of a batch of whole CD sectors could not go into its last file.
     void setSectorsError(const QString& error) { sectorsError_ = error; }
     const QString& sectorsError() const { return sectorsError_; }
 
@@ -106,5 +106,6 @@ private:
     QList<Outcome> noted_;
     QList<Outcome> clipped_;
     QList<Outcome> gained_;
+    QList<Outcome> joinedOn_;  // written into the next song's file
     QList<Renamed> renames_;
 };

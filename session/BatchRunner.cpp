@@ -32,6 +32,10 @@ BatchRunner::BatchRunner(const std::vector<AudioEngine*>& engines, QObject* pare
         connect(&job.batch, &DecodeBatch::songFinished, this,
                 [this, &job](const DecodeBatch::Outcome& outcome) { songEnded(job, outcome); });
         connect(&job.batch, &DecodeBatch::finished, this, [this, &job] { jobEnded(job.index); });
+        connect(&job.batch, &DecodeBatch::readyToClose, this, [this, &job] {
+            readyToClose_[job.number] = &job;
+            closeInTurn();
+        });
         connect(&job.batch, &DecodeBatch::engineFailed, this, &BatchRunner::engineFailed);
     }
 }
@@ -43,11 +47,19 @@ bool BatchRunner::running() const
     return std::any_of(jobs_.begin(), jobs_.end(), [](const std::unique_ptr<Job>& job) { return job->batch.running(); });
 }
 
-void BatchRunner::start(NextSong next)
+void BatchRunner::start(NextSong next, IsLast isLast)
 {
     next_ = std::move(next);
     given_ = settled_ = 0;
     ended_.clear();
+    isLast_ = std::move(isLast);
+    readyToClose_.clear();
+    endedOutOfTurn_.clear();
+    nextToClose_ = 0;
+    closing_ = -1;
+    carry_.clear();
+    for (const std::unique_ptr<Job>& job : jobs_)
+        job->batch.setWholeSectors(bool(isLast_));
     // The batch ends once, after every job has started: a job that finds no song must not end it early.
     starting_ = true;
     {
@@ -86,8 +98,36 @@ void BatchRunner::pause(bool paused)
         job->batch.pause(paused);
 }
 
+// The next song's file closes once the one before it has, with what that one carries on; a song that ended
+// without its turn (stopped) passes its turn, and what was carried waits for the next.
+void BatchRunner::closeInTurn()
+{
+    while (closing_ < 0) {
+        if (endedOutOfTurn_.erase(nextToClose_) > 0) {
+            ++nextToClose_;
+            continue;
+        }
+        const auto ready = readyToClose_.find(nextToClose_);
+        if (ready == readyToClose_.end())
+            return;
+        Job* job = ready->second;
+        readyToClose_.erase(ready);
+        closing_ = nextToClose_++;
+        job->batch.closeCarrying(carry_, isLast_(closing_));
+    }
+}
+
 void BatchRunner::songEnded(Job& job, const DecodeBatch::Outcome& outcome)
 {
+    if (isLast_) {
+        if (job.number == closing_) {
+            carry_ = outcome.carried;
+            closing_ = -1;
+        } else {
+            readyToClose_.erase(job.number);
+            endedOutOfTurn_.insert(job.number);
+        }
+    }
     emit songFinished(job.index, job.number, outcome);
     ended_[job.number - settled_] = outcome;
     while (!ended_.empty() && ended_.front()) {
@@ -95,6 +135,8 @@ void BatchRunner::songEnded(Job& job, const DecodeBatch::Outcome& outcome)
         ended_.pop_front();
         emit songSettled(settled_++, first);
     }
+    if (isLast_)
+        closeInTurn();
 }
 
 void BatchRunner::jobEnded(int job)

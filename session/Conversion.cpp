@@ -116,6 +116,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     for (AudioEngine* engine : engines_) {
         engine->setWavFormat(options.format, options.copyTags);
         engine->setShortestWav(options.writesCueSheet() ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
+        engine->setWholeSectors(options.wholeSectors());
     }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
@@ -131,11 +132,36 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     }
     setPhase(Phase::Decoding);
     try {
-        runner_.start([this](int job, int number) { return nextSong(job, number); });
+        startRunner();
     } catch (const EngineError&) {
         running_ = false;
         names_.reset();
         throw;
+    }
+    return true;
+}
+
+void Conversion::startRunner()
+{
+    BatchRunner::IsLast isLast;
+    if (options_.wholeSectors())
+        isLast = [this](int number) { return closesARun(number); };
+    runner_.start([this](int job, int number) { return nextSong(job, number); }, isLast);
+}
+
+// Whether song `number`'s file of whole sectors ends a run of joined files: no song to decode follows it, or the
+// next is kept from before.
+bool Conversion::closesARun(int number) const
+{
+    for (qsizetype id = songOfNumber_[number] + 1; id < songs_.size(); ++id) {
+        const Entry& entry = songs_[id];
+        if (entry.withdrawn && !entry.started)
+            continue;
+        if (entry.started)
+            return false;
+        if (entry.ended)
+            return true;  // skipped: its file was kept
+        return names_ && names_->skipsExisting() && NativePath::stat(names_->plannedPath(folderOf(entry.song), entry.song.path)).exists;
     }
     return true;
 }
@@ -180,6 +206,12 @@ bool Conversion::askFirst(const QList<Song>& songs, const Questions& ask)
         if (!answer)
             return false;
         names_->setExisting(*answer);
+        // A file kept from before was not made for this run's sectors: the file before it is padded instead.
+        if (*answer == WavNames::ExistingFiles::Skip && options_.wholeSectors()
+            && !ask.pastTrackLimits({tr("%1 WAV file(s) kept from before: the tracks are not gapless where they join the "
+                                        "others (the file before each ends in silence to a whole sector).")
+                                         .arg(taken.size())}))
+            return false;
     }
     const qint64 needed = std::accumulate(songs.begin(), songs.end(), qint64(0), [](qint64 sum, const Song& song) { return sum + song.wavBytes; });
     const QStorageInfo storage(folder_);
@@ -217,7 +249,7 @@ void Conversion::decodeSongs()
     }
     setPhase(Phase::Decoding);
     try {
-        runner_.start([this](int job, int number) { return nextSong(job, number); });
+        startRunner();
         if (paused_)  // paused while the album was measured
             runner_.pause(true);
     } catch (const EngineError& error) {
@@ -354,29 +386,31 @@ void Conversion::finish()
     }
     names_.reset();
     report_.setSongCount(int(std::count_if(songs_.begin(), songs_.end(), [](const Entry& entry) { return entry.written || !entry.withdrawn; })));
-    const bool sectors = options_.cdSectors && options_.format == WavFormat::AudioCd && report_.written() > 0 && !report_.stopped();
+    // What the last file closed carried on that no file took (stopped, or the last song failed) ends the last file.
+    const QByteArray leftOver = options_.wholeSectors() ? runner_.carried() : QByteArray();
     const bool cueSheet = options_.writesCueSheet() && report_.written() > 0;
+    QString lastWritten;
+    for (const Entry& entry : std::as_const(songs_))
+        if (entry.written && !entry.wav.isEmpty())
+            lastWritten = entry.wav;
+    const bool sectors = !leftOver.isEmpty() && !lastWritten.isEmpty();
     if (!sectors && !cueSheet)
         return end();
     setPhase(Phase::Finishing);
     // The batch's tracks in the songs' order: the files written, and those kept as they were.
     QList<AudioCd::Track> tracks;
-    QStringList written;
-    for (const Entry& entry : std::as_const(songs_)) {
-        if (entry.written)
-            written << entry.wav;
+    for (const Entry& entry : std::as_const(songs_))
         if (!entry.wav.isEmpty())
             tracks << AudioCd::Track{entry.song.path, entry.wav};
-    }
     struct Finished {
         QString sectorsError;
         AudioCd::Sheets sheets;
     };
     auto done = std::make_shared<Finished>();
-    finishing_.reset(QThread::create([written, tracks, folder = folder_, options = options_, replace = replaceSheets, sectors,
-                                      cueSheet, done] {
+    finishing_.reset(QThread::create([leftOver, lastWritten, tracks, folder = folder_, options = options_, replace = replaceSheets,
+                                      sectors, cueSheet, done] {
         if (sectors)
-            done->sectorsError = AudioCd::alignToSectors(written);
+            done->sectorsError = AudioCd::appendToEnd(lastWritten, leftOver);
         if (cueSheet)
             done->sheets = AudioCd::writeCueSheets(folder, tracks, options.discMinutes, replace);
     }));

@@ -52,8 +52,9 @@ public:
         // Asked before a conversion in the Audio CD format whose songs take more than the disc holds (the disc's
         // seconds they take, the pause before the first track included): true goes on.
         std::function<bool(double discSeconds, int discMinutes)> tooLongForDisc;
-        // Asked before a conversion with a cue sheet whose songs pass what a CD's tracks may be (more than 99 of
-        // them, or shorter than 4 seconds; `limits` in words, one a line, with what the sheets do): true goes on.
+        // Asked before a conversion for a CD whose songs pass what its tracks may be (more than 99 of them, or
+        // shorter than 4 seconds, with a cue sheet) or whose files of whole sectors cannot all join without a gap
+        // (WAV files kept from before); `limits` in words, one a line, with what is done: true goes on.
         std::function<bool(const QStringList& limits)> pastTrackLimits;
     };
     enum class Phase { Measuring, Decoding, Finishing };
@@ -141,6 +142,8 @@ private:
     Conversion(std::vector<std::unique_ptr<EnginePlayer>> ownEngines, QObject* parent);
     bool askFirst(const QList<Song>& songs, const Questions& ask);
     QStringList trackLimits(const QList<Song>& songs) const;
+    bool closesARun(int number) const;
+    void startRunner();
     QString folderOf(const Song& song) const;
     void setPhase(Phase phase);
     void decodeSongs();

@@ -24,8 +24,9 @@ struct DecodeOptions {
     bool cdSectors = false;  // Audio CD files of whole sectors, for gapless burning
     Loudness loudness = Loudness::None;
 
-    // A cue sheet goes with the Audio CD format alone.
+    // A cue sheet and whole sectors go with the Audio CD format alone.
     bool writesCueSheet() const { return cueSheet && format == WavFormat::AudioCd; }
+    bool wholeSectors() const { return cdSectors && format == WavFormat::AudioCd; }
     NamePattern pattern() const { return NamePattern(namePattern, namesForDevices, writesCueSheet()); }
 
     // The choices as the settings hold them (the defaults above where they hold none, or a format they do not know).

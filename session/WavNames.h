@@ -50,6 +50,7 @@ public:
     }
 
     bool replaces() const { return existing_ == WavNames::ExistingFiles::Replace; }
+    bool skipsExisting() const { return existing_ == WavNames::ExistingFiles::Skip; }
     // What to do with existing files, decided once the planned paths are known (before the first name is given).
     void setExisting(WavNames::ExistingFiles existing) { existing_ = existing; }
     // The path the pattern gives `song` below `folder`, before any numbering.

@@ -92,6 +92,9 @@ private slots:
     void manySongsTakeOneSheetADisc();
     void shortSongsPaddedToATrack();
     void secondRunsKeepOneSheetOfEverySong();
+    void aFailedSongLosesNoOtherSound();
+    void songsShorterThanASectorJoinTheNext();
+    void resumingOverFilesOfAnotherRun();
     void loudnessByTrack();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
@@ -584,6 +587,114 @@ void AudioCdTest::replayGainTagsThatLie()
             QVERIFY2(largest > 0.01 && largest < 1.0, qPrintable(QString::number(largest)));
         }
     }
+}
+
+namespace {
+
+// The samples of WAV files joined, as sox reads them (an independent reader), 16-bit stereo bytes.
+QByteArray joinedBySox(const QStringList& wavs)
+{
+    QTemporaryDir work;
+    const QString raw = work.filePath("joined.raw");
+    const Run joined = run("sox", wavs + QStringList{"-t", "raw", raw});
+    return joined.exitCode == 0 ? Fixtures::readFile(raw) : QByteArray("sox: " + joined.errors.toUtf8());
+}
+
+QStringList in(const QString& folder, const QStringList& names)
+{
+    QStringList paths;
+    for (const QString& name : names)
+        paths << QDir(folder).filePath(name);
+    return paths;
+}
+
+// Every file whole sectors, read by sox; the joined sound is `expected`, then silence to the last sector.
+void checkWholeSectorsHold(const QStringList& wavs, const QByteArray& expected)
+{
+    for (const QString& wav : wavs) {
+        const Run samples = run("soxi", {"-s", wav});
+        QVERIFY2(samples.exitCode == 0 && samples.output.trimmed().toLongLong() % 588 == 0, qPrintable(wav + ": " + samples.output));
+    }
+    const QByteArray joined = joinedBySox(wavs);
+    QVERIFY2(joined.startsWith(expected), qPrintable(QStringLiteral("%1 bytes joined, %2 expected").arg(joined.size()).arg(expected.size())));
+    QVERIFY(joined.size() - expected.size() < 588 * 4);
+    QCOMPARE(joined.mid(expected.size()), QByteArray(joined.size() - expected.size(), '\0'));
+}
+
+}  // namespace
+
+// Whole sectors are made as the files are written: a song in the middle that fails (no MPEG audio in it) passes
+// on what the song before carried into it, so the files written hold all of their songs' sound.
+void AudioCdTest::aFailedSongLosesNoOtherSound()
+{
+    QTemporaryDir songs, plain, cd;
+    QVERIFY(Fixtures::encode(songs.filePath("1.mp3"), {"lame", "-b", "128"}, 48000, 2, 5.1, 440));
+    Fixtures::writeFile(songs.filePath("2.mp3"), QByteArray(3000, 'x'));
+    QVERIFY(Fixtures::encode(songs.filePath("3.mp3"), {"lame", "-b", "128"}, 44100, 2, 4.7, 880));
+    const QStringList all = in(songs.path(), {"1.mp3", "2.mp3", "3.mp3"});
+    QCOMPARE(decode(QStringList{"--format", "cd", "-o", plain.path()} + all).exitCode, 1);
+    const Run done = decode(QStringList{"--format", "cd", "--cd-sectors", "-j", "2", "-o", cd.path()} + all);
+    QCOMPARE(done.exitCode, 1);
+    QVERIFY2(done.errors.contains("Failed; no WAV file was written (1):\n  " + all[1]), qPrintable(done.errors));
+    checkWholeSectorsHold(in(cd.path(), {"1.wav", "3.wav"}), joinedBySox(in(plain.path(), {"1.wav", "3.wav"})));
+    QCOMPARE(QDir(cd.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"1.wav", "3.wav"}));
+}
+
+// A song of one sample and one of 10 ms, with whole sectors and no cue sheet: they make no file of their own (it
+// would hold no sector); their sound starts the next file, and the summary says so.
+void AudioCdTest::songsShorterThanASectorJoinTheNext()
+{
+    QTemporaryDir songs, plain, cd;
+    QVERIFY(Fixtures::encode(songs.filePath("1.mp3"), {"lame", "-b", "128"}, 44100, 2, 5.0, 440));
+    // One sample: sox counts it as "1s".
+    const QString sample = songs.filePath("sample.wav");
+    QCOMPARE(run("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", sample, "synth", "1s", "sine", "660"}).exitCode, 0);
+    QCOMPARE(run("lame", {"--quiet", "-b", "128", sample, songs.filePath("2.mp3")}).exitCode, 0);
+    QVERIFY(Fixtures::encode(songs.filePath("3.mp3"), {"lame", "-b", "128"}, 44100, 2, 0.01, 880));
+    QVERIFY(Fixtures::encode(songs.filePath("4.mp3"), {"lame", "-b", "128"}, 44100, 2, 4.2, 990));
+    const QStringList all = in(songs.path(), {"1.mp3", "2.mp3", "3.mp3", "4.mp3"});
+    QCOMPARE(decode(QStringList{"--format", "cd", "-o", plain.path()} + all).exitCode, 0);
+    QCOMPARE(Fixtures::readWav(QDir(plain.path()).filePath("2.wav")).data.size(), 4);
+    const Run done = decode(QStringList{"--format", "cd", "--cd-sectors", "-o", cd.path()} + all);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QCOMPARE(QDir(cd.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"1.wav", "4.wav"}));
+    checkWholeSectorsHold(in(cd.path(), {"1.wav", "4.wav"}), joinedBySox(in(plain.path(), {"1.wav", "2.wav", "3.wav", "4.wav"})));
+    QVERIFY2(done.errors.contains("Shorter than a CD sector, so their sound starts the next WAV file instead of a file of their own "
+                                  "(2):\n  " + all[1] + "\n  " + all[2] + "\n"),
+             qPrintable(done.errors));
+}
+
+// --skip-existing --cd-sectors over a file another run wrote (not whole sectors): said before the songs, and the
+// file before it ends in silence to a whole sector instead of carrying into it; no frame is lost or doubled.
+void AudioCdTest::resumingOverFilesOfAnotherRun()
+{
+    QTemporaryDir songs, folder;
+    QVERIFY(Fixtures::encode(songs.filePath("1.mp3"), {"lame", "-b", "128"}, 44100, 2, 5.3, 440));
+    QVERIFY(Fixtures::encode(songs.filePath("2.mp3"), {"lame", "-b", "128"}, 44100, 2, 4.4, 660));
+    QVERIFY(Fixtures::encode(songs.filePath("3.mp3"), {"lame", "-b", "128"}, 44100, 2, 6.1, 880));
+    const QStringList all = in(songs.path(), {"1.mp3", "2.mp3", "3.mp3"});
+    QCOMPARE(decode(QStringList{"--format", "cd", "-o", folder.path()} + all).exitCode, 0);
+    QByteArray expected;
+    for (const QString& wav : in(folder.path(), {"1.wav", "2.wav", "3.wav"})) {
+        const QByteArray song = joinedBySox({wav});
+        expected += song + QByteArray((588 * 4 - song.size() % (588 * 4)) % (588 * 4), '\0');
+    }
+    const QByteArray kept = Fixtures::readFile(folder.filePath("2.wav"));
+    QVERIFY(QFile::remove(folder.filePath("1.wav")) && QFile::remove(folder.filePath("3.wav")));
+    const Run done = decode(QStringList{"--format", "cd", "--cd-sectors", "--skip-existing", "-o", folder.path()} + all);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QCOMPARE(Fixtures::readFile(folder.filePath("2.wav")), kept);
+    // The kept file is as it was (not whole sectors): it goes into the joined sound padded as a burner pads it.
+    QByteArray joined;
+    for (const QString& wav : in(folder.path(), {"1.wav", "2.wav", "3.wav"})) {
+        const QByteArray song = joinedBySox({wav});
+        joined += song + QByteArray((588 * 4 - song.size() % (588 * 4)) % (588 * 4), '\0');
+    }
+    QCOMPARE(joined.size(), expected.size());
+    QVERIFY(joined == expected);
+    QVERIFY2(done.errors.startsWith("tunmill-decode: warning: 1 WAV file(s) kept from before: the tracks are not gapless where they "
+                                    "join the others"),
+             qPrintable(done.errors));
 }
 
 QTEST_GUILESS_MAIN(AudioCdTest)

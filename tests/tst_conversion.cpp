@@ -50,6 +50,7 @@ class ConversionTest : public QObject {
 
 private slots:
     void initTestCase();
+    void wholeSectorsCloseInTheSongsOrder();
     void discsHoldTheirTracks_data();
     void discsHoldTheirTracks();
     void policy_data();
@@ -644,6 +645,36 @@ void ConversionTest::jobsFromTheSettingsAreBounded()
     const int expected = jobs > 0 ? jobs : -jobs * BatchJobs::processorCount();
     QCOMPARE(BatchJobs::fromSettings(), expected);
     QCOMPARE(Conversion(BatchJobs::fromSettings()).jobs(), expected);
+}
+
+// Files of whole sectors close in the songs' order whichever job ends first, each with what the file before
+// carries on (a failed song passes on what it was given); the last song's file keeps its end.
+void ConversionTest::wholeSectorsCloseInTheSongsOrder()
+{
+    QTemporaryDir out;
+    ScriptedEngine first, second;
+    first.holding = second.holding = true;
+    second.failing = {"b.mp3"};
+    Conversion conversion(enginesOf({&first, &second}));
+    QSignalSpy finished(&conversion, &Conversion::finished);
+    DecodeOptions options;
+    options.format = WavFormat::AudioCd;
+    options.cdSectors = true;
+    QVERIFY(conversion.start(out.path(), songs({"a.mp3", "b.mp3", "c.mp3"}), options, answering(Answer())));
+    QVERIFY(first.wholeSectors && second.wholeSectors);
+    second.endSong();  // b ends first, and fails; its close waits for a's
+    QVERIFY(second.closes.isEmpty());
+    first.endSong();   // a closes, then b with a's carry; c goes to a's job, free first
+    ScriptedEngine::settleClose();
+    const QByteArray a = songPath("a.mp3").toUtf8();
+    QCOMPARE(first.closes, (QList<QPair<QByteArray, bool>>{{QByteArray(), false}}));
+    QCOMPARE(second.closes, (QList<QPair<QByteArray, bool>>{{a, false}}));
+    QCOMPARE(first.commands, (QStringList{"Play", "Play"}));
+    first.endSong();
+    ScriptedEngine::settleClose();
+    QCOMPARE(first.closes.last(), (QPair<QByteArray, bool>(a, true)));  // b's failure passed a's end on to c
+    QVERIFY(finished.wait(5000) || !finished.isEmpty());
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "c.wav"}));
 }
 
 void ConversionTest::discsHoldTheirTracks_data()

@@ -209,10 +209,6 @@ Trotzdem dekodieren?</translation>
         <translation>So benannt, dass USB-Sticks und Windows sie annehmen (%1):</translation>
     </message>
     <message>
-        <source>The WAV files could not be made whole CD sectors; they are as written: %1</source>
-        <translation>Die WAV-Dateien konnten nicht auf ganze CD-Sektoren gebracht werden; sie sind wie geschrieben: %1</translation>
-    </message>
-    <message>
         <source>The cue sheet could not be written: %1</source>
         <translation>Die Cue-Datei konnte nicht geschrieben werden: %1</translation>
     </message>
@@ -223,6 +219,14 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>CD-Text holds Latin-1 alone: these songs&apos; titles or artists are on the disc with plain letters or &quot;?&quot; for the characters it lacks (%1):</source>
         <translation>CD-Text kennt nur Latin-1: Titel oder Interpreten dieser Titel stehen auf der CD mit einfachen Buchstaben oder &quot;?&quot; für die Zeichen, die es nicht hat (%1):</translation>
+    </message>
+    <message>
+        <source>Shorter than a CD sector, so their sound starts the next WAV file instead of a file of their own (%1):</source>
+        <translation>Kürzer als ein CD-Sektor, daher beginnt ihr Klang die nächste WAV-Datei statt einer eigenen Datei (%1):</translation>
+    </message>
+    <message>
+        <source>The last frames of the batch (less than a CD sector) could not be put at the end of its last WAV file: %1</source>
+        <translation>Die letzten Frames des Durchgangs (weniger als ein CD-Sektor) konnten nicht an das Ende seiner letzten WAV-Datei gesetzt werden: %1</translation>
     </message>
 </context>
 <context>
@@ -249,6 +253,10 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>%1 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 seconds.</source>
         <translation>%1 Titel kürzer als die 4 Sekunden, die ein CD-Track mindestens dauert: mit Stille auf 4 Sekunden aufgefüllt.</translation>
+    </message>
+    <message>
+        <source>%1 WAV file(s) kept from before: the tracks are not gapless where they join the others (the file before each ends in silence to a whole sector).</source>
+        <translation>%1 WAV-Datei(en) von früher behalten: Die Titel sind dort, wo sie an die anderen grenzen, nicht lückenlos (die Datei davor endet jeweils mit Stille bis zu einem ganzen Sektor).</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,10 @@
 
 namespace {
 
+constexpr long AudioCdRate = 44100;
+// A CD sector of 16-bit stereo frames, in bytes.
+constexpr uint32_t SectorBytes = 588 * 4;
+
 // How the sound server's mixer names the program.
 constexpr const char* ApplicationName = "Tunmill";
 
@@ -126,7 +130,8 @@ std::string Output::openDevice(const std::string& drivers)
 std::string Output::start(const PcmFormat& format, int64_t expectedFrames)
 {
     if (file_.isOpen()) {
-        const std::string error = file_.start(format, expectedFrames);
+        const bool audioCd = format == PcmFormat{AudioCdRate, 2, MPG123_ENC_SIGNED_16};
+        const std::string error = file_.start(format, expectedFrames, wholeSectors_ && audioCd ? SectorBytes : 0);
         started_ = error.empty();
         return error;
     }
@@ -176,12 +181,17 @@ std::string Output::rewind()
 std::string Output::close(bool keep)
 {
     std::string error;
+    carriedOut_.clear();
+    joinedOn_ = false;
     if (file_.isOpen()) {
         if (keep)
             error = complete();
-        else
-            file_.abandon();
+        // A file of less than a sector is not kept: its sound is carried on.
+        keep = keep && !joinedOn_;
+        file_.abandon();
     }
+    carriedIn_.clear();
+    lastOfBatch_ = false;
     tags_ = {};
     pulse_.close(started_ && keep);
     if (handle_ != nullptr) {
@@ -215,9 +225,27 @@ std::string Output::complete()
             if (std::string error = file_.write(silence.data(), silence.size()); !error.empty())
                 return error;
     }
-    const WavContents written = file_.contents();
-    if (std::string error = file_.finish(); !error.empty())
+    // Whole sectors: what the file before carried goes first; the frames past the last whole sector go on to the
+    // next file (the last file is padded to a whole sector instead).
+    uint64_t cut = 0;
+    if (file_.hasRoom()) {
+        const uint64_t total = carriedIn_.size() + file_.contents().dataBytes;
+        if (lastOfBatch_) {
+            const std::vector<unsigned char> silence(size_t((SectorBytes - total % SectorBytes) % SectorBytes));
+            if (std::string error = file_.write(silence.data(), silence.size()); !error.empty())
+                return error;
+        } else if (total < SectorBytes) {
+            carriedOut_ = carriedIn_ + file_.tail();
+            joinedOn_ = true;
+            return {};
+        } else {
+            cut = total % SectorBytes;
+            carriedOut_ = file_.tail().substr(file_.tail().size() - cut);
+        }
+    }
+    if (std::string error = file_.finish(carriedIn_, cut); !error.empty())
         return error;
+    const WavContents written = file_.contents();
     // Removed while it was written, with its folder or alone: said so, rather than as a header that cannot be read.
     struct stat part {};
     if (::stat(temporaryPath_.c_str(), &part) != 0) {

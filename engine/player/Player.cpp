@@ -99,7 +99,7 @@ void Player::execute(const Queued& command)
         openOutput(command.text, command.a != 0);
         break;
     case CMD_OUTPUT_CLOSE:
-        closeOutput();
+        closeOutput(command.text, command.a != 0);
         break;
     case CMD_PLAY:
         play();
@@ -125,6 +125,10 @@ void Player::execute(const Queued& command)
         break;
     case CMD_SET_SHORTEST_WAV:
         output_.setShortestFrames(command.a);
+        break;
+    case CMD_SET_WHOLE_SECTORS:
+        wholeSectors_ = command.a != 0;
+        output_.setWholeSectors(wholeSectors_);
         break;
     case CMD_SET_GAIN:
         gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
@@ -173,14 +177,20 @@ void Player::openOutput(const std::string& output, bool replace)
         notify(NOTIFY_OUTPUT_ERROR, 0, 0, song_.outputError);
 }
 
-void Player::closeOutput()
+void Player::closeOutput(const std::string& carried, bool last)
 {
     wholeSong_.reset();
     const std::string planned = output_.finalPath();
     const bool complete = song_.outcome == Song::Outcome::Complete;
-    if (complete && copyTags_ && output_.isFile())
+    const bool file = output_.isFile();
+    if (complete && copyTags_ && file)
         output_.setTags(SongTags::read(decoder_.path()));
+    output_.setCarried(carried, last);
     const std::string error = output_.close(complete);
+    // What was carried into a file that was not written goes on to the next, so that no sound is lost with it.
+    if (wholeSectors_ && file)
+        notify(NOTIFY_OUTPUT_CARRIED, complete && error.empty() && output_.joinedOn() ? 1 : 0, 0,
+               complete && error.empty() ? output_.carriedOut() : carried);
     song_.outputError.clear();
     if (!error.empty()) {
         notify(NOTIFY_OUTPUT_ERROR, 0, 0, error);
@@ -189,7 +199,7 @@ void Player::closeOutput()
             reportClipping();
         if (complete && !output_.note().empty())
             notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.note());
-        if (complete && !planned.empty() && output_.writtenPath() != planned)
+        if (complete && !planned.empty() && !output_.joinedOn() && output_.writtenPath() != planned)
             notify(NOTIFY_OUTPUT_RENAMED, 0, 0, output_.writtenPath());
     }
     forgetFormat();

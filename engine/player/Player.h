@@ -59,7 +59,7 @@ private:
 
     void openInput(const std::string& path);
     void openOutput(const std::string& output, bool replace);
-    void closeOutput();
+    void closeOutput(const std::string& carried, bool last);
     void play();
     void stop();
     void seek(uint32_t offset, uint32_t range);
@@ -104,6 +104,7 @@ private:
     uint32_t songThreads_ = 2;
     WavFormat wavFormat_ = WavFormat::AsSong;
     bool copyTags_ = false;
+    bool wholeSectors_ = false;
     EngineGain gainMode_ = GainNone;
     double fixedGainDb_ = 0;
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known

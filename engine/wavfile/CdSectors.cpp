@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace CdSectors {
 
@@ -78,10 +79,9 @@ std::FILE* newPart(const std::string& path, std::string* part)
     return nullptr;
 }
 
-// Writes `path`'s new form to a part file: `carry` and then its own samples, cut to whole sectors (the rest goes
-// into `carry` for the next file) or, for the last file, padded to a whole sector; the chunks around them as they
-// were. `part` names the part file once it is made.
-std::string rewrite(const std::string& path, std::string* part, std::vector<unsigned char>* carry, bool last)
+// Writes `path`'s new form to a part file: its own samples, then `frames`, then silence to a whole sector; the
+// chunks around them as they were. `part` names the part file once it is made.
+std::string rewrite(const std::string& path, std::string* part, const std::string& frames)
 {
     const File in(std::fopen(path.c_str(), "rb"));
     if (!in)
@@ -89,9 +89,8 @@ std::string rewrite(const std::string& path, std::string* part, std::vector<unsi
     Layout layout;
     if (std::string error = layoutOf(in.get(), path, &layout); !error.empty())
         return error;
-    const uint64_t joined = carry->size() + layout.dataBytes;
-    const uint64_t kept = last ? (joined + SectorBytes - 1) / SectorBytes * SectorBytes : joined / SectorBytes * SectorBytes;
-    const uint64_t rest = joined - std::min(joined, kept);  // moves to the next file
+    const uint64_t joined = layout.dataBytes + frames.size();
+    const uint64_t kept = (joined + SectorBytes - 1) / SectorBytes * SectorBytes;
 
     const File out(newPart(path, part));
     if (!out)
@@ -115,61 +114,32 @@ std::string rewrite(const std::string& path, std::string* part, std::vector<unsi
     putLittle32(size, kept);
     if (std::fseek(out.get(), long(layout.dataStart - 4), SEEK_SET) != 0 || std::fwrite(size, 1, 4, out.get()) != 4)
         return failed();
-    // The samples: the carry first, then the file's own up to the last whole sector, then silence for the last.
-    std::vector<unsigned char> leaving;
-    uint64_t toWrite = kept;
-    const uint64_t fromCarry = std::min<uint64_t>(carry->size(), toWrite);
-    if (fromCarry > 0 && std::fwrite(carry->data(), 1, fromCarry, out.get()) != fromCarry)
+    if (std::fseek(out.get(), long(layout.dataStart), SEEK_SET) != 0 || std::fseek(in.get(), long(layout.dataStart), SEEK_SET) != 0
+        || !copy(in.get(), out.get(), layout.dataBytes, &buffer))
         return failed();
-    leaving.assign(carry->begin() + long(fromCarry), carry->end());
-    toWrite -= fromCarry;
-    const uint64_t ownKept = std::min(toWrite, layout.dataBytes);
-    if (std::fseek(in.get(), long(layout.dataStart), SEEK_SET) != 0 || !copy(in.get(), out.get(), ownKept, &buffer))
+    const std::string silence(size_t(kept - joined), '\0');
+    if (std::fwrite(frames.data(), 1, frames.size(), out.get()) != frames.size()
+        || std::fwrite(silence.data(), 1, silence.size(), out.get()) != silence.size())
         return failed();
-    const std::vector<unsigned char> silence(size_t(toWrite - ownKept), 0);
-    if (!silence.empty() && std::fwrite(silence.data(), 1, silence.size(), out.get()) != silence.size())
-        return failed();
-    const size_t ownRest = size_t(layout.dataBytes - ownKept);
-    const size_t had = leaving.size();
-    leaving.resize(had + ownRest);
-    if (ownRest > 0 && std::fread(leaving.data() + had, 1, ownRest, in.get()) != ownRest)
-        return "cannot read " + path + ": " + std::strerror(errno);
-    if (leaving.size() != rest)
-        return path + ": its samples changed while it was aligned";
     // The chunks after the samples (the tags), as they were.
     if (std::fseek(in.get(), long(layout.dataStart + oldDataChunk), SEEK_SET) != 0 || !copy(in.get(), out.get(), after, &buffer))
         return failed();
     if (std::fflush(out.get()) != 0)
         return failed();
-    carry->swap(leaving);
     return checkWavFile(*part, {{44100, 2, MPG123_ENC_SIGNED_16}, kept});
 }
 
 }  // namespace
 
-std::string align(const std::vector<std::string>& paths)
+std::string appendToEnd(const std::string& path, const std::string& frames)
 {
-    std::vector<std::string> parts;
-    const auto removeParts = [&] {
-        for (const std::string& part : parts)
-            if (!part.empty())
-                std::remove(part.c_str());
-    };
-    std::vector<unsigned char> carry;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        parts.emplace_back();
-        if (std::string error = rewrite(paths[i], &parts.back(), &carry, i + 1 == paths.size()); !error.empty()) {
-            removeParts();
-            return error;
-        }
-    }
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (std::rename(parts[i].c_str(), paths[i].c_str()) != 0) {
-            std::string error = "cannot replace " + paths[i] + ": " + std::strerror(errno);
-            removeParts();
-            return error;
-        }
-    return {};
+    std::string part;
+    std::string error = rewrite(path, &part, frames);
+    if (error.empty() && std::rename(part.c_str(), path.c_str()) != 0)
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+    if (!error.empty() && !part.empty())
+        std::remove(part.c_str());
+    return error;
 }
 
 }  // namespace CdSectors

@@ -1,19 +1,19 @@
 #pragma once
 // WAV files of an audio CD's tracks made whole sectors, so that a burner pads nothing between them: an audio CD
 // track is a whole number of 588-frame sectors, and a burner fills a track's last sector with silence, which
-// clicks between the songs of a live or gapless album. The frames past the last whole sector of each file move to
-// the start of the next file's samples, so the joined sound is unchanged, sample for sample; the last file is
-// padded with silence to a whole sector. The files must be in the Audio CD format (44,100 Hz, 16-bit stereo).
+// clicks between the songs of a live or gapless album. The files are made so as they are written (the frames
+// past a file's last whole sector go to the start of the next: see Output); what is left over at the end of a
+// batch that ended otherwise than planned (stopped, or its last song failed) goes to the end of the last file
+// here. The files must be in the Audio CD format (44,100 Hz, 16-bit stereo).
 #include <string>
-#include <vector>
 
 namespace CdSectors {
 
 inline constexpr int SectorFrames = 588;
 
-// Aligns `paths`, in their order. Every file is rewritten beside itself first (its other chunks, such as its
-// tags, kept as they are) and its header checked; only when all are ready do they replace the files, so a file
-// that cannot be read or written leaves every file as it was. Empty on success, else the reason.
-std::string align(const std::vector<std::string>& paths);
+// Puts `frames` (16-bit stereo) after the samples of the WAV file at `path`, and silence to a whole sector; its
+// other chunks (its tags) stay as they are. The file is written beside itself, checked and then put in its place,
+// so that it stays as it was when that fails. Empty on success, else the reason.
+std::string appendToEnd(const std::string& path, const std::string& frames);
 
 }  // namespace CdSectors

@@ -85,7 +85,7 @@ std::string WavFile::failure(const char* what)
     return std::string(what) + " " + path_ + ": " + std::strerror(errno);
 }
 
-std::string WavFile::start(const PcmFormat& format, int64_t expectedFrames)
+std::string WavFile::start(const PcmFormat& format, int64_t expectedFrames, uint32_t roomBytes)
 {
     format_ = format;
     bool hasFact = false;
@@ -113,6 +113,15 @@ std::string WavFile::start(const PcmFormat& format, int64_t expectedFrames)
     }
     header += chunks;
     factOffset_ = hasFact ? int64_t(header.size()) - 4 : 0;
+    // The room: its chunk header, the room itself and the data chunk's header are written at Finish.
+    roomBytes_ = rf64_ ? 0 : roomBytes;
+    roomStart_ = roomBytes_ > 0 ? int64_t(header.size()) : 0;
+    tail_.clear();
+    if (roomBytes_ > 0) {
+        header += "JUNK";
+        put32(header, roomBytes_);
+        header.append(roomBytes_, '\0');
+    }
     header += "data";
     put32(header, rf64_ ? SizeInDs64 : 0);
     if (std::string error = writeAt(header, 0); !error.empty())
@@ -128,6 +137,7 @@ std::string WavFile::rewind()
 {
     written_ = std::max(written_, headerBytes_ + int64_t(dataBytes_));
     dataBytes_ = 0;
+    tail_.clear();
     if (::lseek(fd_, off_t(headerBytes_), SEEK_SET) < 0)
         return failure("cannot write");
     return {};
@@ -135,6 +145,12 @@ std::string WavFile::rewind()
 
 std::string WavFile::write(const unsigned char* bytes, size_t size)
 {
+    if (roomBytes_ > 0) {
+        const size_t kept = std::min<size_t>(size, roomBytes_);
+        tail_.append(reinterpret_cast<const char*>(bytes) + size - kept, kept);
+        if (tail_.size() > roomBytes_)
+            tail_.erase(0, tail_.size() - roomBytes_);
+    }
     while (size > 0) {
         const ssize_t written = ::write(fd_, bytes, size);
         if (written < 0) {
@@ -149,17 +165,41 @@ std::string WavFile::write(const unsigned char* bytes, size_t size)
     return {};
 }
 
-std::string WavFile::finish()
+std::string WavFile::finish(const std::string& front, uint64_t cutBytes)
 {
     std::string error;
+    if (started_ && (front.size() > roomBytes_ || cutBytes > std::min<uint64_t>(roomBytes_, dataBytes_)))
+        error = "no room for the samples carried into " + path_;
+    // The samples: `front` in the room's end, those written, less the cut. The room left is one chunk, the cut another.
+    const int64_t dataStart = headerBytes_ - int64_t(front.size());
+    if (error.empty() && roomBytes_ > 0) {
+        std::string room = "JUNK";
+        put32(room, uint32_t(roomBytes_ - front.size()));
+        std::string data = "data";
+        put32(data, 0);
+        error = writeAt(room, roomStart_);
+        if (error.empty())
+            error = writeAt(data + front, dataStart - 8);
+        dataBytes_ = dataBytes_ - cutBytes + front.size();
+    }
     // A chunk of an odd size is followed by a pad byte (24-bit mono songs of an odd length).
     const uint64_t pad = dataBytes_ & 1;
     const uint64_t frames = dataBytes_ / uint64_t(std::max(1, format_.blockAlign()));
-    if (!started_) {
+    const int64_t end = dataStart + int64_t(dataBytes_);
+    // Cut samples are the data of a chunk behind it (at least its header: a cut of one frame leaves 4 bytes).
+    const uint64_t cutChunk = cutBytes > 0 ? std::max<uint64_t>(8, cutBytes) : 0;
+    if (error.empty() && cutChunk > 0) {
+        std::string cut = "JUNK";
+        put32(cut, uint32_t(cutChunk - 8));
+        error = writeAt(cut, end + int64_t(pad));
+    }
+    const int64_t fileEnd = end + int64_t(pad + cutChunk);
+    if (!error.empty()) {
+    } else if (!started_) {
         error = "no sound was decoded into " + path_;
     } else if (rf64_) {
         std::string sizes;
-        put64(sizes, uint64_t(headerBytes_) - 8 + dataBytes_ + pad);
+        put64(sizes, uint64_t(fileEnd) - 8);
         put64(sizes, dataBytes_);
         put64(sizes, frames);
         error = writeAt(sizes, Ds64SizesOffset);
@@ -169,19 +209,18 @@ std::string WavFile::finish()
         error = "the song is longer than its stream announced: " + path_;
     } else {
         std::string riffSize, dataSize, factCount;
-        put32(riffSize, uint32_t(uint64_t(headerBytes_) - 8 + dataBytes_ + pad));
+        put32(riffSize, uint32_t(uint64_t(fileEnd) - 8));
         put32(dataSize, uint32_t(dataBytes_));
         put32(factCount, uint32_t(frames));
         error = writeAt(riffSize, 4);
         if (error.empty())
-            error = writeAt(dataSize, headerBytes_ - 4);
+            error = writeAt(dataSize, dataStart - 4);
         if (error.empty() && factOffset_ != 0)
             error = writeAt(factCount, factOffset_);
     }
-    const int64_t end = headerBytes_ + int64_t(dataBytes_);
     if (error.empty() && pad != 0)
         error = writeAt(std::string(1, '\0'), end);
-    if (error.empty() && written_ > end + int64_t(pad) && ::ftruncate(fd_, off_t(end + int64_t(pad))) != 0)
+    if (error.empty() && written_ > fileEnd && ::ftruncate(fd_, off_t(fileEnd)) != 0)
         error = failure("cannot write");
     if (::close(std::exchange(fd_, -1)) != 0 && error.empty())
         error = failure("cannot complete");

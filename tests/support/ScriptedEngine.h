@@ -20,6 +20,10 @@ public:
     QStringList commands;  // Play, Pause and Stop as given
     WavFormat format = WavFormat::AsSong;
     quint32 shortestFrames = 0;
+    bool wholeSectors = false;
+    // With whole sectors: what each close was given (its carry, and whether it was the last); a file carries on
+    // its song's path, or what was carried into it where it failed.
+    QList<QPair<QByteArray, bool>> closes;
 
     // Delivers what a song's close sends, as the event loop would: the engine's notification that the output is
     // closed, then the song's end that follows from it.
@@ -38,6 +42,14 @@ public:
     void setGain(EngineGain gain, double gainDb) override { gains << QPair<EngineGain, double>(gain, gainDb); }
     void setWavFormat(WavFormat wavFormat, bool) override { format = wavFormat; }
     void setShortestWav(quint32 frames) override { shortestFrames = frames; }
+    void setWholeSectors(bool on) override { wholeSectors = on; }
+    void outputCloseCarrying(const QByteArray& carried, bool last) override
+    {
+        closes << QPair<QByteArray, bool>(carried, last);
+        const QByteArray on = failed_ || stopped_ ? carried : input_.toUtf8();
+        QMetaObject::invokeMethod(this, [this, on] { emit outputCarried(on, false); }, Qt::QueuedConnection);
+        outputClose();
+    }
     // Closed as the engine closes it: afterwards, as a notification.
     void outputClose() override
     {
