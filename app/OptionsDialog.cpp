@@ -54,6 +54,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     loudnessBox->addItems({tr("As the songs are"), tr("Each song as loud as the others"), tr("Each album as loud as the others")});
     loudnessBox->setAccessibleDescription(tr("Brings the songs to one loudness (-18 LUFS) for players that ignore ReplayGain "
                                              "tags, never past full scale; an album keeps the differences between its songs"));
+    shortTracksBox = new QComboBox(this);
+    shortTracksBox->setObjectName(QStringLiteral("shortTracksBox"));
+    shortTracksBox->addItems({tr("Padded with silence to 4 seconds"), tr("Joined to the next track")});
+    shortTracksBox->setAccessibleDescription(tr("A CD track lasts 4 seconds at least: what the cue sheet makes of a shorter song"));
+    connect(cueSheetBox, &QCheckBox::toggled, this, [this] { followFormat(); });
     cdSectorsBox = new QCheckBox(tr("Whole CD sectors: &gapless tracks when burned"), this);
     cdSectorsBox->setObjectName(QStringLiteral("cdSectorsBox"));
     connect(formatBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
@@ -91,6 +96,9 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     audioCdLayout->addRow(discLabel, discBox);
     audioCdLayout->addRow(cdSectorsBox);
     audioCdLayout->addRow(cueSheetBox);
+    auto* shortTracksLabel = new QLabel(tr("Songs under &4 seconds:"), audioCd);
+    shortTracksLabel->setBuddy(shortTracksBox);
+    audioCdLayout->addRow(shortTracksLabel, shortTracksBox);
     auto* folders = new QGroupBox(tr("Folders"), wavPage);
     auto* folderLayout = new QVBoxLayout(folders);
     folderLayout->addWidget(includeSubfoldersBox);
@@ -128,6 +136,7 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     cueSheetBox->setChecked(options.cueSheet);
     cdSectorsBox->setChecked(options.cdSectors);
     loudnessBox->setCurrentIndex(int(options.loudness));
+    shortTracksBox->setCurrentIndex(int(options.shortTracks));
     followFormat();
 }
 
@@ -144,16 +153,19 @@ DecodeOptions OptionsDialog::chosen() const
     options.cueSheet = cueSheetBox->isChecked();
     options.cdSectors = cdSectorsBox->isChecked();
     options.loudness = Loudness(loudnessBox->currentIndex());
+    options.shortTracks = ShortTracks(shortTracksBox->currentIndex());
     return options;
 }
 
-// The disc's length, its sectors and the cue sheet count only for the Audio CD format: a burner takes nothing else.
+// The disc's length, its sectors and the cue sheet count only for the Audio CD format (a burner takes nothing else),
+// and what the sheet makes of short songs only with a sheet.
 void OptionsDialog::followFormat()
 {
     const bool audioCd = WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd;
     discBox->setEnabled(audioCd);
     cdSectorsBox->setEnabled(audioCd);
     cueSheetBox->setEnabled(audioCd);
+    shortTracksBox->setEnabled(audioCd && cueSheetBox->isChecked());
 }
 
 // The name the pattern gives the preview song, or what is wrong with the pattern; OK waits for a usable one.

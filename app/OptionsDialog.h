@@ -34,6 +34,7 @@ public:
     QComboBox* discBox = nullptr;  // the CD's length, for the Audio CD format
     QCheckBox* cueSheetBox = nullptr;
     QCheckBox* cdSectorsBox = nullptr;  // for the Audio CD format
+    QComboBox* shortTracksBox = nullptr;  // songs under 4 seconds, with a cue sheet: padded or joined
     QComboBox* loudnessBox = nullptr;   // equal loudness: none, by song, by album
 
 protected:

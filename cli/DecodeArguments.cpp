@@ -22,13 +22,15 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption keepCharacters(QStringLiteral("keep-characters"));
     const QCommandLineOption cue(QStringLiteral("cue"));
     const QCommandLineOption cdSectors(QStringLiteral("cd-sectors"));
+    const QCommandLineOption shortTracks(QStringLiteral("short-tracks"), {}, QStringLiteral("HOW"));
     const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, loudness, disc, overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, shortTracks, loudness, disc,
+                       overwrite, skipExisting, help, version});
     DecodeArguments parsed;
     parsed.jobs = BatchJobs::processorCount();
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
@@ -51,6 +53,13 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
         else
             parsed.error = QStringLiteral("--loudness wants one of %1, not \"%2\".")
                                .arg(DecodeOptions::loudnessNames().join(QStringLiteral(", ")), parser.value(loudness));
+    }
+    if (parser.isSet(shortTracks)) {
+        if (const std::optional<ShortTracks> named = DecodeOptions::shortTracksNamed(parser.value(shortTracks)))
+            decode.shortTracks = *named;
+        else
+            parsed.error = QStringLiteral("--short-tracks wants one of %1, not \"%2\".")
+                               .arg(DecodeOptions::shortTracksNames().join(QStringLiteral(", ")), parser.value(shortTracks));
     }
     if (parser.isSet(disc)) {
         decode.discMinutes = parser.value(disc).toInt();

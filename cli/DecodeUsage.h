@@ -69,8 +69,9 @@ text is cut at 80 bytes. The WAV files' names follow the sheet's rules: plain AS
 ("Agaetis" for "Ágætis"), "_" for quotes, backslashes and control characters, at most 128 bytes
 below FOLDER (cdrdao stops on longer names). A CD holds at most 99 tracks of 4 seconds or more:
 more songs give one sheet a disc ("CD-1.cue", "CD-2.cue", each within the disc's length too),
-and a shorter song's WAV file is padded with silence to 4 seconds; a warning line says so
-first. With --cd-sectors (and --format cd)
+and a shorter song's WAV file is padded with silence to 4 seconds, or with --short-tracks join
+its sound starts the next song's file (and track; the last song is padded); a warning line
+says so first. With --cd-sectors (and --format cd)
 every WAV file but the last holds a whole number of CD sectors (588 frames): the frames past
 its last whole sector go to the start of the next file, so that a burner pads nothing between
 the tracks and a live or gapless album plays on without a click; the last file is padded with
@@ -103,6 +104,7 @@ Options:
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
       --cue             a cue sheet for burning the WAV files (see above)
       --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)
+      --short-tracks HOW  pad (the default) or join: songs shorter than 4 seconds, with --cue
       --loudness MODE   none (the default), track or album: equal loudness (see above)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already

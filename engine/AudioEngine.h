@@ -44,8 +44,10 @@ public:
     virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
     // The frames each next WAV file holds at least: a shorter song is followed by silence (0: none).
     virtual void setShortestWav(quint32 frames) = 0;
-    // Whether the next WAV files in the Audio CD format are whole CD sectors, each closed with outputCloseCarrying.
-    virtual void setWholeSectors(bool on) = 0;
+    // How the next WAV files in the Audio CD format carry samples on into the next, each closed with
+    // outputCloseCarrying: made whole CD sectors (the frames past the last whole sector go on), and songs shorter
+    // than `joinShorterFrames` (0: none) joined on whole.
+    virtual void setCarrying(bool wholeSectors, quint32 joinShorterFrames) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
     // when, after what the close found (outputFailed, outputNoted, outputClipped, outputRenamed).
     virtual void outputClose() = 0;

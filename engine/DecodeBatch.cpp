@@ -65,7 +65,7 @@ void DecodeBatch::playerState(AudioEngine::State state)
 {
     if (state != AudioEngine::EndOfStream || !running_ || !export_.decoding())
         return;
-    if (wholeSectors_)
+    if (closesInTurn_)
         emit readyToClose();
     else
         export_.finish();

@@ -31,10 +31,11 @@ public:
     // has then ended.
     void start(NextSong next);
     // The player's state notification: at the end of a song's stream, its WAV file is closed; the next song
-    // starts when it is. With whole sectors the close waits for its turn: readyToClose, then closeCarrying.
+    // starts when it is. Where files carry samples into the next, the close waits for its turn: readyToClose,
+    // then closeCarrying.
     void playerState(AudioEngine::State state);
-    void setWholeSectors(bool on) { wholeSectors_ = on; }
-    // The song's file of whole sectors is closed with what the file before carries into it.
+    void setClosesInTurn(bool on) { closesInTurn_ = on; }
+    // The song's file is closed with what the file before carries into it.
     void closeCarrying(const QByteArray& carried, bool last) { export_.finishCarrying(carried, last); }
     // Stops the song being decoded (its outcome says so, and no file is left) and ends the batch.
     void stop();
@@ -47,7 +48,7 @@ public:
 signals:
     void songStarted(const DecodeBatch::Song& song);
     void songFinished(const DecodeBatch::Outcome& outcome);
-    // With whole sectors: the song's stream has ended; its file waits for closeCarrying.
+    // Closing in turn: the song's stream has ended; its file waits for closeCarrying.
     void readyToClose();
     void finished();
     // The engine could not be started for the next song; the batch has ended without saying Finished.
@@ -62,6 +63,6 @@ private:
     NextSong next_;
     bool running_ = false;
     bool paused_ = false;
-    bool wholeSectors_ = false;
+    bool closesInTurn_ = false;
     bool nextWaits_ = false;  // a song ended while paused: the next one starts at Resume
 };

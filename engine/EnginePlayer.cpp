@@ -36,8 +36,8 @@ void EnginePlayer::init()
         send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
     if (shortestWav_ != 0)
         send(CMD_SET_SHORTEST_WAV, {}, shortestWav_);
-    if (wholeSectors_)
-        send(CMD_SET_WHOLE_SECTORS, {}, 1);
+    if (wholeSectors_ || joinShorter_ != 0)
+        send(CMD_SET_CARRYING, {}, wholeSectors_ ? 1 : 0, joinShorter_);
 }
 
 void EnginePlayer::send(int command, const QString& text, quint32 a, quint32 b)
@@ -78,11 +78,12 @@ void EnginePlayer::outputCloseCarrying(const QByteArray& carried, bool last)
     player_->command(CMD_OUTPUT_CLOSE, carried.toStdString(), last ? 1 : 0, 0);  // samples: bytes as they are
 }
 
-void EnginePlayer::setWholeSectors(bool on)
+void EnginePlayer::setCarrying(bool wholeSectors, quint32 joinShorterFrames)
 {
-    wholeSectors_ = on;
+    wholeSectors_ = wholeSectors;
+    joinShorter_ = joinShorterFrames;
     if (player_ != nullptr)
-        send(CMD_SET_WHOLE_SECTORS, {}, on ? 1 : 0);
+        send(CMD_SET_CARRYING, {}, wholeSectors ? 1 : 0, joinShorterFrames);
 }
 
 void EnginePlayer::play()

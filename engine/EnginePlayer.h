@@ -39,7 +39,7 @@ public:
     // As the song, no tags: by default.
     void setWavFormat(WavFormat format, bool copyTags) override;
     void setShortestWav(quint32 frames) override;
-    void setWholeSectors(bool on) override;
+    void setCarrying(bool wholeSectors, quint32 joinShorterFrames) override;
     void outputCloseCarrying(const QByteArray& carried, bool last) override;
 
 private:
@@ -52,5 +52,6 @@ private:
     bool copyTags_ = false;
     quint32 shortestWav_ = 0;
     bool wholeSectors_ = false;
+    quint32 joinShorter_ = 0;
     std::unique_ptr<Player> player_;
 };

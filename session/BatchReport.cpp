@@ -77,8 +77,9 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
         {tr("Skipped, as their WAV file exists (%1):"), skipped},
         {tr("Failed; no WAV file was written (%1):"), failureLines(name)},
         {tr("Named so that USB sticks and Windows accept them (%1):"), namesChangedForDevices_},
-        {tr("Shorter than a CD sector, so their sound starts the next WAV file instead of a file of their own (%1):"), joinedOn,
-         false},
+        {tr("Joined to the next track, too short for one of their own (a CD sector, or 4 seconds where short songs are joined): "
+            "their sound starts the next WAV file (%1):"),
+         joinedOn, false},
         {tr("Named so that burners read them in the cue sheet: plain letters, no quotes, at most 128 bytes (%1):"), namesChangedForCueSheet_, false},
         {tr("CD-Text holds Latin-1 alone: these songs' titles or artists are on the disc with plain letters or \"?\" for the "
             "characters it lacks (%1):"),

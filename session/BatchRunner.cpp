@@ -59,7 +59,7 @@ void BatchRunner::start(NextSong next, IsLast isLast)
     closing_ = -1;
     carry_.clear();
     for (const std::unique_ptr<Job>& job : jobs_)
-        job->batch.setWholeSectors(bool(isLast_));
+        job->batch.setClosesInTurn(bool(isLast_));
     // The batch ends once, after every job has started: a job that finds no song must not end it early.
     starting_ = true;
     {

@@ -115,8 +115,9 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     running_ = true;
     for (AudioEngine* engine : engines_) {
         engine->setWavFormat(options.format, options.copyTags);
-        engine->setShortestWav(options.writesCueSheet() ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
-        engine->setWholeSectors(options.wholeSectors());
+        const bool pads = options.writesCueSheet() && !options.joinsShortTracks();
+        engine->setShortestWav(pads ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
+        engine->setCarrying(options.wholeSectors(), options.joinsShortTracks() ? AudioCd::shortestTrackFrames(false) : 0);
     }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
@@ -144,7 +145,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
 void Conversion::startRunner()
 {
     BatchRunner::IsLast isLast;
-    if (options_.wholeSectors())
+    if (options_.carriesSamples())
         isLast = [this](int number) { return closesARun(number); };
     runner_.start([this](int job, int number) { return nextSong(job, number); }, isLast);
 }
@@ -176,7 +177,10 @@ QStringList Conversion::trackLimits(const QList<Song>& songs) const
         return song.seconds < AudioCd::ShortestTrackSeconds;
     });
     if (shortSongs > 0)
-        limits << tr("%1 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 seconds.").arg(shortSongs);
+        limits << (options_.joinsShortTracks()
+                       ? tr("%1 song(s) shorter than the 4 seconds a CD track lasts at least: joined to the next track.")
+                       : tr("%1 song(s) shorter than the 4 seconds a CD track lasts at least: padded with silence to 4 seconds."))
+                      .arg(shortSongs);
     return limits;
 }
 
@@ -207,7 +211,7 @@ bool Conversion::askFirst(const QList<Song>& songs, const Questions& ask)
             return false;
         names_->setExisting(*answer);
         // A file kept from before was not made for this run's sectors: the file before it is padded instead.
-        if (*answer == WavNames::ExistingFiles::Skip && options_.wholeSectors()
+        if (*answer == WavNames::ExistingFiles::Skip && options_.carriesSamples()
             && !ask.pastTrackLimits({tr("%1 WAV file(s) kept from before: the tracks are not gapless where they join the "
                                         "others (the file before each ends in silence to a whole sector).")
                                          .arg(taken.size())}))
@@ -336,7 +340,7 @@ void Conversion::settle(int number, const DecodeBatch::Outcome& outcome)
     Entry& entry = songs_[id];
     report_.add(outcome, entry.plannedName);
     entry.written = !outcome.stopped && outcome.error.isEmpty();
-    if (entry.written)
+    if (entry.written && !outcome.joinedOn)  // joined on: its sound is in the next song's file
         entry.wav = outcome.output;
     emit songSettled(id, outcome);
 }
@@ -387,7 +391,7 @@ void Conversion::finish()
     names_.reset();
     report_.setSongCount(int(std::count_if(songs_.begin(), songs_.end(), [](const Entry& entry) { return entry.written || !entry.withdrawn; })));
     // What the last file closed carried on that no file took (stopped, or the last song failed) ends the last file.
-    const QByteArray leftOver = options_.wholeSectors() ? runner_.carried() : QByteArray();
+    const QByteArray leftOver = options_.carriesSamples() ? runner_.carried() : QByteArray();
     const bool cueSheet = options_.writesCueSheet() && report_.written() > 0;
     QString lastWritten;
     for (const Entry& entry : std::as_const(songs_))

@@ -19,6 +19,15 @@ const QString CueSheetKey = QStringLiteral("Batch/CueSheet");
 const QString DiscMinutesKey = QStringLiteral("Batch/DiscMinutes");
 const QString CdSectorsKey = QStringLiteral("Batch/CdSectors");
 const QString LoudnessKey = QStringLiteral("Batch/Loudness");
+const QString ShortTracksKey = QStringLiteral("Batch/ShortTracks");
+
+// The choice of `names` (in the enum's order) that `name` is.
+template <typename Choice>
+std::optional<Choice> choiceNamed(const QStringList& names, const QString& name)
+{
+    const qsizetype index = names.indexOf(name);
+    return index < 0 ? std::nullopt : std::optional<Choice>(Choice(index));
+}
 
 }  // namespace
 
@@ -39,6 +48,7 @@ DecodeOptions DecodeOptions::load()
         options.discMinutes = minutes;
     options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
     options.loudness = loudnessNamed(settings.value(LoudnessKey).toString()).value_or(options.loudness);
+    options.shortTracks = shortTracksNamed(settings.value(ShortTracksKey).toString()).value_or(options.shortTracks);
     return options;
 }
 
@@ -55,6 +65,7 @@ void DecodeOptions::save() const
     settings.setValue(DiscMinutesKey, discMinutes);
     settings.setValue(CdSectorsKey, cdSectors);
     settings.setValue(LoudnessKey, loudnessNames().at(int(loudness)));
+    settings.setValue(ShortTracksKey, shortTracksNames().at(int(shortTracks)));
 }
 
 QStringList DecodeOptions::loudnessNames()
@@ -64,6 +75,15 @@ QStringList DecodeOptions::loudnessNames()
 
 std::optional<Loudness> DecodeOptions::loudnessNamed(const QString& name)
 {
-    const qsizetype index = loudnessNames().indexOf(name);
-    return index < 0 ? std::nullopt : std::optional<Loudness>(Loudness(index));
+    return choiceNamed<Loudness>(loudnessNames(), name);
+}
+
+QStringList DecodeOptions::shortTracksNames()
+{
+    return {QStringLiteral("pad"), QStringLiteral("join")};
+}
+
+std::optional<ShortTracks> DecodeOptions::shortTracksNamed(const QString& name)
+{
+    return choiceNamed<ShortTracks>(shortTracksNames(), name);
 }

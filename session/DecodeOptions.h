@@ -11,6 +11,9 @@
 
 // Equal loudness: none, each song to -18 LUFS, or each album as one (its songs keep their differences).
 enum class Loudness { None, Track, Album };
+// A song shorter than a CD track may be, with a cue sheet: padded with silence to 4 seconds, or joined to the
+// next track (at the start of its file).
+enum class ShortTracks { Pad, Join };
 
 struct DecodeOptions {
     WavFormat format = WavFormat::AsSong;
@@ -23,10 +26,14 @@ struct DecodeOptions {
     int discMinutes = 80;   // the disc that songs in the Audio CD format are checked against (74 or 80)
     bool cdSectors = false;  // Audio CD files of whole sectors, for gapless burning
     Loudness loudness = Loudness::None;
+    ShortTracks shortTracks = ShortTracks::Pad;
 
     // A cue sheet and whole sectors go with the Audio CD format alone.
     bool writesCueSheet() const { return cueSheet && format == WavFormat::AudioCd; }
     bool wholeSectors() const { return cdSectors && format == WavFormat::AudioCd; }
+    bool joinsShortTracks() const { return writesCueSheet() && shortTracks == ShortTracks::Join; }
+    // The files carry samples into the next as they are written (whole sectors, or short songs joined on).
+    bool carriesSamples() const { return wholeSectors() || joinsShortTracks(); }
     NamePattern pattern() const { return NamePattern(namePattern, namesForDevices, writesCueSheet()); }
 
     // The choices as the settings hold them (the defaults above where they hold none, or a format they do not know).
@@ -34,6 +41,9 @@ struct DecodeOptions {
     // The loudness choices as the settings and --loudness name them: "none", "track", "album".
     static QStringList loudnessNames();
     static std::optional<Loudness> loudnessNamed(const QString& name);
+    // The short-track choices as the settings and --short-tracks name them: "pad", "join".
+    static QStringList shortTracksNames();
+    static std::optional<ShortTracks> shortTracksNamed(const QString& name);
     void save() const;
     bool operator==(const DecodeOptions&) const = default;
 };

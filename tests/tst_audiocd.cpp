@@ -94,6 +94,8 @@ private slots:
     void secondRunsKeepOneSheetOfEverySong();
     void aFailedSongLosesNoOtherSound();
     void songsShorterThanASectorJoinTheNext();
+    void shortSongsJoinedToTheNextTrack_data();
+    void shortSongsJoinedToTheNextTrack();
     void resumingOverFilesOfAnotherRun();
     void loudnessByTrack();
     void loudnessByAlbumKeepsTheDifference();
@@ -659,8 +661,44 @@ void AudioCdTest::songsShorterThanASectorJoinTheNext()
     QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
     QCOMPARE(QDir(cd.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"1.wav", "4.wav"}));
     checkWholeSectorsHold(in(cd.path(), {"1.wav", "4.wav"}), joinedBySox(in(plain.path(), {"1.wav", "2.wav", "3.wav", "4.wav"})));
-    QVERIFY2(done.errors.contains("Shorter than a CD sector, so their sound starts the next WAV file instead of a file of their own "
-                                  "(2):\n  " + all[1] + "\n  " + all[2] + "\n"),
+    QVERIFY2(done.errors.contains("Joined to the next track, too short for one of their own (a CD sector, or 4 seconds where short "
+                                  "songs are joined): their sound starts the next WAV file (2):\n  " + all[1] + "\n  " + all[2] + "\n"),
+             qPrintable(done.errors));
+}
+
+void AudioCdTest::shortSongsJoinedToTheNextTrack_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("files as they are") << QStringList();
+    QTest::newRow("whole sectors") << QStringList{"--cd-sectors"};
+}
+
+// With --short-tracks join, a 2-second and a 10 ms song make no track of their own: their sound starts the next
+// song's file and track (cdrdao takes 3 tracks of 5 songs); the last song, short too, is padded instead.
+void AudioCdTest::shortSongsJoinedToTheNextTrack()
+{
+    QFETCH(QStringList, options);
+    QTemporaryDir songs, plain, cd;
+    const QList<std::pair<double, int>> lengths{{5.0, 440}, {2.0, 550}, {0.01, 660}, {4.5, 770}, {3.0, 880}};
+    QStringList all;
+    for (const auto& [seconds, hertz] : lengths) {
+        all << songs.filePath(QStringLiteral("%1.mp3").arg(all.size() + 1));
+        QVERIFY(Fixtures::encode(all.last(), {"lame", "-b", "128"}, 44100, 2, seconds, hertz));
+    }
+    QCOMPARE(decode(QStringList{"--format", "cd", "-o", plain.path()} + all).exitCode, 0);
+    const Run done = decode(QStringList{"--format", "cd", "--cue", "--short-tracks", "join", "-o", cd.path()} + options + all);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QCOMPARE(QDir(cd.path()).entryList({"*.wav"}), (QStringList{"1.wav", "4.wav", "5.wav"}));
+    const QString sheet = QDir(cd.path()).dirName() + ".cue";
+    int tracks = 0;
+    QCOMPARE(burnersRefuse(cd.path(), sheet, &tracks), QString());
+    QCOMPARE(tracks, 3);
+    const QByteArray expected = joinedBySox(in(plain.path(), {"1.wav", "2.wav", "3.wav", "4.wav", "5.wav"}));
+    const QByteArray joined = joinedBySox(in(cd.path(), {"1.wav", "4.wav", "5.wav"}));
+    QVERIFY(joined.startsWith(expected));
+    QCOMPARE(joined.mid(expected.size()), QByteArray(joined.size() - expected.size(), '\0'));
+    QVERIFY(Fixtures::readWav(QDir(cd.path()).filePath("5.wav")).data.size() >= 4 * 44100 * 4);
+    QVERIFY2(done.errors.contains("warning: 3 song(s) shorter than the 4 seconds a CD track lasts at least: joined to the next track.\n"),
              qPrintable(done.errors));
 }
 

@@ -118,6 +118,7 @@ void BoundedTagsTest::textThatIsNotAllValid_data()
         << QByteArray("\2\0A\xd8\x3d\xde\x00\0B\0", 10) << 4 << quint16(0) << "A\U0001F600B" << "UTF-16";
     QTest::newRow("valid UTF-8") << QByteArray("\3Caf\xc3\xa9") << 4 << quint16(0) << QString() << QString();
     QTest::newRow("Latin-1") << QByteArray("\0Caf\xe9") << 4 << quint16(0) << QString() << QString();
+    QTest::newRow("an encoding byte of no encoding") << QByteArray("\x09" "Caf\xe9") << 4 << quint16(0) << QString() << QString();
     QTest::newRow("broken UTF-8 in a grouped frame") << QByteArray("\3\x01" "Caf\xe9") << 4 << quint16(0x0040) << QString()
                                                      << QString();
 }

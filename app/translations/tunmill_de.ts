@@ -221,12 +221,12 @@ Trotzdem dekodieren?</translation>
         <translation>CD-Text kennt nur Latin-1: Titel oder Interpreten dieser Titel stehen auf der CD mit einfachen Buchstaben oder &quot;?&quot; für die Zeichen, die es nicht hat (%1):</translation>
     </message>
     <message>
-        <source>Shorter than a CD sector, so their sound starts the next WAV file instead of a file of their own (%1):</source>
-        <translation>Kürzer als ein CD-Sektor, daher beginnt ihr Klang die nächste WAV-Datei statt einer eigenen Datei (%1):</translation>
-    </message>
-    <message>
         <source>The last frames of the batch (less than a CD sector) could not be put at the end of its last WAV file: %1</source>
         <translation>Die letzten Frames des Durchgangs (weniger als ein CD-Sektor) konnten nicht an das Ende seiner letzten WAV-Datei gesetzt werden: %1</translation>
+    </message>
+    <message>
+        <source>Joined to the next track, too short for one of their own (a CD sector, or 4 seconds where short songs are joined): their sound starts the next WAV file (%1):</source>
+        <translation>Mit dem nächsten Track verbunden, zu kurz für einen eigenen (ein CD-Sektor, oder 4 Sekunden, wo kurze Titel verbunden werden): Ihr Klang beginnt die nächste WAV-Datei (%1):</translation>
     </message>
 </context>
 <context>
@@ -257,6 +257,10 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>%1 WAV file(s) kept from before: the tracks are not gapless where they join the others (the file before each ends in silence to a whole sector).</source>
         <translation>%1 WAV-Datei(en) von früher behalten: Die Titel sind dort, wo sie an die anderen grenzen, nicht lückenlos (die Datei davor endet jeweils mit Stille bis zu einem ganzen Sektor).</translation>
+    </message>
+    <message>
+        <source>%1 song(s) shorter than the 4 seconds a CD track lasts at least: joined to the next track.</source>
+        <translation>%1 Titel kürzer als die 4 Sekunden, die ein CD-Track mindestens dauert: mit dem nächsten Track verbunden.</translation>
     </message>
 </context>
 <context>
@@ -809,6 +813,22 @@ Anlegen?</translation>
     <message>
         <source>Volume and Audio CD</source>
         <translation>Lautstärke und Audio-CD</translation>
+    </message>
+    <message>
+        <source>Padded with silence to 4 seconds</source>
+        <translation>Mit Stille auf 4 Sekunden aufgefüllt</translation>
+    </message>
+    <message>
+        <source>Joined to the next track</source>
+        <translation>Mit dem nächsten Track verbunden</translation>
+    </message>
+    <message>
+        <source>A CD track lasts 4 seconds at least: what the cue sheet makes of a shorter song</source>
+        <translation>Ein CD-Track dauert mindestens 4 Sekunden: was die Cue-Datei aus einem kürzeren Titel macht</translation>
+    </message>
+    <message>
+        <source>Songs under &amp;4 seconds:</source>
+        <translation>Titel unter &amp;4 Sekunden:</translation>
     </message>
 </context>
 <context>

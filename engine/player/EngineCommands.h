@@ -11,8 +11,8 @@ enum EngineCommand : int {
     CMD_OUTPUT_OPEN = 3,       // text: "wav:" + path; sound goes to a new WAV file there; a: 1 when it may
                                // replace a file of that name at the end, 0 when it takes the next free number
     CMD_OUTPUT_CLOSE = 4,      // the WAV file is completed under its final name (or dropped when incomplete);
-                               // NOTIFY_OUTPUT_CLOSED says when. With whole sectors: text: the frames carried into
-                               // the file's start; a: 1 when it is the batch's last file (padded to a whole sector)
+                               // NOTIFY_OUTPUT_CLOSED says when. Carrying: text: the frames carried into the file's
+                               // start; a: 1 when it is the batch's last file (its end kept and padded)
     CMD_PLAY = 5,
     CMD_PAUSE = 6,
     CMD_STOP = 7,
@@ -26,8 +26,9 @@ enum EngineCommand : int {
                                // hundredths of a decibel); with clip prevention
     CMD_SET_SHORTEST_WAV = 13, // a: the frames each next WAV file holds at least, silence after the song making up
                                // the rest (0 by default)
-    CMD_SET_WHOLE_SECTORS = 14, // a: 1 when the next WAV files in the Audio CD format are whole CD sectors, each
-                                // carrying the frames past its last whole sector into the next (0 by default)
+    CMD_SET_CARRYING = 14,     // how the next WAV files in the Audio CD format carry samples into the next: a: 1
+                               // for whole CD sectors (the frames past the last whole sector go on), b: songs of
+                               // fewer frames are joined on whole (0 by default for both)
 };
 
 enum EngineNotification : int {
@@ -47,9 +48,9 @@ enum EngineNotification : int {
                                 // clipped; b: the song's peak in hundredths of a decibel of full scale (an int32)
     NOTIFY_OUTPUT_GAIN = 12,    // a: the gain the WAV file's samples were given, in hundredths of a decibel (int32);
                                 // text: the song's ReplayGain tags that were not used, and why (or empty)
-    NOTIFY_OUTPUT_CARRIED = 13, // with whole sectors, before NOTIFY_OUTPUT_CLOSED: text: the frames the file carries
-                                // on into the next (those carried into it, where it was not written); a: 1 when the
-                                // file was not kept, as it held less than a sector: the text is all its sound
+    NOTIFY_OUTPUT_CARRIED = 13, // carrying, before NOTIFY_OUTPUT_CLOSED: text: the frames the file carries on into
+                                // the next (those carried into it, where it was not written); a: 1 when the file was
+                                // not kept, as it was too short: the text is all its sound
 };
 
 enum EngineGain : uint32_t { GainNone = 0, GainTrack = 1, GainFixed = 2 };

@@ -131,7 +131,9 @@ std::string Output::start(const PcmFormat& format, int64_t expectedFrames)
 {
     if (file_.isOpen()) {
         const bool audioCd = format == PcmFormat{AudioCdRate, 2, MPG123_ENC_SIGNED_16};
-        const std::string error = file_.start(format, expectedFrames, wholeSectors_ && audioCd ? SectorBytes : 0);
+        // Room for a sector's end and for a whole short song.
+        const uint64_t room = (wholeSectors_ ? SectorBytes : 0) + joinShorter_ * 4;
+        const std::string error = file_.start(format, expectedFrames, audioCd ? uint32_t(room) : 0);
         started_ = error.empty();
         return error;
     }
@@ -225,20 +227,25 @@ std::string Output::complete()
             if (std::string error = file_.write(silence.data(), silence.size()); !error.empty())
                 return error;
     }
-    // Whole sectors: what the file before carried goes first; the frames past the last whole sector go on to the
-    // next file (the last file is padded to a whole sector instead).
+    // Carrying: what the file before carried goes first. A song too short for a file of its own goes on whole;
+    // of whole sectors, the frames past the last whole sector go on to the next file. The last file keeps its end
+    // instead, padded to the shortest song joined and to a whole sector.
     uint64_t cut = 0;
     if (file_.hasRoom()) {
         const uint64_t total = carriedIn_.size() + file_.contents().dataBytes;
+        const uint64_t shortest = joinShorter_ * 4;
         if (lastOfBatch_) {
-            const std::vector<unsigned char> silence(size_t((SectorBytes - total % SectorBytes) % SectorBytes));
+            uint64_t padded = std::max(total, shortest);
+            if (wholeSectors_)
+                padded = (padded + SectorBytes - 1) / SectorBytes * SectorBytes;
+            const std::vector<unsigned char> silence(size_t(padded - total));
             if (std::string error = file_.write(silence.data(), silence.size()); !error.empty())
                 return error;
-        } else if (total < SectorBytes) {
+        } else if (total < shortest || (wholeSectors_ && total < SectorBytes)) {
             carriedOut_ = carriedIn_ + file_.tail();
             joinedOn_ = true;
             return {};
-        } else {
+        } else if (wholeSectors_) {
             cut = total % SectorBytes;
             carriedOut_ = file_.tail().substr(file_.tail().size() - cut);
         }

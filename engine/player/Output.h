@@ -38,9 +38,15 @@ public:
     void setTags(SongTags tags) { tags_ = std::move(tags); }
     // The frames every WAV file holds at least when it is kept: silence after a shorter song.
     void setShortestFrames(uint64_t frames) { shortestFrames_ = frames; }
-    // WAV files in the Audio CD format of whole CD sectors: each keeps room in front of its samples for the frames
-    // the file before carries into it, and carries the frames past its own last whole sector into the next.
-    void setWholeSectors(bool on) { wholeSectors_ = on; }
+    // WAV files in the Audio CD format that carry samples into the next: each keeps room in front of its samples
+    // for what the file before carries into it; of whole CD sectors, it carries the frames past its own last whole
+    // sector on; a song shorter than `joinShorterFrames` (with what was carried into it) makes no file of its own
+    // and is carried on whole.
+    void setCarrying(bool wholeSectors, uint64_t joinShorterFrames)
+    {
+        wholeSectors_ = wholeSectors;
+        joinShorter_ = joinShorterFrames;
+    }
     // For the Close that keeps the file: the frames carried into its start, and whether it is the last of its
     // batch (which keeps its end, padded with silence to a whole sector).
     void setCarried(std::string frames, bool last)
@@ -49,7 +55,7 @@ public:
         lastOfBatch_ = last;
     }
     // After a Close that kept the file: the frames it carries on into the next file; with joinedOn, the file was
-    // not kept, as it held less than a sector, and they are all its sound with what was carried into it.
+    // not kept, as it was too short, and they are all its sound with what was carried into it.
     const std::string& carriedOut() const { return carriedOut_; }
     bool joinedOn() const { return joinedOn_; }
     // A WAV file is given its final name when `keep` is set and removed otherwise.
@@ -94,6 +100,7 @@ private:
     std::string note_;
     uint64_t shortestFrames_ = 0;
     bool wholeSectors_ = false;
+    uint64_t joinShorter_ = 0;
     bool lastOfBatch_ = false;
     bool joinedOn_ = false;
     std::string carriedIn_;

@@ -126,9 +126,9 @@ void Player::execute(const Queued& command)
     case CMD_SET_SHORTEST_WAV:
         output_.setShortestFrames(command.a);
         break;
-    case CMD_SET_WHOLE_SECTORS:
-        wholeSectors_ = command.a != 0;
-        output_.setWholeSectors(wholeSectors_);
+    case CMD_SET_CARRYING:
+        carrying_ = command.a != 0 || command.b != 0;
+        output_.setCarrying(command.a != 0, command.b);
         break;
     case CMD_SET_GAIN:
         gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
@@ -188,7 +188,7 @@ void Player::closeOutput(const std::string& carried, bool last)
     output_.setCarried(carried, last);
     const std::string error = output_.close(complete);
     // What was carried into a file that was not written goes on to the next, so that no sound is lost with it.
-    if (wholeSectors_ && file)
+    if (carrying_ && file)
         notify(NOTIFY_OUTPUT_CARRIED, complete && error.empty() && output_.joinedOn() ? 1 : 0, 0,
                complete && error.empty() ? output_.carriedOut() : carried);
     song_.outputError.clear();

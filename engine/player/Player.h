@@ -104,7 +104,7 @@ private:
     uint32_t songThreads_ = 2;
     WavFormat wavFormat_ = WavFormat::AsSong;
     bool copyTags_ = false;
-    bool wholeSectors_ = false;
+    bool carrying_ = false;
     EngineGain gainMode_ = GainNone;
     double fixedGainDb_ = 0;
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known

@@ -33,7 +33,8 @@ bool hasLoneSurrogate(const TagLib::String& text)
 // UTF-16 ends in an odd byte.
 bool undecoded(const TagLib::ID3v2::TextIdentificationFrame& frame)
 {
-    const TagLib::String::Type encoding = frame.textEncoding();
+    // As a number: a damaged frame's encoding byte may be none of the enumeration's values.
+    const int encoding = int(frame.textEncoding());
     if (encoding == TagLib::String::Latin1)
         return false;
     const bool utf8 = encoding == TagLib::String::UTF8;
@@ -45,7 +46,7 @@ bool undecoded(const TagLib::ID3v2::TextIdentificationFrame& frame)
     for (const TagLib::String& text : strings) {
         if (hasLoneSurrogate(text))
             return true;
-        const bool byteOrderMark = encoding == TagLib::String::UTF16 && !text.isEmpty();
+        const bool byteOrderMark = encoding == int(TagLib::String::UTF16) && !text.isEmpty();
         encoded += utf8 ? text.to8Bit(true).size() : 2 * text.size() + (byteOrderMark ? 2 : 0);
     }
     return frame.size() > encoded + ending;

@@ -42,7 +42,7 @@ public:
     void setGain(EngineGain gain, double gainDb) override { gains << QPair<EngineGain, double>(gain, gainDb); }
     void setWavFormat(WavFormat wavFormat, bool) override { format = wavFormat; }
     void setShortestWav(quint32 frames) override { shortestFrames = frames; }
-    void setWholeSectors(bool on) override { wholeSectors = on; }
+    void setCarrying(bool sectors, quint32) override { wholeSectors = sectors; }
     void outputCloseCarrying(const QByteArray& carried, bool last) override
     {
         closes << QPair<QByteArray, bool>(carried, last);
