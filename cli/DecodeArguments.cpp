@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 
 DecodeArguments DecodeArguments::parse(const QStringList& arguments)
 {
@@ -47,20 +48,18 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     decode.namesForDevices = !parser.isSet(keepCharacters);
     decode.cueSheet = parser.isSet(cue);
     decode.cdSectors = parser.isSet(cdSectors);
-    if (parser.isSet(loudness)) {
-        if (const std::optional<Loudness> named = DecodeOptions::loudnessNamed(parser.value(loudness)))
-            decode.loudness = *named;
+    // An option that names one of `names`, into `choice`; another name is a usage error.
+    const auto chosen = [&](const QCommandLineOption& option, const QStringList& names, auto* choice) {
+        if (!parser.isSet(option))
+            return;
+        if (const qsizetype index = names.indexOf(parser.value(option)); index >= 0)
+            *choice = std::remove_pointer_t<decltype(choice)>(index);
         else
-            parsed.error = QStringLiteral("--loudness wants one of %1, not \"%2\".")
-                               .arg(DecodeOptions::loudnessNames().join(QStringLiteral(", ")), parser.value(loudness));
-    }
-    if (parser.isSet(shortTracks)) {
-        if (const std::optional<ShortTracks> named = DecodeOptions::shortTracksNamed(parser.value(shortTracks)))
-            decode.shortTracks = *named;
-        else
-            parsed.error = QStringLiteral("--short-tracks wants one of %1, not \"%2\".")
-                               .arg(DecodeOptions::shortTracksNames().join(QStringLiteral(", ")), parser.value(shortTracks));
-    }
+            parsed.error = QStringLiteral("--%1 wants one of %2, not \"%3\".")
+                               .arg(option.names().constLast(), names.join(QStringLiteral(", ")), parser.value(option));
+    };
+    chosen(loudness, DecodeOptions::loudnessNames(), &decode.loudness);
+    chosen(shortTracks, DecodeOptions::shortTracksNames(), &decode.shortTracks);
     if (parser.isSet(disc)) {
         decode.discMinutes = parser.value(disc).toInt();
         if (std::ranges::count(AudioCd::DiscMinutes, decode.discMinutes) == 0)

@@ -47,8 +47,9 @@ DecodeOptions DecodeOptions::load()
     if (const int minutes = settings.value(DiscMinutesKey).toInt(); std::ranges::count(AudioCd::DiscMinutes, minutes) > 0)
         options.discMinutes = minutes;
     options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
-    options.loudness = loudnessNamed(settings.value(LoudnessKey).toString()).value_or(options.loudness);
-    options.shortTracks = shortTracksNamed(settings.value(ShortTracksKey).toString()).value_or(options.shortTracks);
+    options.loudness = choiceNamed<Loudness>(loudnessNames(), settings.value(LoudnessKey).toString()).value_or(options.loudness);
+    options.shortTracks =
+        choiceNamed<ShortTracks>(shortTracksNames(), settings.value(ShortTracksKey).toString()).value_or(options.shortTracks);
     return options;
 }
 
@@ -73,17 +74,8 @@ QStringList DecodeOptions::loudnessNames()
     return {QStringLiteral("none"), QStringLiteral("track"), QStringLiteral("album")};
 }
 
-std::optional<Loudness> DecodeOptions::loudnessNamed(const QString& name)
-{
-    return choiceNamed<Loudness>(loudnessNames(), name);
-}
 
 QStringList DecodeOptions::shortTracksNames()
 {
     return {QStringLiteral("pad"), QStringLiteral("join")};
-}
-
-std::optional<ShortTracks> DecodeOptions::shortTracksNamed(const QString& name)
-{
-    return choiceNamed<ShortTracks>(shortTracksNames(), name);
 }

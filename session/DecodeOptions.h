@@ -40,10 +40,8 @@ struct DecodeOptions {
     static DecodeOptions load();
     // The loudness choices as the settings and --loudness name them: "none", "track", "album".
     static QStringList loudnessNames();
-    static std::optional<Loudness> loudnessNamed(const QString& name);
     // The short-track choices as the settings and --short-tracks name them: "pad", "join".
     static QStringList shortTracksNames();
-    static std::optional<ShortTracks> shortTracksNamed(const QString& name);
     void save() const;
     bool operator==(const DecodeOptions&) const = default;
 };
