@@ -26,6 +26,9 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     for (uint32_t format = 0; format < WavFormatCount; ++format)
         formatBox->addItem(WavFormatNames::label(WavFormat(format)));
     formatBox->setAccessibleDescription(tr("The sample rate, sample size and channels of the WAV files"));
+    formatPurpose = new QLabel(this);
+    formatPurpose->setObjectName(QStringLiteral("formatPurpose"));
+    formatPurpose->setWordWrap(true);
     copyTagsBox = new QCheckBox(tr("&Copy tags into the WAV files"), this);
     copyTagsBox->setObjectName(QStringLiteral("copyTagsBox"));
     includeSubfoldersBox = new QCheckBox(tr("Include &subfolders when adding a folder"), this);
@@ -61,7 +64,10 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     connect(cueSheetBox, &QCheckBox::toggled, this, [this] { followFormat(); });
     cdSectorsBox = new QCheckBox(tr("Whole CD sectors: &gapless tracks when burned"), this);
     cdSectorsBox->setObjectName(QStringLiteral("cdSectorsBox"));
-    connect(formatBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
+    connect(formatBox, &QComboBox::currentIndexChanged, this, [this] {
+        followFormat();
+        showPreview();  // a destination's names may be plain letters
+    });
     connect(namePatternEdit, &QLineEdit::textChanged, this, [this] { showPreview(); });
     connect(namesForDevicesBox, &QCheckBox::toggled, this, [this] { showPreview(); });
 
@@ -78,6 +84,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     auto* formatLabel = new QLabel(tr("&Format:"), wavFiles);
     formatLabel->setBuddy(formatBox);
     wavLayout->addRow(formatLabel, formatBox);
+    wavLayout->addRow(QString(), formatPurpose);
     wavLayout->addRow(copyTagsBox);
     auto* nameLabel = new QLabel(tr("&Names:"), wavFiles);
     nameLabel->setBuddy(namePatternEdit);
@@ -162,6 +169,8 @@ DecodeOptions OptionsDialog::chosen() const
 void OptionsDialog::followFormat()
 {
     const bool audioCd = WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd;
+    formatPurpose->setText(WavFormatNames::purpose(WavFormat(formatBox->currentIndex())));
+    fitLabels();
     discBox->setEnabled(audioCd);
     cdSectorsBox->setEnabled(audioCd);
     cueSheetBox->setEnabled(audioCd);
@@ -179,23 +188,24 @@ void OptionsDialog::showPreview()
     } else if (previewSong_.isEmpty()) {
         namePreview->setText(tr("Placeholders: %1").arg(NamePattern::placeholders().join(u' ')));
     } else {
-        const NamePattern named(pattern, namesForDevicesBox->isChecked());
+        const NamePattern named = chosen().pattern();  // with the rules of the format chosen
         namePreview->setText(tr("For example: %1").arg(named.nameOf(NamePattern::fieldsOf(previewSong_, named.usesTags())).path + QStringLiteral(".wav")));
     }
-    fitPreview();
+    fitLabels();
 }
 
 // A word-wrapped label has a height only for a width, which the dialog's size does not ask it for: room for the
 // lines its text takes is made when the text changes and when the dialog shows (at twice the scale, or in German,
-// the reason a pattern is refused takes three lines).
-void OptionsDialog::fitPreview()
+// the reason a pattern is refused takes three lines, and what a format is for two).
+void OptionsDialog::fitLabels()
 {
-    if (namePreview->isVisible())
-        namePreview->setMinimumHeight(namePreview->heightForWidth(namePreview->width()));
+    for (QLabel* label : {namePreview, formatPurpose})
+        if (label->isVisible())
+            label->setMinimumHeight(label->heightForWidth(label->width()));
 }
 
 void OptionsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    fitPreview();
+    fitLabels();
 }

@@ -25,6 +25,7 @@ public:
     DecodeOptions chosen() const;
 
     QComboBox* formatBox = nullptr;
+    QLabel* formatPurpose = nullptr;  // what the format chosen is for
     QCheckBox* copyTagsBox = nullptr;
     QCheckBox* includeSubfoldersBox = nullptr;
     QCheckBox* keepFolderStructureBox = nullptr;
@@ -42,7 +43,7 @@ protected:
 
 private:
     void showPreview();
-    void fitPreview();
+    void fitLabels();
     void followFormat();
 
     QDialogButtonBox* buttons_ = nullptr;

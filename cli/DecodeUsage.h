@@ -22,10 +22,17 @@ players take: 44,100 Hz, 16-bit, stereo (rates changed with libsoxr's very-high-
 recipe and made 16-bit with TPDF dither, so that the quietest sound is kept as sound in noise,
 not cut to silence; mono songs on both channels); "24bit" and "float" keep the song's rate and channels
 in 24-bit or 32-bit float samples; "mono" mixes the two channels into one, (L+R)/2, 16-bit
-at the song's rate. Each song's tag (title, artist, album, year, comment, track, genre; from
+at the song's rate. Destinations, each checked after writing (the summary says how many of the
+files fit, or which rule a file breaks): "video" (48,000 Hz, 24-bit, stereo, for a video
+project), "speech" (16,000 Hz, mono, 16-bit, for speech recognition such as whisper.cpp),
+"phone" (8,000 Hz, mono, G.711 mu-law, for telephone systems and hold music: names in plain
+letters without spaces, files up to 4 MB) and "sampler" (44,100 Hz, 16-bit, stereo, a plain
+header and nothing else: no tags, names in plain letters); their rates are changed as for
+"cd", their channels mixed as for "mono". Every header is plain: format 1 (PCM), 3 (float)
+or 7 (mu-law), never the extensible form. Each song's tag (title, artist, album, year, comment, track, genre; from
 its ID3v2 tag where it has one, else its ID3v1 tag) goes into its WAV file as a LIST/INFO
 chunk and an ID3v2 chunk behind the samples, unless --no-tags is given: the files then
-have the plain 44-byte header alone (24-bit and float files: the header their format needs).
+have the plain 44-byte header alone (float and mu-law files: with the fact chunk they need).
 Every WAV file's header is read back and checked against its samples before the file gets
 its name; a file that does not match fails its song.
 
@@ -100,7 +107,8 @@ Options:
   -j, --jobs N          songs decoded side by side (default: the number of processors;
                         at most four per processor)
   -r, --recursive       folders given as INPUT with their subfolders
-  -f, --format FORMAT   song, cd, 24bit, float or mono (default: song)
+  -f, --format FORMAT   song, cd, 24bit, float, mono, video, speech, phone or sampler
+                        (default: song)
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
       --cue             a cue sheet for burning the WAV files (see above)
       --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)

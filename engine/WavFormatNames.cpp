@@ -15,6 +15,14 @@ QString name(WavFormat format)
         return QStringLiteral("float");
     case WavFormat::Mono:
         return QStringLiteral("mono");
+    case WavFormat::Video:
+        return QStringLiteral("video");
+    case WavFormat::Speech:
+        return QStringLiteral("speech");
+    case WavFormat::Phone:
+        return QStringLiteral("phone");
+    case WavFormat::Sampler:
+        return QStringLiteral("sampler");
     case WavFormat::AsSong:
         break;
     }
@@ -46,10 +54,44 @@ QString label(WavFormat format)
         return QCoreApplication::translate("WavFormatNames", "32-bit float (the song's rate and channels)");
     case WavFormat::Mono:
         return QCoreApplication::translate("WavFormatNames", "Mono (16-bit, the song's rate)");
+    case WavFormat::Video:
+        return QCoreApplication::translate("WavFormatNames", "Video editing (48 kHz, 24-bit, stereo)");
+    case WavFormat::Speech:
+        return QCoreApplication::translate("WavFormatNames", "Speech recognition (16 kHz, mono, 16-bit)");
+    case WavFormat::Phone:
+        return QCoreApplication::translate("WavFormatNames", "Telephone (8 kHz, mono, G.711 mu-law)");
+    case WavFormat::Sampler:
+        return QCoreApplication::translate("WavFormatNames", "Sampler and DJ player (44.1 kHz, 16-bit, stereo, plain)");
     case WavFormat::AsSong:
         break;
     }
     return QCoreApplication::translate("WavFormatNames", "As the song (16-bit, the song's rate and channels)");
+}
+
+QString purpose(WavFormat format)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("WavFormatNames", text); };
+    switch (format) {
+    case WavFormat::AudioCd:
+        return tr("For burning audio CDs, and for most players.");
+    case WavFormat::Bits24:
+        return tr("For editing: room below the loudest sound.");
+    case WavFormat::Float32:
+        return tr("For editing: nothing clipped, however loud.");
+    case WavFormat::Mono:
+        return tr("One channel, for speech and small speakers.");
+    case WavFormat::Video:
+        return tr("For a video project: 44.1 kHz sound drifts out of sync in a 48 kHz project.");
+    case WavFormat::Speech:
+        return tr("For speech recognition (whisper.cpp, Vosk), which takes 16 kHz mono alone.");
+    case WavFormat::Phone:
+        return tr("For telephone systems and hold music: names without spaces, files up to 4 MB.");
+    case WavFormat::Sampler:
+        return tr("For samplers and DJ players: no tags, names in plain letters.");
+    case WavFormat::AsSong:
+        break;
+    }
+    return tr("The decoder's own samples, nothing changed.");
 }
 
 }  // namespace WavFormatNames

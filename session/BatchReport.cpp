@@ -80,7 +80,9 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
         {tr("Joined to the next track, too short for one of their own (a CD sector, or 4 seconds where short songs are joined): "
             "their sound starts the next WAV file (%1):"),
          joinedOn, false},
-        {tr("Named so that burners read them in the cue sheet: plain letters, no quotes, at most 128 bytes (%1):"), namesChangedForCueSheet_, false},
+        {plainLettersFor_.isEmpty() ? tr("Named so that burners read them in the cue sheet: plain letters, no quotes, at most 128 bytes (%1):")
+                                    : tr("Named in plain letters, as %1 takes them (%2):").arg(plainLettersFor_, QStringLiteral("%1")),
+         namesInPlainLetters_, false},
         {tr("CD-Text holds Latin-1 alone: these songs' titles or artists are on the disc with plain letters or \"?\" for the "
             "characters it lacks (%1):"),
          cdText, false},
@@ -89,6 +91,9 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
     for (const Section& section : all)
         if (!section.lines.isEmpty())
             sections << Section{section.heading.arg(section.lines.size()), section.lines, section.warns};
+    if (destinationChecked_ > 0)
+        sections << Section{tr("%1 of %2 WAV files fit %3").arg(destinationChecked_ - misfits_.size()).arg(destinationChecked_).arg(destination_),
+                            misfits_, !misfits_.isEmpty()};
     if (!sectorsError_.isEmpty())
         sections << Section{tr("The last frames of the batch (less than a CD sector) could not be put at the end of its last WAV "
                                "file: %1").arg(sectorsError_),

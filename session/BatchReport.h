@@ -5,6 +5,7 @@
 // the user stopped it. A failed song is only among the failures. Its sections read the same in the window's
 // summary and in tunmill-decode's.
 #include "engine/WavExport.h"
+#include "platform/core/Paths.h"
 
 #include <QList>
 #include <QStringList>
@@ -40,8 +41,13 @@ public:
     // The WAV names (below the output folder) that were changed so that other devices accept them.
     void setNamesChangedForDevices(const QStringList& names) { namesChangedForDevices_ = names; }
     const QStringList& namesChangedForDevices() const { return namesChangedForDevices_; }
-    // The WAV names (below the output folder) that were changed so that a cue sheet names them as burners read it.
-    void setNamesChangedForCueSheet(const QStringList& names) { namesChangedForCueSheet_ = names; }
+    // The WAV names (below the output folder) changed into plain letters: for the destination labelled
+    // `destination`, or (where it is empty) so that a cue sheet names them as burners read it.
+    void setNamesInPlainLetters(const QStringList& names, const QString& destination)
+    {
+        namesInPlainLetters_ = names;
+        plainLettersFor_ = destination;
+    }
     // The cue sheets written for the batch (one a disc), the songs whose CD-Text lost characters that Latin-1
     // lacks, and why the sheets could not be written.
     void setCueSheets(const QStringList& paths, const QStringList& replacedText, const QString& error)
@@ -52,6 +58,14 @@ public:
     }
     const QStringList& cueSheets() const { return cueSheets_; }
     const QString& cueSheetError() const { return cueSheetError_; }
+    // The destination the WAV files were checked against (its label), and a file that does not fit it, with why.
+    void setDestination(const QString& label) { destination_ = label; }
+    void addDestinationCheck(const QString& wav, const QString& problem)
+    {
+        ++destinationChecked_;
+        if (!problem.isEmpty())
+            misfits_ << Paths::fileNamePart(wav) + QStringLiteral(": ") + problem;
+    }
     // Why the frames left at the end of a batch of whole CD sectors could not go into its last file.
     void setSectorsError(const QString& error) { sectorsError_ = error; }
     const QString& sectorsError() const { return sectorsError_; }
@@ -91,7 +105,11 @@ public:
 
 private:
     QStringList namesChangedForDevices_;
-    QStringList namesChangedForCueSheet_;
+    QStringList namesInPlainLetters_;
+    QString destination_;
+    int destinationChecked_ = 0;
+    QStringList misfits_;
+    QString plainLettersFor_;
     QStringList cueSheets_;
     QStringList cdTextReplaced_;
     QString cueSheetError_;

@@ -2,10 +2,12 @@
 
 #include "engine/AudioEngine.h"
 #include "engine/EnginePlayer.h"
+#include "engine/WavFormatNames.h"
 #include "mpeg/MpegAudioFile.h"
 #include "platform/core/NativePath.h"
 #include "session/AudioCd.h"
 #include "session/BatchJobs.h"
+#include "session/DestinationCheck.h"
 #include "songlist/SongTotals.h"
 
 #include <QDir>
@@ -102,6 +104,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
         return false;
     }
     report_ = {};
+    report_.setDestination(WavFormatNames::label(options.format));
     songs_.clear();
     for (const Song& song : songs)
         songs_ << Entry(song);
@@ -114,7 +117,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     clock_.start();
     running_ = true;
     for (AudioEngine* engine : engines_) {
-        engine->setWavFormat(options.format, options.copyTags);
+        engine->setWavFormat(options.format, options.writesTags());
         const bool pads = options.writesCueSheet() && !options.joinsShortTracks();
         engine->setShortestWav(pads ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
         engine->setCarrying(options.wholeSectors(), options.joinsShortTracks() ? AudioCd::shortestTrackFrames(false) : 0);
@@ -197,7 +200,7 @@ bool Conversion::askFirst(const QList<Song>& songs, const Questions& ask)
             return false;
     WavNames::removeStaleParts(folder_);
     // Nothing is replaced that the user has not said may be.
-    names_.emplace(WavNames::ExistingFiles::KeepBoth, options_.pattern(), options_.writesCueSheet() ? folder_ : QString());
+    names_.emplace(WavNames::ExistingFiles::KeepBoth, options_.pattern(), folder_);
     QStringList taken;  // below the folder; songs of one name share one existing file
     for (const Song& song : songs) {
         const QString wav = names_->plannedPath(folderOf(song), song.path);
@@ -342,6 +345,8 @@ void Conversion::settle(int number, const DecodeBatch::Outcome& outcome)
     entry.written = !outcome.stopped && outcome.error.isEmpty();
     if (entry.written && !outcome.joinedOn)  // joined on: its sound is in the next song's file
         entry.wav = outcome.output;
+    if (!entry.wav.isEmpty() && DestinationCheck::checks(options_.format))
+        report_.addDestinationCheck(entry.wav, DestinationCheck::problem(entry.wav, options_.format));
     emit songSettled(id, outcome);
 }
 
@@ -386,7 +391,7 @@ void Conversion::finish()
     const bool replaceSheets = names_ && names_->replaces();
     if (names_) {
         report_.setNamesChangedForDevices(names_->changedForDevices());
-        report_.setNamesChangedForCueSheet(names_->changedForCueSheet());
+        report_.setNamesInPlainLetters(names_->changedForPlainNames(), options_.writesCueSheet() ? QString() : WavFormatNames::label(options_.format));
     }
     names_.reset();
     report_.setSongCount(int(std::count_if(songs_.begin(), songs_.end(), [](const Entry& entry) { return entry.written || !entry.withdrawn; })));

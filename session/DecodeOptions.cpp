@@ -69,6 +69,17 @@ void DecodeOptions::save() const
     settings.setValue(ShortTracksKey, shortTracksNames().at(int(shortTracks)));
 }
 
+// Samplers and telephones read plain letters alone; telephone systems take no spaces either.
+NamePattern DecodeOptions::pattern() const
+{
+    NamePattern::Rules rules;
+    rules.forDevices = namesForDevices;
+    rules.plainLetters = format == WavFormat::Sampler || format == WavFormat::Phone;
+    rules.noSpaces = format == WavFormat::Phone;
+    rules.cueSheet = writesCueSheet();
+    return NamePattern(namePattern, rules);
+}
+
 QStringList DecodeOptions::loudnessNames()
 {
     return {QStringLiteral("none"), QStringLiteral("track"), QStringLiteral("album")};

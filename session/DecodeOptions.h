@@ -34,7 +34,9 @@ struct DecodeOptions {
     bool joinsShortTracks() const { return writesCueSheet() && shortTracks == ShortTracks::Join; }
     // The files carry samples into the next as they are written (whole sectors, or short songs joined on).
     bool carriesSamples() const { return wholeSectors() || joinsShortTracks(); }
-    NamePattern pattern() const { return NamePattern(namePattern, namesForDevices, writesCueSheet()); }
+    NamePattern pattern() const;
+    // A sampler's files hold nothing but their samples: no tags.
+    bool writesTags() const { return copyTags && format != WavFormat::Sampler; }
 
     // The choices as the settings hold them (the defaults above where they hold none, or a format they do not know).
     static DecodeOptions load();

@@ -57,8 +57,7 @@ bool isReservedOnWindows(const QString& name)
 
 }  // namespace
 
-NamePattern::NamePattern(const QString& pattern, bool forDevices, bool forCueSheet)
-    : pattern_(pattern), forDevices_(forDevices), forCueSheet_(forCueSheet)
+NamePattern::NamePattern(const QString& pattern, Rules rules) : pattern_(pattern), rules_(rules)
 {
     static const QRegularExpression placeholder(QStringLiteral("<([a-z]+)>"));
     for (const QString& level : pattern.split(u'/')) {
@@ -151,21 +150,36 @@ QString NamePattern::cueSheetPart(const QString& part)
     return plain;
 }
 
-// A path in the cue sheet's rules: each part in plain ASCII, and the whole (with what comes before it in the sheet,
-// and ".wav") within CueSheetPathBytes; the file's name is cut first, then the folders the pattern made.
-void NamePattern::fitCueSheet(QStringList* parts, qsizetype prefixBytes, Name* name) const
+// A path in plain letters: each part in plain ASCII (with the cue sheet's rules where it has them), spaces as "_"
+// where they must not be, a file's name with no letter or digit left replaced; for a cue sheet, the whole (with what
+// comes before it in the sheet, and ".wav") within CueSheetPathBytes: the file's name is cut first, then the
+// folders the pattern made.
+void NamePattern::applyPlainRules(QStringList* parts, const Fields& fields, qsizetype prefixBytes, Name* name) const
 {
+    const auto plain = [this](const QString& part) {
+        QString text = rules_.cueSheet ? cueSheetPart(part) : PlainText::ascii(part);
+        if (rules_.noSpaces)
+            text.replace(u' ', u'_');
+        return text;
+    };
     for (QString& part : *parts) {
-        const QString plain = cueSheetPart(part);
-        name->changedForCueSheet = name->changedForCueSheet || plain != part;
-        part = plain;
+        const QString text = plain(part);
+        name->changedForPlainNames = name->changedForPlainNames || text != part;
+        part = text;
     }
+    static const QRegularExpression letterOrDigit(QStringLiteral("[A-Za-z0-9]"));
+    if (!parts->last().contains(letterOrDigit)) {
+        const QString own = plain(fields.fileName);
+        parts->last() = own.contains(letterOrDigit) ? own : QStringLiteral("Track %1").arg(numberText(fields.track, 2)).trimmed();
+    }
+    if (!rules_.cueSheet)
+        return;
     const auto length = [&] { return prefixBytes + parts->join(u'/').size() + 4; };
     const auto cut = [&](QString& part, qsizetype shortest) {
         if (const qsizetype over = length() - CueSheetPathBytes; over > 0 && part.size() > shortest) {
             part.truncate(std::max(shortest, part.size() - over));
             chopDotsAndSpaces(&part);
-            name->changedForCueSheet = true;
+            name->changedForPlainNames = true;
         }
     };
     cut(parts->last(), 16);
@@ -211,7 +225,7 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields, qsizetype prefixByte
         // No hidden files, and no "." or ".." folders.
         while (part.startsWith(u'.'))
             part.remove(0, 1);
-        if (forDevices_) {
+        if (rules_.forDevices) {
             static const QRegularExpression foreign(QStringLiteral("[\\\\:*?\"<>|]"));
             const QString before = part;
             part.replace(foreign, QStringLiteral("_"));
@@ -225,7 +239,7 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields, qsizetype prefixByte
             continue;  // an empty folder level is left out
         if (!isFile) {
             part = fitted(part);
-            if (forDevices_)
+            if (rules_.forDevices)
                 chopDotsAndSpaces(&part);  // where the cut left them
         }
         parts << part;
@@ -237,8 +251,8 @@ NamePattern::Name NamePattern::nameOf(const Fields& fields, qsizetype prefixByte
             parts = QStringList{fields.fileName};
     }
     parts.last() = fitted(parts.last(), QStringLiteral(".wav"));
-    if (forCueSheet_)
-        fitCueSheet(&parts, prefixBytes, &result);
+    if (rules_.plainLetters || rules_.noSpaces || rules_.cueSheet)
+        applyPlainRules(&parts, fields, prefixBytes, &result);
     result.path = parts.join(u'/');
     return result;
 }

@@ -102,7 +102,7 @@ std::optional<QString> WavFolders::nameFor(const QString& folder, const QString&
         plannedNames_.insert(*given, QFileInfo(planned).fileName() + QStringLiteral(".wav"));
     if (given && name.changedForDevices)
         changedForDevices_ << QDir(folder).relativeFilePath(*given);
-    if (given && name.changedForCueSheet)
-        changedForCueSheet_ << QDir(root_).relativeFilePath(*given);
+    if (given && name.changedForPlainNames)
+        changedForPlainNames_ << QDir(root_).relativeFilePath(*given);
     return given;
 }

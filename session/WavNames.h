@@ -43,7 +43,7 @@ private:
 // numbered past it, the same for every song that goes there.
 class WavFolders {
 public:
-    // `root`: the folder a cue sheet names the files from, for names in its rules.
+    // `root`: the output folder, from which a cue sheet names the files and the report the names changed.
     explicit WavFolders(WavNames::ExistingFiles existing, const NamePattern& pattern = NamePattern(), const QString& root = {})
         : existing_(existing), pattern_(pattern), root_(root)
     {
@@ -61,8 +61,8 @@ public:
     QString plannedName(const QString& given) const { return plannedNames_.value(given); }
     // The names given (below the folder) that the rules for other devices changed.
     const QStringList& changedForDevices() const { return changedForDevices_; }
-    // The names given (below the folder) that the cue sheet's rules changed.
-    const QStringList& changedForCueSheet() const { return changedForCueSheet_; }
+    // The names given (below the root) that plain letters, spaces or the cue sheet's rules changed.
+    const QStringList& changedForPlainNames() const { return changedForPlainNames_; }
 
 private:
     NamePattern::Name patternName(const QString& folder, const QString& song) const;
@@ -75,7 +75,7 @@ private:
     std::map<QString, WavNames> folders_;
     QHash<QString, QString> madeFolders_;  // a folder as planned, and as made
     QStringList changedForDevices_;
-    QStringList changedForCueSheet_;
+    QStringList changedForPlainNames_;
     QHash<QString, QString> plannedNames_;
     mutable QHash<QString, NamePattern::Name> patternNames_;  // by song: its tags are read once
 };

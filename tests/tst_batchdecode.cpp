@@ -182,20 +182,25 @@ QByteArray BatchDecodeTest::referenceSamples(const QString& song)
 void BatchDecodeTest::namePreviewIsWhole()
 {
     app_.start();
-    int needed = 0, given = 0;
+    int needed = 0, given = 0, neededForPurpose = 0, givenForPurpose = 0;
     app_.answerer().answer([&](QDialog* dialog) {
         auto* options = qobject_cast<OptionsDialog*>(dialog);
         if (options == nullptr)
             return false;
         options->namePatternEdit->setText("<titel>");
+        options->formatBox->setCurrentIndex(int(WavFormat::Phone));  // the longest line of what a format is for
         options->layout()->activate();
         needed = options->namePreview->heightForWidth(options->namePreview->width());
         given = options->namePreview->height();
+        neededForPurpose = options->formatPurpose->heightForWidth(options->formatPurpose->width());
+        givenForPurpose = options->formatPurpose->height();
         QMetaObject::invokeMethod(options, &QDialog::reject, Qt::QueuedConnection);
         return true;
     });
     QVERIFY(app_.trigger("optionsAction"));
     QVERIFY2(needed > 0 && given >= needed, qPrintable(QString("%1 pixels for %2").arg(given).arg(needed)));
+    QVERIFY2(neededForPurpose > 0 && givenForPurpose >= neededForPurpose,
+             qPrintable(QString("%1 pixels for %2").arg(givenForPurpose).arg(neededForPurpose)));
 }
 
 // Tools > Options shows the name the pattern gives the selected song as it is typed, and that is the file the batch

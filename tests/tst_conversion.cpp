@@ -4,6 +4,7 @@
 #include "session/AudioCd.h"
 #include "session/BatchJobs.h"
 #include "session/Conversion.h"
+#include "session/DestinationCheck.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedEngine.h"
 
@@ -51,6 +52,8 @@ class ConversionTest : public QObject {
 private slots:
     void initTestCase();
     void wholeSectorsCloseInTheSongsOrder();
+    void destinationsRefuseWhatTheyDoNotTake_data();
+    void destinationsRefuseWhatTheyDoNotTake();
     void discsHoldTheirTracks_data();
     void discsHoldTheirTracks();
     void policy_data();
@@ -675,6 +678,72 @@ void ConversionTest::wholeSectorsCloseInTheSongsOrder()
     QCOMPARE(first.closes.last(), (QPair<QByteArray, bool>(a, true)));  // b's failure passed a's end on to c
     QVERIFY(finished.wait(5000) || !finished.isEmpty());
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), (QStringList{"a.wav", "c.wav"}));
+}
+
+namespace {
+
+// A WAV file's bytes: a "fmt " chunk of `tag` (extensible: 0xFFFE with PCM inside), one second of silence, and
+// `extra` chunks behind it.
+QByteArray wavBytes(quint16 tag, quint32 rate, quint16 channels, quint16 bits, const QByteArray& extra = {})
+{
+    const auto le = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out.append(char(value >> (8 * i)));
+        return out;
+    };
+    const quint16 align = quint16(channels * bits / 8);
+    QByteArray fmt = le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2);
+    if (tag == 0xFFFE)
+        fmt += le(22, 2) + le(bits, 2) + le(3, 4) + le(1, 2) + QByteArray("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    const QByteArray data(int(rate * align), '\0');
+    const QByteArray body = "WAVEfmt " + le(quint32(fmt.size()), 4) + fmt + "data" + le(quint32(data.size()), 4) + data + extra;
+    return "RIFF" + le(quint32(body.size()), 4) + body;
+}
+
+}  // namespace
+
+void ConversionTest::destinationsRefuseWhatTheyDoNotTake_data()
+{
+    QTest::addColumn<WavFormat>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");  // empty: it fits
+    const QByteArray tags = QByteArray("LIST\x04\x00\x00\x00INFO", 12);
+    QTest::newRow("a sampler's plain file") << WavFormat::Sampler << "a.wav" << wavBytes(1, 44100, 2, 16) << "";
+    QTest::newRow("a sampler's file with tags") << WavFormat::Sampler << "a.wav" << wavBytes(1, 44100, 2, 16, tags)
+                                                << "it holds a \"LIST\" chunk beside its samples";
+    QTest::newRow("an extensible header for a sampler") << WavFormat::Sampler << "a.wav" << wavBytes(0xFFFE, 44100, 2, 16)
+                                                        << "its header says format 65534 of 16 bits, not format 1 of 16 bits";
+    QTest::newRow("an accented name for a sampler") << WavFormat::Sampler << "é.wav" << wavBytes(1, 44100, 2, 16)
+                                                    << "its name is not in plain letters";
+    QTest::newRow("speech at 44.1 kHz") << WavFormat::Speech << "a.wav" << wavBytes(1, 44100, 1, 16)
+                                        << "it is 44100 Hz in 1 channel(s), not 16000 Hz in 1";
+    QTest::newRow("speech in stereo") << WavFormat::Speech << "a.wav" << wavBytes(1, 16000, 2, 16)
+                                      << "it is 16000 Hz in 2 channel(s), not 16000 Hz in 1";
+    QTest::newRow("a telephone's name with a space") << WavFormat::Phone << "a b.wav" << wavBytes(7, 8000, 1, 8)
+                                                     << "its name has spaces";
+    const QByteArray tooLong = wavBytes(7, 8000, 1, 8, "JUNK" + QByteArray("\xA0\x8F\x3E\x00", 4) + QByteArray(0x3E8FA0, '\0'));
+    QTest::newRow("a telephone's file past 4 MB")
+        << WavFormat::Phone << "a.wav" << tooLong
+        << QStringLiteral("it is %1 bytes, more than the 4 MB telephone systems take").arg(tooLong.size());
+    QTest::newRow("16-bit for a telephone") << WavFormat::Phone << "a.wav" << wavBytes(1, 8000, 1, 16)
+                                            << "its header says format 1 of 16 bits, not format 7 of 8 bits";
+    QTest::newRow("video of 16 bits") << WavFormat::Video << "a.wav" << wavBytes(1, 48000, 2, 16)
+                                      << "its header says format 1 of 16 bits, not format 1 of 24 bits";
+}
+
+// The check after writing names the first rule of the destination a file breaks, from its bytes.
+void ConversionTest::destinationsRefuseWhatTheyDoNotTake()
+{
+    QFETCH(WavFormat, format);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const QString path = Fixtures::writeFile(dir.filePath(name), bytes);
+    QVERIFY(DestinationCheck::checks(format));
+    QCOMPARE(DestinationCheck::problem(path, format), problem);
 }
 
 void ConversionTest::discsHoldTheirTracks_data()

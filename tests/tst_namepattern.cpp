@@ -128,7 +128,9 @@ void NamePatternTest::names()
     QFETCH(NamePattern::Fields, fields);
     QFETCH(QString, name);
     QFETCH(bool, changed);
-    const NamePattern::Name made = NamePattern(pattern, forDevices).nameOf(fields);
+    NamePattern::Rules rules;
+    rules.forDevices = forDevices;
+    const NamePattern::Name made = NamePattern(pattern, rules).nameOf(fields);
     QCOMPARE(made.path, name);
     QCOMPARE(made.changedForDevices, changed);
 }

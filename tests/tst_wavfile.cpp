@@ -144,7 +144,10 @@ void WavFileTest::headerCheck_data()
     QTest::newRow("RIFF size") << s16 << 2 << 100 << qint64(4) << "its RIFF size is";
     QTest::newRow("the file cut short") << s16 << 2 << 100 << qint64(-2) << "its RIFF size is";
     QTest::newRow("format number") << s16 << 2 << 100 << qint64(20) << "its format is not the 16-bit integer";
-    QTest::newRow("extensible format's sub-format") << s24 << 2 << 100 << qint64(44) << "its format is not the 24-bit";
+    QTest::newRow("24-bit format number") << s24 << 2 << 100 << qint64(20) << "its format is not the 24-bit";
+    QTest::newRow("mu-law as written") << int(MPG123_ENC_ULAW_8) << 1 << 101 << qint64(-1) << "";
+    QTest::newRow("mu-law's format number") << int(MPG123_ENC_ULAW_8) << 1 << 100 << qint64(20) << "its format is not the 8-bit mu-law";
+    QTest::newRow("mu-law's fact count") << int(MPG123_ENC_ULAW_8) << 1 << 100 << qint64(46) << "its fact chunk";
     QTest::newRow("channels") << s16 << 2 << 100 << qint64(22) << "channel(s)";
     QTest::newRow("rate") << f32 << 1 << 100 << qint64(24) << "Hz";
     QTest::newRow("block size") << s16 << 2 << 100 << qint64(32) << "block size";

@@ -16,9 +16,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -124,6 +126,10 @@ private slots:
     void formats_data();
     void formats();
     void floatEqualsMpg123();
+    void destinationsTakeTheirFiles_data();
+    void destinationsTakeTheirFiles();
+    void speechAsSoxMakesIt();
+    void phoneWithinAMuLawStepOfSox();
     void monoIsBothChannelsMixed();
     void monoSongOnAudioCdHasTwoEqualChannels();
     void quietToneSurvivesAudioCd();
@@ -178,6 +184,8 @@ void WavFormatsTest::formats_data()
     } formats[] = {
         {"song", "pcm_s16le", 0, 0},   {"cd", "pcm_s16le", 44100, 2}, {"24bit", "pcm_s24le", 0, 0},
         {"float", "pcm_f32le", 0, 0}, {"mono", "pcm_s16le", 0, 1},
+        {"video", "pcm_s24le", 48000, 2}, {"speech", "pcm_s16le", 16000, 1}, {"phone", "pcm_mulaw", 8000, 1},
+        {"sampler", "pcm_s16le", 44100, 2},
     };
     for (const auto& format : formats)
         for (const char* song : {"mpeg1", "mpeg2mono", "xingvbr"})
@@ -205,6 +213,113 @@ void WavFormatsTest::formats()
     QVERIFY2(qAbs(written.frames - expected) <= 1, qPrintable(QString("%1 frames, %2 expected").arg(written.frames).arg(expected)));
     const double share = toneShare(out.filePath(song + ".wav"), written.rate, ToneHertz);
     QVERIFY2(share > 0.98, qPrintable(QString("tone share %1").arg(share)));
+}
+
+namespace {
+
+// The chunks of a RIFF file, by their names in order, read off its bytes.
+QStringList chunksOf(const QByteArray& bytes)
+{
+    QStringList chunks;
+    for (qsizetype at = 12; at + 8 <= bytes.size();) {
+        chunks << QString::fromLatin1(bytes.mid(at, 4));
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        at += 8 + qsizetype(size) + (size & 1);
+    }
+    return chunks;
+}
+
+// 16-bit samples as sox reads a WAV file (mu-law decoded by sox's own G.711), channels as they are.
+QList<qint16> samplesBySox(const QString& path)
+{
+    const QByteArray raw = output("sox", {path, "-t", "raw", "-e", "signed", "-b", "16", "-"});
+    QList<qint16> samples(raw.size() / 2);
+    std::memcpy(samples.data(), raw.constData(), size_t(samples.size()) * 2);
+    return samples;
+}
+
+}  // namespace
+
+void WavFormatsTest::destinationsTakeTheirFiles_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("tag");           // the "fmt " chunk's format number
+    QTest::addColumn<QStringList>("chunks");
+    QTest::addColumn<QString>("name");      // of the tagged song's WAV file
+    QTest::addColumn<QString>("fits");      // the summary's line
+    QTest::newRow("video") << "video" << 1 << QStringList{"fmt ", "data", "ID3 ", "LIST"} << "Ágætis byrjun.wav"
+                           << "2 of 2 WAV files fit Video editing (48 kHz, 24-bit, stereo)";
+    QTest::newRow("speech") << "speech" << 1 << QStringList{"fmt ", "data", "ID3 ", "LIST"} << "Ágætis byrjun.wav"
+                            << "2 of 2 WAV files fit Speech recognition (16 kHz, mono, 16-bit)";
+    QTest::newRow("phone") << "phone" << 7 << QStringList{"fmt ", "fact", "data", "ID3 ", "LIST"} << "Agaetis_byrjun.wav"
+                           << "2 of 2 WAV files fit Telephone (8 kHz, mono, G.711 mu-law)";
+    QTest::newRow("sampler") << "sampler" << 1 << QStringList{"fmt ", "data"} << "Agaetis byrjun.wav"
+                             << "2 of 2 WAV files fit Sampler and DJ player (44.1 kHz, 16-bit, stereo, plain)";
+}
+
+// Each destination's files as its programs read them: the format number and chunks in the header's bytes (plain
+// PCM, never the extensible form; a sampler's file without tags), the names (plain letters for samplers and
+// telephones, no spaces for telephones), and the summary's line that they fit.
+void WavFormatsTest::destinationsTakeTheirFiles()
+{
+    QFETCH(QString, format);
+    QFETCH(int, tag);
+    QFETCH(QStringList, chunks);
+    QFETCH(QString, name);
+    QFETCH(QString, fits);
+    QTemporaryDir work, out;
+    const QString tagged = work.filePath("Ágætis byrjun.mp3");
+    QVERIFY(Fixtures::encode(tagged, {"lame", "-b", "128", "--tt", "Svefn-g-englar", "--ta", "Sigur Rós"}, 48000, 1, 1.0, ToneHertz));
+    const Fixtures::Run done = run({"--format", format, "-o", out.path(), tagged, songs_.filePath("mpeg1.mp3")});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QStringList written = QDir(out.path()).entryList({"*.wav"}, QDir::Files), expected{"mpeg1.wav", name};
+    written.sort();
+    expected.sort();
+    QCOMPARE(written, expected);
+    const QByteArray bytes = Fixtures::readFile(out.filePath(name));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 20), quint16(tag));
+    QCOMPARE(chunksOf(bytes), chunks);
+    QCOMPARE(chunksOf(Fixtures::readFile(out.filePath("mpeg1.wav"))), chunks.mid(0, chunks.indexOf("data") + 1));
+    QVERIFY2(done.errors.contains("\n" + fits + "\n"), qPrintable(done.errors));
+}
+
+// 16 kHz mono for speech recognition: within 1 step (rms) of sox's own rate change and mix of mpg123's decode.
+void WavFormatsTest::speechAsSoxMakesIt()
+{
+    QTemporaryDir out;
+    QCOMPARE(decode({"--format", "speech", "-o", out.path(), songs_.filePath("mpeg1.mp3")}), QString());
+    const QString theirs = out.filePath("sox.wav");
+    QCOMPARE(Fixtures::run("sox", {reference_.filePath("mpeg1.wav"), theirs, "rate", "-v", "16000", "channels", "1"}).exitCode, 0);
+    const QList<qint16> ours = samplesBySox(out.filePath("mpeg1.wav")), expected = samplesBySox(theirs);
+    QVERIFY2(qAbs(ours.size() - expected.size()) <= 1, qPrintable(QString("%1 and %2 samples").arg(ours.size()).arg(expected.size())));
+    double squares = 0;
+    const qsizetype count = std::min(ours.size(), expected.size());
+    for (qsizetype i = 0; i < count; ++i)
+        squares += double(ours[i] - expected[i]) * (ours[i] - expected[i]);
+    const double rms = std::sqrt(squares / double(count));
+    QVERIFY2(rms <= 1.0, qPrintable(QString("%1 steps rms").arg(rms)));
+}
+
+// G.711 mu-law at 8 kHz for telephones: every sample within one step of the mu-law code sox gives the same sound
+// (sox's rate change of mpg123's decode, its mix, its own G.711 encoder).
+void WavFormatsTest::phoneWithinAMuLawStepOfSox()
+{
+    QTemporaryDir out;
+    QCOMPARE(decode({"--format", "phone", "-o", out.path(), songs_.filePath("mpeg1.mp3")}), QString());
+    const QString theirs = out.filePath("sox.wav");
+    QCOMPARE(Fixtures::run("sox", {reference_.filePath("mpeg1.wav"), "-e", "u-law", theirs, "rate", "-v", "8000", "channels", "1"}).exitCode, 0);
+    const QList<qint16> ours = samplesBySox(out.filePath("mpeg1.wav")), expected = samplesBySox(theirs);
+    QVERIFY(qAbs(ours.size() - expected.size()) <= 1);
+    qsizetype beyond = 0;
+    for (qsizetype i = 0; i < std::min(ours.size(), expected.size()); ++i) {
+        // A mu-law step at a magnitude: 8 << segment, the segment doubling from 132 on (in 16-bit steps).
+        const int magnitude = std::max(qAbs(int(ours[i])), qAbs(int(expected[i]))) + 0x84;
+        int segment = 0;
+        while (segment < 7 && magnitude >= (0x100 << segment))
+            ++segment;
+        beyond += qAbs(ours[i] - expected[i]) > (8 << segment);
+    }
+    QCOMPARE(beyond, 0);
 }
 
 void WavFormatsTest::floatEqualsMpg123()

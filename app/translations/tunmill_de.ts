@@ -228,6 +228,14 @@ Trotzdem dekodieren?</translation>
         <source>Joined to the next track, too short for one of their own (a CD sector, or 4 seconds where short songs are joined): their sound starts the next WAV file (%1):</source>
         <translation>Mit dem nächsten Track verbunden, zu kurz für einen eigenen (ein CD-Sektor, oder 4 Sekunden, wo kurze Titel verbunden werden): Ihr Klang beginnt die nächste WAV-Datei (%1):</translation>
     </message>
+    <message>
+        <source>Named in plain letters, as %1 takes them (%2):</source>
+        <translation>In einfachen Buchstaben benannt, wie %1 sie nimmt (%2):</translation>
+    </message>
+    <message>
+        <source>%1 of %2 WAV files fit %3</source>
+        <translation>%1 von %2 WAV-Dateien passen zu %3</translation>
+    </message>
 </context>
 <context>
     <name>BatchSession</name>
@@ -261,6 +269,41 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>%1 song(s) shorter than the 4 seconds a CD track lasts at least: joined to the next track.</source>
         <translation>%1 Titel kürzer als die 4 Sekunden, die ein CD-Track mindestens dauert: mit dem nächsten Track verbunden.</translation>
+    </message>
+</context>
+<context>
+    <name>DestinationCheck</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>its header cannot be read</source>
+        <translation>ihr Kopf kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>it is %1 Hz in %2 channel(s), not %3 Hz in %4</source>
+        <translation>sie hat %1 Hz in %2 Kanal/Kanälen, nicht %3 Hz in %4</translation>
+    </message>
+    <message>
+        <source>its header says format %1 of %2 bits, not format %3 of %4 bits</source>
+        <translation>ihr Kopf nennt Format %1 mit %2 Bit, nicht Format %3 mit %4 Bit</translation>
+    </message>
+    <message>
+        <source>it holds a &quot;%1&quot; chunk beside its samples</source>
+        <translation>sie enthält neben ihren Samples einen &quot;%1&quot;-Chunk</translation>
+    </message>
+    <message>
+        <source>its name is not in plain letters</source>
+        <translation>ihr Name ist nicht in einfachen Buchstaben</translation>
+    </message>
+    <message>
+        <source>its name has spaces</source>
+        <translation>ihr Name enthält Leerzeichen</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes, more than the 4 MB telephone systems take</source>
+        <translation>sie hat %1 Bytes, mehr als die 4 MB, die Telefonanlagen nehmen</translation>
     </message>
 </context>
 <context>
@@ -1108,6 +1151,58 @@ Speichern?</translation>
     <message>
         <source>As the song (16-bit, the song&apos;s rate and channels)</source>
         <translation>Wie der Titel (16 Bit, Abtastrate und Kanäle des Titels)</translation>
+    </message>
+    <message>
+        <source>Video editing (48 kHz, 24-bit, stereo)</source>
+        <translation>Videoschnitt (48 kHz, 24 Bit, Stereo)</translation>
+    </message>
+    <message>
+        <source>Speech recognition (16 kHz, mono, 16-bit)</source>
+        <translation>Spracherkennung (16 kHz, Mono, 16 Bit)</translation>
+    </message>
+    <message>
+        <source>Telephone (8 kHz, mono, G.711 mu-law)</source>
+        <translation>Telefon (8 kHz, Mono, G.711 µ-law)</translation>
+    </message>
+    <message>
+        <source>Sampler and DJ player (44.1 kHz, 16-bit, stereo, plain)</source>
+        <translation>Sampler und DJ-Player (44,1 kHz, 16 Bit, Stereo, schlicht)</translation>
+    </message>
+    <message>
+        <source>For burning audio CDs, and for most players.</source>
+        <translation>Zum Brennen von Audio-CDs und für die meisten Abspielgeräte.</translation>
+    </message>
+    <message>
+        <source>For editing: room below the loudest sound.</source>
+        <translation>Zum Bearbeiten: Spielraum unter dem lautesten Klang.</translation>
+    </message>
+    <message>
+        <source>For editing: nothing clipped, however loud.</source>
+        <translation>Zum Bearbeiten: nichts abgeschnitten, wie laut auch immer.</translation>
+    </message>
+    <message>
+        <source>One channel, for speech and small speakers.</source>
+        <translation>Ein Kanal, für Sprache und kleine Lautsprecher.</translation>
+    </message>
+    <message>
+        <source>For a video project: 44.1 kHz sound drifts out of sync in a 48 kHz project.</source>
+        <translation>Für ein Videoprojekt: Ton mit 44,1 kHz läuft in einem 48-kHz-Projekt aus dem Takt.</translation>
+    </message>
+    <message>
+        <source>For speech recognition (whisper.cpp, Vosk), which takes 16 kHz mono alone.</source>
+        <translation>Für Spracherkennung (whisper.cpp, Vosk), die nur 16 kHz Mono nimmt.</translation>
+    </message>
+    <message>
+        <source>For telephone systems and hold music: names without spaces, files up to 4 MB.</source>
+        <translation>Für Telefonanlagen und Warteschleifenmusik: Namen ohne Leerzeichen, Dateien bis 4 MB.</translation>
+    </message>
+    <message>
+        <source>For samplers and DJ players: no tags, names in plain letters.</source>
+        <translation>Für Sampler und DJ-Player: keine Tags, Namen in einfachen Buchstaben.</translation>
+    </message>
+    <message>
+        <source>The decoder&apos;s own samples, nothing changed.</source>
+        <translation>Die Samples des Decoders, nichts verändert.</translation>
     </message>
 </context>
 </TS>

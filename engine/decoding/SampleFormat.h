@@ -15,7 +15,7 @@ struct PcmFormat {
 
     int bytesPerSample() const
     {
-        return encoding == MPG123_ENC_SIGNED_24 ? 3 : encoding == MPG123_ENC_FLOAT_32 ? 4 : 2;
+        return encoding == MPG123_ENC_SIGNED_24 ? 3 : encoding == MPG123_ENC_FLOAT_32 ? 4 : encoding == MPG123_ENC_ULAW_8 ? 1 : 2;
     }
     int blockAlign() const { return channels * bytesPerSample(); }
 };
@@ -27,8 +27,13 @@ enum class WavFormat : uint32_t {
     Bits24 = 2,   // the song's rate and channels, 24-bit
     Float32 = 3,  // the song's rate and channels, 32-bit float
     Mono = 4,     // the song's rate, 16-bit, one channel
+    // Destinations: what the programs and devices the files go to take.
+    Video = 5,    // video editing: 48,000 Hz, 24-bit, stereo
+    Speech = 6,   // speech recognition: 16,000 Hz, 16-bit, mono
+    Phone = 7,    // telephones and hold music: 8,000 Hz, G.711 mu-law, mono
+    Sampler = 8,  // samplers and DJ players: 44,100 Hz, 16-bit, stereo, a plain header and nothing else
 };
-inline constexpr uint32_t WavFormatCount = 5;
+inline constexpr uint32_t WavFormatCount = 9;
 
 // What a song of `rate` Hz in `channels` channels becomes in a WAV file of `format`.
 inline PcmFormat wavFormatOf(WavFormat format, long rate, int channels)
@@ -42,6 +47,14 @@ inline PcmFormat wavFormatOf(WavFormat format, long rate, int channels)
         return {rate, channels, MPG123_ENC_FLOAT_32};
     case WavFormat::Mono:
         return {rate, 1, MPG123_ENC_SIGNED_16};
+    case WavFormat::Video:
+        return {48000, 2, MPG123_ENC_SIGNED_24};
+    case WavFormat::Speech:
+        return {16000, 1, MPG123_ENC_SIGNED_16};
+    case WavFormat::Phone:
+        return {8000, 1, MPG123_ENC_ULAW_8};
+    case WavFormat::Sampler:
+        return {44100, 2, MPG123_ENC_SIGNED_16};
     case WavFormat::AsSong:
         break;
     }

@@ -1,5 +1,7 @@
 #include "engine/samples/ChannelMix.h"
 
+#include "engine/decoding/SampleFormat.h"
+
 #include <mpg123.h>
 
 #include <cstdint>
@@ -16,23 +18,28 @@ int16_t mixed(int16_t l, int16_t r)
     return int16_t(sum >= 0 ? (sum + 1) / 2 : -((1 - sum) / 2));
 }
 
+// Two channels into one.
 template <typename Sample, typename Mix>
-void convertAs(std::vector<unsigned char>* pcm, int from, int to, Mix mix)
+void mixedAs(std::vector<unsigned char>* pcm, Mix mix)
 {
-    const size_t frames = pcm->size() / (sizeof(Sample) * size_t(from));
-    std::vector<unsigned char> converted(frames * sizeof(Sample) * size_t(to));
-    const unsigned char* in = pcm->data();
-    unsigned char* out = converted.data();
+    const size_t frames = pcm->size() / (sizeof(Sample) * 2);
+    std::vector<unsigned char> converted(frames * sizeof(Sample));
     for (size_t frame = 0; frame < frames; ++frame) {
         Sample samples[2];
-        std::memcpy(samples, in + frame * sizeof(Sample) * size_t(from), sizeof(Sample) * size_t(from));
-        if (to == 1) {
-            const Sample one = mix(samples[0], samples[1]);
-            std::memcpy(out + frame * sizeof(Sample), &one, sizeof(Sample));
-        } else {
-            const Sample both[2] = {samples[0], samples[0]};
-            std::memcpy(out + frame * sizeof(Sample) * 2, both, sizeof both);
-        }
+        std::memcpy(samples, pcm->data() + frame * sizeof samples, sizeof samples);
+        const Sample one = mix(samples[0], samples[1]);
+        std::memcpy(converted.data() + frame * sizeof(Sample), &one, sizeof(Sample));
+    }
+    pcm->swap(converted);
+}
+
+// One channel onto two, for samples of any width: each sample's bytes twice.
+void doubled(std::vector<unsigned char>* pcm, size_t width)
+{
+    std::vector<unsigned char> converted(pcm->size() * 2);
+    for (size_t at = 0; at + width <= pcm->size(); at += width) {
+        std::memcpy(converted.data() + 2 * at, pcm->data() + at, width);
+        std::memcpy(converted.data() + 2 * at + width, pcm->data() + at, width);
     }
     pcm->swap(converted);
 }
@@ -43,10 +50,12 @@ void convert(std::vector<unsigned char>* pcm, int encoding, int from, int to)
 {
     if (from == to)
         return;
-    if (encoding == MPG123_ENC_FLOAT_32)
-        convertAs<float>(pcm, from, to, [](float l, float r) { return (l + r) * 0.5f; });
+    if (from == 1)
+        doubled(pcm, size_t(PcmFormat{0, 1, encoding}.bytesPerSample()));
+    else if (encoding == MPG123_ENC_FLOAT_32)
+        mixedAs<float>(pcm, [](float l, float r) { return (l + r) * 0.5f; });
     else
-        convertAs<int16_t>(pcm, from, to, mixed);
+        mixedAs<int16_t>(pcm, mixed);
 }
 
 void convert(const float* samples, size_t frames, int from, int to, std::vector<float>* out)

@@ -6,7 +6,8 @@
 
 namespace ChannelMix {
 
-// `pcm`, samples of `encoding` (16-bit or float) in `from` channels, replaced by the same in `to` channels (1 or 2).
+// `pcm`, samples of `encoding` in `from` channels, replaced by the same in `to` channels: one onto two for any
+// samples, two into one for 16-bit or float samples.
 void convert(std::vector<unsigned char>* pcm, int encoding, int from, int to);
 // `frames` frames of float samples in `from` channels, into `out` in `to` channels.
 void convert(const float* samples, size_t frames, int from, int to, std::vector<float>* out);

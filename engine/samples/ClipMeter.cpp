@@ -1,5 +1,7 @@
 #include "engine/samples/ClipMeter.h"
 
+#include "engine/samples/G711.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -42,6 +44,10 @@ void ClipMeter::count(const unsigned char* bytes, size_t size, const PcmFormat& 
             const bool bottom = bytes[i] == 0x00 && bytes[i + 1] == 0x00 && bytes[i + 2] == 0x80;
             clipped += top || bottom;
         }
+    } else if (format.encoding == MPG123_ENC_ULAW_8) {
+        static const uint8_t top = G711::muLawOf(INT16_MAX), bottom = G711::muLawOf(INT16_MIN);
+        for (size_t i = 0; i < size; ++i)
+            clipped += bytes[i] == top || bytes[i] == bottom;
     }
     clipped_ += clipped;
 }

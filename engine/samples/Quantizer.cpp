@@ -1,5 +1,7 @@
 #include "engine/samples/Quantizer.h"
 
+#include "engine/samples/G711.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -65,6 +67,16 @@ size_t Quantizer::toSixteenBits(unsigned char* bytes, size_t count, float* peak)
 
 void Quantizer::convert(std::vector<unsigned char>* pcm, int encoding)
 {
+    if (encoding == MPG123_ENC_ULAW_8) {  // 16 bits, dithered, then each sample's G.711 code
+        convert(pcm, MPG123_ENC_SIGNED_16);
+        for (size_t i = 0; i + 1 < pcm->size(); i += 2) {
+            int16_t sample = 0;
+            std::memcpy(&sample, pcm->data() + i, sizeof sample);
+            (*pcm)[i / 2] = G711::muLawOf(sample);  // never past the sample just read
+        }
+        pcm->resize(pcm->size() / 2);
+        return;
+    }
     const size_t count = pcm->size() / sizeof(float);
     const size_t width = encoding == MPG123_ENC_SIGNED_16 ? 2 : encoding == MPG123_ENC_SIGNED_24 ? 3 : 4;
     float peak = peak_;

@@ -1,7 +1,7 @@
 #pragma once
 // What a song's decoded samples go through on their way into its WAV file: its channels mixed into the file's,
 // the rate change (libsoxr), the gain
-// of equal loudness, the reduction to the file's samples (16 bits with dither, 24 bits, or float), and the count
+// of equal loudness, the reduction to the file's samples (16 bits with dither, 24 bits, mu-law, or float), and the count
 // of the samples clipped at full scale. Where neither the rate nor the gain changes, the decoder gives the file's
 // samples itself and they pass as they are, counted.
 #include "engine/samples/ClipMeter.h"
@@ -37,7 +37,12 @@ public:
     std::optional<float> peak() const;
 
 private:
-    bool reduces() const { return resampler_.isActive() || quantizer_.gain() != 1.0f; }
+    // The decoder gives float samples, made the file's here: after a rate change, for a gain, and for samples
+    // the decoder does not give (mu-law).
+    bool reduces() const
+    {
+        return resampler_.isActive() || quantizer_.gain() != 1.0f || target_.encoding == MPG123_ENC_ULAW_8;
+    }
 
     PcmFormat decoded_;  // what the decoder gives: the song's rate and channels
     PcmFormat target_;

@@ -39,6 +39,7 @@ std::string readHeader(int fd, uint64_t fileSize, WavHeader* header)
             return "cannot read the chunk at byte " + std::to_string(at);
         uint64_t size = little(chunk + 4, 4);
         const uint64_t body = at + 8;
+        header->chunks.emplace_back(reinterpret_cast<const char*>(chunk), 4);
         if (std::memcmp(chunk, "ds64", 4) == 0 && at == 12 && size >= 24) {
             unsigned char sizes[24];
             if (!readAt(fd, body, sizes, sizeof sizes))
@@ -89,9 +90,10 @@ std::string mismatch(const WavHeader& header, uint64_t fileSize, const WavConten
     const WavHeader::Format& format = *header.format;
     const int bits = expected.bytesPerSample() * 8;
     const bool isFloat = expected.encoding == MPG123_ENC_FLOAT_32;
+    const bool isMuLaw = expected.encoding == MPG123_ENC_ULAW_8;
     const uint16_t tag = format.tag == 0xFFFE ? format.subFormat : format.tag;
-    if (tag != (isFloat ? 3 : 1) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
-        return "its format is not the " + std::to_string(bits) + (isFloat ? "-bit float" : "-bit integer")
+    if (tag != (isFloat ? 3 : isMuLaw ? 7 : 1) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
+        return "its format is not the " + std::to_string(bits) + (isFloat ? "-bit float" : isMuLaw ? "-bit mu-law" : "-bit integer")
             + " samples written";
     if (format.channels != expected.channels || format.rate != uint32_t(expected.rate))
         return "it says " + std::to_string(format.rate) + " Hz in " + std::to_string(format.channels)
@@ -109,7 +111,7 @@ std::string mismatch(const WavHeader& header, uint64_t fileSize, const WavConten
     if (header.dataStart + *header.dataBytes > fileSize)
         return "its data chunk runs past the end of the file";
     const uint64_t frames = written.dataBytes / uint64_t(expected.blockAlign());
-    if (isFloat && header.factFrames != frames)
+    if ((isFloat || isMuLaw) && header.factFrames != frames)
         return "its fact chunk does not count the " + std::to_string(frames) + " frames written";
     return {};
 }

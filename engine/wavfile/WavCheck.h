@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What a WAV file's header says, as far as it could be read (RIFF, or RF64 with its ds64 sizes).
 struct WavHeader {
@@ -26,6 +27,7 @@ struct WavHeader {
     std::optional<uint64_t> factFrames;
     std::optional<uint64_t> dataBytes;
     uint64_t dataStart = 0;  // the first byte of the samples
+    std::vector<std::string> chunks;  // the names of its chunks, in order ("fmt ", "data", "LIST" ...)
 };
 
 // Walks the chunks of the WAV file open as `fd` (read where they are: the file's offset stays); empty when its

@@ -30,39 +30,31 @@ constexpr int64_t Ds64SizesOffset = 20;  // riff size, data size and sample coun
 constexpr uint32_t SizeInDs64 = 0xFFFFFFFF;
 constexpr uint16_t FormatPcm = 1;
 constexpr uint16_t FormatIeeeFloat = 3;
-constexpr uint16_t FormatExtensible = 0xFFFE;
-// The GUID of integer PCM in an extensible format chunk, less its first two bytes (the format number).
-constexpr char PcmGuidTail[] = "\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71";
-constexpr uint32_t SpeakerFrontLeftRight = 0x3;
-constexpr uint32_t SpeakerFrontCenter = 0x4;
+constexpr uint16_t FormatMuLaw = 7;
 
-// The "fmt " chunk (and for float samples the "fact" chunk after it, its count to be filled in) of `format`.
+// The "fmt " chunk of `format`: plain (PCM, float or mu-law, never the extensible form, which players and DJ
+// equipment refuse and two channels never need); every format but PCM has a "fact" chunk after it, its count to be
+// filled in.
 std::string formatChunks(const PcmFormat& format, bool* hasFact)
 {
-    const int bits = format.bytesPerSample() * 8;
-    const bool extensible = format.encoding == MPG123_ENC_SIGNED_24;
     const bool isFloat = format.encoding == MPG123_ENC_FLOAT_32;
+    const bool isMuLaw = format.encoding == MPG123_ENC_ULAW_8;
+    const bool pcm = !isFloat && !isMuLaw;
     std::string chunk = "fmt ";
-    put32(chunk, extensible ? 40 : isFloat ? 18 : 16);
-    put16(chunk, extensible ? FormatExtensible : isFloat ? FormatIeeeFloat : FormatPcm);
+    put32(chunk, pcm ? 16 : 18);
+    put16(chunk, isFloat ? FormatIeeeFloat : isMuLaw ? FormatMuLaw : FormatPcm);
     put16(chunk, uint32_t(format.channels));
     put32(chunk, uint32_t(format.rate));
     put32(chunk, uint32_t(format.rate * format.blockAlign()));
     put16(chunk, uint32_t(format.blockAlign()));
-    put16(chunk, uint32_t(bits));
-    if (extensible) {
-        put16(chunk, 22);
-        put16(chunk, uint32_t(bits));  // all bits valid
-        put32(chunk, format.channels == 1 ? SpeakerFrontCenter : SpeakerFrontLeftRight);
-        put16(chunk, FormatPcm);
-        chunk.append(PcmGuidTail, sizeof PcmGuidTail - 1);
-    } else if (isFloat) {
-        put16(chunk, 0);
+    put16(chunk, uint32_t(format.bytesPerSample() * 8));
+    if (!pcm) {
+        put16(chunk, 0);  // no extra format bytes
         chunk += "fact";
         put32(chunk, 4);
         put32(chunk, 0);
     }
-    *hasFact = isFloat;
+    *hasFact = !pcm;
     return chunk;
 }
 
