@@ -8,7 +8,9 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,7 +27,29 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     formatBox->setObjectName(QStringLiteral("formatBox"));
     for (uint32_t format = 0; format < WavFormatCount; ++format)
         formatBox->addItem(WavFormatNames::label(WavFormat(format)));
+    formatBox->addItem(tr("Custom"));  // its rate, channels and samples in the row below
     formatBox->setAccessibleDescription(tr("The sample rate, sample size and channels of the WAV files"));
+    customRow_ = new QWidget(this);
+    customRateBox = new QComboBox(customRow_);
+    customRateBox->setObjectName(QStringLiteral("customRateBox"));
+    customRateBox->addItem(tr("Song's rate"), 0);
+    for (const int rate : {8000, 11025, 16000, 22050, 24000, 32000, 44100, 48000, 88200, 96000, 176400, 192000})
+        customRateBox->addItem(tr("%1 Hz").arg(QLocale().toString(rate)), rate);
+    customRateBox->setAccessibleDescription(tr("The custom format's sample rate"));
+    customChannelsBox = new QComboBox(customRow_);
+    customChannelsBox->setObjectName(QStringLiteral("customChannelsBox"));
+    customChannelsBox->addItems({tr("Song's channels"), tr("One channel (mono)"), tr("Two channels (stereo)")});
+    customChannelsBox->setAccessibleDescription(tr("The custom format's channels"));
+    customSamplesBox = new QComboBox(customRow_);
+    customSamplesBox->setObjectName(QStringLiteral("customSamplesBox"));
+    for (const int encoding : CustomEncodings)
+        customSamplesBox->addItem(WavFormatNames::sampleLabel(encoding), encoding);
+    customSamplesBox->setAccessibleDescription(tr("The custom format's samples"));
+    auto* customLayout = new QHBoxLayout(customRow_);
+    customLayout->setContentsMargins(0, 0, 0, 0);
+    customLayout->addWidget(customRateBox);
+    customLayout->addWidget(customChannelsBox);
+    customLayout->addWidget(customSamplesBox);
     formatPurpose = new QLabel(this);
     formatPurpose->setObjectName(QStringLiteral("formatPurpose"));
     formatPurpose->setWordWrap(true);
@@ -80,11 +104,12 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     pages->addTab(cdPage, tr("Volume and Audio CD"));
 
     auto* wavFiles = new QWidget(wavPage);
-    auto* wavLayout = new QFormLayout(wavFiles);
+    auto* wavLayout = wavLayout_ = new QFormLayout(wavFiles);
     auto* formatLabel = new QLabel(tr("&Format:"), wavFiles);
     formatLabel->setBuddy(formatBox);
     wavLayout->addRow(formatLabel, formatBox);
     wavLayout->addRow(QString(), formatPurpose);
+    wavLayout->addRow(QString(), customRow_);  // in the purpose's place, for a custom format
     wavLayout->addRow(copyTagsBox);
     auto* nameLabel = new QLabel(tr("&Names:"), wavFiles);
     nameLabel->setBuddy(namePatternEdit);
@@ -135,7 +160,13 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     namePatternEdit->setText(options.namePattern);
     namesForDevicesBox->setChecked(options.namesForDevices);
     showPreview();
-    formatBox->setCurrentIndex(int(options.format));
+    if (isCustom(options.format)) {
+        const PcmFormat shape = customShape(options.format);
+        customRateBox->setCurrentIndex(std::max(0, customRateBox->findData(int(shape.rate))));
+        customChannelsBox->setCurrentIndex(shape.channels);
+        customSamplesBox->setCurrentIndex(std::max(0, customSamplesBox->findData(shape.encoding)));
+    }
+    formatBox->setCurrentIndex(isCustom(options.format) ? int(WavFormatCount) : int(options.format));
     copyTagsBox->setChecked(options.copyTags);
     includeSubfoldersBox->setChecked(options.includeSubfolders);
     keepFolderStructureBox->setChecked(options.keepFolderStructure);
@@ -150,7 +181,7 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
 DecodeOptions OptionsDialog::chosen() const
 {
     DecodeOptions options;
-    options.format = WavFormat(formatBox->currentIndex());
+    options.format = chosenFormat();
     options.copyTags = copyTagsBox->isChecked();
     options.includeSubfolders = includeSubfoldersBox->isChecked();
     options.keepFolderStructure = keepFolderStructureBox->isChecked();
@@ -168,13 +199,23 @@ DecodeOptions OptionsDialog::chosen() const
 // and what the sheet makes of short songs only with a sheet.
 void OptionsDialog::followFormat()
 {
-    const bool audioCd = WavFormat(formatBox->currentIndex()) == WavFormat::AudioCd;
-    formatPurpose->setText(WavFormatNames::purpose(WavFormat(formatBox->currentIndex())));
+    const bool audioCd = chosenFormat() == WavFormat::AudioCd;
+    const bool custom = isCustom(chosenFormat());
+    formatPurpose->setText(WavFormatNames::purpose(chosenFormat()));
+    wavLayout_->setRowVisible(formatPurpose, !custom);
+    wavLayout_->setRowVisible(customRow_, custom);
     fitLabels();
     discBox->setEnabled(audioCd);
     cdSectorsBox->setEnabled(audioCd);
     cueSheetBox->setEnabled(audioCd);
     shortTracksBox->setEnabled(audioCd && cueSheetBox->isChecked());
+}
+
+WavFormat OptionsDialog::chosenFormat() const
+{
+    if (formatBox->currentIndex() < int(WavFormatCount))
+        return WavFormat(formatBox->currentIndex());
+    return customFormat(customRateBox->currentData().toInt(), customChannelsBox->currentIndex(), customSamplesBox->currentData().toInt());
 }
 
 // The name the pattern gives the preview song, or what is wrong with the pattern; OK waits for a usable one.

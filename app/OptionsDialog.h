@@ -10,6 +10,7 @@
 class QCheckBox;
 class QDialogButtonBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 
@@ -26,6 +27,10 @@ public:
 
     QComboBox* formatBox = nullptr;
     QLabel* formatPurpose = nullptr;  // what the format chosen is for
+    // A custom format (the last of the format list): its rate, channels and samples.
+    QComboBox* customRateBox = nullptr;
+    QComboBox* customChannelsBox = nullptr;
+    QComboBox* customSamplesBox = nullptr;
     QCheckBox* copyTagsBox = nullptr;
     QCheckBox* includeSubfoldersBox = nullptr;
     QCheckBox* keepFolderStructureBox = nullptr;
@@ -45,6 +50,10 @@ private:
     void showPreview();
     void fitLabels();
     void followFormat();
+    WavFormat chosenFormat() const;
+
+    QFormLayout* wavLayout_ = nullptr;
+    QWidget* customRow_ = nullptr;
 
     QDialogButtonBox* buttons_ = nullptr;
     QString previewSong_;

@@ -4,7 +4,8 @@
 # ffmpeg (one process per file), in paired rounds; prints median times and the ratios to mpg123 one after another.
 # Then the Audio CD output (44,100 Hz, 16-bit, stereo) beside `ffmpeg -ar 44100 -ac 2` and sox (its very-high-
 # quality rate, as ours), one process per file, and for burning (whole CD sectors and a cue sheet) beside the plain
-# Audio CD output; and the 32-bit float output checked against `mpg123 -e f32`.
+# Audio CD output; the speech destination (16 kHz mono) beside `ffmpeg -ar 16000 -ac 1` one file after another and two
+# side by side, and beside the plain conversion; and the 32-bit float output checked against `mpg123 -e f32`.
 # WAV files go to a RAM disk when there is one.
 # Usage: bench/decode.sh [ROUNDS] [full|small]   (small: the ~2,000 short copies of the corpus, without ffmpeg)
 set -euo pipefail
@@ -23,6 +24,13 @@ ffmpeg_cd_each() {
 }
 # The Audio CD output ready for burning: whole sectors made while writing, and the cue sheet.
 tunmill_decode_for_burning() { "$root/build/bin/tunmill-decode" --format cd --cd-sectors --cue -o "$scratch" "${songs[@]}"; }
+ffmpeg_speech_each() {
+  local f
+  for f in "${songs[@]}"; do ffmpeg -v error -y -i "$f" -ar 16000 -ac 1 "$scratch/$(basename "${f%.*}").wav"; done
+}
+ffmpeg_speech_two_side_by_side() {
+  printf '%s\0' "${songs[@]}" | xargs -0 -P 2 -I{} sh -c 'f="$1"; b=$(basename "${f%.*}"); ffmpeg -v error -y -i "$f" -ar 16000 -ac 1 "$2/$b.wav"' _ {} "$scratch"
+}
 sox_cd_each() {
   local f
   for f in "${songs[@]}"; do sox -V1 "$f" -b 16 "$scratch/$(basename "${f%.*}").wav" rate -v 44100 channels 2; done
@@ -71,3 +79,18 @@ cd_line "tunmill-decode --format cd" "$(median "${c[@]}")"
 cd_line "  with --cd-sectors --cue" "$(median "${b[@]}")"
 cd_line "ffmpeg -ar 44100 -ac 2" "$(median "${fc[@]}")"
 cd_line "sox rate -v 44100" "$(median "${sc[@]}")"
+
+echo
+echo "Speech recognition (16 kHz, mono, 16-bit):"
+declare -a plain sp fs fp
+for ((i = 0; i < rounds; i++)); do
+  plain+=("$(seconds tunmill_decode_all)"); rm -f "$scratch"/*
+  sp+=("$(seconds tunmill_decode_format speech)"); rm -f "$scratch"/*
+  fs+=("$(seconds ffmpeg_speech_each)"); rm -f "$scratch"/*
+  fp+=("$(seconds ffmpeg_speech_two_side_by_side)"); rm -f "$scratch"/*
+done
+speech_line() { printf '%-28s %7.2f s  ratio to tunmill-decode (plain) %.2f\n' "$1" "$2" "$(echo "$2 / $(median "${plain[@]}")" | bc -l)"; }
+speech_line "tunmill-decode (plain)" "$(median "${plain[@]}")"
+speech_line "tunmill-decode --format speech" "$(median "${sp[@]}")"
+speech_line "ffmpeg, one after another" "$(median "${fs[@]}")"
+speech_line "ffmpeg, two side by side" "$(median "${fp[@]}")"

@@ -24,14 +24,17 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption cue(QStringLiteral("cue"));
     const QCommandLineOption cdSectors(QStringLiteral("cd-sectors"));
     const QCommandLineOption shortTracks(QStringLiteral("short-tracks"), {}, QStringLiteral("HOW"));
+    const QCommandLineOption rate(QStringLiteral("rate"), {}, QStringLiteral("HZ"));
+    const QCommandLineOption channels(QStringLiteral("channels"), {}, QStringLiteral("N"));
+    const QCommandLineOption samples(QStringLiteral("samples"), {}, QStringLiteral("KIND"));
     const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({output, jobs, recursive, format, noTags, name, keepCharacters, cue, cdSectors, shortTracks, loudness, disc,
-                       overwrite, skipExisting, help, version});
+    parser.addOptions({output, jobs, recursive, format, rate, channels, samples, noTags, name, keepCharacters, cue, cdSectors,
+                       shortTracks, loudness, disc, overwrite, skipExisting, help, version});
     DecodeArguments parsed;
     parsed.jobs = BatchJobs::processorCount();
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
@@ -77,6 +80,27 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
             parsed.error = QStringLiteral("--format wants one of %1, not \"%2\".")
                                .arg(WavFormatNames::names().join(QStringLiteral(", ")), parser.value(format));
     }
+    // The format's rate, channels and samples changed: a custom format.
+    long customRate = 0;
+    int customChannels = 0, customEncoding = -1;
+    if (parser.isSet(rate)) {
+        customRate = parser.value(rate).toLong();
+        if (customRate < CustomRates[0] || customRate > CustomRates[1])
+            parsed.error = QStringLiteral("--rate wants a rate from 8000 to 192000 (Hz), not \"%1\".").arg(parser.value(rate));
+    }
+    if (parser.isSet(channels)) {
+        customChannels = parser.value(channels).toInt();
+        if (customChannels != 1 && customChannels != 2)
+            parsed.error = QStringLiteral("--channels wants 1 or 2, not \"%1\".").arg(parser.value(channels));
+    }
+    if (parser.isSet(samples)) {
+        if (const qsizetype kind = WavFormatNames::sampleNames().indexOf(parser.value(samples)); kind >= 0)
+            customEncoding = CustomEncodings[kind];
+        else
+            parsed.error = QStringLiteral("--samples wants one of %1, not \"%2\".")
+                               .arg(WavFormatNames::sampleNames().join(QStringLiteral(", ")), parser.value(samples));
+    }
+    decode.format = WavFormatNames::changed(decode.format, customRate, customChannels, customEncoding);
     if (parser.isSet(jobs)) {
         bool number = false;
         const int asked = parser.value(jobs).toInt(&number);

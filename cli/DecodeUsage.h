@@ -29,7 +29,10 @@ project), "speech" (16,000 Hz, mono, 16-bit, for speech recognition such as whis
 letters without spaces, files up to 4 MB) and "sampler" (44,100 Hz, 16-bit, stereo, a plain
 header and nothing else: no tags, names in plain letters); their rates are changed as for
 "cd", their channels mixed as for "mono". Every header is plain: format 1 (PCM), 3 (float)
-or 7 (mu-law), never the extensible form. Each song's tag (title, artist, album, year, comment, track, genre; from
+or 7 (mu-law), never the extensible form. --rate, --channels and --samples change what FORMAT
+holds into a custom format (a destination's rules and its check then no longer apply): any
+rate from 8,000 to 192,000 Hz, one or two channels, 8-bit (unsigned), 16-, 24- or 32-bit
+integers, 32-bit float, G.711 mu-law or A-law (format 6). Each song's tag (title, artist, album, year, comment, track, genre; from
 its ID3v2 tag where it has one, else its ID3v1 tag) goes into its WAV file as a LIST/INFO
 chunk and an ID3v2 chunk behind the samples, unless --no-tags is given: the files then
 have the plain 44-byte header alone (float and mu-law files: with the fact chunk they need).
@@ -109,6 +112,9 @@ Options:
   -r, --recursive       folders given as INPUT with their subfolders
   -f, --format FORMAT   song, cd, 24bit, float, mono, video, speech, phone or sampler
                         (default: song)
+      --rate HZ         a custom format: FORMAT at HZ (8000 to 192000)
+      --channels N      a custom format: FORMAT in N channels (1 or 2)
+      --samples KIND    a custom format: FORMAT in 16, 24, 32, float, ulaw, alaw or 8(-bit) samples
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
       --cue             a cue sheet for burning the WAV files (see above)
       --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)

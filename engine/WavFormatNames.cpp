@@ -1,11 +1,14 @@
 #include "engine/WavFormatNames.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace WavFormatNames {
 
 QString name(WavFormat format)
 {
+    if (isCustom(format))
+        return QStringLiteral("custom");
     switch (format) {
     case WavFormat::AudioCd:
         return QStringLiteral("cd");
@@ -45,6 +48,16 @@ std::optional<WavFormat> named(const QString& name)
 
 QString label(WavFormat format)
 {
+    if (isCustom(format)) {
+        const PcmFormat shape = customShape(format);
+        const QLocale locale;
+        const QString rate = shape.rate != 0 ? QCoreApplication::translate("WavFormatNames", "%1 Hz").arg(locale.toString(qlonglong(shape.rate)))
+                                             : QCoreApplication::translate("WavFormatNames", "the song's rate");
+        const QString channels = shape.channels == 1   ? QCoreApplication::translate("WavFormatNames", "mono")
+                                 : shape.channels == 2 ? QCoreApplication::translate("WavFormatNames", "stereo")
+                                                       : QCoreApplication::translate("WavFormatNames", "the song's channels");
+        return QCoreApplication::translate("WavFormatNames", "Custom (%1, %2, %3)").arg(rate, channels, sampleLabel(shape.encoding));
+    }
     switch (format) {
     case WavFormat::AudioCd:
         return QCoreApplication::translate("WavFormatNames", "Audio CD (44,100 Hz, 16-bit, stereo)");
@@ -71,6 +84,8 @@ QString label(WavFormat format)
 QString purpose(WavFormat format)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("WavFormatNames", text); };
+    if (isCustom(format))
+        return tr("Any rate, channels and samples, as chosen below.");
     switch (format) {
     case WavFormat::AudioCd:
         return tr("For burning audio CDs, and for most players.");
@@ -92,6 +107,42 @@ QString purpose(WavFormat format)
         break;
     }
     return tr("The decoder's own samples, nothing changed.");
+}
+
+QStringList sampleNames()
+{
+    return {QStringLiteral("16"), QStringLiteral("24"), QStringLiteral("32"), QStringLiteral("float"), QStringLiteral("ulaw"),
+            QStringLiteral("alaw"), QStringLiteral("8")};
+}
+
+QString sampleLabel(int encoding)
+{
+    const auto tr = [](const char* text) { return QCoreApplication::translate("WavFormatNames", text); };
+    switch (encoding) {
+    case MPG123_ENC_SIGNED_24:
+        return tr("24-bit");
+    case MPG123_ENC_SIGNED_32:
+        return tr("32-bit");
+    case MPG123_ENC_FLOAT_32:
+        return tr("32-bit float");
+    case MPG123_ENC_ULAW_8:
+        return tr("G.711 mu-law");
+    case MPG123_ENC_ALAW_8:
+        return tr("G.711 A-law");
+    case MPG123_ENC_UNSIGNED_8:
+        return tr("8-bit");
+    default:
+        return tr("16-bit");
+    }
+}
+
+WavFormat changed(WavFormat base, long rate, int channels, int encoding)
+{
+    if (rate == 0 && channels == 0 && encoding < 0)
+        return base;
+    // What the base holds, its song-dependent rate and channels kept as 0.
+    const PcmFormat shape = isCustom(base) ? customShape(base) : wavFormatOf(base, 0, 0);
+    return customFormat(rate != 0 ? rate : shape.rate, channels != 0 ? channels : shape.channels, encoding >= 0 ? encoding : shape.encoding);
 }
 
 }  // namespace WavFormatNames

@@ -20,6 +20,22 @@ const QString DiscMinutesKey = QStringLiteral("Batch/DiscMinutes");
 const QString CdSectorsKey = QStringLiteral("Batch/CdSectors");
 const QString LoudnessKey = QStringLiteral("Batch/Loudness");
 const QString ShortTracksKey = QStringLiteral("Batch/ShortTracks");
+const QString CustomRateKey = QStringLiteral("Batch/CustomRate");
+const QString CustomChannelsKey = QStringLiteral("Batch/CustomChannels");
+const QString CustomSamplesKey = QStringLiteral("Batch/CustomSamples");
+
+// The custom format the settings hold, its values bounded (a rate or channels out of range: the song's).
+WavFormat customFromSettings(const QSettings& settings)
+{
+    long rate = settings.value(CustomRateKey).toLongLong();
+    if (rate < CustomRates[0] || rate > CustomRates[1])
+        rate = 0;
+    int channels = settings.value(CustomChannelsKey).toInt();
+    if (channels != 1 && channels != 2)
+        channels = 0;
+    const qsizetype kind = std::max<qsizetype>(0, WavFormatNames::sampleNames().indexOf(settings.value(CustomSamplesKey).toString()));
+    return customFormat(rate, channels, CustomEncodings[kind]);
+}
 
 // The choice of `names` (in the enum's order) that `name` is.
 template <typename Choice>
@@ -35,7 +51,9 @@ DecodeOptions DecodeOptions::load()
 {
     const QSettings settings;
     DecodeOptions options;
-    options.format = WavFormatNames::named(settings.value(FormatKey).toString()).value_or(options.format);
+    const QString format = settings.value(FormatKey).toString();
+    options.format = format == QLatin1StringView("custom") ? customFromSettings(settings)
+                                                         : WavFormatNames::named(format).value_or(options.format);
     options.copyTags = settings.value(CopyTagsKey, options.copyTags).toBool();
     options.includeSubfolders = settings.value(SubfoldersKey, options.includeSubfolders).toBool();
     options.keepFolderStructure = settings.value(KeepFoldersKey, options.keepFolderStructure).toBool();
@@ -57,6 +75,14 @@ void DecodeOptions::save() const
 {
     QSettings settings;
     settings.setValue(FormatKey, WavFormatNames::name(format));
+    if (isCustom(format)) {
+        const PcmFormat shape = customShape(format);
+        settings.setValue(CustomRateKey, qlonglong(shape.rate));
+        settings.setValue(CustomChannelsKey, shape.channels);
+        settings.setValue(CustomSamplesKey,
+                          WavFormatNames::sampleNames().at(std::find(std::begin(CustomEncodings), std::end(CustomEncodings), shape.encoding)
+                                                           - std::begin(CustomEncodings)));
+    }
     settings.setValue(CopyTagsKey, copyTags);
     settings.setValue(SubfoldersKey, includeSubfolders);
     settings.setValue(KeepFoldersKey, keepFolderStructure);

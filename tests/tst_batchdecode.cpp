@@ -81,6 +81,7 @@ private slots:
     void manySongsAtOnceStayCompact();
     void subfoldersKeepTheirStructure();
     void formatAndTagsFromTheOptions();
+    void customFormatRemembered();
     void audioCdLengthAndCueSheet();
 
 private:
@@ -1018,6 +1019,37 @@ void BatchDecodeTest::formatAndTagsFromTheOptions()
     QVERIFY(wav.valid);
     QCOMPARE((QList<int>{wav.rate, wav.channels, wav.bits}), (QList<int>{44100, 2, 16}));
     QVERIFY(Fixtures::readFile(out.filePath("tagged.wav")).contains("Options Title"));
+}
+
+// A custom format chosen in the options (22,050 Hz, mono, A-law) is remembered, shown again as chosen, and
+// written, as ffprobe reads the file.
+void BatchDecodeTest::customFormatRemembered()
+{
+    QTemporaryDir out;
+    app_.start();
+    chooseOptions([](OptionsDialog& options) {
+        QVERIFY(!options.customRateBox->isVisible());
+        options.formatBox->setCurrentIndex(int(WavFormatCount));  // "Custom", the last
+        QVERIFY(options.customRateBox->isVisible() && !options.formatPurpose->isVisible());
+        options.customRateBox->setCurrentIndex(options.customRateBox->findData(22050));
+        options.customChannelsBox->setCurrentIndex(1);
+        options.customSamplesBox->setCurrentIndex(options.customSamplesBox->findData(int(MPG123_ENC_ALAW_8)));
+    });
+    QSettings settings;
+    QCOMPARE((QStringList{settings.value("Batch/WavFormat").toString(), settings.value("Batch/CustomRate").toString(),
+                          settings.value("Batch/CustomChannels").toString(), settings.value("Batch/CustomSamples").toString()}),
+             (QStringList{"custom", "22050", "1", "alaw"}));
+    chooseOptions([](OptionsDialog& options) {
+        QCOMPARE(options.formatBox->currentIndex(), int(WavFormatCount));
+        QCOMPARE(options.customRateBox->currentData().toInt(), 22050);
+        QCOMPARE(options.customChannelsBox->currentIndex(), 1);
+        QCOMPARE(options.customSamplesBox->currentData().toInt(), int(MPG123_ENC_ALAW_8));
+    });
+    runBatch({songPath("a.mp3")}, out.path());
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels", "-of", "csv=p=0", out.filePath("a.wav")});
+    QVERIFY(probe.waitForFinished());
+    QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QStringLiteral("pcm_alaw,22050,1"));
 }
 
 // Audio CD from the options, remembered: songs longer than the chosen CD are asked about first (No writes

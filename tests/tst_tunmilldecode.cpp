@@ -111,6 +111,11 @@ void TunmillDecodeTest::usage_data()
     QTest::newRow("jobs not a number") << QStringList{"-j", "abc", "-o", "/tmp", "song.mp3"} << 2 << "\"abc\"";
     QTest::newRow("an unknown option") << QStringList{"--bogus", "-o", "/tmp", "song.mp3"} << 2 << "bogus";
     QTest::newRow("an unknown format") << QStringList{"--format", "mp3", "-o", "/tmp", "song.mp3"} << 2 << "\"mp3\"";
+    QTest::newRow("a custom rate below 8 kHz") << QStringList{"--rate", "7999", "-o", "/tmp", "song.mp3"} << 2 << "\"7999\"";
+    QTest::newRow("three channels") << QStringList{"--channels", "3", "-o", "/tmp", "song.mp3"} << 2 << "--channels";
+    QTest::newRow("samples of 12 bits") << QStringList{"--samples", "12", "-o", "/tmp", "song.mp3"} << 2 << "--samples";
+    QTest::newRow("short tracks neither padded nor joined") << QStringList{"--short-tracks", "cut", "-o", "/tmp", "song.mp3"} << 2
+                                                            << "--short-tracks";
     QTest::newRow("overwrite and skip together") << QStringList{"--overwrite", "--skip-existing", "-o", "/tmp", "song.mp3"} << 2
                                                  << "--skip-existing";
 }

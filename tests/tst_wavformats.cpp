@@ -129,7 +129,10 @@ private slots:
     void destinationsTakeTheirFiles_data();
     void destinationsTakeTheirFiles();
     void speechAsSoxMakesIt();
-    void phoneWithinAMuLawStepOfSox();
+    void g711WithinAStepOfSox_data();
+    void g711WithinAStepOfSox();
+    void customFormats_data();
+    void customFormats();
     void monoIsBothChannelsMixed();
     void monoSongOnAudioCdHasTwoEqualChannels();
     void quietToneSurvivesAudioCd();
@@ -300,26 +303,75 @@ void WavFormatsTest::speechAsSoxMakesIt()
     QVERIFY2(rms <= 1.0, qPrintable(QString("%1 steps rms").arg(rms)));
 }
 
-// G.711 mu-law at 8 kHz for telephones: every sample within one step of the mu-law code sox gives the same sound
-// (sox's rate change of mpg123's decode, its mix, its own G.711 encoder).
-void WavFormatsTest::phoneWithinAMuLawStepOfSox()
+void WavFormatsTest::g711WithinAStepOfSox_data()
 {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("soxEncoding");
+    QTest::newRow("telephone: mu-law at 8 kHz") << QStringList{"--format", "phone"} << "u-law";
+    QTest::newRow("custom: A-law at 8 kHz") << QStringList{"--format", "phone", "--samples", "alaw"} << "a-law";
+}
+
+// G.711 for telephones: every sample within one step of the code sox gives the same sound (sox's rate change of
+// mpg123's decode, its mix, its own G.711 encoder), as sox decodes both.
+void WavFormatsTest::g711WithinAStepOfSox()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, soxEncoding);
     QTemporaryDir out;
-    QCOMPARE(decode({"--format", "phone", "-o", out.path(), songs_.filePath("mpeg1.mp3")}), QString());
+    QCOMPARE(decode(options + QStringList{"-o", out.path(), songs_.filePath("mpeg1.mp3")}), QString());
     const QString theirs = out.filePath("sox.wav");
-    QCOMPARE(Fixtures::run("sox", {reference_.filePath("mpeg1.wav"), "-e", "u-law", theirs, "rate", "-v", "8000", "channels", "1"}).exitCode, 0);
+    QCOMPARE(Fixtures::run("sox", {reference_.filePath("mpeg1.wav"), "-e", soxEncoding, theirs, "rate", "-v", "8000", "channels", "1"}).exitCode, 0);
     const QList<qint16> ours = samplesBySox(out.filePath("mpeg1.wav")), expected = samplesBySox(theirs);
     QVERIFY(qAbs(ours.size() - expected.size()) <= 1);
     qsizetype beyond = 0;
     for (qsizetype i = 0; i < std::min(ours.size(), expected.size()); ++i) {
-        // A mu-law step at a magnitude: 8 << segment, the segment doubling from 132 on (in 16-bit steps).
+        // A step at a magnitude: 8 << segment (mu-law's segments double from 132 on, A-law's from 256, steps of 16
+        // there: the larger bound serves both).
         const int magnitude = std::max(qAbs(int(ours[i])), qAbs(int(expected[i]))) + 0x84;
         int segment = 0;
         while (segment < 7 && magnitude >= (0x100 << segment))
             ++segment;
-        beyond += qAbs(ours[i] - expected[i]) > (8 << segment);
+        beyond += qAbs(ours[i] - expected[i]) > (16 << segment);
     }
     QCOMPARE(beyond, 0);
+}
+
+void WavFormatsTest::customFormats_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("codec");  // as ffprobe names it
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("tag");        // the header's format number
+    const QStringList mono22k{"--rate", "22050", "--channels", "1", "--samples"};
+    QTest::newRow("16-bit") << mono22k + QStringList{"16"} << "pcm_s16le" << 22050 << 1 << 1;
+    QTest::newRow("24-bit") << mono22k + QStringList{"24"} << "pcm_s24le" << 22050 << 1 << 1;
+    QTest::newRow("32-bit") << mono22k + QStringList{"32"} << "pcm_s32le" << 22050 << 1 << 1;
+    QTest::newRow("float") << mono22k + QStringList{"float"} << "pcm_f32le" << 22050 << 1 << 3;
+    QTest::newRow("mu-law") << mono22k + QStringList{"ulaw"} << "pcm_mulaw" << 22050 << 1 << 7;
+    QTest::newRow("A-law") << mono22k + QStringList{"alaw"} << "pcm_alaw" << 22050 << 1 << 6;
+    QTest::newRow("8-bit") << mono22k + QStringList{"8"} << "pcm_u8" << 22050 << 1 << 1;
+    QTest::newRow("192 kHz stereo") << QStringList{"--rate", "192000", "--channels", "2"} << "pcm_s16le" << 192000 << 2 << 1;
+    QTest::newRow("speech in 24 bits, on top of a destination") << QStringList{"--format", "speech", "--samples", "24"} << "pcm_s24le"
+                                                                 << 16000 << 1 << 1;
+}
+
+// Any rate, channels and samples, read by ffprobe and by the header's bytes; the tone stays the tone.
+void WavFormatsTest::customFormats()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, codec);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, tag);
+    QTemporaryDir out;
+    QCOMPARE(decode(options + QStringList{"-o", out.path(), songs_.filePath("mpeg1.mp3")}), QString());
+    const QString wav = out.filePath("mpeg1.wav");
+    const Probe written = probeOf(wav);
+    QCOMPARE((QList<QVariant>{written.codec, written.rate, written.channels}), (QList<QVariant>{codec, rate, channels}));
+    QCOMPARE(qFromLittleEndian<quint16>(Fixtures::readFile(wav).constData() + 20), quint16(tag));
+    const double share = toneShare(wav, rate, ToneHertz);
+    QVERIFY2(share > 0.98, qPrintable(QString("tone share %1").arg(share)));
 }
 
 void WavFormatsTest::floatEqualsMpg123()

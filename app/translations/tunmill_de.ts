@@ -873,6 +873,42 @@ Anlegen?</translation>
         <source>Songs under &amp;4 seconds:</source>
         <translation>Titel unter &amp;4 Sekunden:</translation>
     </message>
+    <message>
+        <source>Custom</source>
+        <translation>Eigenes Format</translation>
+    </message>
+    <message>
+        <source>Song&apos;s rate</source>
+        <translation>Abtastrate des Titels</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>The custom format&apos;s sample rate</source>
+        <translation>Die Abtastrate des eigenen Formats</translation>
+    </message>
+    <message>
+        <source>Song&apos;s channels</source>
+        <translation>Kanäle des Titels</translation>
+    </message>
+    <message>
+        <source>One channel (mono)</source>
+        <translation>Ein Kanal (Mono)</translation>
+    </message>
+    <message>
+        <source>Two channels (stereo)</source>
+        <translation>Zwei Kanäle (Stereo)</translation>
+    </message>
+    <message>
+        <source>The custom format&apos;s channels</source>
+        <translation>Die Kanäle des eigenen Formats</translation>
+    </message>
+    <message>
+        <source>The custom format&apos;s samples</source>
+        <translation>Die Samples des eigenen Formats</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>
@@ -1203,6 +1239,62 @@ Speichern?</translation>
     <message>
         <source>The decoder&apos;s own samples, nothing changed.</source>
         <translation>Die Samples des Decoders, nichts verändert.</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
+    </message>
+    <message>
+        <source>the song&apos;s rate</source>
+        <translation>die Abtastrate des Titels</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>the song&apos;s channels</source>
+        <translation>die Kanäle des Titels</translation>
+    </message>
+    <message>
+        <source>Custom (%1, %2, %3)</source>
+        <translation>Eigenes Format (%1, %2, %3)</translation>
+    </message>
+    <message>
+        <source>Any rate, channels and samples, as chosen below.</source>
+        <translation>Jede Abtastrate, Kanäle und Samples, wie darunter gewählt.</translation>
+    </message>
+    <message>
+        <source>24-bit</source>
+        <translation>24 Bit</translation>
+    </message>
+    <message>
+        <source>32-bit</source>
+        <translation>32 Bit</translation>
+    </message>
+    <message>
+        <source>32-bit float</source>
+        <translation>32-Bit-Float</translation>
+    </message>
+    <message>
+        <source>G.711 mu-law</source>
+        <translation>G.711 µ-law</translation>
+    </message>
+    <message>
+        <source>G.711 A-law</source>
+        <translation>G.711 A-Law</translation>
+    </message>
+    <message>
+        <source>8-bit</source>
+        <translation>8 Bit</translation>
+    </message>
+    <message>
+        <source>16-bit</source>
+        <translation>16 Bit</translation>
     </message>
 </context>
 </TS>

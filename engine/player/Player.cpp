@@ -120,7 +120,7 @@ void Player::execute(const Queued& command)
         songThreads_ = command.a;
         break;
     case CMD_SET_WAV_FORMAT:
-        wavFormat_ = command.a < WavFormatCount ? WavFormat(command.a) : WavFormat::AsSong;
+        wavFormat_ = command.a < WavFormatCount || isCustom(WavFormat(command.a)) ? WavFormat(command.a) : WavFormat::AsSong;
         copyTags_ = command.b != 0;
         break;
     case CMD_SET_SHORTEST_WAV:

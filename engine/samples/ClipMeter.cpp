@@ -44,8 +44,16 @@ void ClipMeter::count(const unsigned char* bytes, size_t size, const PcmFormat& 
             const bool bottom = bytes[i] == 0x00 && bytes[i + 1] == 0x00 && bytes[i + 2] == 0x80;
             clipped += top || bottom;
         }
-    } else if (format.encoding == MPG123_ENC_ULAW_8) {
-        static const uint8_t top = G711::muLawOf(INT16_MAX), bottom = G711::muLawOf(INT16_MIN);
+    } else if (format.encoding == MPG123_ENC_SIGNED_32) {
+        for (size_t i = 0; i + 4 <= size; i += 4) {
+            int32_t sample = 0;
+            std::memcpy(&sample, bytes + i, 4);
+            clipped += sample == INT32_MAX || sample == INT32_MIN;
+        }
+    } else if (format.bytesPerSample() == 1) {  // 8-bit: unsigned, mu-law or A-law, full scale as its codes
+        const bool muLaw = format.encoding == MPG123_ENC_ULAW_8, aLaw = format.encoding == MPG123_ENC_ALAW_8;
+        const uint8_t top = muLaw ? G711::muLawOf(INT16_MAX) : aLaw ? G711::aLawOf(INT16_MAX) : 255;
+        const uint8_t bottom = muLaw ? G711::muLawOf(INT16_MIN) : aLaw ? G711::aLawOf(INT16_MIN) : 0;
         for (size_t i = 0; i < size; ++i)
             clipped += bytes[i] == top || bytes[i] == bottom;
     }

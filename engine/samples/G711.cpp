@@ -29,4 +29,21 @@ int16_t linearOf(uint8_t muLaw)
     return int16_t((code & 0x80) != 0 ? Bias - magnitude : magnitude - Bias);
 }
 
+uint8_t aLawOf(int16_t sample)
+{
+    // The segments' ends, in 13 bits.
+    static constexpr int SegmentEnds[8] = {0x1F, 0x3F, 0x7F, 0xFF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
+    int value = sample >> 3;
+    const int mask = value >= 0 ? 0xD5 : 0x55;
+    if (value < 0)
+        value = -value - 1;
+    int segment = 0;
+    while (segment < 8 && value > SegmentEnds[segment])
+        ++segment;
+    if (segment == 8)
+        return uint8_t(0x7F ^ mask);
+    const int step = (value >> (segment < 2 ? 1 : segment)) & 0x0F;
+    return uint8_t(((segment << 4) | step) ^ mask);
+}
+
 }  // namespace G711

@@ -1,5 +1,6 @@
 #include "engine/samples/Quantizer.h"
 
+#include "engine/decoding/SampleFormat.h"
 #include "engine/samples/G711.h"
 
 #include <algorithm>
@@ -67,18 +68,18 @@ size_t Quantizer::toSixteenBits(unsigned char* bytes, size_t count, float* peak)
 
 void Quantizer::convert(std::vector<unsigned char>* pcm, int encoding)
 {
-    if (encoding == MPG123_ENC_ULAW_8) {  // 16 bits, dithered, then each sample's G.711 code
+    if (encoding == MPG123_ENC_ULAW_8 || encoding == MPG123_ENC_ALAW_8) {  // 16 bits, dithered, then each sample's G.711 code
         convert(pcm, MPG123_ENC_SIGNED_16);
         for (size_t i = 0; i + 1 < pcm->size(); i += 2) {
             int16_t sample = 0;
             std::memcpy(&sample, pcm->data() + i, sizeof sample);
-            (*pcm)[i / 2] = G711::muLawOf(sample);  // never past the sample just read
+            (*pcm)[i / 2] = encoding == MPG123_ENC_ULAW_8 ? G711::muLawOf(sample) : G711::aLawOf(sample);  // never past the sample read
         }
         pcm->resize(pcm->size() / 2);
         return;
     }
     const size_t count = pcm->size() / sizeof(float);
-    const size_t width = encoding == MPG123_ENC_SIGNED_16 ? 2 : encoding == MPG123_ENC_SIGNED_24 ? 3 : 4;
+    const size_t width = size_t(PcmFormat{0, 1, encoding}.bytesPerSample());
     float peak = peak_;
     if (encoding == MPG123_ENC_SIGNED_16) {  // the hot path: every sample of an Audio CD file after a rate change
         unsigned char* bytes = pcm->data();
@@ -106,6 +107,13 @@ void Quantizer::convert(std::vector<unsigned char>* pcm, int encoding)
             const auto rounded = int32_t(std::clamp(std::floor(sample * 8388608.0f + 0.5f), -8388608.0f, 8388607.0f));
             for (int byte = 0; byte < 3; ++byte)
                 out[byte] = (unsigned char)(uint32_t(rounded) >> (8 * byte));
+        } else if (encoding == MPG123_ENC_SIGNED_32) {
+            // In double: a float has 24 bits of precision, and 2^31 - 1 is not one of its values.
+            const auto rounded = int32_t(std::clamp(std::floor(double(sample) * 2147483648.0 + 0.5), -2147483648.0, 2147483647.0));
+            std::memcpy(out, &rounded, sizeof rounded);
+        } else if (encoding == MPG123_ENC_UNSIGNED_8) {  // with dither, as 16 bits, a step being 1/128
+            const float dithered = std::clamp(sample * 128.0f + noise(int(i % Lanes)), -128.0f, 127.0f);
+            *out = (unsigned char)(int(dithered + 128.5f));
         } else {
             std::memcpy(out, &sample, sizeof sample);
         }

@@ -2,7 +2,8 @@
 // Float samples (full scale at ±1.0) after a rate change or for a gain, brought to the WAV file's samples: the
 // gain applied, then 16 bits with TPDF dither (noise of two uniform steps added before rounding, so that sound
 // below the last bit stays sound in noise instead of being cut to silence; from a fixed seed, so a song gives the
-// same file every time), 24 bits rounded, G.711 mu-law from the dithered 16 bits, or float as they are. Also keeps the largest magnitude it gave, which
+// same file every time), 8 bits with dither as well, 24 or 32 bits rounded, G.711 mu-law or A-law from the dithered
+// 16 bits, or float as they are. Also keeps the largest magnitude it gave, which
 // says how far past full scale clipped samples went.
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,7 @@ public:
     // The factor the samples are multiplied by (1: none).
     void setGain(float gain) { gain_ = gain; }
     float gain() const { return gain_; }
-    // Replaces the float samples in `pcm` with samples of `encoding` (16-bit, 24-bit, mu-law or float).
+    // Replaces the float samples in `pcm` with samples of `encoding` (any of PcmFormat's).
     void convert(std::vector<unsigned char>* pcm, int encoding);
     // The largest magnitude since the start, the gain applied (1.0: full scale).
     float peak() const { return peak_; }

@@ -13,7 +13,7 @@ std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double 
     // Below what 16 bits show, a gain is left out; but not one that keeps the song's peak from full scale.
     const bool gain = std::abs(gainDb) >= 0.005 || gainDb < 0;
     // The decoder gives the song's own channels; they are mixed here.
-    *layout = {0, resample || gain || target.encoding == MPG123_ENC_ULAW_8 ? MPG123_ENC_FLOAT_32 : target.encoding};
+    *layout = {0, resample || gain || !decoderGives(target.encoding) ? MPG123_ENC_FLOAT_32 : target.encoding};
     decoded_ = {stream.rate, stream.channels, layout->encoding};
     if (resample)
         if (std::string error = resampler_.start(stream.rate, target.rate, std::min(stream.channels, target.channels)); !error.empty())

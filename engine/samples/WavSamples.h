@@ -1,7 +1,7 @@
 #pragma once
 // What a song's decoded samples go through on their way into its WAV file: its channels mixed into the file's,
 // the rate change (libsoxr), the gain
-// of equal loudness, the reduction to the file's samples (16 bits with dither, 24 bits, mu-law, or float), and the count
+// of equal loudness, the reduction to the file's samples (16 or 8 bits with dither, 24 or 32 bits, G.711, or float), and the count
 // of the samples clipped at full scale. Where neither the rate nor the gain changes, the decoder gives the file's
 // samples itself and they pass as they are, counted.
 #include "engine/samples/ClipMeter.h"
@@ -39,9 +39,11 @@ public:
 private:
     // The decoder gives float samples, made the file's here: after a rate change, for a gain, and for samples
     // the decoder does not give (mu-law).
-    bool reduces() const
+    bool reduces() const { return resampler_.isActive() || quantizer_.gain() != 1.0f || !decoderGives(target_.encoding); }
+    // The encodings the decoder gives as the file holds them.
+    static bool decoderGives(int encoding)
     {
-        return resampler_.isActive() || quantizer_.gain() != 1.0f || target_.encoding == MPG123_ENC_ULAW_8;
+        return encoding == MPG123_ENC_SIGNED_16 || encoding == MPG123_ENC_SIGNED_24 || encoding == MPG123_ENC_FLOAT_32;
     }
 
     PcmFormat decoded_;  // what the decoder gives: the song's rate and channels

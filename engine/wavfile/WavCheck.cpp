@@ -91,10 +91,11 @@ std::string mismatch(const WavHeader& header, uint64_t fileSize, const WavConten
     const int bits = expected.bytesPerSample() * 8;
     const bool isFloat = expected.encoding == MPG123_ENC_FLOAT_32;
     const bool isMuLaw = expected.encoding == MPG123_ENC_ULAW_8;
+    const bool isALaw = expected.encoding == MPG123_ENC_ALAW_8;
     const uint16_t tag = format.tag == 0xFFFE ? format.subFormat : format.tag;
-    if (tag != (isFloat ? 3 : isMuLaw ? 7 : 1) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
-        return "its format is not the " + std::to_string(bits) + (isFloat ? "-bit float" : isMuLaw ? "-bit mu-law" : "-bit integer")
-            + " samples written";
+    if (tag != (isFloat ? 3 : isMuLaw ? 7 : isALaw ? 6 : 1) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
+        return "its format is not the " + std::to_string(bits)
+            + (isFloat ? "-bit float" : isMuLaw ? "-bit mu-law" : isALaw ? "-bit A-law" : "-bit integer") + " samples written";
     if (format.channels != expected.channels || format.rate != uint32_t(expected.rate))
         return "it says " + std::to_string(format.rate) + " Hz in " + std::to_string(format.channels)
             + " channel(s), the samples are " + std::to_string(expected.rate) + " Hz in "
@@ -111,7 +112,7 @@ std::string mismatch(const WavHeader& header, uint64_t fileSize, const WavConten
     if (header.dataStart + *header.dataBytes > fileSize)
         return "its data chunk runs past the end of the file";
     const uint64_t frames = written.dataBytes / uint64_t(expected.blockAlign());
-    if ((isFloat || isMuLaw) && header.factFrames != frames)
+    if ((isFloat || isMuLaw || isALaw) && header.factFrames != frames)
         return "its fact chunk does not count the " + std::to_string(frames) + " frames written";
     return {};
 }

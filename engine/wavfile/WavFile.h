@@ -1,7 +1,7 @@
 #pragma once
 // A WAV file written as its samples come. 16- and 24-bit samples get the canonical 44-byte header (RIFF, a 16-byte
-// "fmt " chunk of format 1, "data"); 32-bit float samples format 3 (WAVE_FORMAT_IEEE_FLOAT) and G.711 mu-law format
-// 7, each with the "fact" chunk every format other than plain PCM needs. A file
+// "fmt " chunk of format 1, "data"), as do 8- and 32-bit ones; 32-bit float samples format 3 (WAVE_FORMAT_IEEE_FLOAT)
+// and G.711 mu-law and A-law formats 7 and 6, each with the "fact" chunk every format other than plain PCM needs. A file
 // whose sizes do not fit 32 bits is written as RF64 (EBU Tech 3306: a "ds64" chunk holds the 64-bit sizes, the
 // 32-bit fields read 0xFFFFFFFF), chosen from the song's length before the first sample. The sizes are filled in
 // when the file is closed. A file may keep room in front of its samples for samples that come later (the end of
