@@ -34,6 +34,8 @@ class NamePatternTest : public QObject {
 private slots:
     void names_data();
     void names();
+    void plainLetters_data();
+    void plainLetters();
     void lengths();
     void problems();
     void fieldsFromTheSongsTags_data();
@@ -133,6 +135,46 @@ void NamePatternTest::names()
     const NamePattern::Name made = NamePattern(pattern, rules).nameOf(fields);
     QCOMPARE(made.path, name);
     QCOMPARE(made.changedForDevices, changed);
+}
+
+void NamePatternTest::plainLetters_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("noSpaces");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("changed");  // said so in the report
+    QTest::newRow("letters with a plain form") << "<title>" << "Ágætis byrjun" << "x" << false << "Agaetis byrjun" << true;
+    QTest::newRow("ß, ł, œ and a ligature") << "<title>" << "Straße Łódź œuvre ﬁn" << "x" << false << "Strasse Lodz oeuvre fin" << true;
+    QTest::newRow("plain already") << "<title>" << "Plain title" << "x" << false << "Plain title" << false;
+    QTest::newRow("no spaces") << "<title>" << "Ágætis byrjun" << "x" << true << "Agaetis_byrjun" << true;
+    QTest::newRow("nothing plain left: the file's name") << "<title>" << "東京" << "song" << false << "song" << true;
+    QTest::newRow("nor in the file's name: the track") << "<title>" << "東京" << "東京" << false << "Track 03" << true;
+    QTest::newRow("the default names, in plain letters too") << NamePattern::DefaultPattern << "" << "Café" << false << "Cafe" << true;
+}
+
+// Names for devices that read plain ASCII alone (samplers, telephones).
+void NamePatternTest::plainLetters()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, title);
+    QFETCH(QString, fileName);
+    QFETCH(bool, noSpaces);
+    QFETCH(QString, name);
+    QFETCH(bool, changed);
+    NamePattern::Fields fields;
+    fields.title = title;
+    fields.fileName = fileName;
+    fields.track = QStringLiteral("3/12");
+    NamePattern::Rules rules;
+    rules.plainLetters = true;
+    rules.noSpaces = noSpaces;
+    const NamePattern named(pattern, rules);
+    QVERIFY(!named.isDefault());
+    const NamePattern::Name made = named.nameOf(fields);
+    QCOMPARE(made.path, name);
+    QCOMPARE(made.changedForPlainNames, changed);
 }
 
 // Each part at most 255 bytes, cut between characters; the file's part keeps room for ".wav".
