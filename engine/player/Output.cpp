@@ -231,7 +231,9 @@ std::string Output::complete()
     // of whole sectors, the frames past the last whole sector go on to the next file. The last file keeps its end
     // instead, padded to the shortest song joined and to a whole sector.
     uint64_t cut = 0;
+    carriedOut_ = carriedIn_;  // a file without room (RF64) takes nothing and passes it on
     if (file_.hasRoom()) {
+        carriedOut_.clear();
         const uint64_t total = carriedIn_.size() + file_.contents().dataBytes;
         const uint64_t shortest = joinShorter_ * 4;
         if (lastOfBatch_) {
