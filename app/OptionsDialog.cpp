@@ -86,6 +86,15 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     shortTracksBox->addItems({tr("Padded with silence to 4 seconds"), tr("Joined to the next track")});
     shortTracksBox->setAccessibleDescription(tr("A CD track lasts 4 seconds at least: what the cue sheet makes of a shorter song"));
     connect(cueSheetBox, &QCheckBox::toggled, this, [this] { followFormat(); });
+    loudnessTargetBox = new QComboBox(this);
+    loudnessTargetBox->setObjectName(QStringLiteral("loudnessTargetBox"));
+    loudnessTargetBox->addItem(tr("ReplayGain (-18 LUFS)"), QStringLiteral("replaygain"));
+    loudnessTargetBox->addItem(tr("EBU R128, broadcast (-23 LUFS)"), QStringLiteral("ebu"));
+    loudnessTargetBox->addItem(tr("ATSC A/85, US television (-24 LUFS)"), QStringLiteral("atsc"));
+    loudnessTargetBox->addItem(tr("Podcasts (-16 LUFS, -19 in mono)"), QStringLiteral("podcast"));
+    loudnessTargetBox->addItem(tr("Streaming services (-14 LUFS)"), QStringLiteral("streaming"));
+    loudnessTargetBox->setAccessibleDescription(tr("The loudness equal loudness brings the songs to"));
+    connect(loudnessBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
     cdSectorsBox = new QCheckBox(tr("Whole CD sectors: &gapless tracks when burned"), this);
     cdSectorsBox->setObjectName(QStringLiteral("cdSectorsBox"));
     connect(formatBox, &QComboBox::currentIndexChanged, this, [this] {
@@ -121,6 +130,9 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     auto* loudnessLabel = new QLabel(tr("L&oudness:"), volume);
     loudnessLabel->setBuddy(loudnessBox);
     volumeLayout->addRow(loudnessLabel, loudnessBox);
+    auto* targetLabel = new QLabel(tr("Ta&rget:"), volume);
+    targetLabel->setBuddy(loudnessTargetBox);
+    volumeLayout->addRow(targetLabel, loudnessTargetBox);
     auto* audioCd = new QGroupBox(tr("Audio CD"), cdPage);
     auto* audioCdLayout = new QFormLayout(audioCd);
     auto* discLabel = new QLabel(tr("CD &length:"), audioCd);
@@ -174,6 +186,10 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     cueSheetBox->setChecked(options.cueSheet);
     cdSectorsBox->setChecked(options.cdSectors);
     loudnessBox->setCurrentIndex(int(options.loudness));
+    // A target of a number (set on the command line's terms in the settings) is offered as it is.
+    if (loudnessTargetBox->findData(options.loudnessTarget) < 0)
+        loudnessTargetBox->addItem(tr("%1 LUFS").arg(options.loudnessTarget), options.loudnessTarget);
+    loudnessTargetBox->setCurrentIndex(loudnessTargetBox->findData(options.loudnessTarget));
     shortTracksBox->setCurrentIndex(int(options.shortTracks));
     followFormat();
 }
@@ -191,6 +207,7 @@ DecodeOptions OptionsDialog::chosen() const
     options.cueSheet = cueSheetBox->isChecked();
     options.cdSectors = cdSectorsBox->isChecked();
     options.loudness = Loudness(loudnessBox->currentIndex());
+    options.loudnessTarget = loudnessTargetBox->currentData().toString();
     options.shortTracks = ShortTracks(shortTracksBox->currentIndex());
     return options;
 }
@@ -209,6 +226,7 @@ void OptionsDialog::followFormat()
     cdSectorsBox->setEnabled(audioCd);
     cueSheetBox->setEnabled(audioCd);
     shortTracksBox->setEnabled(audioCd && cueSheetBox->isChecked());
+    loudnessTargetBox->setEnabled(Loudness(loudnessBox->currentIndex()) != Loudness::None);
 }
 
 WavFormat OptionsDialog::chosenFormat() const

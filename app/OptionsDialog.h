@@ -42,6 +42,7 @@ public:
     QCheckBox* cdSectorsBox = nullptr;  // for the Audio CD format
     QComboBox* shortTracksBox = nullptr;  // songs under 4 seconds, with a cue sheet: padded or joined
     QComboBox* loudnessBox = nullptr;   // equal loudness: none, by song, by album
+    QComboBox* loudnessTargetBox = nullptr;  // the loudness it brings them to (a target's name as its data)
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -28,13 +28,14 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption channels(QStringLiteral("channels"), {}, QStringLiteral("N"));
     const QCommandLineOption samples(QStringLiteral("samples"), {}, QStringLiteral("KIND"));
     const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
+    const QCommandLineOption loudnessTarget(QStringLiteral("loudness-target"), {}, QStringLiteral("LUFS"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, jobs, recursive, format, rate, channels, samples, noTags, name, keepCharacters, cue, cdSectors,
-                       shortTracks, loudness, disc, overwrite, skipExisting, help, version});
+                       shortTracks, loudness, loudnessTarget, disc, overwrite, skipExisting, help, version});
     DecodeArguments parsed;
     parsed.jobs = BatchJobs::processorCount();
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
@@ -63,6 +64,20 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     };
     chosen(loudness, DecodeOptions::loudnessNames(), &decode.loudness);
     chosen(shortTracks, DecodeOptions::shortTracksNames(), &decode.shortTracks);
+    // A target alone asks for each song's loudness.
+    if (parser.isSet(loudnessTarget)) {
+        if (const std::optional<QString> target = DecodeOptions::targetNamed(parser.value(loudnessTarget))) {
+            decode.loudnessTarget = *target;
+            if (!parser.isSet(loudness))
+                decode.loudness = Loudness::Track;
+        } else {
+            QStringList names;
+            for (const DecodeOptions::LoudnessTarget& target : DecodeOptions::LoudnessTargets)
+                names << QString::fromLatin1(target.name);
+            parsed.error = QStringLiteral("--loudness-target wants one of %1 or a loudness from -30 to -5 (LUFS), not \"%2\".")
+                               .arg(names.join(QStringLiteral(", ")), parser.value(loudnessTarget));
+        }
+    }
     if (parser.isSet(disc)) {
         decode.discMinutes = parser.value(disc).toInt();
         if (std::ranges::count(AudioCd::DiscMinutes, decode.discMinutes) == 0)

@@ -101,7 +101,10 @@ folder) get one gain, from their loudness together or from their REPLAYGAIN_ALBU
 that they keep their differences. ReplayGain tags count only as a gain from -51 to +51 dB
 with a peak from 0 to 354; the summary says when a song's were not used. The gain never takes a song's
 peak to full scale. The summary lists each song's gain. 16-bit samples after a gain are
-dithered, as after a rate change.
+dithered, as after a rate change. --loudness-target names another loudness than ReplayGain's
+-18 LUFS (and asks for --loudness track where no mode is given): replaygain, ebu (EBU R128,
+-23), atsc (ATSC A/85, -24), podcast (-16, or -19 for mono files), streaming (-14), or a
+number from -30 to -5 (give it as --loudness-target=-23, so that it is not read as an option).
 
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
@@ -120,6 +123,7 @@ Options:
       --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)
       --short-tracks HOW  pad (the default) or join: songs shorter than 4 seconds, with --cue
       --loudness MODE   none (the default), track or album: equal loudness (see above)
+      --loudness-target LUFS  replaygain (-18, the default), ebu, atsc, podcast, streaming, or -30 to -5
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already

@@ -40,6 +40,8 @@ public:
     // The gain the next WAV files' samples get: none, each song's own to -18 LUFS, or `gainDb`; never past full
     // scale. outputGained says what a song got.
     virtual void setGain(EngineGain gain, double gainDb) = 0;
+    // The loudness a song's own gain brings it to (ReplayGain's -18 LUFS by default).
+    virtual void setLoudnessTarget(double lufs) = 0;
     // What the next WAV files hold, and whether the songs' tags go into them.
     virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
     // The frames each next WAV file holds at least: a shorter song is followed by silence (0: none).

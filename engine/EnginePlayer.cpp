@@ -2,6 +2,7 @@
 
 #include "engine/player/EngineCommands.h"
 #include "engine/player/Player.h"
+#include "engine/samples/Loudness.h"
 #include "platform/core/NativePath.h"
 
 #include <cmath>
@@ -36,6 +37,8 @@ void EnginePlayer::init()
         send(CMD_SET_WAV_FORMAT, {}, quint32(wavFormat_), copyTags_ ? 1 : 0);
     if (shortestWav_ != 0)
         send(CMD_SET_SHORTEST_WAV, {}, shortestWav_);
+    if (targetLufs_ != SongLoudness::ReferenceLufs)
+        send(CMD_SET_LOUDNESS_TARGET, {}, quint32(qint32(std::lround(targetLufs_ * 100))));
     if (wholeSectors_ || joinShorter_ != 0)
         send(CMD_SET_CARRYING, {}, wholeSectors_ ? 1 : 0, joinShorter_);
 }
@@ -76,6 +79,13 @@ void EnginePlayer::outputCloseCarrying(const QByteArray& carried, bool last)
 {
     init();
     player_->command(CMD_OUTPUT_CLOSE, carried.toStdString(), last ? 1 : 0, 0);  // samples: bytes as they are
+}
+
+void EnginePlayer::setLoudnessTarget(double lufs)
+{
+    targetLufs_ = lufs;
+    if (player_ != nullptr)
+        send(CMD_SET_LOUDNESS_TARGET, {}, quint32(qint32(std::lround(lufs * 100))));
 }
 
 void EnginePlayer::setCarrying(bool wholeSectors, quint32 joinShorterFrames)

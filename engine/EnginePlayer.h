@@ -40,6 +40,7 @@ public:
     void setWavFormat(WavFormat format, bool copyTags) override;
     void setShortestWav(quint32 frames) override;
     void setCarrying(bool wholeSectors, quint32 joinShorterFrames) override;
+    void setLoudnessTarget(double lufs) override;
     void outputCloseCarrying(const QByteArray& carried, bool last) override;
 
 private:
@@ -53,5 +54,6 @@ private:
     quint32 shortestWav_ = 0;
     bool wholeSectors_ = false;
     quint32 joinShorter_ = 0;
+    double targetLufs_ = -18.0;  // ReplayGain's, the engine's own default
     std::unique_ptr<Player> player_;
 };

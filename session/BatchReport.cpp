@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <cmath>
+
 void BatchReport::add(const Outcome& outcome, const QString& plannedName)
 {
     if (outcome.stopped) {
@@ -73,7 +75,9 @@ QList<BatchReport::Section> BatchReport::sections(const NameOf& name) const
          damageLines(name)},
         {tr("Written without some of their tags (%1):"), noteLines(name)},
         {tr("Clipped, as they are louder than the WAV format holds; the float format keeps them whole (%1):"), clipLines(name)},
-        {tr("Brought to equal loudness, -18 LUFS and never past full scale, by a gain (%1):"), gainLines(name), false},
+        {tr("Brought to equal loudness, %1 LUFS and never past full scale, by a gain (%2):")
+             .arg(QLocale().toString(targetLufs_, 'f', targetLufs_ == std::round(targetLufs_) ? 0 : 1), QStringLiteral("%1")),
+         gainLines(name), false},
         {tr("Skipped, as their WAV file exists (%1):"), skipped},
         {tr("Failed; no WAV file was written (%1):"), failureLines(name)},
         {tr("Named so that USB sticks and Windows accept them (%1):"), namesChangedForDevices_},

@@ -58,6 +58,8 @@ public:
     }
     const QStringList& cueSheets() const { return cueSheets_; }
     const QString& cueSheetError() const { return cueSheetError_; }
+    // The loudness the gains bring the songs to.
+    void setLoudnessTarget(double lufs) { targetLufs_ = lufs; }
     // The destination the WAV files were checked against (its label), and a file that does not fit it, with why.
     void setDestination(const QString& label) { destination_ = label; }
     void addDestinationCheck(const QString& wav, const QString& problem)
@@ -107,6 +109,7 @@ private:
     QStringList namesChangedForDevices_;
     QStringList namesInPlainLetters_;
     QString destination_;
+    double targetLufs_ = -18;
     int destinationChecked_ = 0;
     QStringList misfits_;
     QString plainLettersFor_;

@@ -105,6 +105,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     }
     report_ = {};
     report_.setDestination(WavFormatNames::label(options.format));
+    report_.setLoudnessTarget(options.targetLufs());
     songs_.clear();
     for (const Song& song : songs)
         songs_ << Entry(song);
@@ -121,6 +122,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
         const bool pads = options.writesCueSheet() && !options.joinsShortTracks();
         engine->setShortestWav(pads ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
         engine->setCarrying(options.wholeSectors(), options.joinsShortTracks() ? AudioCd::shortestTrackFrames(false) : 0);
+        engine->setLoudnessTarget(options.targetLufs());
     }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
@@ -131,7 +133,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
             measureSeconds_ += song.seconds;
         }
         setPhase(Phase::Measuring);
-        survey_.start(paths, runner_.jobs(), options.format);
+        survey_.start(paths, runner_.jobs(), options.format, options.targetLufs());
         return true;
     }
     setPhase(Phase::Decoding);

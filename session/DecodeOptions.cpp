@@ -20,6 +20,7 @@ const QString DiscMinutesKey = QStringLiteral("Batch/DiscMinutes");
 const QString CdSectorsKey = QStringLiteral("Batch/CdSectors");
 const QString LoudnessKey = QStringLiteral("Batch/Loudness");
 const QString ShortTracksKey = QStringLiteral("Batch/ShortTracks");
+const QString LoudnessTargetKey = QStringLiteral("Batch/LoudnessTarget");
 const QString CustomRateKey = QStringLiteral("Batch/CustomRate");
 const QString CustomChannelsKey = QStringLiteral("Batch/CustomChannels");
 const QString CustomSamplesKey = QStringLiteral("Batch/CustomSamples");
@@ -66,6 +67,7 @@ DecodeOptions DecodeOptions::load()
         options.discMinutes = minutes;
     options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
     options.loudness = choiceNamed<Loudness>(loudnessNames(), settings.value(LoudnessKey).toString()).value_or(options.loudness);
+    options.loudnessTarget = targetNamed(settings.value(LoudnessTargetKey).toString()).value_or(options.loudnessTarget);
     options.shortTracks =
         choiceNamed<ShortTracks>(shortTracksNames(), settings.value(ShortTracksKey).toString()).value_or(options.shortTracks);
     return options;
@@ -93,6 +95,7 @@ void DecodeOptions::save() const
     settings.setValue(CdSectorsKey, cdSectors);
     settings.setValue(LoudnessKey, loudnessNames().at(int(loudness)));
     settings.setValue(ShortTracksKey, shortTracksNames().at(int(shortTracks)));
+    settings.setValue(LoudnessTargetKey, loudnessTarget);
 }
 
 // Samplers and telephones read plain letters alone; telephone systems take no spaces either.
@@ -104,6 +107,27 @@ NamePattern DecodeOptions::pattern() const
     rules.noSpaces = format == WavFormat::Phone;
     rules.cueSheet = writesCueSheet();
     return NamePattern(namePattern, rules);
+}
+
+std::optional<QString> DecodeOptions::targetNamed(const QString& name)
+{
+    for (const LoudnessTarget& target : LoudnessTargets)
+        if (name == QLatin1StringView(target.name))
+            return name;
+    bool number = false;
+    const double lufs = name.toDouble(&number);  // in the C locale's way, whatever the user's
+    if (!number || lufs < LowestTarget || lufs > HighestTarget)
+        return std::nullopt;
+    return QString::number(lufs);
+}
+
+double DecodeOptions::targetLufs() const
+{
+    const bool mono = wavFormatOf(format, 44100, 2).channels == 1;
+    for (const LoudnessTarget& target : LoudnessTargets)
+        if (loudnessTarget == QLatin1StringView(target.name))
+            return mono ? target.monoLufs : target.lufs;
+    return loudnessTarget.toDouble();
 }
 
 QStringList DecodeOptions::loudnessNames()

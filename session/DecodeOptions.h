@@ -26,6 +26,8 @@ struct DecodeOptions {
     int discMinutes = 80;   // the disc that songs in the Audio CD format are checked against (74 or 80)
     bool cdSectors = false;  // Audio CD files of whole sectors, for gapless burning
     Loudness loudness = Loudness::None;
+    // The loudness equal loudness brings the songs to: one of LoudnessTargets by its name, or a number.
+    QString loudnessTarget = QStringLiteral("replaygain");
     ShortTracks shortTracks = ShortTracks::Pad;
 
     // A cue sheet and whole sectors go with the Audio CD format alone.
@@ -42,6 +44,19 @@ struct DecodeOptions {
     static DecodeOptions load();
     // The loudness choices as the settings and --loudness name them: "none", "track", "album".
     static QStringList loudnessNames();
+    // The named loudness targets, and their loudness (a podcast's is lower in mono, as podcast services ask).
+    struct LoudnessTarget {
+        const char* name;
+        double lufs;
+        double monoLufs;
+    };
+    static constexpr LoudnessTarget LoudnessTargets[] = {
+        {"replaygain", -18, -18}, {"ebu", -23, -23}, {"atsc", -24, -24}, {"podcast", -16, -19}, {"streaming", -14, -14}};
+    static constexpr double LowestTarget = -30, HighestTarget = -5;
+    // `name` as a target (a name above, or a number of LUFS within the bounds); none for anything else.
+    static std::optional<QString> targetNamed(const QString& name);
+    // The target's loudness for the WAV files of `format`.
+    double targetLufs() const;
     // The short-track choices as the settings and --short-tracks name them: "pad", "join".
     static QStringList shortTracksNames();
     void save() const;

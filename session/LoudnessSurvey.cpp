@@ -36,10 +36,11 @@ LoudnessSurvey::~LoudnessSurvey()
         worker.join();
 }
 
-void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format)
+void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format, double targetLufs)
 {
     songs_ = paths;
     format_ = format;
+    targetLufs_ = targetLufs;
     measured_.clear();
     measured_.resize(size_t(paths.size()));
     gains_.clear();
@@ -123,7 +124,7 @@ void LoudnessSurvey::settle()
         }
         std::optional<double> gain;
         if (allTagged) {
-            gain = SongLoudness::safeGain(tagGain, tagPeak);
+            gain = SongLoudness::safeGain(tagGain + targetLufs_ - SongLoudness::ReferenceLufs, tagPeak);
         } else {
             std::vector<const SongLoudness*> loudness;
             for (const qsizetype i : album) {
@@ -136,7 +137,7 @@ void LoudnessSurvey::settle()
                 if (song.measured)
                     loudness.push_back(&*song.measured);  // songs that cannot be decoded fail in the batch
             }
-            gain = SongLoudness::albumGain(loudness);
+            gain = SongLoudness::albumGain(loudness, targetLufs_);
         }
         for (const qsizetype i : album)
             if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))

@@ -27,8 +27,9 @@ public:
     explicit LoudnessSurvey(QObject* parent = nullptr);
     ~LoudnessSurvey() override;
 
-    // Measures the songs at `paths` with `jobs` workers, as WAV files of `format` hold them.
-    void start(const QStringList& paths, int jobs, WavFormat format);
+    // Measures the songs at `paths` with `jobs` workers, as WAV files of `format` hold them, for gains to
+    // `targetLufs`.
+    void start(const QStringList& paths, int jobs, WavFormat format, double targetLufs);
     // Stops the workers; finished follows.
     void stop();
     bool running() const { return !workers_.empty(); }
@@ -50,6 +51,7 @@ private:
 
     QStringList songs_;
     WavFormat format_ = WavFormat::AsSong;
+    double targetLufs_ = -18.0;
     std::vector<Measured> measured_;
     std::mutex mutex_;
     qsizetype next_ = 0;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -98,6 +100,8 @@ private slots:
     void shortSongsJoinedToTheNextTrack();
     void resumingOverFilesOfAnotherRun();
     void loudnessByTrack();
+    void loudnessTargets_data();
+    void loudnessTargets();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
     void loudnessNeverClips_data();
@@ -434,6 +438,38 @@ void AudioCdTest::loudnessByTrack()
 
 // One gain for the album: the songs' difference in loudness stays what it was (within 0.5 LU), the loud one ends
 // near -18 LUFS.
+void AudioCdTest::loudnessTargets_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("lufs");  // each file's, as ffmpeg measures it
+    QTest::newRow("EBU R128") << QStringList{"--loudness-target", "ebu"} << -23.0;
+    QTest::newRow("ATSC A/85") << QStringList{"--loudness-target", "atsc"} << -24.0;
+    QTest::newRow("podcast") << QStringList{"--loudness-target", "podcast"} << -16.0;
+    QTest::newRow("podcast in mono") << QStringList{"--loudness-target", "podcast", "--format", "mono"} << -19.0;
+    QTest::newRow("a number, by album") << QStringList{"--loudness-target=-26.5", "--loudness", "album"} << -26.5;
+}
+
+// A target given brings each song there (the track's loudness where only a target is given), as ffmpeg's ebur128
+// filter measures the files; the summary names the target.
+void AudioCdTest::loudnessTargets()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, lufs);
+    QTemporaryDir out;
+    const bool album = options.contains("album");
+    // Songs a gain can bring to the target without their peaks passing full scale.
+    const QStringList songs = album ? QStringList{songs_.filePath("loud.mp3")} : QStringList{songs_.filePath("loud.mp3"), songs_.filePath("mono.mp3")};
+    const Run done = decode(options + QStringList{"-o", out.path()} + songs);
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QVERIFY2(done.errors.contains(QStringLiteral("Brought to equal loudness, %1 LUFS").arg(QLocale(QLocale::English).toString(lufs))),
+             qPrintable(done.errors));
+    for (const QString& song : songs) {
+        const QString wav = QDir(out.path()).filePath(QFileInfo(song).completeBaseName() + ".wav");
+        const double measured = lufsOf(wav);
+        QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1: %2 LUFS").arg(wav).arg(measured)));
+    }
+}
+
 void AudioCdTest::loudnessByAlbumKeepsTheDifference()
 {
     QTemporaryDir plain, album;

@@ -193,10 +193,6 @@ Trotzdem dekodieren?</translation>
         <translation>Übersteuert, da lauter als das WAV-Format fassen kann; das Float-Format behält sie vollständig (%1):</translation>
     </message>
     <message>
-        <source>Brought to equal loudness, -18 LUFS and never past full scale, by a gain (%1):</source>
-        <translation>Auf gleiche Lautheit gebracht, -18 LUFS und nie über Vollaussteuerung, durch eine Verstärkung (%1):</translation>
-    </message>
-    <message>
         <source>Skipped, as their WAV file exists (%1):</source>
         <translation>Übersprungen, da ihre WAV-Datei schon existiert (%1):</translation>
     </message>
@@ -235,6 +231,10 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>%1 of %2 WAV files fit %3</source>
         <translation>%1 von %2 WAV-Dateien passen zu %3</translation>
+    </message>
+    <message>
+        <source>Brought to equal loudness, %1 LUFS and never past full scale, by a gain (%2):</source>
+        <translation>Auf gleiche Lautheit gebracht, %1 LUFS und nie über Vollaussteuerung, durch eine Verstärkung (%2):</translation>
     </message>
 </context>
 <context>
@@ -908,6 +908,38 @@ Anlegen?</translation>
     <message>
         <source>The custom format&apos;s samples</source>
         <translation>Die Samples des eigenen Formats</translation>
+    </message>
+    <message>
+        <source>ReplayGain (-18 LUFS)</source>
+        <translation>ReplayGain (-18 LUFS)</translation>
+    </message>
+    <message>
+        <source>EBU R128, broadcast (-23 LUFS)</source>
+        <translation>EBU R128, Rundfunk (-23 LUFS)</translation>
+    </message>
+    <message>
+        <source>ATSC A/85, US television (-24 LUFS)</source>
+        <translation>ATSC A/85, US-Fernsehen (-24 LUFS)</translation>
+    </message>
+    <message>
+        <source>Podcasts (-16 LUFS, -19 in mono)</source>
+        <translation>Podcasts (-16 LUFS, -19 in Mono)</translation>
+    </message>
+    <message>
+        <source>Streaming services (-14 LUFS)</source>
+        <translation>Streamingdienste (-14 LUFS)</translation>
+    </message>
+    <message>
+        <source>The loudness equal loudness brings the songs to</source>
+        <translation>Die Lautheit, auf die gleiche Lautheit die Titel bringt</translation>
+    </message>
+    <message>
+        <source>Ta&amp;rget:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>%1 LUFS</source>
+        <translation>%1 LUFS</translation>
     </message>
 </context>
 <context>

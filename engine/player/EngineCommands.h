@@ -26,6 +26,8 @@ enum EngineCommand : int {
                                // hundredths of a decibel); with clip prevention
     CMD_SET_SHORTEST_WAV = 13, // a: the frames each next WAV file holds at least, silence after the song making up
                                // the rest (0 by default)
+    CMD_SET_LOUDNESS_TARGET = 15, // a: the loudness GainTrack brings songs to, in hundredths of LUFS (an int32;
+                                  // ReplayGain's -18 LUFS by default)
     CMD_SET_CARRYING = 14,     // how the next WAV files in the Audio CD format carry samples into the next: a: 1
                                // for whole CD sectors (the frames past the last whole sector go on), b: songs of
                                // fewer frames are joined on whole (0 by default for both)

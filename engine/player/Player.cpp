@@ -130,6 +130,9 @@ void Player::execute(const Queued& command)
         carrying_ = command.a != 0 || command.b != 0;
         output_.setCarrying(command.a != 0, command.b);
         break;
+    case CMD_SET_LOUDNESS_TARGET:
+        targetLufs_ = int32_t(command.a) / 100.0;
+        break;
     case CMD_SET_GAIN:
         gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
         fixedGainDb_ = int32_t(command.b) / 100.0;
@@ -303,7 +306,7 @@ std::optional<double> Player::songGain(BufferedSource* kept, std::string* unused
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
     double gainDb = 0;
-    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, &gainDb, kept, unusedTags); !error.empty()) {
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, &gainDb, kept, unusedTags); !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
     }

@@ -107,6 +107,7 @@ private:
     bool carrying_ = false;
     EngineGain gainMode_ = GainNone;
     double fixedGainDb_ = 0;
+    double targetLufs_ = SongLoudness::ReferenceLufs;
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
     PositionReports positions_;

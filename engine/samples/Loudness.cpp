@@ -112,7 +112,8 @@ std::optional<SongLoudness> SongLoudness::fromTags(const SongTags& tags, bool al
     return song;
 }
 
-std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept, std::string* unused)
+std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double targetLufs, double* gainDb, BufferedSource* kept,
+                                    std::string* unused)
 {
     std::optional<SongLoudness> loudness = fromTags(path, false, unused);
     if (!loudness) {
@@ -120,7 +121,7 @@ std::string SongLoudness::trackGain(const std::string& path, WavFormat format, d
         if (std::string error = loudness->measure(path, format, kept); !error.empty())
             return error;
     }
-    *gainDb = safeGain(loudness->gainDb(), loudness->peak());
+    *gainDb = safeGain(loudness->gainDb() + targetLufs - ReferenceLufs, loudness->peak());
     return {};
 }
 
@@ -132,7 +133,7 @@ double SongLoudness::safeGain(double gainDb, double peak)
     return peak > 0 ? std::min(gainDb, 20.0 * std::log10(Ceiling / peak)) : gainDb;
 }
 
-std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudness*>& songs)
+std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs)
 {
     std::vector<const LoudnessMeter*> meters;
     double peak = 0;
@@ -143,5 +144,5 @@ std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudne
         peak = std::max(peak, song->peak_);
     }
     const double lufs = LoudnessMeter::integrated(meters);
-    return safeGain(std::isfinite(lufs) ? ReferenceLufs - lufs : 0, peak);
+    return safeGain(std::isfinite(lufs) ? targetLufs - lufs : 0, peak);
 }

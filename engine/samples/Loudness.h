@@ -1,7 +1,7 @@
 #pragma once
 // Equal loudness, by ReplayGain 2.0: a song's loudness is its integrated loudness by EBU R128 (measured over the
-// song decoded in float, a pass of its own: decoding is cheap), and its gain brings it to
-// -18 LUFS, but never so far that its peak would pass full scale (clip prevention). A song's own
+// song decoded in float, a pass of its own: decoding is cheap), and its gain brings it to a target (ReplayGain's
+// -18 LUFS by default), but never so far that its peak would pass full scale (clip prevention). A song's own
 // REPLAYGAIN_TRACK_GAIN and _PEAK tags (or _ALBUM_ ones, for an album) stand for a measurement where it has them.
 // An album's songs get one gain, from their loudness together, so that they keep their differences.
 #include "engine/decoding/BufferedSource.h"
@@ -37,21 +37,21 @@ public:
     // anything else (hexadecimal, "nan", "inf", other words).
     static std::optional<double> tagNumber(std::string text, bool decibels);
 
-    // Its gain to the reference, in dB, and its sample peak (1.0: full scale).
+    // Its gain to the reference (ReferenceLufs), in dB, and its sample peak (1.0: full scale).
     double gainDb() const { return gainDb_; }
     double peak() const { return peak_; }
 
-    // The song's own gain in a WAV file of `format`, clip prevention included: from its track tags, else measured,
-    // and then its samples kept in `kept` as far as they fit; `unused` as fromTags says. Empty, or why it cannot be
-    // measured.
-    static std::string trackGain(const std::string& path, WavFormat format, double* gainDb, BufferedSource* kept,
+    // The song's own gain to `targetLufs` in a WAV file of `format`, clip prevention included: from its track tags,
+    // else measured, and then its samples kept in `kept` as far as they fit; `unused` as fromTags says. Empty, or
+    // why it cannot be measured.
+    static std::string trackGain(const std::string& path, WavFormat format, double targetLufs, double* gainDb, BufferedSource* kept,
                                  std::string* unused = nullptr);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale.
     static double safeGain(double gainDb, double peak);
-    // One gain for songs measured together, clip prevention included (from their loudness as one programme,
-    // and the highest peak). None when a song of them was not measured (its loudness came from tags).
-    static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs);
+    // One gain to `targetLufs` for songs measured together, clip prevention included (from their loudness as one
+    // programme, and the highest peak). None when a song of them was not measured (its loudness came from tags).
+    static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs);
 
 private:
     std::optional<LoudnessMeter> meter_;  // once measured

@@ -21,6 +21,7 @@ public:
     WavFormat format = WavFormat::AsSong;
     quint32 shortestFrames = 0;
     bool wholeSectors = false;
+    double targetLufs = -18;
     // With whole sectors: what each close was given (its carry, and whether it was the last); a file carries on
     // its song's path, or what was carried into it where it failed.
     QList<QPair<QByteArray, bool>> closes;
@@ -43,6 +44,7 @@ public:
     void setWavFormat(WavFormat wavFormat, bool) override { format = wavFormat; }
     void setShortestWav(quint32 frames) override { shortestFrames = frames; }
     void setCarrying(bool sectors, quint32) override { wholeSectors = sectors; }
+    void setLoudnessTarget(double lufs) override { targetLufs = lufs; }
     void outputCloseCarrying(const QByteArray& carried, bool last) override
     {
         closes << QPair<QByteArray, bool>(carried, last);
