@@ -29,13 +29,14 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption samples(QStringLiteral("samples"), {}, QStringLiteral("KIND"));
     const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
     const QCommandLineOption loudnessTarget(QStringLiteral("loudness-target"), {}, QStringLiteral("LUFS"));
+    const QCommandLineOption truePeak(QStringLiteral("true-peak"), {}, QStringLiteral("DBTP"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, jobs, recursive, format, rate, channels, samples, noTags, name, keepCharacters, cue, cdSectors,
-                       shortTracks, loudness, loudnessTarget, disc, overwrite, skipExisting, help, version});
+                       shortTracks, loudness, loudnessTarget, truePeak, disc, overwrite, skipExisting, help, version});
     DecodeArguments parsed;
     parsed.jobs = BatchJobs::processorCount();
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
@@ -77,6 +78,13 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
             parsed.error = QStringLiteral("--loudness-target wants one of %1 or a loudness from -30 to -5 (LUFS), not \"%2\".")
                                .arg(names.join(QStringLiteral(", ")), parser.value(loudnessTarget));
         }
+    }
+    if (parser.isSet(truePeak)) {
+        bool number = false;
+        const double dbtp = parser.value(truePeak).toDouble(&number);
+        if (!number || dbtp < -9 || dbtp > 0)
+            parsed.error = QStringLiteral("--true-peak wants a ceiling from -9 to 0 (dBTP), not \"%1\".").arg(parser.value(truePeak));
+        decode.truePeak = dbtp;
     }
     if (parser.isSet(disc)) {
         decode.discMinutes = parser.value(disc).toInt();

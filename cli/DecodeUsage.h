@@ -105,6 +105,10 @@ dithered, as after a rate change. --loudness-target names another loudness than 
 -18 LUFS (and asks for --loudness track where no mode is given): replaygain, ebu (EBU R128,
 -23), atsc (ATSC A/85, -24), podcast (-16, or -19 for mono files), streaming (-14), or a
 number from -30 to -5 (give it as --loudness-target=-23, so that it is not read as an option).
+With a target other than ReplayGain's, the gain also keeps each song's true peak (ITU-R BS.1770,
+oversampled four times, measured by libebur128 on the samples as written) at -1 dBTP, or at
+--true-peak=DBTP (-9 to 0); the summary says how far a song's true peak held it under the
+target. ReplayGain's target keeps only the sample peak from full scale, as ReplayGain does.
 
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
@@ -124,6 +128,7 @@ Options:
       --short-tracks HOW  pad (the default) or join: songs shorter than 4 seconds, with --cue
       --loudness MODE   none (the default), track or album: equal loudness (see above)
       --loudness-target LUFS  replaygain (-18, the default), ebu, atsc, podcast, streaming, or -30 to -5
+      --true-peak DBTP  the true peak a target's gain keeps songs at (-1 by default, -9 to 0)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already

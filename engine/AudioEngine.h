@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // An engine that cannot be started.
@@ -42,6 +43,8 @@ public:
     virtual void setGain(EngineGain gain, double gainDb) = 0;
     // The loudness a song's own gain brings it to (ReplayGain's -18 LUFS by default).
     virtual void setLoudnessTarget(double lufs) = 0;
+    // The true peak a song's own gain may take it to, in dBTP; none: only its sample peak is kept from full scale.
+    virtual void setTruePeakCeiling(std::optional<double> dbtp) = 0;
     // What the next WAV files hold, and whether the songs' tags go into them.
     virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
     // The frames each next WAV file holds at least: a shorter song is followed by silence (0: none).
@@ -80,9 +83,9 @@ signals:
     void outputNoted(const QString& note);
     // The WAV file was completed with `samples` clipped at full scale; the song's peak was `peakDb` dBFS.
     void outputClipped(qint64 samples, double peakDb);
-    // The WAV file's samples were given this gain, in dB (equal loudness); `unusedTags`: the song's ReplayGain tags
-    // that could not stand for its loudness, and why (empty where it had none, or they were used).
-    void outputGained(double gainDb, const QString& unusedTags);
+    // The WAV file's samples were given this gain, in dB (equal loudness); `gainNote`: why, where it is not simply
+    // the song's to the target (its ReplayGain tags could not stand for its loudness; its true peak held it lower).
+    void outputGained(double gainDb, const QString& gainNote);
     // What a file of whole sectors carries on into the next (see outputCloseCarrying): the frames past its last
     // whole sector; with `joinedOn`, it was not kept, as it held less than a sector, and they are all its sound.
     void outputCarried(const QByteArray& frames, bool joinedOn);

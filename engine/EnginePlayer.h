@@ -41,6 +41,7 @@ public:
     void setShortestWav(quint32 frames) override;
     void setCarrying(bool wholeSectors, quint32 joinShorterFrames) override;
     void setLoudnessTarget(double lufs) override;
+    void setTruePeakCeiling(std::optional<double> dbtp) override;
     void outputCloseCarrying(const QByteArray& carried, bool last) override;
 
 private:
@@ -55,5 +56,6 @@ private:
     bool wholeSectors_ = false;
     quint32 joinShorter_ = 0;
     double targetLufs_ = -18.0;  // ReplayGain's, the engine's own default
+    std::optional<double> truePeakCeiling_;
     std::unique_ptr<Player> player_;
 };

@@ -18,10 +18,10 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
             current_.peakDb = peakDb;
         }
     });
-    connect(&player_, &AudioEngine::outputGained, this, [this](double gainDb, const QString& unusedTags) {
+    connect(&player_, &AudioEngine::outputGained, this, [this](double gainDb, const QString& gainNote) {
         if (listening()) {
             current_.gainDb = gainDb;
-            current_.unusedTags = unusedTags;
+            current_.gainNote = gainNote;
         }
     });
     connect(&player_, &AudioEngine::outputRenamed, this, [this](const QString& path) {

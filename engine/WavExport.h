@@ -23,7 +23,7 @@ public:
         qint64 clippedSamples = 0;  // of the WAV file, at full scale
         double peakDb = 0;          // the song's peak, in dB of full scale, where samples were clipped
         std::optional<double> gainDb;  // the gain its samples were given, for equal loudness
-        QString unusedTags;            // its ReplayGain tags that could not stand for its loudness, and why
+        QString gainNote;              // why the gain is what it is: tags that could not stand for its loudness, a ceiling
         // Whole CD sectors: the frames it carries on into the next file; with `joinedOn` its own file was not kept
         // (less than a sector), and they are all its sound.
         QByteArray carried;

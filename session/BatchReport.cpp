@@ -149,6 +149,6 @@ QStringList BatchReport::gainLines(const NameOf& name) const
     for (const Outcome& song : gained_)
         lines << name(song.song) + QStringLiteral(": ") + (*song.gainDb > 0 ? QStringLiteral("+") : QString())
                 + locale.toString(*song.gainDb, 'f', 2) + QStringLiteral(" dB")
-                + (song.unusedTags.isEmpty() ? QString() : QStringLiteral(" (") + EngineTexts::translated(song.unusedTags) + u')');
+                + (song.gainNote.isEmpty() ? QString() : QStringLiteral(" (") + EngineTexts::translated(song.gainNote) + u')');
     return lines;
 }

@@ -123,6 +123,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
         engine->setShortestWav(pads ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
         engine->setCarrying(options.wholeSectors(), options.joinsShortTracks() ? AudioCd::shortestTrackFrames(false) : 0);
         engine->setLoudnessTarget(options.targetLufs());
+        engine->setTruePeakCeiling(options.truePeakCeiling());
     }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
@@ -133,7 +134,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
             measureSeconds_ += song.seconds;
         }
         setPhase(Phase::Measuring);
-        survey_.start(paths, runner_.jobs(), options.format, options.targetLufs());
+        survey_.start(paths, runner_.jobs(), options.format, options.targetLufs(), options.truePeakCeiling());
         return true;
     }
     setPhase(Phase::Decoding);

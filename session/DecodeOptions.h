@@ -57,6 +57,13 @@ struct DecodeOptions {
     static std::optional<QString> targetNamed(const QString& name);
     // The target's loudness for the WAV files of `format`.
     double targetLufs() const;
+    // The true peak a gain may take a song to, in dBTP: as given, else -1 dBTP for a target other than
+    // ReplayGain's (whose files keep only their sample peaks from full scale, as ReplayGain does).
+    std::optional<double> truePeak;
+    std::optional<double> truePeakCeiling() const
+    {
+        return truePeak ? truePeak : loudnessTarget != QLatin1StringView("replaygain") ? std::optional<double>(-1.0) : std::nullopt;
+    }
     // The short-track choices as the settings and --short-tracks name them: "pad", "join".
     static QStringList shortTracksNames();
     void save() const;

@@ -63,6 +63,11 @@ const QList<Phrase>& phrases()
                                                                "gain from -51 to +51 dB with a peak from 0 to 354, so the song was measured")
                  .arg(m.captured(1), m.captured(2), m.captured(3));
          }},
+        {QRegularExpression(QStringLiteral("^its true peak held it at (\\S+) dBTP, (\\S+) dB under the target$")),
+         [](const Match& m) {
+             return QCoreApplication::translate("EngineTexts", "its true peak held it at %1 dBTP, %2 dB under the target")
+                 .arg(m.captured(1), m.captured(2));
+         }},
         {QRegularExpression(QStringLiteral("^the song changed while it was decoded$")),
          [](const Match&) { return QCoreApplication::translate("EngineTexts", "the song changed while it was decoded"); }},
         {QRegularExpression(QStringLiteral("^tags left out: (.*)$")),

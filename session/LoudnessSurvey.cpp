@@ -36,11 +36,12 @@ LoudnessSurvey::~LoudnessSurvey()
         worker.join();
 }
 
-void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format, double targetLufs)
+void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp)
 {
     songs_ = paths;
     format_ = format;
     targetLufs_ = targetLufs;
+    ceilingDbtp_ = ceilingDbtp;
     measured_.clear();
     measured_.resize(size_t(paths.size()));
     gains_.clear();
@@ -81,10 +82,11 @@ void LoudnessSurvey::work()
         Measured& song = measured_[size_t(index)];
         const SongTags tags = SongTags::read(path);
         song.album = albumOf(songs_.at(index), tags);
-        song.tagged = SongLoudness::fromTags(tags, true);
+        // Tags say no true peak: with a ceiling of one, every song is measured.
+        song.tagged = ceilingDbtp_ ? std::nullopt : SongLoudness::fromTags(tags, true);
         if (!song.tagged) {
             SongLoudness loudness;
-            if (loudness.measure(path, format_).empty())
+            if (loudness.measure(path, format_, nullptr, ceilingDbtp_.has_value()).empty())
                 song.measured = std::move(loudness);
         }
         QMetaObject::invokeMethod(this, [this, index] { emit songMeasured(int(index)); }, Qt::QueuedConnection);
@@ -137,7 +139,7 @@ void LoudnessSurvey::settle()
                 if (song.measured)
                     loudness.push_back(&*song.measured);  // songs that cannot be decoded fail in the batch
             }
-            gain = SongLoudness::albumGain(loudness, targetLufs_);
+            gain = SongLoudness::albumGain(loudness, targetLufs_, ceilingDbtp_);
         }
         for (const qsizetype i : album)
             if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))

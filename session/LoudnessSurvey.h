@@ -28,8 +28,8 @@ public:
     ~LoudnessSurvey() override;
 
     // Measures the songs at `paths` with `jobs` workers, as WAV files of `format` hold them, for gains to
-    // `targetLufs`.
-    void start(const QStringList& paths, int jobs, WavFormat format, double targetLufs);
+    // `targetLufs` that keep their true peak at `ceilingDbtp` where given.
+    void start(const QStringList& paths, int jobs, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp);
     // Stops the workers; finished follows.
     void stop();
     bool running() const { return !workers_.empty(); }
@@ -52,6 +52,7 @@ private:
     QStringList songs_;
     WavFormat format_ = WavFormat::AsSong;
     double targetLufs_ = -18.0;
+    std::optional<double> ceilingDbtp_;
     std::vector<Measured> measured_;
     std::mutex mutex_;
     qsizetype next_ = 0;

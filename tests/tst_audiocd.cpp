@@ -102,6 +102,8 @@ private slots:
     void loudnessByTrack();
     void loudnessTargets_data();
     void loudnessTargets();
+    void truePeakCeiling_data();
+    void truePeakCeiling();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
     void loudnessNeverClips_data();
@@ -468,6 +470,52 @@ void AudioCdTest::loudnessTargets()
         const double measured = lufsOf(wav);
         QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1: %2 LUFS").arg(wav).arg(measured)));
     }
+}
+
+namespace {
+
+// The true peak of a file in dBTP, as ffmpeg's ebur128 filter measures it; NaN when it cannot.
+double truePeakOf(const QString& path)
+{
+    const Run measured = run("ffmpeg", {"-nostats", "-i", path, "-af", "ebur128=peak=true", "-f", "null", "-"});
+    const QRegularExpression peak("True peak:\\s*Peak:\\s*(-?[0-9.]+) dBFS");
+    const QRegularExpressionMatch match = peak.match(measured.errors);
+    return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+}
+
+}  // namespace
+
+void AudioCdTest::truePeakCeiling_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("ceiling");  // NaN: none
+    QTest::newRow("streaming: -1 dBTP") << QStringList{"--loudness-target", "streaming"} << -1.0;
+    QTest::newRow("EBU R128, a ceiling of -6 dBTP") << QStringList{"--loudness-target", "ebu", "--true-peak=-6"} << -6.0;
+    QTest::newRow("by album") << QStringList{"--loudness-target", "streaming", "--loudness", "album"} << -1.0;
+    QTest::newRow("ReplayGain: the sample peak alone") << QStringList{"--loudness", "track"} << std::nan("");
+}
+
+// A quiet song with a short square burst: with a target other than ReplayGain's, the gain stops where the file's
+// true peak (as ffmpeg measures it, oversampled) reaches the ceiling, and the summary says how far under the target
+// that held it; ReplayGain's files keep their sample peak from full scale alone, as before.
+void AudioCdTest::truePeakCeiling()
+{
+    QFETCH(QStringList, options);
+    QFETCH(double, ceiling);
+    QTemporaryDir in, out;
+    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), quietWithABurst(8.0, -30, -12, 44100, true));
+    QCOMPARE(run("lame", {"--quiet", "-b", "192", wav, in.filePath("burst.mp3")}).exitCode, 0);
+    const Run done = decode(options + QStringList{"-o", out.path(), in.filePath("burst.mp3")});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    const double peak = truePeakOf(out.filePath("burst.wav"));
+    if (std::isnan(ceiling)) {
+        QVERIFY2(!done.errors.contains("true peak"), qPrintable(done.errors));
+        return;
+    }
+    QVERIFY2(peak <= ceiling, qPrintable(QString("%1 dBTP over a ceiling of %2").arg(peak).arg(ceiling)));
+    QVERIFY2(peak > ceiling - 1.0, qPrintable(QString("%1 dBTP, far under %2").arg(peak).arg(ceiling)));
+    if (!options.contains("album"))
+        QVERIFY2(done.errors.contains(QStringLiteral("(its true peak held it at %1 dBTP, ").arg(ceiling, 0, 'f', 1)), qPrintable(done.errors));
 }
 
 void AudioCdTest::loudnessByAlbumKeepsTheDifference()

@@ -452,6 +452,10 @@ Trotzdem dekodieren?</translation>
         <source>part of the disc (bytes that are not %1)</source>
         <translation>ein Teil der CD-Nummer (Bytes, die kein %1 sind)</translation>
     </message>
+    <message>
+        <source>its true peak held it at %1 dBTP, %2 dB under the target</source>
+        <translation>sein True Peak hielt ihn bei %1 dBTP, %2 dB unter dem Ziel</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerVerbBoxes</name>

@@ -1,6 +1,7 @@
 #include "engine/player/Player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -132,6 +133,9 @@ void Player::execute(const Queued& command)
         break;
     case CMD_SET_LOUDNESS_TARGET:
         targetLufs_ = int32_t(command.a) / 100.0;
+        break;
+    case CMD_SET_TRUE_PEAK:
+        truePeakCeiling_ = command.b != 0 ? std::optional<double>(int32_t(command.a) / 100.0) : std::nullopt;
         break;
     case CMD_SET_GAIN:
         gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
@@ -298,17 +302,26 @@ void Player::forgetFormat()
 }
 
 // The gain in dB the song on hand gets (0 for none), clip prevention included; none when the song failed.
-// `unusedTags`: the song's ReplayGain tags that could not stand for a measurement.
-std::optional<double> Player::songGain(BufferedSource* kept, std::string* unusedTags)
+// `gainNote`: the song's ReplayGain tags that could not stand for a measurement, or how far its true peak held it
+// under the target.
+std::optional<double> Player::songGain(BufferedSource* kept, std::string* gainNote)
 {
     if (gainMode_ == GainNone)
         return 0.0;
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
-    double gainDb = 0;
-    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, &gainDb, kept, unusedTags); !error.empty()) {
+    double gainDb = 0, held = 0;
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, truePeakCeiling_, &gainDb, kept, gainNote, &held);
+        !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
+    }
+    // Said in hundredths, whatever the locale: a held gain the report words.
+    if (truePeakCeiling_ && held >= 0.005) {
+        char ceiling[32], under[32];
+        *std::to_chars(ceiling, ceiling + sizeof ceiling - 1, *truePeakCeiling_, std::chars_format::fixed, 1).ptr = '\0';
+        *std::to_chars(under, under + sizeof under - 1, held, std::chars_format::fixed, 2).ptr = '\0';
+        *gainNote = std::string("its true peak held it at ") + ceiling + " dBTP, " + under + " dB under the target";
     }
     return gainDb;
 }
@@ -323,8 +336,8 @@ bool Player::prepareWavFormat()
         return true;  // no MPEG audio: the first step says so
     // The song's samples, where its loudness was measured.
     auto kept = std::make_unique<BufferedSource>(sampleMemory_);
-    std::string unusedTags;
-    const std::optional<double> gainDb = songGain(kept.get(), &unusedTags);
+    std::string gainNote;
+    const std::optional<double> gainDb = songGain(kept.get(), &gainNote);
     if (!gainDb)
         return false;
     DecodedLayout layout;
@@ -339,7 +352,7 @@ bool Player::prepareWavFormat()
             return false;
         }
     if (gainMode_ != GainNone)
-        notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))), 0, unusedTags);
+        notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))), 0, gainNote);
     if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
         wholeSong_ = std::move(kept);
     return true;

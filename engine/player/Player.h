@@ -53,7 +53,7 @@ private:
     void decodeAgainFromStart();
     bool startOutput(const PcmFormat& format);
     bool prepareWavFormat();
-    std::optional<double> songGain(BufferedSource* kept, std::string* unusedTags);
+    std::optional<double> songGain(BufferedSource* kept, std::string* gainNote);
     void forgetFormat();
     void reportClipping();
 
@@ -108,6 +108,7 @@ private:
     EngineGain gainMode_ = GainNone;
     double fixedGainDb_ = 0;
     double targetLufs_ = SongLoudness::ReferenceLufs;
+    std::optional<double> truePeakCeiling_;  // dBTP; none: the sample peak alone
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
     PositionReports positions_;

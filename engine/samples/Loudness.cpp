@@ -3,13 +3,14 @@
 #include "engine/decoding/SongTags.h"
 #include "engine/samples/ChannelMix.h"
 #include "engine/samples/Resampler.h"
+#include "engine/samples/TruePeakMeter.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
-std::string SongLoudness::measure(const std::string& path, WavFormat format, BufferedSource* kept)
+std::string SongLoudness::measure(const std::string& path, WavFormat format, BufferedSource* kept, bool truePeak)
 {
     Decoder probe;
     if (std::string error = probe.open(path); !error.empty())
@@ -22,6 +23,7 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
     // past the decoded song's peak.
     Resampler resampler;
     float resampledPeak = 0;
+    std::optional<TruePeakMeter> truePeakMeter;  // on the samples as written
     std::vector<unsigned char> pcm;
     const auto resample = [&](const float* samples, size_t frames, bool last) {
         pcm.assign(reinterpret_cast<const unsigned char*>(samples), reinterpret_cast<const unsigned char*>(samples + frames * size_t(channels)));
@@ -30,6 +32,8 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         const auto* out = reinterpret_cast<const float*>(pcm.data());
         for (size_t i = 0; i < pcm.size() / sizeof(float); ++i)
             resampledPeak = std::max(resampledPeak, std::abs(out[i]));
+        if (truePeakMeter)
+            truePeakMeter->add(out, pcm.size() / sizeof(float) / size_t(channels));
     };
     std::string notes;
     std::vector<float> mixed;
@@ -39,6 +43,8 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
             meter_.emplace(channels, decoded.rate);
             if (target.rate != decoded.rate)
                 resampler.start(decoded.rate, target.rate, channels);
+            if (truePeak)
+                truePeakMeter.emplace(channels, target.rate);
         }
         const size_t frames = count / size_t(decoded.channels);
         const float* asWritten = samples;
@@ -49,6 +55,8 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
         meter_->add(asWritten, frames);
         if (resampler.isActive())
             resample(asWritten, frames, false);
+        else if (truePeakMeter)
+            truePeakMeter->add(asWritten, frames);
         if (kept != nullptr && !kept->keep(samples, count, decoded))
             kept = nullptr;
     }, &notes);
@@ -62,6 +70,7 @@ std::string SongLoudness::measure(const std::string& path, WavFormat format, Buf
     // Silence has no loudness to bring up: it keeps its level.
     gainDb_ = std::isfinite(lufs) ? ReferenceLufs - lufs : 0;
     peak_ = meter_ ? std::max(meter_->peak(), resampledPeak) : 0;
+    truePeak_ = truePeakMeter ? truePeakMeter->peak() : 0;
     return {};
 }
 
@@ -112,37 +121,48 @@ std::optional<SongLoudness> SongLoudness::fromTags(const SongTags& tags, bool al
     return song;
 }
 
-std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double targetLufs, double* gainDb, BufferedSource* kept,
-                                    std::string* unused)
+std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
+                                    double* gainDb, BufferedSource* kept, std::string* unused, double* held)
 {
-    std::optional<SongLoudness> loudness = fromTags(path, false, unused);
+    std::optional<SongLoudness> loudness = ceilingDbtp ? std::nullopt : fromTags(path, false, unused);
     if (!loudness) {
         loudness.emplace();
-        if (std::string error = loudness->measure(path, format, kept); !error.empty())
+        if (std::string error = loudness->measure(path, format, kept, ceilingDbtp.has_value()); !error.empty())
             return error;
     }
-    *gainDb = safeGain(loudness->gainDb() + targetLufs - ReferenceLufs, loudness->peak());
+    const double wanted = loudness->gainDb() + targetLufs - ReferenceLufs;
+    *gainDb = safeGain(wanted, loudness->peak(), loudness->truePeak(), ceilingDbtp);
+    if (held != nullptr)
+        *held = wanted - *gainDb;
     return {};
 }
 
-double SongLoudness::safeGain(double gainDb, double peak)
+double SongLoudness::safeGain(double gainDb, double peak, double truePeak, std::optional<double> ceilingDbtp)
 {
     // A few 16-bit steps below full scale, so that the dither's noise (under a step either way) and rounding never
     // take the peak to it.
     constexpr double Ceiling = 32764.0 / 32768.0;
-    return peak > 0 ? std::min(gainDb, 20.0 * std::log10(Ceiling / peak)) : gainDb;
+    double gain = peak > 0 ? std::min(gainDb, 20.0 * std::log10(Ceiling / peak)) : gainDb;
+    // A fifth of a decibel under the ceiling: meters that oversample otherwise (ffmpeg's, to 192 kHz) and the dither
+    // find a tenth of a decibel more.
+    constexpr double TruePeakMargin = 0.2;
+    if (ceilingDbtp && truePeak > 0)
+        gain = std::min(gain, *ceilingDbtp - TruePeakMargin - 20.0 * std::log10(truePeak));
+    return gain;
 }
 
-std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs)
+std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs,
+                                              std::optional<double> ceilingDbtp)
 {
     std::vector<const LoudnessMeter*> meters;
-    double peak = 0;
+    double peak = 0, truePeak = 0;
     for (const SongLoudness* song : songs) {
         if (!song->meter_)
             return std::nullopt;
         meters.push_back(&*song->meter_);
         peak = std::max(peak, song->peak_);
+        truePeak = std::max(truePeak, song->truePeak_);
     }
     const double lufs = LoudnessMeter::integrated(meters);
-    return safeGain(std::isfinite(lufs) ? targetLufs - lufs : 0, peak);
+    return safeGain(std::isfinite(lufs) ? targetLufs - lufs : 0, peak, truePeak, ceilingDbtp);
 }

@@ -22,7 +22,8 @@ public:
     // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
     // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
     // reason.
-    std::string measure(const std::string& path, WavFormat format, BufferedSource* kept = nullptr);
+    // `truePeak`: its true peak is measured too, as the file holds it (after a rate change).
+    std::string measure(const std::string& path, WavFormat format, BufferedSource* kept = nullptr, bool truePeak = false);
     // Tag gains past this many dB either way are not taken: no song needs them, and a tag can say anything.
     static constexpr double MaxTagGainDb = 51.0;
     // A tag's peak past this would have clip prevention take more than MaxTagGainDb off.
@@ -40,21 +41,28 @@ public:
     // Its gain to the reference (ReferenceLufs), in dB, and its sample peak (1.0: full scale).
     double gainDb() const { return gainDb_; }
     double peak() const { return peak_; }
+    // Its true peak (1.0: full scale), where it was measured; else 0.
+    double truePeak() const { return truePeak_; }
 
     // The song's own gain to `targetLufs` in a WAV file of `format`, clip prevention included: from its track tags,
     // else measured, and then its samples kept in `kept` as far as they fit; `unused` as fromTags says. Empty, or
     // why it cannot be measured.
-    static std::string trackGain(const std::string& path, WavFormat format, double targetLufs, double* gainDb, BufferedSource* kept,
-                                 std::string* unused = nullptr);
+    // With `ceilingDbtp` its true peak is measured (its tags are not used: they do not say it), and the gain keeps
+    // it there; `held` then says by how much that held the gain under the target.
+    static std::string trackGain(const std::string& path, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
+                                 double* gainDb, BufferedSource* kept, std::string* unused = nullptr, double* held = nullptr);
 
-    // The gain that brings `gainDb` about without pushing `peak` to full scale.
-    static double safeGain(double gainDb, double peak);
+    // The gain that brings `gainDb` about without pushing `peak` to full scale, nor `truePeak` (where measured)
+    // past `ceilingDbtp` (where given).
+    static double safeGain(double gainDb, double peak, double truePeak = 0, std::optional<double> ceilingDbtp = {});
     // One gain to `targetLufs` for songs measured together, clip prevention included (from their loudness as one
     // programme, and the highest peak). None when a song of them was not measured (its loudness came from tags).
-    static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs);
+    static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs,
+                                           std::optional<double> ceilingDbtp = {});
 
 private:
     std::optional<LoudnessMeter> meter_;  // once measured
     double gainDb_ = 0;
     double peak_ = 0;
+    double truePeak_ = 0;
 };

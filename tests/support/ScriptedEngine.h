@@ -22,6 +22,7 @@ public:
     quint32 shortestFrames = 0;
     bool wholeSectors = false;
     double targetLufs = -18;
+    std::optional<double> truePeakCeiling;
     // With whole sectors: what each close was given (its carry, and whether it was the last); a file carries on
     // its song's path, or what was carried into it where it failed.
     QList<QPair<QByteArray, bool>> closes;
@@ -45,6 +46,7 @@ public:
     void setShortestWav(quint32 frames) override { shortestFrames = frames; }
     void setCarrying(bool sectors, quint32) override { wholeSectors = sectors; }
     void setLoudnessTarget(double lufs) override { targetLufs = lufs; }
+    void setTruePeakCeiling(std::optional<double> dbtp) override { truePeakCeiling = dbtp; }
     void outputCloseCarrying(const QByteArray& carried, bool last) override
     {
         closes << QPair<QByteArray, bool>(carried, last);
