@@ -95,6 +95,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     loudnessTargetBox->addItem(tr("Streaming services (-14 LUFS)"), QStringLiteral("streaming"));
     loudnessTargetBox->setAccessibleDescription(tr("The loudness equal loudness brings the songs to"));
     connect(loudnessBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
+    broadcastChunkBox = new QCheckBox(tr("&Broadcast Wave chunk (origin and loudness)"), this);
+    broadcastChunkBox->setObjectName(QStringLiteral("broadcastChunkBox"));
     cdSectorsBox = new QCheckBox(tr("Whole CD sectors: &gapless tracks when burned"), this);
     cdSectorsBox->setObjectName(QStringLiteral("cdSectorsBox"));
     connect(formatBox, &QComboBox::currentIndexChanged, this, [this] {
@@ -133,6 +135,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     auto* targetLabel = new QLabel(tr("Ta&rget:"), volume);
     targetLabel->setBuddy(loudnessTargetBox);
     volumeLayout->addRow(targetLabel, loudnessTargetBox);
+    volumeLayout->addRow(broadcastChunkBox);
     auto* audioCd = new QGroupBox(tr("Audio CD"), cdPage);
     auto* audioCdLayout = new QFormLayout(audioCd);
     auto* discLabel = new QLabel(tr("CD &length:"), audioCd);
@@ -191,6 +194,7 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
         loudnessTargetBox->addItem(tr("%1 LUFS").arg(options.loudnessTarget), options.loudnessTarget);
     loudnessTargetBox->setCurrentIndex(loudnessTargetBox->findData(options.loudnessTarget));
     shortTracksBox->setCurrentIndex(int(options.shortTracks));
+    broadcastChunkBox->setChecked(options.broadcastChunk);
     followFormat();
 }
 
@@ -209,6 +213,7 @@ DecodeOptions OptionsDialog::chosen() const
     options.loudness = Loudness(loudnessBox->currentIndex());
     options.loudnessTarget = loudnessTargetBox->currentData().toString();
     options.shortTracks = ShortTracks(shortTracksBox->currentIndex());
+    options.broadcastChunk = broadcastChunkBox->isChecked();
     return options;
 }
 
@@ -227,6 +232,8 @@ void OptionsDialog::followFormat()
     cueSheetBox->setEnabled(audioCd);
     shortTracksBox->setEnabled(audioCd && cueSheetBox->isChecked());
     loudnessTargetBox->setEnabled(Loudness(loudnessBox->currentIndex()) != Loudness::None);
+    // A Broadcast Wave file has its chunk anyway; a sampler's holds nothing but its samples.
+    broadcastChunkBox->setEnabled(chosenFormat() != WavFormat::Broadcast && chosenFormat() != WavFormat::Sampler);
 }
 
 WavFormat OptionsDialog::chosenFormat() const

@@ -30,13 +30,14 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
     const QCommandLineOption loudnessTarget(QStringLiteral("loudness-target"), {}, QStringLiteral("LUFS"));
     const QCommandLineOption truePeak(QStringLiteral("true-peak"), {}, QStringLiteral("DBTP"));
+    const QCommandLineOption bext(QStringLiteral("bext"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
     const QCommandLineOption skipExisting(QStringLiteral("skip-existing"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, jobs, recursive, format, rate, channels, samples, noTags, name, keepCharacters, cue, cdSectors,
-                       shortTracks, loudness, loudnessTarget, truePeak, disc, overwrite, skipExisting, help, version});
+                       shortTracks, loudness, loudnessTarget, truePeak, bext, disc, overwrite, skipExisting, help, version});
     DecodeArguments parsed;
     parsed.jobs = BatchJobs::processorCount();
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
@@ -53,6 +54,7 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     decode.namesForDevices = !parser.isSet(keepCharacters);
     decode.cueSheet = parser.isSet(cue);
     decode.cdSectors = parser.isSet(cdSectors);
+    decode.broadcastChunk = parser.isSet(bext);
     // An option that names one of `names`, into `choice`; another name is a usage error.
     const auto chosen = [&](const QCommandLineOption& option, const QStringList& names, auto* choice) {
         if (!parser.isSet(option))

@@ -27,7 +27,12 @@ files fit, or which rule a file breaks): "video" (48,000 Hz, 24-bit, stereo, for
 project), "speech" (16,000 Hz, mono, 16-bit, for speech recognition such as whisper.cpp),
 "phone" (8,000 Hz, mono, G.711 mu-law, for telephone systems and hold music: names in plain
 letters without spaces, files up to 4 MB) and "sampler" (44,100 Hz, 16-bit, stereo, a plain
-header and nothing else: no tags, names in plain letters); their rates are changed as for
+header and nothing else: no tags, names in plain letters) and "broadcast" (Broadcast Wave:
+48,000 Hz, 24-bit, stereo, at EBU R128's -23 LUFS and -1 dBTP unless --loudness-target says
+otherwise, with a bext chunk version 2: the song's title as its description, Tunmill as its
+originator, the date and time, the loudness and true peak of the file as measured, and a coding
+history line for the MP3 stream and one for the conversion; --bext puts one into any format's
+files but a sampler's); their rates are changed as for
 "cd", their channels mixed as for "mono". Every header is plain: format 1 (PCM), 3 (float)
 or 7 (mu-law), never the extensible form. --rate, --channels and --samples change what FORMAT
 holds into a custom format (a destination's rules and its check then no longer apply): any
@@ -129,6 +134,7 @@ Options:
       --loudness MODE   none (the default), track or album: equal loudness (see above)
       --loudness-target LUFS  replaygain (-18, the default), ebu, atsc, podcast, streaming, or -30 to -5
       --true-peak DBTP  the true peak a target's gain keeps songs at (-1 by default, -9 to 0)
+      --bext            a Broadcast Wave chunk in every WAV file (as --format broadcast has)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already
       --skip-existing   leave out the songs whose WAV file is in FOLDER already

@@ -45,6 +45,8 @@ public:
     virtual void setLoudnessTarget(double lufs) = 0;
     // The true peak a song's own gain may take it to, in dBTP; none: only its sample peak is kept from full scale.
     virtual void setTruePeakCeiling(std::optional<double> dbtp) = 0;
+    // Whether the next WAV files get a Broadcast Wave chunk (their origin, coding history and loudness).
+    virtual void setBroadcastChunk(bool on) = 0;
     // What the next WAV files hold, and whether the songs' tags go into them.
     virtual void setWavFormat(WavFormat format, bool copyTags) = 0;
     // The frames each next WAV file holds at least: a shorter song is followed by silence (0: none).

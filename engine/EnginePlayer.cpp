@@ -39,6 +39,8 @@ void EnginePlayer::init()
         send(CMD_SET_SHORTEST_WAV, {}, shortestWav_);
     if (targetLufs_ != SongLoudness::ReferenceLufs)
         send(CMD_SET_LOUDNESS_TARGET, {}, quint32(qint32(std::lround(targetLufs_ * 100))));
+    if (broadcastChunk_)
+        send(CMD_SET_BROADCAST, {}, 1);
     if (truePeakCeiling_)
         send(CMD_SET_TRUE_PEAK, {}, quint32(qint32(std::lround(*truePeakCeiling_ * 100))), 1);
     if (wholeSectors_ || joinShorter_ != 0)
@@ -95,6 +97,13 @@ void EnginePlayer::setTruePeakCeiling(std::optional<double> dbtp)
     truePeakCeiling_ = dbtp;
     if (player_ != nullptr)
         send(CMD_SET_TRUE_PEAK, {}, quint32(qint32(std::lround(dbtp.value_or(0) * 100))), dbtp ? 1 : 0);
+}
+
+void EnginePlayer::setBroadcastChunk(bool on)
+{
+    broadcastChunk_ = on;
+    if (player_ != nullptr)
+        send(CMD_SET_BROADCAST, {}, on ? 1 : 0);
 }
 
 void EnginePlayer::setCarrying(bool wholeSectors, quint32 joinShorterFrames)

@@ -42,6 +42,7 @@ public:
     void setCarrying(bool wholeSectors, quint32 joinShorterFrames) override;
     void setLoudnessTarget(double lufs) override;
     void setTruePeakCeiling(std::optional<double> dbtp) override;
+    void setBroadcastChunk(bool on) override;
     void outputCloseCarrying(const QByteArray& carried, bool last) override;
 
 private:
@@ -57,5 +58,6 @@ private:
     quint32 joinShorter_ = 0;
     double targetLufs_ = -18.0;  // ReplayGain's, the engine's own default
     std::optional<double> truePeakCeiling_;
+    bool broadcastChunk_ = false;
     std::unique_ptr<Player> player_;
 };

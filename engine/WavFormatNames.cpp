@@ -26,6 +26,8 @@ QString name(WavFormat format)
         return QStringLiteral("phone");
     case WavFormat::Sampler:
         return QStringLiteral("sampler");
+    case WavFormat::Broadcast:
+        return QStringLiteral("broadcast");
     case WavFormat::AsSong:
         break;
     }
@@ -75,6 +77,8 @@ QString label(WavFormat format)
         return QCoreApplication::translate("WavFormatNames", "Telephone (8 kHz, mono, G.711 mu-law)");
     case WavFormat::Sampler:
         return QCoreApplication::translate("WavFormatNames", "Sampler and DJ player (44.1 kHz, 16-bit, stereo, plain)");
+    case WavFormat::Broadcast:
+        return QCoreApplication::translate("WavFormatNames", "Broadcast Wave (48 kHz, 24-bit, EBU R128)");
     case WavFormat::AsSong:
         break;
     }
@@ -103,6 +107,8 @@ QString purpose(WavFormat format)
         return tr("For telephone systems and hold music: names without spaces, files up to 4 MB.");
     case WavFormat::Sampler:
         return tr("For samplers and DJ players: no tags, names in plain letters.");
+    case WavFormat::Broadcast:
+        return tr("For broadcasting: -23 LUFS, -1 dBTP, loudness and origin in a bext chunk.");
     case WavFormat::AsSong:
         break;
     }

@@ -98,14 +98,14 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     if (QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".tunmill-probe-XXXXXX"))); !probe.open())
         throw FolderError(tr("cannot write into %1: %2").arg(NativePath::readable(folder), probe.errorString()).toStdString());
     folder_ = folder;
-    options_ = options;
+    options_ = options.asTaken();
     if (!askFirst(songs, ask)) {
         names_.reset();
         return false;
     }
     report_ = {};
-    report_.setDestination(WavFormatNames::label(options.format));
-    report_.setLoudnessTarget(options.targetLufs());
+    report_.setDestination(WavFormatNames::label(options_.format));
+    report_.setLoudnessTarget(options_.targetLufs());
     songs_.clear();
     for (const Song& song : songs)
         songs_ << Entry(song);
@@ -118,23 +118,24 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
     clock_.start();
     running_ = true;
     for (AudioEngine* engine : engines_) {
-        engine->setWavFormat(options.format, options.writesTags());
-        const bool pads = options.writesCueSheet() && !options.joinsShortTracks();
-        engine->setShortestWav(pads ? AudioCd::shortestTrackFrames(options.cdSectors) : 0);
-        engine->setCarrying(options.wholeSectors(), options.joinsShortTracks() ? AudioCd::shortestTrackFrames(false) : 0);
-        engine->setLoudnessTarget(options.targetLufs());
-        engine->setTruePeakCeiling(options.truePeakCeiling());
+        engine->setWavFormat(options_.format, options_.writesTags());
+        const bool pads = options_.writesCueSheet() && !options_.joinsShortTracks();
+        engine->setShortestWav(pads ? AudioCd::shortestTrackFrames(options_.cdSectors) : 0);
+        engine->setCarrying(options_.wholeSectors(), options_.joinsShortTracks() ? AudioCd::shortestTrackFrames(false) : 0);
+        engine->setLoudnessTarget(options_.targetLufs());
+        engine->setTruePeakCeiling(options_.truePeakCeiling());
+        engine->setBroadcastChunk(options_.writesBroadcastChunk());
     }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
-    if (options.loudness == Loudness::Album) {
+    if (options_.loudness == Loudness::Album) {
         QStringList paths;
         for (const Song& song : songs) {
             paths << song.path;
             measureSeconds_ += song.seconds;
         }
         setPhase(Phase::Measuring);
-        survey_.start(paths, runner_.jobs(), options.format, options.targetLufs(), options.truePeakCeiling());
+        survey_.start(paths, runner_.jobs(), options_.format, options_.targetLufs(), options_.truePeakCeiling());
         return true;
     }
     setPhase(Phase::Decoding);

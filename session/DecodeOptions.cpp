@@ -21,6 +21,7 @@ const QString CdSectorsKey = QStringLiteral("Batch/CdSectors");
 const QString LoudnessKey = QStringLiteral("Batch/Loudness");
 const QString ShortTracksKey = QStringLiteral("Batch/ShortTracks");
 const QString LoudnessTargetKey = QStringLiteral("Batch/LoudnessTarget");
+const QString BroadcastChunkKey = QStringLiteral("Batch/BroadcastChunk");
 const QString CustomRateKey = QStringLiteral("Batch/CustomRate");
 const QString CustomChannelsKey = QStringLiteral("Batch/CustomChannels");
 const QString CustomSamplesKey = QStringLiteral("Batch/CustomSamples");
@@ -67,6 +68,7 @@ DecodeOptions DecodeOptions::load()
         options.discMinutes = minutes;
     options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
     options.loudness = choiceNamed<Loudness>(loudnessNames(), settings.value(LoudnessKey).toString()).value_or(options.loudness);
+    options.broadcastChunk = settings.value(BroadcastChunkKey, options.broadcastChunk).toBool();
     options.loudnessTarget = targetNamed(settings.value(LoudnessTargetKey).toString()).value_or(options.loudnessTarget);
     options.shortTracks =
         choiceNamed<ShortTracks>(shortTracksNames(), settings.value(ShortTracksKey).toString()).value_or(options.shortTracks);
@@ -96,6 +98,7 @@ void DecodeOptions::save() const
     settings.setValue(LoudnessKey, loudnessNames().at(int(loudness)));
     settings.setValue(ShortTracksKey, shortTracksNames().at(int(shortTracks)));
     settings.setValue(LoudnessTargetKey, loudnessTarget);
+    settings.setValue(BroadcastChunkKey, broadcastChunk);
 }
 
 // Samplers and telephones read plain letters alone; telephone systems take no spaces either.
@@ -128,6 +131,18 @@ double DecodeOptions::targetLufs() const
         if (loudnessTarget == QLatin1StringView(target.name))
             return mono ? target.monoLufs : target.lufs;
     return loudnessTarget.toDouble();
+}
+
+DecodeOptions DecodeOptions::asTaken() const
+{
+    DecodeOptions taken = *this;
+    if (format == WavFormat::Broadcast) {
+        if (taken.loudness == Loudness::None)
+            taken.loudness = Loudness::Track;
+        if (taken.loudnessTarget == QLatin1StringView("replaygain"))
+            taken.loudnessTarget = QStringLiteral("ebu");
+    }
+    return taken;
 }
 
 QStringList DecodeOptions::loudnessNames()

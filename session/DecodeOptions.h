@@ -64,6 +64,12 @@ struct DecodeOptions {
     {
         return truePeak ? truePeak : loudnessTarget != QLatin1StringView("replaygain") ? std::optional<double>(-1.0) : std::nullopt;
     }
+    // A Broadcast Wave chunk in every WAV file (a sampler's aside, which holds nothing but its samples).
+    bool broadcastChunk = false;
+    bool writesBroadcastChunk() const { return (broadcastChunk || format == WavFormat::Broadcast) && format != WavFormat::Sampler; }
+    // The choices as a batch takes them: the Broadcast Wave format is at EBU R128's loudness unless another was
+    // chosen.
+    DecodeOptions asTaken() const;
     // The short-track choices as the settings and --short-tracks name them: "pad", "join".
     static QStringList shortTracksNames();
     void save() const;

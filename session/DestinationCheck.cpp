@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -28,7 +29,8 @@ uint16_t tagOf(const PcmFormat& format)
 
 bool checks(WavFormat format)
 {
-    return format == WavFormat::Video || format == WavFormat::Speech || format == WavFormat::Phone || format == WavFormat::Sampler;
+    return format == WavFormat::Video || format == WavFormat::Speech || format == WavFormat::Phone || format == WavFormat::Sampler
+        || format == WavFormat::Broadcast;
 }
 
 QString problem(const QString& path, WavFormat format)
@@ -55,6 +57,8 @@ QString problem(const QString& path, WavFormat format)
         for (const std::string& chunk : header.chunks)
             if (chunk != "fmt " && chunk != "data")
                 return tr("it holds a \"%1\" chunk beside its samples").arg(QString::fromLatin1(chunk.data(), qsizetype(chunk.size())));
+    if (format == WavFormat::Broadcast && std::find(header.chunks.begin(), header.chunks.end(), "bext") == header.chunks.end())
+        return tr("it has no bext chunk");
     const QString name = Paths::fileNamePart(path);
     if (format == WavFormat::Sampler || format == WavFormat::Phone)
         for (const QChar c : name)

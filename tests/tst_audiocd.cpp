@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -104,6 +105,7 @@ private slots:
     void loudnessTargets();
     void truePeakCeiling_data();
     void truePeakCeiling();
+    void broadcastWaveFiles();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
     void loudnessNeverClips_data();
@@ -516,6 +518,37 @@ void AudioCdTest::truePeakCeiling()
     QVERIFY2(peak > ceiling - 1.0, qPrintable(QString("%1 dBTP, far under %2").arg(peak).arg(ceiling)));
     if (!options.contains("album"))
         QVERIFY2(done.errors.contains(QStringLiteral("(its true peak held it at %1 dBTP, ").arg(ceiling, 0, 'f', 1)), qPrintable(done.errors));
+}
+
+// --format broadcast: 48 kHz 24-bit at -23 LUFS, with a bext chunk (version 2) that ffprobe reads (description,
+// originator, date, coding history) and whose loudness and true peak are what ffmpeg measures of the file; --bext
+// puts one into a song's own format too, its loudness unknown where none was measured.
+void AudioCdTest::broadcastWaveFiles()
+{
+    QTemporaryDir in, out, plain;
+    const QString song = in.filePath("song.mp3");
+    QVERIFY(Fixtures::encodeSynth(song, {"lame", "-b", "192", "--tt", "News at Six"}, 44100, 2, 6.0, {"pinknoise", "vol", "-12dB"}));
+    const Run done = decode({"--format", "broadcast", "-o", out.path(), song});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    QVERIFY2(done.errors.contains("1 of 1 WAV files fit Broadcast Wave (48 kHz, 24-bit, EBU R128)"), qPrintable(done.errors));
+    const QString wav = out.filePath("song.wav");
+    const Run probe = run("ffprobe", {"-v", "error", "-show_entries", "stream=sample_rate,codec_name:format_tags", "-of", "default=nw=1", wav});
+    for (const QString line : {"codec_name=pcm_s24le", "sample_rate=48000", "TAG:comment=News at Six", "TAG:encoded_by=Tunmill",
+                               "TAG:coding_history=A=MPEG,F=44100,M=stereo,T=song.mp3", "A=PCM,F=48000,W=24,M=stereo,T=Tunmill"})
+        QVERIFY2(probe.output.contains(line), qPrintable(line + " not in\n" + probe.output));
+    const QByteArray bytes = Fixtures::readFile(wav);
+    const QByteArray bext = bytes.mid(bytes.indexOf("bext") + 8);
+    const auto number = [&bext](int at) { return qFromLittleEndian<qint16>(bext.constData() + at); };
+    QCOMPARE(number(346), qint16(2));                 // version
+    QVERIFY(qAbs(number(412) / 100.0 - lufsOf(wav)) <= 0.1);
+    QCOMPARE(quint16(number(414)), quint16(0x7FFF));  // the loudness range: not measured
+    QVERIFY2(qAbs(number(416) / 100.0 - truePeakOf(wav)) <= 0.2, qPrintable(QString("%1 dBTP, ffmpeg %2").arg(number(416) / 100.0).arg(truePeakOf(wav))));
+    QVERIFY(qAbs(lufsOf(wav) + 23) <= 0.5);
+
+    QVERIFY2(decode({"--bext", "-o", plain.path(), song}).exitCode == 0, "--bext");
+    const QByteArray own = Fixtures::readFile(plain.filePath("song.wav"));
+    QVERIFY(own.contains("bext"));
+    QCOMPARE(quint16(qFromLittleEndian<qint16>(own.constData() + own.indexOf("bext") + 8 + 412)), quint16(0x7FFF));
 }
 
 void AudioCdTest::loudnessByAlbumKeepsTheDifference()

@@ -305,6 +305,10 @@ Trotzdem dekodieren?</translation>
         <source>it is %1 bytes, more than the 4 MB telephone systems take</source>
         <translation>sie hat %1 Bytes, mehr als die 4 MB, die Telefonanlagen nehmen</translation>
     </message>
+    <message>
+        <source>it has no bext chunk</source>
+        <translation>sie hat keinen bext-Chunk</translation>
+    </message>
 </context>
 <context>
     <name>EngineTexts</name>
@@ -945,6 +949,10 @@ Anlegen?</translation>
         <source>%1 LUFS</source>
         <translation>%1 LUFS</translation>
     </message>
+    <message>
+        <source>&amp;Broadcast Wave chunk (origin and loudness)</source>
+        <translation>Broa&amp;dcast-Wave-Chunk (Herkunft und Lautheit)</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWindow</name>
@@ -1331,6 +1339,14 @@ Speichern?</translation>
     <message>
         <source>16-bit</source>
         <translation>16 Bit</translation>
+    </message>
+    <message>
+        <source>Broadcast Wave (48 kHz, 24-bit, EBU R128)</source>
+        <translation>Broadcast Wave (48 kHz, 24 Bit, EBU R128)</translation>
+    </message>
+    <message>
+        <source>For broadcasting: -23 LUFS, -1 dBTP, loudness and origin in a bext chunk.</source>
+        <translation>Für den Rundfunk: -23 LUFS, -1 dBTP, Lautheit und Herkunft in einem bext-Chunk.</translation>
     </message>
 </context>
 </TS>

@@ -45,8 +45,9 @@ enum class WavFormat : uint32_t {
     Speech = 6,   // speech recognition: 16,000 Hz, 16-bit, mono
     Phone = 7,    // telephones and hold music: 8,000 Hz, G.711 mu-law, mono
     Sampler = 8,  // samplers and DJ players: 44,100 Hz, 16-bit, stereo, a plain header and nothing else
+    Broadcast = 9,  // Broadcast Wave: 48,000 Hz, 24-bit, stereo, with its bext chunk, at EBU R128's loudness
 };
-inline constexpr uint32_t WavFormatCount = 9;  // the named formats; beyond them, custom ones
+inline constexpr uint32_t WavFormatCount = 10;  // the named formats; beyond them, custom ones
 
 // A custom format: any rate and channels, in any of the sample encodings above. It carries its shape in its number
 // (bit 31 set; the rate in bits 0-17, 0 for the song's; the channels in bits 18-19, 0 for the song's; the
@@ -94,6 +95,7 @@ inline PcmFormat wavFormatOf(WavFormat format, long rate, int channels)
     case WavFormat::Mono:
         return {rate, 1, MPG123_ENC_SIGNED_16};
     case WavFormat::Video:
+    case WavFormat::Broadcast:
         return {48000, 2, MPG123_ENC_SIGNED_24};
     case WavFormat::Speech:
         return {16000, 1, MPG123_ENC_SIGNED_16};

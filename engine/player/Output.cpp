@@ -195,6 +195,7 @@ std::string Output::close(bool keep)
     carriedIn_.clear();
     lastOfBatch_ = false;
     tags_ = {};
+    broadcast_.reset();
     pulse_.close(started_ && keep);
     if (handle_ != nullptr) {
         if (started_ && keep)
@@ -262,6 +263,9 @@ std::string Output::complete()
         const bool folderGone = ::stat(folderOf(temporaryPath_).c_str(), &folder) != 0;
         return "cannot write " + finalPath_ + (folderGone ? ": its folder is gone" : ": its file was removed while it was written");
     }
+    if (broadcast_)
+        if (std::string error = BroadcastChunk::appendTo(temporaryPath_, BroadcastChunk::of(*broadcast_)); !error.empty())
+            return "cannot put the Broadcast Wave chunk into " + finalPath_ + ": " + error;
     std::vector<std::string> leftOut = tags_.leftOut;
     if (!tags_.isEmpty() && !file_.isRf64()) {
         if (!riffHasRoom(uint64_t(part.st_size), tags_.writtenBytes()))

@@ -7,10 +7,12 @@
 // Before that, the song's tags go into the file, and its header is read back and checked against the samples.
 #include "engine/player/PulseStream.h"
 #include "engine/decoding/SongTags.h"
+#include "engine/wavfile/BroadcastChunk.h"
 #include "engine/wavfile/WavFile.h"
 
 #include <out123.h>
 
+#include <optional>
 #include <string>
 
 // Whether a RIFF file of `fileBytes` has room for `addedBytes` more under its 32-bit size.
@@ -36,6 +38,8 @@ public:
     // Tags for the WAV file being written, put into it when it is kept (not into RF64 files, which TagLib cannot
     // write, nor where they would take the file past what its 32-bit sizes count: the song is kept without them).
     void setTags(SongTags tags) { tags_ = std::move(tags); }
+    // A Broadcast Wave chunk for the WAV file being written, put into it before its tags when it is kept.
+    void setBroadcast(std::optional<BroadcastInfo> info) { broadcast_ = std::move(info); }
     // The frames every WAV file holds at least when it is kept: silence after a shorter song.
     void setShortestFrames(uint64_t frames) { shortestFrames_ = frames; }
     // WAV files in the Audio CD format that carry samples into the next: each keeps room in front of its samples
@@ -94,6 +98,7 @@ private:
     WavFile file_;
     int holder_ = -1;  // holds the part file's lock until the file has its final name
     SongTags tags_;
+    std::optional<BroadcastInfo> broadcast_;
     std::string finalPath_;
     std::string temporaryPath_;
     std::string writtenPath_;

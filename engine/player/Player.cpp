@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -134,6 +135,9 @@ void Player::execute(const Queued& command)
     case CMD_SET_LOUDNESS_TARGET:
         targetLufs_ = int32_t(command.a) / 100.0;
         break;
+    case CMD_SET_BROADCAST:
+        broadcast_ = command.a != 0;
+        break;
     case CMD_SET_TRUE_PEAK:
         truePeakCeiling_ = command.b != 0 ? std::optional<double>(int32_t(command.a) / 100.0) : std::nullopt;
         break;
@@ -176,6 +180,8 @@ void Player::openOutput(const std::string& output, bool replace)
     output_.close(false);
     forgetFormat();
     song_.outcome = Song::Outcome::Open;
+    song_.loudness.reset();
+    song_.truePeak.reset();
     const std::string prefix = "wav:";
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
         ? output_.openFile(output.substr(prefix.size()), replace)
@@ -192,6 +198,8 @@ void Player::closeOutput(const std::string& carried, bool last)
     const bool file = output_.isFile();
     if (complete && copyTags_ && file)
         output_.setTags(SongTags::read(decoder_.path()));
+    if (complete && broadcast_ && file)
+        output_.setBroadcast(broadcastInfo());
     output_.setCarried(carried, last);
     const std::string error = output_.close(complete);
     // What was carried into a file that was not written goes on to the next, so that no sound is lost with it.
@@ -311,7 +319,9 @@ std::optional<double> Player::songGain(BufferedSource* kept, std::string* gainNo
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
     double gainDb = 0, held = 0;
-    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, truePeakCeiling_, &gainDb, kept, gainNote, &held);
+    SongLoudness used;
+    if (const std::string error =
+            SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, truePeakCeiling_, &gainDb, kept, gainNote, &held, &used);
         !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
@@ -323,7 +333,40 @@ std::optional<double> Player::songGain(BufferedSource* kept, std::string* gainNo
         *std::to_chars(under, under + sizeof under - 1, held, std::chars_format::fixed, 2).ptr = '\0';
         *gainNote = std::string("its true peak held it at ") + ceiling + " dBTP, " + under + " dB under the target";
     }
+    // What the file will measure: the song's loudness and true peak with the gain.
+    song_.loudness = SongLoudness::ReferenceLufs - used.gainDb() + gainDb;
+    if (used.truePeak() > 0)
+        song_.truePeak = 20 * std::log10(used.truePeak()) + gainDb;
     return gainDb;
+}
+
+// The Broadcast Wave chunk of the song on hand's file: its title, where and when it was made, its loudness where
+// it was measured, and its coding history (the MP3 stream, then this conversion).
+BroadcastInfo Player::broadcastInfo() const
+{
+    BroadcastInfo info;
+    info.description = Output::mediaNameOf(decoder_.path());
+    info.originator = "Tunmill";
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char date[16], time[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", &local);
+    std::strftime(time, sizeof time, "%H:%M:%S", &local);
+    info.originationDate = date;
+    info.originationTime = time;
+    info.loudness = song_.loudness;
+    info.truePeak = song_.truePeak;
+    const auto mode = [](int channels) { return channels == 1 ? "mono" : "stereo"; };
+    const PcmFormat source = decoder_.streamFormat();
+    const std::string path = decoder_.path();
+    info.codingHistory = "A=MPEG,F=" + std::to_string(source.rate) + ",M=" + mode(source.channels) + ",T="
+                       + path.substr(path.find_last_of('/') + 1) + "\r\n";
+    const PcmFormat written = wavSamples_.isStarted() ? wavSamples_.target() : format_;
+    info.codingHistory += std::string("A=") + (written.encoding == MPG123_ENC_FLOAT_32 ? "PCM_FLOAT" : "PCM") + ",F="
+                        + std::to_string(written.rate) + ",W=" + std::to_string(written.bytesPerSample() * 8) + ",M="
+                        + mode(written.channels) + ",T=Tunmill\r\n";
+    return info;
 }
 
 // The WAV file's format for the song on hand, from the song's own rate and channels; the decoder is set to give

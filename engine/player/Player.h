@@ -60,6 +60,7 @@ private:
     void openInput(const std::string& path);
     void openOutput(const std::string& output, bool replace);
     void closeOutput(const std::string& carried, bool last);
+    BroadcastInfo broadcastInfo() const;
     void play();
     void stop();
     void seek(uint32_t offset, uint32_t range);
@@ -90,6 +91,8 @@ private:
         std::string outputError;
         bool fromStart = false;  // nothing decoded or sought since the input was opened
         enum class Outcome { Open, Complete, Failed } outcome = Outcome::Open;
+        std::optional<double> loudness;  // what its WAV file measures, where its gain came from its loudness
+        std::optional<double> truePeak;
     };
 
     // Owned by the engine thread.
@@ -109,6 +112,7 @@ private:
     double fixedGainDb_ = 0;
     double targetLufs_ = SongLoudness::ReferenceLufs;
     std::optional<double> truePeakCeiling_;  // dBTP; none: the sample peak alone
+    bool broadcast_ = false;  // a Broadcast Wave chunk in each WAV file
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
     PositionReports positions_;

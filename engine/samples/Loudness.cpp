@@ -122,7 +122,7 @@ std::optional<SongLoudness> SongLoudness::fromTags(const SongTags& tags, bool al
 }
 
 std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
-                                    double* gainDb, BufferedSource* kept, std::string* unused, double* held)
+                                    double* gainDb, BufferedSource* kept, std::string* unused, double* held, SongLoudness* used)
 {
     std::optional<SongLoudness> loudness = ceilingDbtp ? std::nullopt : fromTags(path, false, unused);
     if (!loudness) {
@@ -134,6 +134,8 @@ std::string SongLoudness::trackGain(const std::string& path, WavFormat format, d
     *gainDb = safeGain(wanted, loudness->peak(), loudness->truePeak(), ceilingDbtp);
     if (held != nullptr)
         *held = wanted - *gainDb;
+    if (used != nullptr)
+        *used = std::move(*loudness);
     return {};
 }
 

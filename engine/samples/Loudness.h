@@ -49,8 +49,10 @@ public:
     // why it cannot be measured.
     // With `ceilingDbtp` its true peak is measured (its tags are not used: they do not say it), and the gain keeps
     // it there; `held` then says by how much that held the gain under the target.
+    // `used`: the loudness the gain came from.
     static std::string trackGain(const std::string& path, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
-                                 double* gainDb, BufferedSource* kept, std::string* unused = nullptr, double* held = nullptr);
+                                 double* gainDb, BufferedSource* kept, std::string* unused = nullptr, double* held = nullptr,
+                                 SongLoudness* used = nullptr);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale, nor `truePeak` (where measured)
     // past `ceilingDbtp` (where given).

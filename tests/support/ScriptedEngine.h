@@ -47,6 +47,7 @@ public:
     void setCarrying(bool sectors, quint32) override { wholeSectors = sectors; }
     void setLoudnessTarget(double lufs) override { targetLufs = lufs; }
     void setTruePeakCeiling(std::optional<double> dbtp) override { truePeakCeiling = dbtp; }
+    void setBroadcastChunk(bool) override {}
     void outputCloseCarrying(const QByteArray& carried, bool last) override
     {
         closes << QPair<QByteArray, bool>(carried, last);
