@@ -1,6 +1,7 @@
 // The engine's WAV writer: the same bytes as libout123's WAV files where the sizes fit 32 bits, RF64 that other
 // programs read where they do not, and the system's reason when the disk is full; and the check of a finished
 // file's header against its samples, which finds every way a header can be wrong.
+#include "engine/wavfile/BroadcastChunk.h"
 #include "engine/wavfile/WavCheck.h"
 #include "engine/wavfile/WavFile.h"
 #include "tests/support/Fixtures.h"
@@ -65,6 +66,7 @@ private slots:
     void fullDiskGivesTheSystemsReason();
     void headerCheck_data();
     void headerCheck();
+    void broadcastChunkInRiffAndRf64();
 };
 
 void WavFileTest::sameBytesAsLibout123_data()
@@ -188,6 +190,45 @@ void WavFileTest::headerCheck()
         QCOMPARE(problem, QString());
     else
         QVERIFY2(problem.contains(complaint), qPrintable(problem));
+}
+
+// A bext chunk added behind the samples of a RIFF file and of an RF64 file: each file's size (the RF64 one in its
+// ds64 chunk) counts it, the header check still matches, and ffprobe reads the chunk's fields.
+void WavFileTest::broadcastChunkInRiffAndRf64()
+{
+    for (const bool rf64 : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.wav");
+        const PcmFormat format{48000, 2, MPG123_ENC_SIGNED_24};
+        const QByteArray samples(4800 * format.blockAlign(), '\x01');
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        WavFile file;
+        file.attach(fd, path.toStdString());
+        QCOMPARE(file.start(format, rf64 ? qint64(7) * 3600 * 48000 : 4800), std::string());
+        QCOMPARE(file.write(reinterpret_cast<const unsigned char*>(samples.constData()), size_t(samples.size())), std::string());
+        QCOMPARE(file.finish(), std::string());
+        BroadcastInfo info;
+        info.description = "A description";
+        info.originator = "Tunmill";
+        info.originationDate = "2027-01-04";
+        info.originationTime = "12:00:00";
+        info.loudness = -23.04;
+        info.codingHistory = "A=PCM,F=48000,W=24,M=stereo,T=Tunmill\r\n";
+        QCOMPARE(BroadcastChunk::appendTo(path.toStdString(), BroadcastChunk::of(info)), std::string());
+        const QByteArray bytes = Fixtures::readFile(path);
+        QCOMPARE(bytes.left(4), QByteArray(rf64 ? "RF64" : "RIFF"));
+        QCOMPARE(rf64 ? qFromLittleEndian<quint64>(bytes.constData() + 20) : quint64(qFromLittleEndian<quint32>(bytes.constData() + 4)),
+                 quint64(bytes.size() - 8));
+        QCOMPARE(checkWavFile(path.toStdString(), {format, quint64(samples.size())}), std::string());
+        const qsizetype bext = bytes.indexOf("bext") + 8;
+        QCOMPARE(qFromLittleEndian<qint16>(bytes.constData() + bext + 346), qint16(2));
+        QCOMPARE(qFromLittleEndian<qint16>(bytes.constData() + bext + 412), qint16(-2304));
+        QProcess probe;
+        probe.start("ffprobe", {"-v", "error", "-show_entries", "format_tags=comment,coding_history", "-of", "default=nw=1", path});
+        QVERIFY(probe.waitForFinished());
+        const QString tags = QString::fromUtf8(probe.readAllStandardOutput());
+        QVERIFY2(tags.contains("TAG:comment=A description") && tags.contains("TAG:coding_history=A=PCM,F=48000"), qPrintable(tags));
+    }
 }
 
 QTEST_GUILESS_MAIN(WavFileTest)
