@@ -387,8 +387,8 @@ std::optional<qint64> Conversion::secondsLeft(const Seconds& progress, qint64 el
     return qint64(progress.left * (elapsedMs / 1000.0) / progress.done + 0.5);
 }
 
-// The songs are decoded: the files are finished (made whole CD sectors, the cue sheets written) on a thread of
-// their own, as that takes a while for an album and the caller goes on answering.
+// The songs are decoded: the cue sheets are written, and the frames a stopped batch of whole sectors carried last
+// go to its last file, on a thread of their own, as that takes a while and the caller goes on answering.
 void Conversion::finish()
 {
     // Overwrite replaces the batch's sheets as it replaced its WAV files.

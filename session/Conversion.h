@@ -1,9 +1,11 @@
 #pragma once
 // One conversion of songs into WAV files, for the window and for tunmill-decode alike: before it starts it asks its
 // caller what only the user can answer (WAV files that stand there already, too little free space, songs longer
-// than the CD); then it names the WAV files, measures an album's loudness first where asked to, decodes the songs
-// on its jobs side by side in their order, finishes the files off the caller's thread (whole CD sectors, the cue
-// sheet) and keeps the report. It says what phase it is in, each song's progress and outcome, and can be paused
+// than the CD or shorter than its tracks may be); then it names the WAV files, measures an album's loudness first
+// where asked to, decodes the songs on its jobs side by side in their order (files of whole CD sectors closing in
+// that order, each with what the one before carries into it), finishes off the caller's thread (the cue sheets, and
+// the last frames of a batch of whole sectors that ended early), checks each file against its destination and
+// keeps the report. It says what phase it is in, each song's progress and outcome, and can be paused
 // and stopped. Songs are known by their number in the conversion (from 0, in the order given); a caller whose
 // list changes while it runs adds songs and withdraws those that left before their turn.
 #include "engine/DecodeBatch.h"
