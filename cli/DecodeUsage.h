@@ -122,17 +122,21 @@ Options:
   -j, --jobs N          songs decoded side by side (default: the number of processors;
                         at most four per processor)
   -r, --recursive       folders given as INPUT with their subfolders
-  -f, --format FORMAT   song, cd, 24bit, float, mono, video, speech, phone or sampler
-                        (default: song)
+  -f, --format FORMAT   song, cd, 24bit, float, mono, video, speech, phone, sampler or
+                        broadcast (default: song)
       --rate HZ         a custom format: FORMAT at HZ (8000 to 192000)
       --channels N      a custom format: FORMAT in N channels (1 or 2)
-      --samples KIND    a custom format: FORMAT in 16, 24, 32, float, ulaw, alaw or 8(-bit) samples
+      --samples KIND    a custom format: FORMAT in 16, 24, 32, float, ulaw, alaw or 8(-bit)
+                        samples
       --disc MINUTES    the CD that --format cd checks the songs against: 80 or 74
       --cue             a cue sheet for burning the WAV files (see above)
       --cd-sectors      WAV files of whole CD sectors, for gapless tracks (see above)
-      --short-tracks HOW  pad (the default) or join: songs shorter than 4 seconds, with --cue
+      --short-tracks HOW
+                        pad (the default) or join: songs shorter than 4 seconds, with --cue
       --loudness MODE   none (the default), track or album: equal loudness (see above)
-      --loudness-target LUFS  replaygain (-18, the default), ebu, atsc, podcast, streaming, or -30 to -5
+      --loudness-target LUFS
+                        replaygain (-18, the default), ebu, atsc, podcast, streaming, or
+                        =-30 to =-5
       --true-peak DBTP  the true peak a target's gain keeps songs at (-1 by default, -9 to 0)
       --bext            a Broadcast Wave chunk in every WAV file (as --format broadcast has)
       --no-tags         no tags in the WAV files
