@@ -88,6 +88,9 @@ signals:
     // The WAV file's samples were given this gain, in dB (equal loudness); `gainNote`: why, where it is not simply
     // the song's to the target (its ReplayGain tags could not stand for its loudness; its true peak held it lower).
     void outputGained(double gainDb, const QString& gainNote);
+    // Before outputGained, where the gain came from the song's loudness: its loudness in LUFS, and its true peak in
+    // dBTP where that was measured.
+    void songMeasured(double lufs, std::optional<double> truePeakDbtp);
     // What a file of whole sectors carries on into the next (see outputCloseCarrying): the frames past its last
     // whole sector; with `joinedOn`, it was not kept, as it held less than a sector, and they are all its sound.
     void outputCarried(const QByteArray& frames, bool joinedOn);

@@ -6,6 +6,7 @@
 #include "platform/core/NativePath.h"
 
 #include <cmath>
+#include <limits>
 
 EnginePlayer::EnginePlayer(QObject* parent) : AudioEngine(parent) {}
 
@@ -195,6 +196,10 @@ void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString
         break;
     case NOTIFY_OUTPUT_NOTE:
         emit outputNoted(text);
+        break;
+    case NOTIFY_SONG_LOUDNESS:
+        emit songMeasured(qint32(a) / 100.0, qint32(b) == std::numeric_limits<qint32>::min()
+                                                 ? std::nullopt : std::optional<double>(qint32(b) / 100.0));
         break;
     case NOTIFY_OUTPUT_GAIN:
         emit outputGained(qint32(a) / 100.0, text);

@@ -18,6 +18,12 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
             current_.peakDb = peakDb;
         }
     });
+    connect(&player_, &AudioEngine::songMeasured, this, [this](double lufs, std::optional<double> truePeakDbtp) {
+        if (listening()) {
+            current_.songLufs = lufs;
+            current_.songTruePeak = truePeakDbtp;
+        }
+    });
     connect(&player_, &AudioEngine::outputGained, this, [this](double gainDb, const QString& gainNote) {
         if (listening()) {
             current_.gainDb = gainDb;

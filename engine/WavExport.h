@@ -24,6 +24,8 @@ public:
         double peakDb = 0;          // the song's peak, in dB of full scale, where samples were clipped
         std::optional<double> gainDb;  // the gain its samples were given, for equal loudness
         QString gainNote;              // why the gain is what it is: tags that could not stand for its loudness, a ceiling
+        std::optional<double> songLufs;      // the song's loudness the gain came from (none for a fixed or album gain)
+        std::optional<double> songTruePeak;  // its true peak in dBTP, where it was measured
         // Whole CD sectors: the frames it carries on into the next file; with `joinedOn` its own file was not kept
         // (less than a sector), and they are all its sound.
         QByteArray carried;

@@ -146,9 +146,20 @@ QStringList BatchReport::gainLines(const NameOf& name) const
 {
     const QLocale locale;
     QStringList lines;
-    for (const Outcome& song : gained_)
-        lines << name(song.song) + QStringLiteral(": ") + (*song.gainDb > 0 ? QStringLiteral("+") : QString())
-                + locale.toString(*song.gainDb, 'f', 2) + QStringLiteral(" dB")
-                + (song.gainNote.isEmpty() ? QString() : QStringLiteral(" (") + EngineTexts::translated(song.gainNote) + u')');
+    const auto signedNumber = [&locale](double value, int decimals) {
+        return (value > 0 ? QStringLiteral("+") : QString()) + locale.toString(value, 'f', decimals);
+    };
+    for (const Outcome& song : gained_) {
+        // What the gain came from, then why it is what it is.
+        QStringList about;
+        if (song.songLufs)
+            about << (song.songTruePeak ? QCoreApplication::translate("BatchReport", "from %1 LUFS, true peak %2 dBTP")
+                                              .arg(signedNumber(*song.songLufs, 1), signedNumber(*song.songTruePeak, 1))
+                                        : QCoreApplication::translate("BatchReport", "from %1 LUFS").arg(signedNumber(*song.songLufs, 1)));
+        if (!song.gainNote.isEmpty())
+            about << EngineTexts::translated(song.gainNote);
+        lines << name(song.song) + QStringLiteral(": ") + signedNumber(*song.gainDb, 2) + QStringLiteral(" dB")
+                + (about.isEmpty() ? QString() : QStringLiteral(" (") + about.join(QStringLiteral("; ")) + u')');
+    }
     return lines;
 }

@@ -516,8 +516,17 @@ void AudioCdTest::truePeakCeiling()
     }
     QVERIFY2(peak <= ceiling, qPrintable(QString("%1 dBTP over a ceiling of %2").arg(peak).arg(ceiling)));
     QVERIFY2(peak > ceiling - 1.0, qPrintable(QString("%1 dBTP, far under %2").arg(peak).arg(ceiling)));
-    if (!options.contains("album"))
-        QVERIFY2(done.errors.contains(QStringLiteral("(its true peak held it at %1 dBTP, ").arg(ceiling, 0, 'f', 1)), qPrintable(done.errors));
+    if (options.contains("album"))
+        return;
+    // The gains line: the song's loudness and true peak, the gain that moved them to what ffmpeg measures of the file.
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("burst.mp3: ([-+][0-9.]+) dB \\(from ([-+][0-9.]+) LUFS, true peak ([-+][0-9.]+) dBTP; "
+                                          "its true peak held it at %1 dBTP, ").arg(ceiling, 0, 'f', 1))
+            .match(done.errors);
+    QVERIFY2(line.hasMatch(), qPrintable(done.errors));
+    const double gain = line.captured(1).toDouble();
+    QVERIFY2(qAbs(line.captured(2).toDouble() + gain - lufsOf(out.filePath("burst.wav"))) <= 0.3, qPrintable(done.errors));
+    QVERIFY2(qAbs(line.captured(3).toDouble() + gain - peak) <= 0.3, qPrintable(QString("ffmpeg: %1 dBTP\n%2").arg(peak).arg(done.errors)));
 }
 
 // --format broadcast: 48 kHz 24-bit at -23 LUFS, with a bext chunk (version 2) that ffprobe reads (description,

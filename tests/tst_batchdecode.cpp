@@ -498,7 +498,7 @@ void BatchDecodeTest::summaryReadsAsTunmillDecodes()
     const QStringList shown = summary.split(u'\n', Qt::SkipEmptyParts).mid(1);
     QCOMPARE(shown, printed);
     QCOMPARE(shown.filter(QRegularExpression("^(Written under|Brought to|Failed)")).size(), 3);
-    QVERIFY2(shown.filter(QRegularExpression("^b\\.mp3: [-+][0-9]+\\.[0-9]{2} dB$")).size() == 1, qPrintable(summary));
+    QVERIFY2(shown.filter(QRegularExpression("^b\\.mp3: [-+][0-9]+\\.[0-9]{2} dB \\(from [-+][0-9]+\\.[0-9] LUFS\\)$")).size() == 1, qPrintable(summary));
 }
 
 // Album loudness measures every song before the first is written: the progress area counts them, and the

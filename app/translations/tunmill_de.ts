@@ -236,6 +236,14 @@ Trotzdem dekodieren?</translation>
         <source>Brought to equal loudness, %1 LUFS and never past full scale, by a gain (%2):</source>
         <translation>Auf gleiche Lautheit gebracht, %1 LUFS und nie über Vollaussteuerung, durch eine Verstärkung (%2):</translation>
     </message>
+    <message>
+        <source>from %1 LUFS, true peak %2 dBTP</source>
+        <translation>von %1 LUFS, True Peak %2 dBTP</translation>
+    </message>
+    <message>
+        <source>from %1 LUFS</source>
+        <translation>von %1 LUFS</translation>
+    </message>
 </context>
 <context>
     <name>BatchSession</name>

@@ -56,6 +56,9 @@ enum EngineNotification : int {
     NOTIFY_OUTPUT_CARRIED = 13, // carrying, before NOTIFY_OUTPUT_CLOSED: text: the frames the file carries on into
                                 // the next (those carried into it, where it was not written); a: 1 when the file was
                                 // not kept, as it was too short: the text is all its sound
+    NOTIFY_SONG_LOUDNESS = 14,  // before NOTIFY_OUTPUT_GAIN, where the gain came from the song's loudness: a: that
+                                // loudness, b: its true peak (INT32_MIN where not measured), in hundredths of a
+                                // LUFS and a dBTP (int32s)
 };
 
 enum EngineGain : uint32_t { GainNone = 0, GainTrack = 1, GainFixed = 2 };

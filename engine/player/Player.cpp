@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -394,6 +395,11 @@ bool Player::prepareWavFormat()
             failSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
             return false;
         }
+    if (song_.loudness) {
+        const auto hundredths = [](double value) { return uint32_t(int32_t(std::lround(value * 100))); };
+        notify(NOTIFY_SONG_LOUDNESS, hundredths(*song_.loudness - *gainDb),
+               song_.truePeak ? hundredths(*song_.truePeak - *gainDb) : uint32_t(std::numeric_limits<int32_t>::min()));
+    }
     if (gainMode_ != GainNone)
         notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))), 0, gainNote);
     if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
