@@ -51,8 +51,10 @@ for ((i = 0; i < rounds; i++)); do
   p+=("$(seconds mpg123_two_side_by_side)"); rm -f "$scratch"/*
   [ "$which" = small ] || { f+=("$(seconds ffmpeg_each)"); rm -f "$scratch"/*; }
 done
+# A run's median time and its ratio to the runs the section measures against ($base, named $base_name).
+line() { printf '%-28s %7.2f s  ratio to %s %.2f\n' "$1" "$2" "$base_name" "$(echo "$2 / $base" | bc -l)"; }
 mm=$(median "${m[@]}")
-line() { printf '%-28s %7.2f s  ratio to mpg123 -w %.2f\n' "$1" "$2" "$(echo "$2 / $mm" | bc -l)"; }
+base=$mm base_name="mpg123 -w"
 line "tunmill-decode" "$(median "${t[@]}")"
 line "tunmill-decode -j 1" "$(median "${o[@]}")"
 line "mpg123 -w" "$mm"
@@ -74,11 +76,11 @@ for ((i = 0; i < rounds; i++)); do
   fc+=("$(seconds ffmpeg_cd_each)"); rm -f "$scratch"/*
   sc+=("$(seconds sox_cd_each)"); rm -f "$scratch"/*
 done
-cd_line() { printf '%-28s %7.2f s  ratio to tunmill-decode --format cd %.2f\n' "$1" "$2" "$(echo "$2 / $(median "${c[@]}")" | bc -l)"; }
-cd_line "tunmill-decode --format cd" "$(median "${c[@]}")"
-cd_line "  with --cd-sectors --cue" "$(median "${b[@]}")"
-cd_line "ffmpeg -ar 44100 -ac 2" "$(median "${fc[@]}")"
-cd_line "sox rate -v 44100" "$(median "${sc[@]}")"
+base=$(median "${c[@]}") base_name="tunmill-decode --format cd"
+line "tunmill-decode --format cd" "$(median "${c[@]}")"
+line "  with --cd-sectors --cue" "$(median "${b[@]}")"
+line "ffmpeg -ar 44100 -ac 2" "$(median "${fc[@]}")"
+line "sox rate -v 44100" "$(median "${sc[@]}")"
 
 echo
 echo "Speech recognition (16 kHz, mono, 16-bit):"
@@ -89,8 +91,8 @@ for ((i = 0; i < rounds; i++)); do
   fs+=("$(seconds ffmpeg_speech_each)"); rm -f "$scratch"/*
   fp+=("$(seconds ffmpeg_speech_two_side_by_side)"); rm -f "$scratch"/*
 done
-speech_line() { printf '%-28s %7.2f s  ratio to tunmill-decode (plain) %.2f\n' "$1" "$2" "$(echo "$2 / $(median "${plain[@]}")" | bc -l)"; }
-speech_line "tunmill-decode (plain)" "$(median "${plain[@]}")"
-speech_line "tunmill-decode --format speech" "$(median "${sp[@]}")"
-speech_line "ffmpeg, one after another" "$(median "${fs[@]}")"
-speech_line "ffmpeg, two side by side" "$(median "${fp[@]}")"
+base=$(median "${plain[@]}") base_name="tunmill-decode (plain)"
+line "tunmill-decode (plain)" "$(median "${plain[@]}")"
+line "tunmill-decode --format speech" "$(median "${sp[@]}")"
+line "ffmpeg, one after another" "$(median "${fs[@]}")"
+line "ffmpeg, two side by side" "$(median "${fp[@]}")"
