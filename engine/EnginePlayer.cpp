@@ -39,11 +39,11 @@ void EnginePlayer::init()
     if (shortestWav_ != 0)
         send(CMD_SET_SHORTEST_WAV, {}, shortestWav_);
     if (targetLufs_ != SongLoudness::ReferenceLufs)
-        send(CMD_SET_LOUDNESS_TARGET, {}, quint32(qint32(std::lround(targetLufs_ * 100))));
+        send(CMD_SET_LOUDNESS_TARGET, {}, toHundredths(targetLufs_));
     if (broadcastChunk_)
         send(CMD_SET_BROADCAST, {}, 1);
     if (truePeakCeiling_)
-        send(CMD_SET_TRUE_PEAK, {}, quint32(qint32(std::lround(*truePeakCeiling_ * 100))), 1);
+        send(CMD_SET_TRUE_PEAK, {}, toHundredths(*truePeakCeiling_), 1);
     if (wholeSectors_ || joinShorter_ != 0)
         send(CMD_SET_CARRYING, {}, wholeSectors_ ? 1 : 0, joinShorter_);
 }
@@ -90,14 +90,14 @@ void EnginePlayer::setLoudnessTarget(double lufs)
 {
     targetLufs_ = lufs;
     if (player_ != nullptr)
-        send(CMD_SET_LOUDNESS_TARGET, {}, quint32(qint32(std::lround(lufs * 100))));
+        send(CMD_SET_LOUDNESS_TARGET, {}, toHundredths(lufs));
 }
 
 void EnginePlayer::setTruePeakCeiling(std::optional<double> dbtp)
 {
     truePeakCeiling_ = dbtp;
     if (player_ != nullptr)
-        send(CMD_SET_TRUE_PEAK, {}, quint32(qint32(std::lround(dbtp.value_or(0) * 100))), dbtp ? 1 : 0);
+        send(CMD_SET_TRUE_PEAK, {}, toHundredths(dbtp.value_or(0)), dbtp ? 1 : 0);
 }
 
 void EnginePlayer::setBroadcastChunk(bool on)
@@ -198,14 +198,14 @@ void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString
         emit outputNoted(text);
         break;
     case NOTIFY_SONG_LOUDNESS:
-        emit songMeasured(qint32(a) / 100.0, qint32(b) == std::numeric_limits<qint32>::min()
-                                                 ? std::nullopt : std::optional<double>(qint32(b) / 100.0));
+        emit songMeasured(fromHundredths(a), qint32(b) == std::numeric_limits<qint32>::min() ? std::nullopt
+                                                                                             : std::optional<double>(fromHundredths(b)));
         break;
     case NOTIFY_OUTPUT_GAIN:
-        emit outputGained(qint32(a) / 100.0, text);
+        emit outputGained(fromHundredths(a), text);
         break;
     case NOTIFY_OUTPUT_CLIPPED:
-        emit outputClipped(qint64(a), qint32(b) / 100.0);
+        emit outputClipped(qint64(a), fromHundredths(b));
         break;
     default:
         break;

@@ -1,6 +1,8 @@
 #pragma once
 // What the program and the engine's thread say to each other: commands, queued and carried out in order on the
 // engine's thread, and the notifications that thread sends back.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +64,17 @@ enum EngineNotification : int {
 };
 
 enum EngineGain : uint32_t { GainNone = 0, GainTrack = 1, GainFixed = 2 };
+
+// Decibels (LUFS, dBTP) go both ways in hundredths, an int32 in a uint32 field, rounded to the nearest; past
+// the int32's range they stand at its ends.
+inline uint32_t toHundredths(double value)
+{
+    return uint32_t(int32_t(std::clamp(std::round(value * 100), double(INT32_MIN), double(INT32_MAX))));
+}
+inline double fromHundredths(uint32_t value)
+{
+    return int32_t(value) / 100.0;
+}
 
 // Called on the engine's thread.
 using EngineNotify = std::function<void(int notification, uint32_t a, uint32_t b, const std::string& text)>;

@@ -134,17 +134,17 @@ void Player::execute(const Queued& command)
         output_.setCarrying(command.a != 0, command.b);
         break;
     case CMD_SET_LOUDNESS_TARGET:
-        targetLufs_ = int32_t(command.a) / 100.0;
+        targetLufs_ = fromHundredths(command.a);
         break;
     case CMD_SET_BROADCAST:
         broadcast_ = command.a != 0;
         break;
     case CMD_SET_TRUE_PEAK:
-        truePeakCeiling_ = command.b != 0 ? std::optional<double>(int32_t(command.a) / 100.0) : std::nullopt;
+        truePeakCeiling_ = command.b != 0 ? std::optional<double>(fromHundredths(command.a)) : std::nullopt;
         break;
     case CMD_SET_GAIN:
         gainMode_ = command.a <= GainFixed ? EngineGain(command.a) : GainNone;
-        fixedGainDb_ = int32_t(command.b) / 100.0;
+        fixedGainDb_ = fromHundredths(command.b);
         break;
     case CMD_SET_PRIORITY:
         if (command.a != UntouchedPriority)  // a step is 5 niceness units; raising needs the right to
@@ -230,8 +230,7 @@ void Player::reportClipping()
         return;
     const std::optional<float> known = wavSamples_.peak();
     const float peak = known ? *known : ClipMeter::peakOf(decoder_.path(), decoder_.layout());
-    const double hundredths = std::clamp(std::round(ClipMeter::decibels(peak) * 100), double(INT32_MIN), double(INT32_MAX));
-    notify(NOTIFY_OUTPUT_CLIPPED, uint32_t(std::min<int64_t>(wavSamples_.clipped(), UINT32_MAX)), uint32_t(int32_t(hundredths)));
+    notify(NOTIFY_OUTPUT_CLIPPED, uint32_t(std::min<int64_t>(wavSamples_.clipped(), UINT32_MAX)), toHundredths(ClipMeter::decibels(peak)));
 }
 
 void Player::play()
@@ -395,13 +394,11 @@ bool Player::prepareWavFormat()
             failSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
             return false;
         }
-    if (song_.loudness) {
-        const auto hundredths = [](double value) { return uint32_t(int32_t(std::lround(value * 100))); };
-        notify(NOTIFY_SONG_LOUDNESS, hundredths(*song_.loudness - *gainDb),
-               song_.truePeak ? hundredths(*song_.truePeak - *gainDb) : uint32_t(std::numeric_limits<int32_t>::min()));
-    }
+    if (song_.loudness)
+        notify(NOTIFY_SONG_LOUDNESS, toHundredths(*song_.loudness - *gainDb),
+               song_.truePeak ? toHundredths(*song_.truePeak - *gainDb) : uint32_t(std::numeric_limits<int32_t>::min()));
     if (gainMode_ != GainNone)
-        notify(NOTIFY_OUTPUT_GAIN, uint32_t(int32_t(std::lround(*gainDb * 100))), 0, gainNote);
+        notify(NOTIFY_OUTPUT_GAIN, toHundredths(*gainDb), 0, gainNote);
     if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again
         wholeSong_ = std::move(kept);
     return true;
