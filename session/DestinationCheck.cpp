@@ -19,12 +19,6 @@ QString tr(const char* text)
     return QCoreApplication::translate("DestinationCheck", text);
 }
 
-// The format tag a destination's samples have: PCM, or G.711 mu-law.
-uint16_t tagOf(const PcmFormat& format)
-{
-    return format.encoding == MPG123_ENC_ULAW_8 ? 7 : 1;
-}
-
 }  // namespace
 
 bool checks(WavFormat format)
@@ -47,11 +41,11 @@ QString problem(const QString& path, WavFormat format)
     const WavHeader::Format& has = *header.format;
     if (has.rate != uint32_t(wanted.rate) || has.channels != wanted.channels)
         return tr("it is %1 Hz in %2 channel(s), not %3 Hz in %4").arg(has.rate).arg(has.channels).arg(wanted.rate).arg(wanted.channels);
-    if (has.tag != tagOf(wanted) || has.bits != wanted.bytesPerSample() * 8)
+    if (has.tag != wavFormatTag(wanted) || has.bits != wanted.bytesPerSample() * 8)
         return tr("its header says format %1 of %2 bits, not format %3 of %4 bits")
             .arg(has.tag)
             .arg(has.bits)
-            .arg(tagOf(wanted))
+            .arg(wavFormatTag(wanted))
             .arg(wanted.bytesPerSample() * 8);
     if (format == WavFormat::Sampler)
         for (const std::string& chunk : header.chunks)

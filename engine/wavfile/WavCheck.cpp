@@ -93,7 +93,7 @@ std::string mismatch(const WavHeader& header, uint64_t fileSize, const WavConten
     const bool isMuLaw = expected.encoding == MPG123_ENC_ULAW_8;
     const bool isALaw = expected.encoding == MPG123_ENC_ALAW_8;
     const uint16_t tag = format.tag == 0xFFFE ? format.subFormat : format.tag;
-    if (tag != (isFloat ? 3 : isMuLaw ? 7 : isALaw ? 6 : 1) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
+    if (tag != wavFormatTag(expected) || format.bits != bits || (format.tag == 0xFFFE && format.validBits != bits))
         return "its format is not the " + std::to_string(bits)
             + (isFloat ? "-bit float" : isMuLaw ? "-bit mu-law" : isALaw ? "-bit A-law" : "-bit integer") + " samples written";
     if (format.channels != expected.channels || format.rate != uint32_t(expected.rate))

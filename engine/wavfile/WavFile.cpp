@@ -28,23 +28,17 @@ void put64(std::string& out, uint64_t value)
 
 constexpr int64_t Ds64SizesOffset = 20;  // riff size, data size and sample count of an RF64 file
 constexpr uint32_t SizeInDs64 = 0xFFFFFFFF;
-constexpr uint16_t FormatPcm = 1;
-constexpr uint16_t FormatIeeeFloat = 3;
-constexpr uint16_t FormatALaw = 6;
-constexpr uint16_t FormatMuLaw = 7;
 
 // The "fmt " chunk of `format`: plain (PCM, float, mu-law or A-law, never the extensible form, which players and DJ
 // equipment refuse and two channels never need); every format but PCM has a "fact" chunk after it, its count to be
 // filled in.
 std::string formatChunks(const PcmFormat& format, bool* hasFact)
 {
-    const bool isFloat = format.encoding == MPG123_ENC_FLOAT_32;
-    const bool isMuLaw = format.encoding == MPG123_ENC_ULAW_8;
-    const bool isALaw = format.encoding == MPG123_ENC_ALAW_8;
-    const bool pcm = !isFloat && !isMuLaw && !isALaw;
+    const uint16_t tag = wavFormatTag(format);
+    const bool pcm = tag == 1;
     std::string chunk = "fmt ";
     put32(chunk, pcm ? 16 : 18);
-    put16(chunk, isFloat ? FormatIeeeFloat : isMuLaw ? FormatMuLaw : isALaw ? FormatALaw : FormatPcm);
+    put16(chunk, tag);
     put16(chunk, uint32_t(format.channels));
     put32(chunk, uint32_t(format.rate));
     put32(chunk, uint32_t(format.rate * format.blockAlign()));
@@ -61,6 +55,20 @@ std::string formatChunks(const PcmFormat& format, bool* hasFact)
 }
 
 }  // namespace
+
+uint16_t wavFormatTag(const PcmFormat& format)
+{
+    switch (format.encoding) {
+    case MPG123_ENC_FLOAT_32:
+        return 3;
+    case MPG123_ENC_ALAW_8:
+        return 6;
+    case MPG123_ENC_ULAW_8:
+        return 7;
+    default:
+        return 1;
+    }
+}
 
 WavFile::~WavFile()
 {

@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <string>
 
+// The "fmt " chunk's format tag for samples of `format`: 1 (PCM), 3 (float), 6 (A-law) or 7 (mu-law).
+uint16_t wavFormatTag(const PcmFormat& format);
+
 // What a WAV file holds: its samples' format and the bytes of them.
 struct WavContents {
     PcmFormat format;
