@@ -94,6 +94,11 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     loudnessTargetBox->addItem(tr("Podcasts (-16 LUFS, -19 in mono)"), QStringLiteral("podcast"));
     loudnessTargetBox->addItem(tr("Streaming services (-14 LUFS)"), QStringLiteral("streaming"));
     loudnessTargetBox->setAccessibleDescription(tr("The loudness equal loudness brings the songs to"));
+    peaksBox = new QComboBox(this);
+    peaksBox->setObjectName(QStringLiteral("peaksBox"));
+    peaksBox->addItems({tr("Lower the gain (the song stays under the target)"), tr("Limit them (the song reaches the target)")});
+    peaksBox->setAccessibleDescription(tr("What happens where the gain to the target would take a song's true peak past the "
+                                          "ceiling (-1 dBTP; 0 dBTP for ReplayGain)"));
     connect(loudnessBox, &QComboBox::currentIndexChanged, this, [this] { followFormat(); });
     broadcastChunkBox = new QCheckBox(tr("&Broadcast Wave chunk (origin and loudness)"), this);
     broadcastChunkBox->setObjectName(QStringLiteral("broadcastChunkBox"));
@@ -135,6 +140,9 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent)
     auto* targetLabel = new QLabel(tr("Ta&rget:"), volume);
     targetLabel->setBuddy(loudnessTargetBox);
     volumeLayout->addRow(targetLabel, loudnessTargetBox);
+    auto* peaksLabel = new QLabel(tr("&Peaks over the ceiling:"), volume);
+    peaksLabel->setBuddy(peaksBox);
+    volumeLayout->addRow(peaksLabel, peaksBox);
     volumeLayout->addRow(broadcastChunkBox);
     auto* audioCd = new QGroupBox(tr("Audio CD"), cdPage);
     auto* audioCdLayout = new QFormLayout(audioCd);
@@ -195,6 +203,7 @@ void OptionsDialog::fill(const DecodeOptions& options, const QString& previewSon
     loudnessTargetBox->setCurrentIndex(loudnessTargetBox->findData(options.loudnessTarget));
     shortTracksBox->setCurrentIndex(int(options.shortTracks));
     broadcastChunkBox->setChecked(options.broadcastChunk);
+    peaksBox->setCurrentIndex(options.limitsPeaks ? 1 : 0);
     followFormat();
 }
 
@@ -214,6 +223,7 @@ DecodeOptions OptionsDialog::chosen() const
     options.loudnessTarget = loudnessTargetBox->currentData().toString();
     options.shortTracks = ShortTracks(shortTracksBox->currentIndex());
     options.broadcastChunk = broadcastChunkBox->isChecked();
+    options.limitsPeaks = peaksBox->currentIndex() == 1;
     return options;
 }
 
@@ -232,6 +242,7 @@ void OptionsDialog::followFormat()
     cueSheetBox->setEnabled(audioCd);
     shortTracksBox->setEnabled(audioCd && cueSheetBox->isChecked());
     loudnessTargetBox->setEnabled(Loudness(loudnessBox->currentIndex()) != Loudness::None);
+    peaksBox->setEnabled(Loudness(loudnessBox->currentIndex()) != Loudness::None);
     // A Broadcast Wave file has its chunk anyway; a sampler's holds nothing but its samples.
     broadcastChunkBox->setEnabled(chosenFormat() != WavFormat::Broadcast && chosenFormat() != WavFormat::Sampler);
 }

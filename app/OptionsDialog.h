@@ -43,6 +43,7 @@ public:
     QComboBox* shortTracksBox = nullptr;  // songs under 4 seconds, with a cue sheet: padded or joined
     QComboBox* loudnessBox = nullptr;   // equal loudness: none, by song, by album
     QComboBox* loudnessTargetBox = nullptr;  // the loudness it brings them to (a target's name as its data)
+    QComboBox* peaksBox = nullptr;           // peaks over the true-peak ceiling: the gain lowered, or limited
     QCheckBox* broadcastChunkBox = nullptr;  // a bext chunk in every WAV file
 
 protected:

@@ -30,6 +30,7 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption loudness(QStringLiteral("loudness"), {}, QStringLiteral("MODE"));
     const QCommandLineOption loudnessTarget(QStringLiteral("loudness-target"), {}, QStringLiteral("LUFS"));
     const QCommandLineOption truePeak(QStringLiteral("true-peak"), {}, QStringLiteral("DBTP"));
+    const QCommandLineOption limit(QStringLiteral("limit"));
     const QCommandLineOption bext(QStringLiteral("bext"));
     const QCommandLineOption disc(QStringLiteral("disc"), {}, QStringLiteral("MINUTES"));
     const QCommandLineOption overwrite(QStringLiteral("overwrite"));
@@ -37,7 +38,7 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({output, jobs, recursive, format, rate, channels, samples, noTags, name, keepCharacters, cue, cdSectors,
-                       shortTracks, loudness, loudnessTarget, truePeak, bext, disc, overwrite, skipExisting, help, version});
+                       shortTracks, loudness, loudnessTarget, truePeak, limit, bext, disc, overwrite, skipExisting, help, version});
     DecodeArguments parsed;
     parsed.jobs = BatchJobs::processorCount();
     if (!parser.parse(QStringList{QStringLiteral("tunmill-decode")} + arguments)) {
@@ -88,6 +89,9 @@ DecodeArguments DecodeArguments::parse(const QStringList& arguments)
             parsed.error = QStringLiteral("--true-peak wants a ceiling from -9 to 0 (dBTP), not \"%1\".").arg(parser.value(truePeak));
         decode.truePeak = dbtp;
     }
+    decode.limitsPeaks = parser.isSet(limit);
+    if (decode.limitsPeaks && decode.loudness == Loudness::None)
+        parsed.error = QStringLiteral("--limit goes with a gain: --loudness track or album, or --loudness-target.");
     if (parser.isSet(disc)) {
         decode.discMinutes = parser.value(disc).toInt();
         if (std::ranges::count(AudioCd::DiscMinutes, decode.discMinutes) == 0)

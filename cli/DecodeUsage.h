@@ -111,9 +111,12 @@ dithered, as after a rate change. --loudness-target names another loudness than 
 -23), atsc (ATSC A/85, -24), podcast (-16, or -19 for mono files), streaming (-14), or a
 number from -30 to -5 (give it as --loudness-target=-23, so that it is not read as an option).
 With a target other than ReplayGain's, the gain also keeps each song's true peak (ITU-R BS.1770,
-oversampled four times, measured by libebur128 on the samples as written) at -1 dBTP, or at
---true-peak=DBTP (-9 to 0); the summary says how far a song's true peak held it under the
-target. ReplayGain's target keeps only the sample peak from full scale, as ReplayGain does.
+oversampled four times, on the samples as written) at -1 dBTP, or at --true-peak=DBTP (-9 to
+0); the summary says how far a song's true peak held it under the target. ReplayGain's target
+keeps only the sample peak from full scale, as ReplayGain does. With --limit the gain goes the
+whole way to the target and a look-ahead limiter holds the true peaks at the ceiling instead
+(0 dBTP for ReplayGain's target): 2 ms ahead of a peak it takes the gain down, then lets it back
+up over about 100 ms; the summary names the songs it limited, and by how much at most.
 
 Options:
   -o, --output FOLDER   where the WAV files go (created when missing)
@@ -138,6 +141,7 @@ Options:
                         replaygain (-18, the default), ebu, atsc, podcast, streaming, or
                         =-30 to =-5
       --true-peak DBTP  the true peak a target's gain keeps songs at (-1 by default, -9 to 0)
+      --limit           limit the true peaks instead of lowering the gain (see above)
       --bext            a Broadcast Wave chunk in every WAV file (as --format broadcast has)
       --no-tags         no tags in the WAV files
       --overwrite       replace WAV files that are in FOLDER already

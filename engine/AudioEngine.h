@@ -45,6 +45,9 @@ public:
     virtual void setLoudnessTarget(double lufs) = 0;
     // The true peak a song's own gain may take it to, in dBTP; none: only its sample peak is kept from full scale.
     virtual void setTruePeakCeiling(std::optional<double> dbtp) = 0;
+    // Whether a gain goes through the true-peak limiter, which holds the song at the ceiling (0 dBTP where none is
+    // set) and so lets the gain reach the target, instead of being lowered.
+    virtual void setLimiting(bool on) = 0;
     // Whether the next WAV files get a Broadcast Wave chunk (their origin, coding history and loudness).
     virtual void setBroadcastChunk(bool on) = 0;
     // What the next WAV files hold, and whether the songs' tags go into them.

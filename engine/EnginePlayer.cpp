@@ -44,6 +44,8 @@ void EnginePlayer::init()
         send(CMD_SET_BROADCAST, {}, 1);
     if (truePeakCeiling_)
         send(CMD_SET_TRUE_PEAK, {}, toHundredths(*truePeakCeiling_), 1);
+    if (limiting_)
+        send(CMD_SET_LIMITING, {}, 1);
     if (wholeSectors_ || joinShorter_ != 0)
         send(CMD_SET_CARRYING, {}, wholeSectors_ ? 1 : 0, joinShorter_);
 }
@@ -105,6 +107,13 @@ void EnginePlayer::setBroadcastChunk(bool on)
     broadcastChunk_ = on;
     if (player_ != nullptr)
         send(CMD_SET_BROADCAST, {}, on ? 1 : 0);
+}
+
+void EnginePlayer::setLimiting(bool on)
+{
+    limiting_ = on;
+    if (player_ != nullptr)
+        send(CMD_SET_LIMITING, {}, on ? 1 : 0);
 }
 
 void EnginePlayer::setCarrying(bool wholeSectors, quint32 joinShorterFrames)

@@ -43,6 +43,7 @@ public:
     void setLoudnessTarget(double lufs) override;
     void setTruePeakCeiling(std::optional<double> dbtp) override;
     void setBroadcastChunk(bool on) override;
+    void setLimiting(bool on) override;
     void outputCloseCarrying(const QByteArray& carried, bool last) override;
 
 private:
@@ -58,6 +59,7 @@ private:
     quint32 joinShorter_ = 0;
     double targetLufs_ = -18.0;  // ReplayGain's, the engine's own default
     std::optional<double> truePeakCeiling_;
+    bool limiting_ = false;
     bool broadcastChunk_ = false;
     std::unique_ptr<Player> player_;
 };

@@ -125,6 +125,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
         engine->setLoudnessTarget(options_.targetLufs());
         engine->setTruePeakCeiling(options_.truePeakCeiling());
         engine->setBroadcastChunk(options_.writesBroadcastChunk());
+        engine->setLimiting(options_.limitsPeaks);
     }
     measuredSongs_ = 0;
     measuredSeconds_ = measureSeconds_ = 0;
@@ -135,7 +136,7 @@ bool Conversion::start(const QString& folder, const QList<Song>& songs, const De
             measureSeconds_ += song.seconds;
         }
         setPhase(Phase::Measuring);
-        survey_.start(paths, runner_.jobs(), options_.format, options_.targetLufs(), options_.truePeakCeiling());
+        survey_.start(paths, runner_.jobs(), options_.format, options_.targetLufs(), options_.truePeakCeiling(), options_.limitsPeaks);
         return true;
     }
     setPhase(Phase::Decoding);

@@ -22,6 +22,7 @@ const QString LoudnessKey = QStringLiteral("Batch/Loudness");
 const QString ShortTracksKey = QStringLiteral("Batch/ShortTracks");
 const QString LoudnessTargetKey = QStringLiteral("Batch/LoudnessTarget");
 const QString BroadcastChunkKey = QStringLiteral("Batch/BroadcastChunk");
+const QString LimitPeaksKey = QStringLiteral("Batch/LimitPeaks");
 const QString CustomRateKey = QStringLiteral("Batch/CustomRate");
 const QString CustomChannelsKey = QStringLiteral("Batch/CustomChannels");
 const QString CustomSamplesKey = QStringLiteral("Batch/CustomSamples");
@@ -69,6 +70,7 @@ DecodeOptions DecodeOptions::load()
     options.cdSectors = settings.value(CdSectorsKey, options.cdSectors).toBool();
     options.loudness = choiceNamed<Loudness>(loudnessNames(), settings.value(LoudnessKey).toString()).value_or(options.loudness);
     options.broadcastChunk = settings.value(BroadcastChunkKey, options.broadcastChunk).toBool();
+    options.limitsPeaks = settings.value(LimitPeaksKey, options.limitsPeaks).toBool();
     options.loudnessTarget = targetNamed(settings.value(LoudnessTargetKey).toString()).value_or(options.loudnessTarget);
     options.shortTracks =
         choiceNamed<ShortTracks>(shortTracksNames(), settings.value(ShortTracksKey).toString()).value_or(options.shortTracks);
@@ -99,6 +101,7 @@ void DecodeOptions::save() const
     settings.setValue(ShortTracksKey, shortTracksNames().at(int(shortTracks)));
     settings.setValue(LoudnessTargetKey, loudnessTarget);
     settings.setValue(BroadcastChunkKey, broadcastChunk);
+    settings.setValue(LimitPeaksKey, limitsPeaks);
 }
 
 // Samplers and telephones read plain letters alone; telephone systems take no spaces either.

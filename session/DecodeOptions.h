@@ -59,11 +59,19 @@ struct DecodeOptions {
     double targetLufs() const;
     // The true peak a gain may take a song to, in dBTP: as given, else -1 dBTP for a target other than
     // ReplayGain's (whose files keep only their sample peaks from full scale, as ReplayGain does).
+    // With limiting, the true peak the limiter holds songs at: the same, or 0 dBTP for ReplayGain's.
     std::optional<double> truePeak;
     std::optional<double> truePeakCeiling() const
     {
-        return truePeak ? truePeak : loudnessTarget != QLatin1StringView("replaygain") ? std::optional<double>(-1.0) : std::nullopt;
+        if (truePeak)
+            return truePeak;
+        if (loudnessTarget != QLatin1StringView("replaygain"))
+            return -1.0;
+        return limitsPeaks ? std::optional<double>(0.0) : std::nullopt;
     }
+    // Where the gain to the target would take a song's true peak past the ceiling: the peaks limited (the song
+    // reaches the target), else the gain lowered (the song stays under it).
+    bool limitsPeaks = false;
     // A Broadcast Wave chunk in every WAV file (a sampler's aside, which holds nothing but its samples).
     bool broadcastChunk = false;
     bool writesBroadcastChunk() const { return (broadcastChunk || format == WavFormat::Broadcast) && format != WavFormat::Sampler; }

@@ -36,8 +36,10 @@ LoudnessSurvey::~LoudnessSurvey()
         worker.join();
 }
 
-void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp)
+void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
+                           bool limits)
 {
+    limits_ = limits;
     songs_ = paths;
     format_ = format;
     targetLufs_ = targetLufs;
@@ -126,7 +128,8 @@ void LoudnessSurvey::settle()
         }
         std::optional<double> gain;
         if (allTagged) {
-            gain = SongLoudness::safeGain(tagGain + targetLufs_ - SongLoudness::ReferenceLufs, tagPeak);
+            const double wanted = tagGain + targetLufs_ - SongLoudness::ReferenceLufs;
+            gain = limits_ ? wanted : SongLoudness::safeGain(wanted, tagPeak);
         } else {
             std::vector<const SongLoudness*> loudness;
             for (const qsizetype i : album) {
@@ -139,7 +142,7 @@ void LoudnessSurvey::settle()
                 if (song.measured)
                     loudness.push_back(&*song.measured);  // songs that cannot be decoded fail in the batch
             }
-            gain = SongLoudness::albumGain(loudness, targetLufs_, ceilingDbtp_);
+            gain = SongLoudness::albumGain(loudness, targetLufs_, ceilingDbtp_, limits_);
         }
         for (const qsizetype i : album)
             if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))

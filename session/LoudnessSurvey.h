@@ -28,8 +28,10 @@ public:
     ~LoudnessSurvey() override;
 
     // Measures the songs at `paths` with `jobs` workers, as WAV files of `format` hold them, for gains to
-    // `targetLufs` that keep their true peak at `ceilingDbtp` where given.
-    void start(const QStringList& paths, int jobs, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp);
+    // `targetLufs` that keep their true peak at `ceilingDbtp` where given (or go the whole way, where the batch
+    // `limits` the peaks).
+    void start(const QStringList& paths, int jobs, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
+               bool limits = false);
     // Stops the workers; finished follows.
     void stop();
     bool running() const { return !workers_.empty(); }
@@ -53,6 +55,7 @@ private:
     WavFormat format_ = WavFormat::AsSong;
     double targetLufs_ = -18.0;
     std::optional<double> ceilingDbtp_;
+    bool limits_ = false;
     std::vector<Measured> measured_;
     std::mutex mutex_;
     qsizetype next_ = 0;

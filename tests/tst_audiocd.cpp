@@ -46,31 +46,6 @@ QMap<QString, double> gainsTold(const QString& errors)
     return gains;
 }
 
-// A 16-bit stereo WAV file of `seconds` of a 1 kHz sine at `quietDb`, with a burst of 2 ms at `burstDb` in its
-// middle (a sine, or a square wave, whose edges a rate change takes past its peak): quiet as a whole (too short to
-// count in its loudness), loud at its peak.
-QByteArray quietWithABurst(double seconds, double quietDb, double burstDb, int rate = 44100, bool squareBurst = false)
-{
-    const int frames = int(seconds * rate);
-    QByteArray data;
-    for (int i = 0; i < frames; ++i) {
-        const bool burst = qAbs(i - frames / 2) < rate / 1000;
-        const double level = std::pow(10.0, (burst ? burstDb : quietDb) / 20);
-        const double wave = std::sin(2 * M_PI * 1000 * i / rate);
-        const auto sample = qint16(qRound(32767 * level * (burst && squareBurst ? (wave < 0 ? -1.0 : 1.0) : wave)));
-        for (int channel = 0; channel < 2; ++channel)
-            data.append(reinterpret_cast<const char*>(&sample), 2);
-    }
-    const auto le = [](quint32 value, int bytes) {
-        QByteArray out;
-        for (int i = 0; i < bytes; ++i)
-            out.append(char(value >> (8 * i)));
-        return out;
-    };
-    return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4) + le(rate * 4, 4)
-         + le(4, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
-}
-
 // A song whose Xing header gives it `seconds` of playing time, and only a few frames of silence to decode.
 QByteArray songOfSeconds(int seconds)
 {
@@ -105,6 +80,8 @@ private slots:
     void loudnessTargets();
     void truePeakCeiling_data();
     void truePeakCeiling();
+    void limiterHoldsTheCeilingAtTheTarget_data();
+    void limiterHoldsTheCeilingAtTheTarget();
     void broadcastWaveFiles();
     void loudnessByAlbumKeepsTheDifference();
     void albumsByTheirTagsElseTheirFolders();
@@ -505,7 +482,7 @@ void AudioCdTest::truePeakCeiling()
     QFETCH(QStringList, options);
     QFETCH(double, ceiling);
     QTemporaryDir in, out;
-    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), quietWithABurst(8.0, -30, -12, 44100, true));
+    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), Fixtures::quietWithABurst(8.0, -30, -12, 44100, true));
     QCOMPARE(run("lame", {"--quiet", "-b", "192", wav, in.filePath("burst.mp3")}).exitCode, 0);
     const Run done = decode(options + QStringList{"-o", out.path(), in.filePath("burst.mp3")});
     QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
@@ -527,6 +504,62 @@ void AudioCdTest::truePeakCeiling()
     const double gain = line.captured(1).toDouble();
     QVERIFY2(qAbs(line.captured(2).toDouble() + gain - lufsOf(out.filePath("burst.wav"))) <= 0.3, qPrintable(done.errors));
     QVERIFY2(qAbs(line.captured(3).toDouble() + gain - peak) <= 0.3, qPrintable(QString("ffmpeg: %1 dBTP\n%2").arg(peak).arg(done.errors)));
+}
+
+void AudioCdTest::limiterHoldsTheCeilingAtTheTarget_data()
+{
+    QTest::addColumn<QString>("song");  // burst: quiet with a short full-scale burst; pink noise at -40 or -8 dBFS; a
+                                        // master whose decode passes full scale
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<double>("lufs");
+    QTest::addColumn<double>("ceiling");
+    QTest::addColumn<bool>("limited");  // the summary names the limiting
+    QTest::newRow("burst, EBU R128") << "burst" << QStringList{"--loudness-target", "ebu"} << -23.0 << -1.0 << true;
+    QTest::newRow("burst, ATSC, -2 dBTP") << "burst" << QStringList{"--loudness-target", "atsc", "--true-peak=-2"} << -24.0 << -2.0 << true;
+    QTest::newRow("burst, podcast") << "burst" << QStringList{"--loudness-target", "podcast"} << -16.0 << -1.0 << true;
+    QTest::newRow("burst, streaming") << "burst" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << true;
+    QTest::newRow("burst, ReplayGain: 0 dBTP") << "burst" << QStringList{"--loudness", "track"} << -18.0 << 0.0 << true;
+    QTest::newRow("pink -40 dBFS, streaming") << "pink40" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << false;
+    QTest::newRow("pink -8 dBFS, EBU R128") << "pink8" << QStringList{"--loudness-target", "ebu"} << -23.0 << -1.0 << false;
+    QTest::newRow("loud master, streaming") << "master" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << false;
+    QTest::newRow("loud master, -9 LUFS") << "master" << QStringList{"--loudness-target=-9"} << -9.0 << -1.0 << true;
+}
+
+// --limit: the gain goes the whole way, and the limiter holds the file's true peak at the ceiling; both as ffmpeg's
+// ebur128 filter measures the file (oversampled to 192 kHz), and the summary says how much the peaks were taken down.
+// The Broadcast Wave chunk's loudness and true peak are the limited file's.
+void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
+{
+    QFETCH(QString, song);
+    QFETCH(QStringList, options);
+    QFETCH(double, lufs);
+    QFETCH(double, ceiling);
+    QFETCH(bool, limited);
+    QTemporaryDir in, out;
+    const QString mp3 = in.filePath(song + ".mp3");
+    const QStringList lame{"lame", "-b", "192"};
+    if (song == "burst") {
+        const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), Fixtures::quietWithABurst(8.0, -30, -0.5, 44100, true));
+        QCOMPARE(run("lame", {"--quiet", "-b", "192", wav, mp3}).exitCode, 0);
+    } else {
+        const QStringList synth = song == "master" ? QStringList{"pinknoise", "gain", "-n", "0"}
+                                                   : QStringList{"pinknoise", "vol", song == "pink40" ? "-40dB" : "-8dB"};
+        QVERIFY(Fixtures::encodeSynth(mp3, lame, 44100, 2, 6.0, synth));
+    }
+    const Run done = decode(options + QStringList{"--limit", "--bext", "-o", out.path(), mp3});
+    QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
+    const QString wav = out.filePath(song + ".wav");
+    const double measured = lufsOf(wav), peak = truePeakOf(wav);
+    QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1 LUFS\n%2").arg(measured).arg(done.errors)));
+    QVERIFY2(peak <= ceiling, qPrintable(QString("%1 dBTP over %2\n%3").arg(peak).arg(ceiling).arg(done.errors)));
+    const QString note = QStringLiteral("its true peak limited to %1 dBTP, by ").arg(ceiling, 0, 'f', 1);
+    QVERIFY2(done.errors.contains(note) == limited, qPrintable(done.errors));
+    QVERIFY2(!done.errors.contains("held it"), qPrintable(done.errors));
+    const QByteArray bytes = Fixtures::readFile(wav);
+    const QByteArray bext = bytes.mid(bytes.indexOf("bext") + 8);
+    const auto number = [&bext](int at) { return qFromLittleEndian<qint16>(bext.constData() + at) / 100.0; };
+    QVERIFY2(qAbs(number(412) - measured) <= 0.1, qPrintable(QString("bext %1 LUFS, ffmpeg %2").arg(number(412)).arg(measured)));
+    QVERIFY2(qAbs(number(416) - peak) <= 0.2, qPrintable(QString("bext %1 dBTP, ffmpeg %2").arg(number(416)).arg(peak)));
 }
 
 // --format broadcast: 48 kHz 24-bit at -23 LUFS, with a bext chunk (version 2) that ffprobe reads (description,
@@ -627,7 +660,7 @@ void AudioCdTest::loudnessNeverClips()
     QFETCH(double, most);
     QFETCH(bool, square);
     QTemporaryDir in, out;
-    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), quietWithABurst(10.0, -30, burstDb, rate, square));
+    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), Fixtures::quietWithABurst(10.0, -30, burstDb, rate, square));
     QCOMPARE(QProcess::execute("lame", {"--quiet", "-b", "192", wav, in.filePath("burst.mp3")}), 0);
     QFile::remove(wav);
     const Run done = decode({"--loudness", mode, "--format", format, "-o", out.path(), in.filePath("burst.mp3")});

@@ -82,6 +82,7 @@ private slots:
     void subfoldersKeepTheirStructure();
     void formatAndTagsFromTheOptions();
     void customFormatRemembered();
+    void limitingChosenInOptions();
     void audioCdLengthAndCueSheet();
 
 private:
@@ -1050,6 +1051,32 @@ void BatchDecodeTest::customFormatRemembered()
     probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels", "-of", "csv=p=0", out.filePath("a.wav")});
     QVERIFY(probe.waitForFinished());
     QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), QStringLiteral("pcm_alaw,22050,1"));
+}
+
+// Options > Volume: limiting the peaks, chosen where a gain is, remembered and shown again; the batch reaches the
+// target with the song's true peak at the ceiling, as ffmpeg measures the file.
+void BatchDecodeTest::limitingChosenInOptions()
+{
+    QTemporaryDir in, out;
+    const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), Fixtures::quietWithABurst(6.0, -30, -0.5, 44100, true));
+    QCOMPARE(Fixtures::run("lame", {"--quiet", "-b", "192", wav, in.filePath("burst.mp3")}).exitCode, 0);
+    app_.start();
+    chooseOptions([](OptionsDialog& options) {
+        QVERIFY(!options.peaksBox->isEnabled());  // no gain, nothing to limit
+        options.loudnessBox->setCurrentIndex(int(Loudness::Track));
+        options.loudnessTargetBox->setCurrentIndex(options.loudnessTargetBox->findData("streaming"));
+        QVERIFY(options.peaksBox->isEnabled());
+        options.peaksBox->setCurrentIndex(1);
+    });
+    QVERIFY(QSettings().value("Batch/LimitPeaks").toBool());
+    chooseOptions([](OptionsDialog& options) { QCOMPARE(options.peaksBox->currentIndex(), 1); });
+    runBatch({in.filePath("burst.mp3")}, out.path());
+    const Fixtures::Run measured =
+        Fixtures::run("ffmpeg", {"-nostats", "-i", out.filePath("burst.wav"), "-af", "ebur128=peak=true", "-f", "null", "-"});
+    const QRegularExpressionMatch lufs = QRegularExpression("Integrated loudness:\\s*I:\\s*(-?[0-9.]+) LUFS").match(measured.errors);
+    const QRegularExpressionMatch peak = QRegularExpression("True peak:\\s*Peak:\\s*(-?[0-9.]+) dBFS").match(measured.errors);
+    QVERIFY2(lufs.hasMatch() && peak.hasMatch(), qPrintable(measured.errors));
+    QVERIFY2(qAbs(lufs.captured(1).toDouble() + 14) <= 0.5 && peak.captured(1).toDouble() <= -1.0, qPrintable(measured.errors));
 }
 
 // Audio CD from the options, remembered: songs longer than the chosen CD are asked about first (No writes

@@ -2,7 +2,9 @@
 // its parts: the K-weighting at every rate a song can have (its high-pass near 38 Hz too), mono and stereo, both
 // gates, steps of 100 ms that are not a whole number of samples, samples handed over in uneven pieces, silence,
 // songs shorter than a block, and several songs measured as one album. And one figure from the standard itself.
+// The true-peak meter against libebur128's too.
 #include "engine/samples/LoudnessMeter.h"
+#include "engine/samples/TruePeakMeter.h"
 
 #include <QTest>
 
@@ -85,6 +87,8 @@ private slots:
     void sineOnOneChannelAsTheStandardSays();
     void albumIsItsSongsAsOneProgramme();
     void peakIsTheLargestMagnitude();
+    void truePeakAsTheReference_data();
+    void truePeakAsTheReference();
 };
 
 void LoudnessMeterTest::measuresAsTheReference_data()
@@ -189,6 +193,70 @@ void LoudnessMeterTest::peakIsTheLargestMagnitude()
     LoudnessMeter meter(2, 44100);
     feed(&meter, made);
     QCOMPARE(meter.peak(), 1.5f);
+}
+
+void LoudnessMeterTest::truePeakAsTheReference_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("kind");
+    // kind 0: a sine at a quarter of the rate, 45 degrees off its samples (3 dB between them); 1: quiet noise with a
+    // few loud bursts, the loudest late (the meter's peak rises block by block); 2: a tone near the rate's limit;
+    // 3: silence; 4: one full-scale click in silence, at the end of the sound.
+    for (const int rate : {22050, 44100, 48000, 96000, 192000})
+        QTest::addRow("%d Hz, quarter-rate sine", rate) << rate << 2 << 0;
+    QTest::newRow("bursts, stereo") << 44100 << 2 << 1;
+    QTest::newRow("bursts, mono") << 48000 << 1 << 1;
+    QTest::newRow("near the limit, 44.1 kHz") << 44100 << 2 << 2;
+    QTest::newRow("near the limit, 96 kHz") << 96000 << 1 << 2;
+    QTest::newRow("silence") << 44100 << 2 << 3;
+    QTest::newRow("a click at the end") << 44100 << 2 << 4;
+}
+
+void LoudnessMeterTest::truePeakAsTheReference()
+{
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, kind);
+    std::mt19937 random(uint32_t(rate + kind));
+    std::normal_distribution<double> noise(0.0, 1.0);
+    const double seconds = 3.0;
+    const auto last = size_t(seconds * rate) - 1;
+    const Sound made = sound(rate, channels, seconds, [&](size_t frame, int channel) {
+        const double at = double(frame) / rate;
+        switch (kind) {
+        case 0:
+            return 0.6 * std::sin(M_PI / 2 * double(frame) + M_PI / 4 + channel);
+        case 1:
+            return (std::fmod(at, 1.0) < 0.05 ? 0.2 + 0.2 * at : 0.01) * noise(random);
+        case 2:
+            return 0.5 * sine(rate * 0.45, frame, rate) * (channel == 0 ? 1 : 0.5);
+        case 3:
+            return 0.0;
+        default:
+            return frame == last - 3 ? 1.0 : 0.0;
+        }
+    });
+    ebur128_state* reference = ebur128_init(unsigned(channels), unsigned(rate), EBUR128_MODE_TRUE_PEAK);
+    ebur128_add_frames_float(reference, made.samples.data(), made.samples.size() / size_t(channels));
+    double expected = 0;
+    for (int channel = 0; channel < channels; ++channel) {
+        double peak = 0;
+        ebur128_true_peak(reference, unsigned(channel), &peak);
+        expected = std::max(expected, peak);
+    }
+    ebur128_destroy(&reference);
+    TruePeakMeter meter(channels, rate);
+    const size_t frames = made.samples.size() / size_t(channels);
+    const size_t pieces[] = {1, 777, 4096, 3, 10007};
+    for (size_t done = 0, i = 0; done < frames; ++i) {
+        const size_t piece = std::min(pieces[i % std::size(pieces)], frames - done);
+        meter.add(made.samples.data() + done * size_t(channels), piece);
+        done += piece;
+    }
+    const auto decibels = [](double peak) { return peak > 0 ? 20 * std::log10(peak) : -200.0; };
+    QVERIFY2(std::abs(decibels(meter.peak()) - decibels(expected)) < 0.01,
+             qPrintable(QStringLiteral("%1 dBTP, the reference %2").arg(decibels(meter.peak())).arg(decibels(expected))));
 }
 
 QTEST_GUILESS_MAIN(LoudnessMeterTest)

@@ -468,6 +468,10 @@ Trotzdem dekodieren?</translation>
         <source>its true peak held it at %1 dBTP, %2 dB under the target</source>
         <translation>sein True Peak hielt ihn bei %1 dBTP, %2 dB unter dem Ziel</translation>
     </message>
+    <message>
+        <source>its true peak limited to %1 dBTP, by %2 dB</source>
+        <translation>ihr True Peak auf %1 dBTP begrenzt, um %2 dB</translation>
+    </message>
 </context>
 <context>
     <name>FileManagerVerbBoxes</name>
@@ -960,6 +964,22 @@ Anlegen?</translation>
     <message>
         <source>&amp;Broadcast Wave chunk (origin and loudness)</source>
         <translation>Broa&amp;dcast-Wave-Chunk (Herkunft und Lautheit)</translation>
+    </message>
+    <message>
+        <source>Lower the gain (the song stays under the target)</source>
+        <translation>Verstärkung senken (der Titel bleibt unter dem Ziel)</translation>
+    </message>
+    <message>
+        <source>Limit them (the song reaches the target)</source>
+        <translation>Begrenzen (der Titel erreicht das Ziel)</translation>
+    </message>
+    <message>
+        <source>What happens where the gain to the target would take a song&apos;s true peak past the ceiling (-1 dBTP; 0 dBTP for ReplayGain)</source>
+        <translation>Was geschieht, wo die Verstärkung zum Ziel den True Peak eines Titels über die Obergrenze heben würde (-1 dBTP; 0 dBTP bei ReplayGain)</translation>
+    </message>
+    <message>
+        <source>&amp;Peaks over the ceiling:</source>
+        <translation>S&amp;pitzen über der Grenze:</translation>
     </message>
 </context>
 <context>

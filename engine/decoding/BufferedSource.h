@@ -4,6 +4,7 @@
 #include "engine/decoding/PcmSource.h"
 #include "engine/decoding/SampleMemory.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,17 @@ public:
     // The decoder's notes on the stream (its damage), as a decode gives them at its end.
     void setNotes(std::string notes) { notes_ = std::move(notes); }
     std::string notes() const override { return notes_; }
+
+    // The samples still to be given, handed to `piece` as they lie, and left to be given.
+    template <typename Piece>
+    void readAgain(Piece piece) const
+    {
+        for (size_t at = given_; at < kept_;) {
+            const size_t part = std::min(SampleMemory::PieceBytes - at % SampleMemory::PieceBytes, kept_ - at);
+            piece(pieces_[at / SampleMemory::PieceBytes].get() + at % SampleMemory::PieceBytes, part);
+            at += part;
+        }
+    }
 
     Step next(std::vector<unsigned char>* pcm, std::string* reason) override;
     PcmFormat currentFormat() const override { return format_; }

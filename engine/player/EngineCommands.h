@@ -33,6 +33,9 @@ enum EngineCommand : int {
     CMD_SET_TRUE_PEAK = 16,    // b: 1 when a song's own gain keeps its true peak at a: in hundredths of dBTP (an
                                // int32); 0: its sample peak alone is kept from full scale (the default)
     CMD_SET_BROADCAST = 17,    // a: 1 when the next WAV files get a Broadcast Wave chunk (0 by default)
+    CMD_SET_LIMITING = 18,     // a: 1 when a gain goes through the true-peak limiter, which holds the song at the
+                               // ceiling of CMD_SET_TRUE_PEAK (0 dBTP where none is set) instead of the gain being
+                               // lowered (0 by default)
     CMD_SET_CARRYING = 14,     // how the next WAV files in the Audio CD format carry samples into the next: a: 1
                                // for whole CD sectors (the frames past the last whole sector go on), b: songs of
                                // fewer frames are joined on whole (0 by default for both)

@@ -139,6 +139,9 @@ void Player::execute(const Queued& command)
     case CMD_SET_BROADCAST:
         broadcast_ = command.a != 0;
         break;
+    case CMD_SET_LIMITING:
+        limiting_ = command.a != 0;
+        break;
     case CMD_SET_TRUE_PEAK:
         truePeakCeiling_ = command.b != 0 ? std::optional<double>(fromHundredths(command.a)) : std::nullopt;
         break;
@@ -318,26 +321,39 @@ std::optional<double> Player::songGain(BufferedSource* kept, std::string* gainNo
         return 0.0;
     if (gainMode_ == GainFixed)
         return fixedGainDb_;
-    double gainDb = 0, held = 0;
-    SongLoudness used;
-    if (const std::string error =
-            SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, truePeakCeiling_, &gainDb, kept, gainNote, &held, &used);
+    SongLoudness::TrackGain gain;
+    const std::optional<double> limit = limitDbtp();
+    if (const std::string error = SongLoudness::trackGain(decoder_.path(), wavFormat_, targetLufs_, limit ? std::nullopt : truePeakCeiling_,
+                                                          limit, kept, &gain, gainNote);
         !error.empty()) {
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
     }
-    // Said in hundredths, whatever the locale: a held gain the report words.
-    if (truePeakCeiling_ && held >= 0.005) {
-        char ceiling[32], under[32];
-        *std::to_chars(ceiling, ceiling + sizeof ceiling - 1, *truePeakCeiling_, std::chars_format::fixed, 1).ptr = '\0';
-        *std::to_chars(under, under + sizeof under - 1, held, std::chars_format::fixed, 2).ptr = '\0';
-        *gainNote = std::string("its true peak held it at ") + ceiling + " dBTP, " + under + " dB under the target";
-    }
-    // What the file will measure: the song's loudness and true peak with the gain.
-    song_.loudness = SongLoudness::ReferenceLufs - used.gainDb() + gainDb;
-    if (used.truePeak() > 0)
-        song_.truePeak = 20 * std::log10(used.truePeak()) + gainDb;
-    return gainDb;
+    // Said in hundredths, whatever the locale: a held gain, or a limited peak, the report words.
+    const auto number = [](double value, int decimals) {
+        char text[32];
+        *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, decimals).ptr = '\0';
+        return std::string(text);
+    };
+    const double over = limit && gain.songTruePeak ? *gain.songTruePeak + gain.gainDb - *limit : 0.0;
+    if (truePeakCeiling_ && gain.heldDb >= 0.005)
+        *gainNote = "its true peak held it at " + number(*truePeakCeiling_, 1) + " dBTP, " + number(gain.heldDb, 2) + " dB under the target";
+    else if (over >= 0.005)
+        *gainNote = "its true peak limited to " + number(*limit + SongLoudness::TruePeakMarginDb, 1) + " dBTP, by " + number(over, 2) + " dB";
+    songLoudness_ = gain.songLufs;
+    songTruePeak_ = gain.songTruePeak;
+    song_.loudness = gain.fileLufs;
+    song_.truePeak = gain.fileTruePeak;
+    return gain.gainDb;
+}
+
+// Where a gain goes through the limiter: the true peak it holds songs at, a margin under the ceiling as a lowered
+// gain keeps them.
+std::optional<double> Player::limitDbtp() const
+{
+    if (!limiting_ || gainMode_ == GainNone)
+        return std::nullopt;
+    return truePeakCeiling_.value_or(0) - SongLoudness::TruePeakMarginDb;
 }
 
 // The Broadcast Wave chunk of the song on hand's file: its title, where and when it was made, its loudness where
@@ -384,7 +400,7 @@ bool Player::prepareWavFormat()
     if (!gainDb)
         return false;
     DecodedLayout layout;
-    if (const std::string error = wavSamples_.start(stream, wavFormat_, *gainDb, &layout); !error.empty()) {
+    if (const std::string error = wavSamples_.start(stream, wavFormat_, *gainDb, &layout, limitDbtp()); !error.empty()) {
         failSong(NOTIFY_OUTPUT_ERROR, error);
         return false;
     }
@@ -395,8 +411,8 @@ bool Player::prepareWavFormat()
             return false;
         }
     if (song_.loudness)
-        notify(NOTIFY_SONG_LOUDNESS, toHundredths(*song_.loudness - *gainDb),
-               song_.truePeak ? toHundredths(*song_.truePeak - *gainDb) : uint32_t(std::numeric_limits<int32_t>::min()));
+        notify(NOTIFY_SONG_LOUDNESS, toHundredths(songLoudness_),
+               songTruePeak_ ? toHundredths(*songTruePeak_) : uint32_t(std::numeric_limits<int32_t>::min()));
     if (gainMode_ != GainNone)
         notify(NOTIFY_OUTPUT_GAIN, toHundredths(*gainDb), 0, gainNote);
     if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again

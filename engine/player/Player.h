@@ -54,6 +54,7 @@ private:
     bool startOutput(const PcmFormat& format);
     bool prepareWavFormat();
     std::optional<double> songGain(BufferedSource* kept, std::string* gainNote);
+    std::optional<double> limitDbtp() const;
     void forgetFormat();
     void reportClipping();
 
@@ -113,6 +114,10 @@ private:
     double targetLufs_ = SongLoudness::ReferenceLufs;
     std::optional<double> truePeakCeiling_;  // dBTP; none: the sample peak alone
     bool broadcast_ = false;  // a Broadcast Wave chunk in each WAV file
+    bool limiting_ = false;   // a gain goes through the true-peak limiter
+    // The song's own loudness and true peak, where its gain came from them.
+    double songLoudness_ = SongLoudness::ReferenceLufs;
+    std::optional<double> songTruePeak_;
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
     PositionReports positions_;

@@ -4,6 +4,7 @@
 #include "engine/samples/ChannelMix.h"
 #include "engine/samples/Resampler.h"
 #include "engine/samples/TruePeakMeter.h"
+#include "engine/samples/WavSamples.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,21 +123,67 @@ std::optional<SongLoudness> SongLoudness::fromTags(const SongTags& tags, bool al
 }
 
 std::string SongLoudness::trackGain(const std::string& path, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
-                                    double* gainDb, BufferedSource* kept, std::string* unused, double* held, SongLoudness* used)
+                                    std::optional<double> limitDbtp, BufferedSource* kept, TrackGain* result, std::string* unused)
 {
-    std::optional<SongLoudness> loudness = ceilingDbtp ? std::nullopt : fromTags(path, false, unused);
+    const bool measuresPeak = ceilingDbtp || limitDbtp;
+    std::optional<SongLoudness> loudness = measuresPeak ? std::nullopt : fromTags(path, false, unused);
     if (!loudness) {
         loudness.emplace();
-        if (std::string error = loudness->measure(path, format, kept, ceilingDbtp.has_value()); !error.empty())
+        if (std::string error = loudness->measure(path, format, kept, measuresPeak); !error.empty())
             return error;
     }
     const double wanted = loudness->gainDb() + targetLufs - ReferenceLufs;
-    *gainDb = safeGain(wanted, loudness->peak(), loudness->truePeak(), ceilingDbtp);
-    if (held != nullptr)
-        *held = wanted - *gainDb;
-    if (used != nullptr)
-        *used = std::move(*loudness);
+    TrackGain& gain = *result;
+    gain = {};
+    gain.gainDb = limitDbtp ? wanted : safeGain(wanted, loudness->peak(), loudness->truePeak(), ceilingDbtp);
+    gain.heldDb = wanted - gain.gainDb;
+    gain.songLufs = ReferenceLufs - loudness->gainDb();
+    if (loudness->truePeak() > 0)
+        gain.songTruePeak = 20 * std::log10(loudness->truePeak());
+    gain.fileLufs = gain.songLufs + gain.gainDb;
+    if (gain.songTruePeak)
+        gain.fileTruePeak = *gain.songTruePeak + gain.gainDb;
+    // Where the limiter takes peaks off, it takes some loudness with them: the gain grows by what the file would
+    // fall short, found on the samples kept, until it reaches the target.
+    constexpr int Rounds = 4;
+    if (limitDbtp && gain.fileTruePeak && *gain.fileTruePeak > *limitDbtp && kept != nullptr && kept->isComplete() && std::isfinite(gain.songLufs))
+        for (int round = 0;; ++round) {
+            double truePeak = 0;
+            gain.fileLufs = limitedLoudness(*kept, format, gain.gainDb, *limitDbtp, &truePeak);
+            gain.fileTruePeak = truePeak > 0 ? std::optional<double>(20 * std::log10(truePeak)) : std::nullopt;
+            if (!std::isfinite(gain.fileLufs) || std::abs(targetLufs - gain.fileLufs) < 0.05 || round == Rounds)
+                break;
+            gain.gainDb += targetLufs - gain.fileLufs;
+        }
     return {};
+}
+
+double SongLoudness::limitedLoudness(const BufferedSource& kept, WavFormat format, double gainDb, double limitDbtp, double* truePeak)
+{
+    const PcmFormat decoded = kept.currentFormat();
+    const PcmFormat file = wavFormatOf(format, decoded.rate, decoded.channels);
+    // The file's rate and channels in float: what the file holds before its samples are reduced.
+    WavSamples samples;
+    DecodedLayout layout;
+    if (!samples.start(decoded, customFormat(file.rate, file.channels, MPG123_ENC_FLOAT_32), gainDb, &layout, limitDbtp).empty())
+        return -HUGE_VAL;
+    LoudnessMeter meter(file.channels, int(file.rate));
+    TruePeakMeter peaks(file.channels, file.rate);
+    std::vector<unsigned char> pcm;
+    const auto measure = [&](bool last) {
+        samples.convert(&pcm, last);
+        const size_t frames = pcm.size() / sizeof(float) / size_t(file.channels);
+        meter.add(reinterpret_cast<const float*>(pcm.data()), frames);
+        peaks.add(reinterpret_cast<const float*>(pcm.data()), frames);
+    };
+    kept.readAgain([&](const unsigned char* bytes, size_t size) {
+        pcm.assign(bytes, bytes + size);
+        measure(false);
+    });
+    pcm.clear();
+    measure(true);
+    *truePeak = peaks.peak();
+    return meter.integrated();
 }
 
 double SongLoudness::safeGain(double gainDb, double peak, double truePeak, std::optional<double> ceilingDbtp)
@@ -145,16 +192,13 @@ double SongLoudness::safeGain(double gainDb, double peak, double truePeak, std::
     // take the peak to it.
     constexpr double Ceiling = 32764.0 / 32768.0;
     double gain = peak > 0 ? std::min(gainDb, 20.0 * std::log10(Ceiling / peak)) : gainDb;
-    // A fifth of a decibel under the ceiling: meters that oversample otherwise (ffmpeg's, to 192 kHz) and the dither
-    // find a tenth of a decibel more.
-    constexpr double TruePeakMargin = 0.2;
     if (ceilingDbtp && truePeak > 0)
-        gain = std::min(gain, *ceilingDbtp - TruePeakMargin - 20.0 * std::log10(truePeak));
+        gain = std::min(gain, *ceilingDbtp - TruePeakMarginDb - 20.0 * std::log10(truePeak));
     return gain;
 }
 
 std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs,
-                                              std::optional<double> ceilingDbtp)
+                                              std::optional<double> ceilingDbtp, bool limited)
 {
     std::vector<const LoudnessMeter*> meters;
     double peak = 0, truePeak = 0;
@@ -166,5 +210,6 @@ std::optional<double> SongLoudness::albumGain(const std::vector<const SongLoudne
         truePeak = std::max(truePeak, song->truePeak_);
     }
     const double lufs = LoudnessMeter::integrated(meters);
-    return safeGain(std::isfinite(lufs) ? targetLufs - lufs : 0, peak, truePeak, ceilingDbtp);
+    const double wanted = std::isfinite(lufs) ? targetLufs - lufs : 0;
+    return limited ? wanted : safeGain(wanted, peak, truePeak, ceilingDbtp);
 }

@@ -18,6 +18,9 @@ struct SongTags;
 class SongLoudness {
 public:
     static constexpr double ReferenceLufs = -18.0;
+    // How far under a true-peak ceiling a song is held: meters that oversample otherwise (ffmpeg's, to 192 kHz)
+    // and the dither find up to a tenth of a decibel more.
+    static constexpr double TruePeakMarginDb = 0.2;
 
     // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
     // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
@@ -44,23 +47,39 @@ public:
     // Its true peak (1.0: full scale), where it was measured; else 0.
     double truePeak() const { return truePeak_; }
 
+    // A song's gain to a target, and what it was worked out from.
+    struct TrackGain {
+        double gainDb = 0;
+        double heldDb = 0;  // how far the true-peak ceiling held the gain under the target
+        // The song's loudness as measured or tagged, and its true peak where measured (dBTP)...
+        double songLufs = ReferenceLufs;
+        std::optional<double> songTruePeak;
+        // ...and its WAV file's, with the gain (and the limiter's work, where it limits).
+        double fileLufs = ReferenceLufs;
+        std::optional<double> fileTruePeak;
+    };
     // The song's own gain to `targetLufs` in a WAV file of `format`, clip prevention included: from its track tags,
     // else measured, and then its samples kept in `kept` as far as they fit; `unused` as fromTags says. Empty, or
     // why it cannot be measured.
     // With `ceilingDbtp` its true peak is measured (its tags are not used: they do not say it), and the gain keeps
-    // it there; `held` then says by how much that held the gain under the target.
-    // `used`: the loudness the gain came from.
+    // it there. `limitDbtp`: instead, a limiter holds the peaks there, and the gain goes to the target (the
+    // loudness the limiter takes off made up for, as far as the samples were kept to find it).
     static std::string trackGain(const std::string& path, WavFormat format, double targetLufs, std::optional<double> ceilingDbtp,
-                                 double* gainDb, BufferedSource* kept, std::string* unused = nullptr, double* held = nullptr,
-                                 SongLoudness* used = nullptr);
+                                 std::optional<double> limitDbtp, BufferedSource* kept, TrackGain* result,
+                                 std::string* unused = nullptr);
+
+    // What a WAV file of `format` made from the samples `kept` with `gainDb` through the limiter at `limitDbtp`
+    // measures: its loudness (LUFS), and its `truePeak` (1.0: full scale).
+    static double limitedLoudness(const BufferedSource& kept, WavFormat format, double gainDb, double limitDbtp, double* truePeak);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale, nor `truePeak` (where measured)
     // past `ceilingDbtp` (where given).
     static double safeGain(double gainDb, double peak, double truePeak = 0, std::optional<double> ceilingDbtp = {});
     // One gain to `targetLufs` for songs measured together, clip prevention included (from their loudness as one
-    // programme, and the highest peak). None when a song of them was not measured (its loudness came from tags).
+    // programme, and the highest peak; the whole way where a limiter holds the peaks). None when a song of them was
+    // not measured (its loudness came from tags).
     static std::optional<double> albumGain(const std::vector<const SongLoudness*>& songs, double targetLufs,
-                                           std::optional<double> ceilingDbtp = {});
+                                           std::optional<double> ceilingDbtp = {}, bool limited = false);
 
 private:
     std::optional<LoudnessMeter> meter_;  // once measured

@@ -5,20 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
-std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double gainDb, DecodedLayout* layout)
+std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double gainDb, DecodedLayout* layout,
+                              std::optional<double> limitDbtp)
 {
     stop();
     const PcmFormat target = wavFormatOf(format, stream.rate, stream.channels);
     const bool resample = target.rate != stream.rate;
     // Below what 16 bits show, a gain is left out; but not one that keeps the song's peak from full scale.
-    const bool gain = std::abs(gainDb) >= 0.005 || gainDb < 0;
+    const bool gain = std::abs(gainDb) >= 0.005 || gainDb < 0 || limitDbtp;
     // The decoder gives the song's own channels; they are mixed here.
     *layout = {0, resample || gain || !decoderGives(target.encoding) ? MPG123_ENC_FLOAT_32 : target.encoding};
     decoded_ = {stream.rate, stream.channels, layout->encoding};
     if (resample)
         if (std::string error = resampler_.start(stream.rate, target.rate, std::min(stream.channels, target.channels)); !error.empty())
             return error;
-    quantizer_.setGain(gain ? float(std::pow(10.0, gainDb / 20)) : 1.0f);
+    const float factor = gain ? float(std::pow(10.0, gainDb / 20)) : 1.0f;
+    if (limitDbtp)
+        limiter_.start(std::min(stream.channels, target.channels), target.rate, factor, float(std::pow(10.0, *limitDbtp / 20)));
+    quantizer_.setGain(limitDbtp ? 1.0f : factor);
     target_ = target;
     return {};
 }
@@ -27,6 +31,7 @@ void WavSamples::stop()
 {
     target_ = {};
     resampler_.stop();
+    limiter_.stop();
     quantizer_.setGain(1.0f);
     restart();
 }
@@ -34,6 +39,7 @@ void WavSamples::stop()
 void WavSamples::restart()
 {
     resampler_.restart();
+    limiter_.restart();
     quantizer_.restart();
     clipMeter_.restart();
 }
@@ -49,6 +55,7 @@ std::string WavSamples::convert(std::vector<unsigned char>* pcm, bool last)
     if (resampler_.isActive())
         if (std::string error = resampler_.convert(pcm, last); !error.empty())
             return error;
+    limiter_.convert(pcm, last);
     if (reduces())
         quantizer_.convert(pcm, target_.encoding);
     if (decoded_.channels < target_.channels)

@@ -207,6 +207,28 @@ bool encodeSynth(const QString& path, const QStringList& encoderCommand, int sam
     return encodeWith(path, encoderCommand, sampleRate, channels, 24, QStringList{QString::number(seconds)} + synth);
 }
 
+QByteArray quietWithABurst(double seconds, double quietDb, double burstDb, int rate, bool squareBurst)
+{
+    const int frames = int(seconds * rate);
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const bool burst = qAbs(i - frames / 2) < rate / 1000;
+        const double level = std::pow(10.0, (burst ? burstDb : quietDb) / 20);
+        const double wave = std::sin(2 * M_PI * 1000 * i / rate);
+        const auto sample = qint16(qRound(32767 * level * (burst && squareBurst ? (wave < 0 ? -1.0 : 1.0) : wave)));
+        for (int channel = 0; channel < 2; ++channel)
+            data.append(reinterpret_cast<const char*>(&sample), 2);
+    }
+    const auto le = [](quint32 value, int bytes) {
+        QByteArray out;
+        for (int i = 0; i < bytes; ++i)
+            out.append(char(value >> (8 * i)));
+        return out;
+    };
+    return "RIFF" + le(36 + data.size(), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(2, 2) + le(rate, 4) + le(rate * 4, 4)
+         + le(4, 2) + le(16, 2) + "data" + le(data.size(), 4) + data;
+}
+
 namespace {
 
 quint32 little(const QByteArray& bytes, qsizetype at, int size)

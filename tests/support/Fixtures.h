@@ -55,6 +55,10 @@ bool encode(const QString& path, const QStringList& encoderCommand, int sampleRa
 // it): {"sine", "1000", "vol", "-100dB"} keeps a tone far below 16 bits' last step.
 bool encodeSynth(const QString& path, const QStringList& encoderCommand, int sampleRate, int channels, double seconds,
                  const QStringList& synth);
+// A 16-bit stereo WAV file of `seconds` of a 1 kHz sine at `quietDb`, with a burst of 2 ms at `burstDb` in its
+// middle (a sine, or a square wave, whose edges a rate change takes past its peak): quiet as a whole (too short to
+// count much in its loudness), loud at its peak.
+QByteArray quietWithABurst(double seconds, double quietDb, double burstDb, int rate = 44100, bool squareBurst = false);
 
 // What a program said and how it ended: its exit code, or -1 when it crashed or did not end within two minutes.
 struct Run {

@@ -48,6 +48,7 @@ public:
     void setLoudnessTarget(double lufs) override { targetLufs = lufs; }
     void setTruePeakCeiling(std::optional<double> dbtp) override { truePeakCeiling = dbtp; }
     void setBroadcastChunk(bool) override {}
+    void setLimiting(bool) override {}
     void outputCloseCarrying(const QByteArray& carried, bool last) override
     {
         closes << QPair<QByteArray, bool>(carried, last);
