@@ -34,6 +34,9 @@ public:
 
     // Every command starts the engine first when it is not running; that may throw EngineError.
     virtual void setInputName(const QString& path) = 0;
+    // A file of the next input's samples, decoded in float by the pass that measured them (SampleFile), which the
+    // next Play reads in place of decoding the song into its WAV file where it holds the song as it is; empty: none.
+    virtual void setInputSamples(const QString& path) = 0;
     // "wav:" + path writes a WAV file; with no output open, Play sends the sound to the sound device. `replace`:
     // a file that stands under the WAV file's name when it is complete is replaced; otherwise the WAV file takes
     // the next free number, and outputRenamed says so.

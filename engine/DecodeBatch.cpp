@@ -30,7 +30,7 @@ void DecodeBatch::startNext()
         return;
     }
     auto ended = qScopeGuard([this] { running_ = false; });  // the engine cannot start
-    export_.start(song->path, song->output, song->replace, song->gain, song->gainDb);
+    export_.start(song->path, song->output, song->replace, song->gain, song->gainDb, song->samples);
     ended.dismiss();
     emit songStarted(*song);
 }

@@ -21,6 +21,7 @@ public:
         bool replace = false;  // a file that stands there at the end is replaced
         EngineGain gain = GainNone;  // equal loudness: the song's own, or `gainDb` (an album's)
         double gainDb = 0;
+        QString samples;  // a file of its samples, kept by the pass that measured it (AudioEngine::setInputSamples)
     };
     using Outcome = WavExport::Outcome;
     using NextSong = std::function<std::optional<Song>()>;

@@ -66,6 +66,11 @@ void EnginePlayer::setInputName(const QString& path)
     send(CMD_SET_INPUT_NAME, path);
 }
 
+void EnginePlayer::setInputSamples(const QString& path)
+{
+    send(CMD_SET_INPUT_SAMPLES, path);
+}
+
 void EnginePlayer::outputOpen(const QString& output, bool replace)
 {
     send(CMD_OUTPUT_OPEN, output, replace ? 1 : 0);

@@ -43,6 +43,7 @@ public:
     void setLoudnessTarget(double lufs) override;
     void setTruePeakCeiling(std::optional<double> dbtp) override;
     void setBroadcastChunk(bool on) override;
+    void setInputSamples(const QString& path) override;
     void setLimiting(bool on) override;
     void outputCloseCarrying(const QByteArray& carried, bool last) override;
 

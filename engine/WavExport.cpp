@@ -52,7 +52,8 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
         Qt::QueuedConnection);
 }
 
-void WavExport::start(const QString& song, const QString& outputPath, bool replace, EngineGain gain, double gainDb)
+void WavExport::start(const QString& song, const QString& outputPath, bool replace, EngineGain gain, double gainDb,
+                      const QString& samples)
 {
     current_ = {};
     current_.song = song;
@@ -60,6 +61,7 @@ void WavExport::start(const QString& song, const QString& outputPath, bool repla
     player_.setInputName(song);
     player_.outputOpen(QStringLiteral("wav:") + outputPath, replace);
     player_.setGain(gain, gainDb);
+    player_.setInputSamples(samples);
     player_.play();
     state_ = State::Decoding;
 }

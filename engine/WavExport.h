@@ -34,9 +34,11 @@ public:
 
     explicit WavExport(AudioEngine& player);
 
-    // Input name, "wav:" output, gain and Play; may throw EngineError when the engine cannot be started.
+    // Input name, "wav:" output, gain, a file of the song's samples (where they were kept) and Play; may throw
+    // EngineError when the engine cannot be started.
     // `replace`: a file that stands under the output's name at the end is replaced (else the WAV file is numbered).
-    void start(const QString& song, const QString& outputPath, bool replace, EngineGain gain = GainNone, double gainDb = 0);
+    void start(const QString& song, const QString& outputPath, bool replace, EngineGain gain = GainNone, double gainDb = 0,
+               const QString& samples = {});
     // From Start until `finished` is sent.
     bool busy() const { return state_ != State::Idle; }
     // Its stream is being decoded; the output is not closing yet.

@@ -324,7 +324,10 @@ std::optional<DecodeBatch::Song> Conversion::nextSong(int job, int number)
         songOfJob_[job] = id;
         // Songs handled so far plus those waiting: right also when songs join or leave.
         emit songStarted(job, id, *output, handled_, handled_ + waiting_);
-        DecodeBatch::Song decoded{entry.song.path, *output, names_->replaces()};
+        DecodeBatch::Song decoded;
+        decoded.path = entry.song.path;
+        decoded.output = *output;
+        decoded.replace = names_->replaces();
         survey_.setGainOf(&decoded, options_.loudness);
         return decoded;
     }
@@ -357,7 +360,7 @@ void Conversion::settle(int number, const DecodeBatch::Outcome& outcome)
 
 Conversion::Seconds Conversion::progress() const
 {
-    // An album's songs are decoded twice, once to be measured: that takes about as long as writing them.
+    // An album's songs are measured first: that takes about as long as writing them.
     Seconds seconds{measuredSeconds_, measureSeconds_ - measuredSeconds_};
     for (const Entry& entry : songs_) {
         if (entry.started && !entry.ended) {
@@ -392,6 +395,7 @@ std::optional<qint64> Conversion::secondsLeft(const Seconds& progress, qint64 el
 // go to its last file, on a thread of their own, as that takes a while and the caller goes on answering.
 void Conversion::finish()
 {
+    survey_.releaseSamples();
     // Overwrite replaces the batch's sheets as it replaced its WAV files.
     const bool replaceSheets = names_ && names_->replaces();
     if (names_) {

@@ -1,11 +1,15 @@
 #include "session/LoudnessSurvey.h"
 
+#include "engine/decoding/SampleFile.h"
 #include "engine/decoding/SongTags.h"
 #include "engine/samples/Loudness.h"
 #include "platform/core/NativePath.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -25,6 +29,7 @@ struct LoudnessSurvey::Measured {
     QString album;  // songs of one album share a gain
     std::optional<SongLoudness> tagged;
     std::optional<SongLoudness> measured;
+    QString samples;  // the file of its samples, where they were kept
 };
 
 LoudnessSurvey::LoudnessSurvey(QObject* parent) : QObject(parent) {}
@@ -47,6 +52,17 @@ void LoudnessSurvey::start(const QStringList& paths, int jobs, WavFormat format,
     measured_.clear();
     measured_.resize(size_t(paths.size()));
     gains_.clear();
+    releaseSamples();
+    samplesFolder_.emplace(QDir::temp().filePath(QStringLiteral("tunmill-samples-XXXXXX")));
+    if (!samplesFolder_->isValid())
+        samplesFolder_.reset();
+    // The largest files first: the last worker then ends soon after the others, with a short song.
+    order_.resize(size_t(paths.size()));
+    std::iota(order_.begin(), order_.end(), qsizetype(0));
+    std::vector<qint64> sizes;
+    for (const QString& path : paths)
+        sizes.push_back(QFileInfo(path).size());
+    std::stable_sort(order_.begin(), order_.end(), [&sizes](qsizetype a, qsizetype b) { return sizes[size_t(a)] > sizes[size_t(b)]; });
     next_ = 0;
     stop_ = false;
     working_ = std::max(1, int(std::min<qsizetype>(jobs, paths.size())));
@@ -59,6 +75,7 @@ void LoudnessSurvey::setGainOf(DecodeBatch::Song* song, Loudness loudness) const
     if (loudness == Loudness::Album && gains_.contains(song->path)) {
         song->gain = GainFixed;
         song->gainDb = gains_.value(song->path);
+        song->samples = samples_.value(song->path);
     } else if (loudness != Loudness::None) {
         song->gain = GainTrack;
     }
@@ -67,6 +84,29 @@ void LoudnessSurvey::setGainOf(DecodeBatch::Song* song, Loudness loudness) const
 void LoudnessSurvey::stop()
 {
     stop_ = true;
+}
+
+void LoudnessSurvey::releaseSamples()
+{
+    samples_.clear();
+    samplesFolder_.reset();
+}
+
+bool LoudnessSurvey::measure(qsizetype index, bool truePeak)
+{
+    const std::string path = NativePath::toNative(songs_.at(index)).toStdString();
+    Measured& song = measured_[size_t(index)];
+    std::optional<SampleFile> kept;
+    const QString file = samplesFolder_ ? samplesFolder_->filePath(QString::number(index)) : QString();
+    if (samplesFolder_)
+        kept.emplace(NativePath::toNative(file).toStdString(), FileStamp::of(path));
+    SongLoudness loudness;
+    if (!loudness.measure(path, format_, kept ? &*kept : nullptr, truePeak).empty())
+        return false;
+    song.measured = std::move(loudness);
+    if (kept && kept->finish())
+        song.samples = file;
+    return true;
 }
 
 // A worker: the next song's album tags, else its measurement; the last worker to end works out the gains.
@@ -78,19 +118,15 @@ void LoudnessSurvey::work()
             std::lock_guard lock(mutex_);
             if (next_ >= songs_.size() || stop_)
                 break;
-            index = next_++;
+            index = order_[size_t(next_++)];
         }
-        const std::string path = NativePath::toNative(songs_.at(index)).toStdString();
         Measured& song = measured_[size_t(index)];
-        const SongTags tags = SongTags::read(path);
+        const SongTags tags = SongTags::read(NativePath::toNative(songs_.at(index)).toStdString());
         song.album = albumOf(songs_.at(index), tags);
         // Tags say no true peak: with a ceiling of one, every song is measured.
         song.tagged = ceilingDbtp_ ? std::nullopt : SongLoudness::fromTags(tags, true);
-        if (!song.tagged) {
-            SongLoudness loudness;
-            if (loudness.measure(path, format_, nullptr, ceilingDbtp_.has_value()).empty())
-                song.measured = std::move(loudness);
-        }
+        if (!song.tagged)
+            measure(index, ceilingDbtp_.has_value());
         QMetaObject::invokeMethod(this, [this, index] { emit songMeasured(int(index)); }, Qt::QueuedConnection);
     }
     {
@@ -134,18 +170,18 @@ void LoudnessSurvey::settle()
             std::vector<const SongLoudness*> loudness;
             for (const qsizetype i : album) {
                 Measured& song = measured_[size_t(i)];
-                if (!song.measured && song.tagged && !stop_) {
-                    SongLoudness measured;
-                    if (measured.measure(NativePath::toNative(songs_.at(i)).toStdString(), format_).empty())
-                        song.measured = std::move(measured);
-                }
+                if (!song.measured && song.tagged && !stop_)
+                    measure(i, false);
                 if (song.measured)
                     loudness.push_back(&*song.measured);  // songs that cannot be decoded fail in the batch
             }
             gain = SongLoudness::albumGain(loudness, targetLufs_, ceilingDbtp_, limits_);
         }
         for (const qsizetype i : album)
-            if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged))
+            if (gain && (measured_[size_t(i)].measured || measured_[size_t(i)].tagged)) {
                 gains_.insert(songs_.at(i), *gain);
+                if (!measured_[size_t(i)].samples.isEmpty())
+                    samples_.insert(songs_.at(i), measured_[size_t(i)].samples);
+            }
     }
 }

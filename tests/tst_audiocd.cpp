@@ -84,6 +84,8 @@ private slots:
     void limiterHoldsTheCeilingAtTheTarget();
     void broadcastWaveFiles();
     void loudnessByAlbumKeepsTheDifference();
+    void albumDecodedOnceWritesTheSameFiles_data();
+    void albumDecodedOnceWritesTheSameFiles();
     void albumsByTheirTagsElseTheirFolders();
     void loudnessNeverClips_data();
     void loudnessNeverClips();
@@ -591,6 +593,41 @@ void AudioCdTest::broadcastWaveFiles()
     const QByteArray own = Fixtures::readFile(plain.filePath("song.wav"));
     QVERIFY(own.contains("bext"));
     QCOMPARE(quint16(qFromLittleEndian<qint16>(own.constData() + own.indexOf("bext") + 8 + 412)), quint16(0x7FFF));
+}
+
+void AudioCdTest::albumDecodedOnceWritesTheSameFiles_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("as the songs are") << QStringList{};
+    QTest::newRow("Audio CD: two songs at other rates") << QStringList{"--format", "cd"};
+    QTest::newRow("EBU R128, limited") << QStringList{"--loudness-target", "ebu", "--limit"};
+}
+
+// By album, the samples decoded to measure a song are kept in the temporary folder and written from there: the
+// gains and every byte of the files are those of decoding each song again (where the temporary folder cannot be
+// made), and nothing is left in the temporary folder.
+void AudioCdTest::albumDecodedOnceWritesTheSameFiles()
+{
+    QFETCH(QStringList, options);
+    QTemporaryDir temporary, once, twice;
+    const QByteArray system = qgetenv("TMPDIR");
+    const auto decodeWithTemporary = [&](const QString& folder, const QString& out) {
+        qputenv("TMPDIR", folder.toLocal8Bit());
+        const Run done = decode(options + QStringList{"--loudness", "album", "-o", out, songs_.path()});
+        qputenv("TMPDIR", system);
+        return done;
+    };
+    const Run kept = decodeWithTemporary(temporary.path(), once.path());
+    QVERIFY2(kept.exitCode == 0, qPrintable(kept.errors));
+    QCOMPARE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const Run again = decodeWithTemporary(temporary.filePath("missing"), twice.path());
+    QVERIFY2(again.exitCode == 0, qPrintable(again.errors));
+    QCOMPARE(gainsTold(kept.errors), gainsTold(again.errors));
+    QCOMPARE(gainsTold(kept.errors).size(), 3);
+    const QStringList files = QDir(once.path()).entryList(QDir::Files);
+    QCOMPARE(files, QDir(twice.path()).entryList(QDir::Files));
+    for (const QString& file : files)
+        QVERIFY2(Fixtures::readFile(once.filePath(file)) == Fixtures::readFile(twice.filePath(file)), qPrintable(file));
 }
 
 void AudioCdTest::loudnessByAlbumKeepsTheDifference()

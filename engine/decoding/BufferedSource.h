@@ -2,13 +2,14 @@
 // A song's samples kept in memory from the pass that measured its loudness, given again as the source of its WAV
 // file: so that a song is decoded once, not twice. Kept up to a bound only (a longer song is decoded again).
 #include "engine/decoding/PcmSource.h"
+#include "engine/decoding/SampleKeeper.h"
 #include "engine/decoding/SampleMemory.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-class BufferedSource : public PcmSource {
+class BufferedSource : public PcmSource, public SampleKeeper {
 public:
     // About nine minutes of 44,100 Hz stereo in float.
     static constexpr size_t MaxBytes = size_t(192) << 20;
@@ -19,12 +20,10 @@ public:
     BufferedSource& operator=(const BufferedSource&) = delete;
     ~BufferedSource() override { drop(); }
 
-    // Keeps the next `count` samples (interleaved float of `format`); false once the bound is passed, or no
-    // memory is left, and all kept is dropped.
-    bool keep(const float* samples, size_t count, const PcmFormat& format);
+    // False once the bound is passed, or no memory is left.
+    bool keep(const float* samples, size_t count, const PcmFormat& format) override;
     bool isComplete() const { return !dropped_ && kept_ > 0; }
-    // The decoder's notes on the stream (its damage), as a decode gives them at its end.
-    void setNotes(std::string notes) { notes_ = std::move(notes); }
+    void setNotes(std::string notes) override { notes_ = std::move(notes); }
     std::string notes() const override { return notes_; }
 
     // The samples still to be given, handed to `piece` as they lie, and left to be given.

@@ -36,6 +36,9 @@ enum EngineCommand : int {
     CMD_SET_LIMITING = 18,     // a: 1 when a gain goes through the true-peak limiter, which holds the song at the
                                // ceiling of CMD_SET_TRUE_PEAK (0 dBTP where none is set) instead of the gain being
                                // lowered (0 by default)
+    CMD_SET_INPUT_SAMPLES = 19, // text: a file of the next input's samples as the decoder gives them in float
+                                // (kept by the pass that measured it), read in place of decoding the song into its
+                                // WAV file where it holds that input as it is; empty: none. Taken by the next Play
     CMD_SET_CARRYING = 14,     // how the next WAV files in the Audio CD format carry samples into the next: a: 1
                                // for whole CD sectors (the frames past the last whole sector go on), b: songs of
                                // fewer frames are joined on whole (0 by default for both)

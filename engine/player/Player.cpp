@@ -9,6 +9,7 @@
 #include <limits>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -142,6 +143,9 @@ void Player::execute(const Queued& command)
     case CMD_SET_LIMITING:
         limiting_ = command.a != 0;
         break;
+    case CMD_SET_INPUT_SAMPLES:
+        inputSamples_ = command.text;
+        break;
     case CMD_SET_TRUE_PEAK:
         truePeakCeiling_ = command.b != 0 ? std::optional<double>(fromHundredths(command.a)) : std::nullopt;
         break;
@@ -266,8 +270,16 @@ void Player::play()
     }
     if (state_ == Paused)
         output_.resume();
+    const std::string samplesFile = std::exchange(inputSamples_, {});
     if (output_.isFile() && song_.fromStart && !output_.isStarted() && !prepareWavFormat())
         return;
+    // The song's samples kept in a file where they are what the decoder would give now: it is not decoded again.
+    if (output_.isFile() && song_.fromStart && !wholeSong_ && !samplesFile.empty()
+        && decoder_.layout() == DecodedLayout{0, MPG123_ENC_FLOAT_32}) {
+        auto kept = std::make_unique<SampleFileSource>();
+        if (kept->open(samplesFile, song_.inputStamp, decoder_.streamFormat()))
+            wholeSong_ = std::move(kept);
+    }
     // A WAV file of a whole song is decoded on two threads where that gives the same samples.
     if (output_.isFile() && song_.fromStart && !wholeSong_ && songThreads_ >= 2) {
         auto segmented = std::make_unique<SegmentedDecoder>();

@@ -9,6 +9,7 @@
 #include "engine/decoding/FileStamp.h"
 #include "engine/samples/Loudness.h"
 #include "engine/decoding/SampleFormat.h"
+#include "engine/decoding/SampleFile.h"
 #include "engine/decoding/SampleMemory.h"
 #include "engine/samples/WavSamples.h"
 
@@ -115,6 +116,7 @@ private:
     std::optional<double> truePeakCeiling_;  // dBTP; none: the sample peak alone
     bool broadcast_ = false;  // a Broadcast Wave chunk in each WAV file
     bool limiting_ = false;   // a gain goes through the true-peak limiter
+    std::string inputSamples_;  // a file of the next song's samples, for the next Play
     // The song's own loudness and true peak, where its gain came from them.
     double songLoudness_ = SongLoudness::ReferenceLufs;
     std::optional<double> songTruePeak_;

@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cmath>
 
-std::string SongLoudness::measure(const std::string& path, WavFormat format, BufferedSource* kept, bool truePeak)
+std::string SongLoudness::measure(const std::string& path, WavFormat format, SampleKeeper* kept, bool truePeak)
 {
     Decoder probe;
     if (std::string error = probe.open(path); !error.empty())

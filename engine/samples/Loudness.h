@@ -23,10 +23,10 @@ public:
     static constexpr double TruePeakMarginDb = 0.2;
 
     // The song at `path` measured as a WAV file of `format` holds it (a mono song is louder on two channels, a
-    // stereo song mixed into one less loud), its samples kept in `kept` where given. Empty on success, else the
-    // reason.
+    // stereo song mixed into one less loud), its samples (as the decoder gives them in float) kept in `kept` where
+    // given. Empty on success, else the reason.
     // `truePeak`: its true peak is measured too, as the file holds it (after a rate change).
-    std::string measure(const std::string& path, WavFormat format, BufferedSource* kept = nullptr, bool truePeak = false);
+    std::string measure(const std::string& path, WavFormat format, SampleKeeper* kept = nullptr, bool truePeak = false);
     // Tag gains past this many dB either way are not taken: no song needs them, and a tag can say anything.
     static constexpr double MaxTagGainDb = 51.0;
     // A tag's peak past this would have clip prevention take more than MaxTagGainDb off.

@@ -49,6 +49,7 @@ public:
     void setTruePeakCeiling(std::optional<double> dbtp) override { truePeakCeiling = dbtp; }
     void setBroadcastChunk(bool) override {}
     void setLimiting(bool) override {}
+    void setInputSamples(const QString&) override {}
     void outputCloseCarrying(const QByteArray& carried, bool last) override
     {
         closes << QPair<QByteArray, bool>(carried, last);
