@@ -342,6 +342,7 @@ void Conversion::songDone(int job, int number, const DecodeBatch::Outcome& outco
     entry.stopped = outcome.stopped;
     entry.share = 0;
     songOfJob_[job] = -1;
+    survey_.releaseSamplesOf(entry.song.path);  // written: its kept samples are no longer needed
     emit songFinished(job, id, outcome);
 }
 

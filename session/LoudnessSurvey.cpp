@@ -6,6 +6,7 @@
 #include "platform/core/NativePath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -84,6 +85,12 @@ void LoudnessSurvey::setGainOf(DecodeBatch::Song* song, Loudness loudness) const
 void LoudnessSurvey::stop()
 {
     stop_ = true;
+}
+
+void LoudnessSurvey::releaseSamplesOf(const QString& path)
+{
+    if (const QString file = samples_.take(path); !file.isEmpty())
+        QFile::remove(file);
 }
 
 void LoudnessSurvey::releaseSamples()

@@ -43,7 +43,8 @@ public:
     // What `song` is decoded with for `loudness`: its album's gain where this survey found one, else (a song
     // added later, or one it could not measure) its own; and the file of its samples, where they were kept.
     void setGainOf(DecodeBatch::Song* song, Loudness loudness) const;
-    // The files of the samples kept are removed.
+    // The files of the samples kept are removed: `path`'s, or all.
+    void releaseSamplesOf(const QString& path);
     void releaseSamples();
 
 signals:

@@ -4,6 +4,7 @@
 // taken with the samples'. Blocks that cannot reach a level the caller names (their samples' magnitude times the
 // most the filter can add up) are not oversampled: a meter whose peak is already high, or a limiter on a stretch
 // well under its ceiling, costs little.
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -26,14 +27,17 @@ public:
 
 private:
     static constexpr size_t History = 12;  // frames the filter reaches back
+    static constexpr size_t Taps = 12;     // of each interpolating phase (zeros where it has fewer)
     static constexpr size_t Block = 512;
+    using Phases = std::array<std::array<float, Taps>, 3>;  // the interpolating phases (the first is the sample itself)
     float addBlock(const float* samples, size_t frames, float level, float* framePeaks);
 
     int channels_;
     int factor_;
-    std::vector<std::vector<float>> phases_;  // the interpolating phases (the first is the sample itself)
+    Phases phases_ {};
     float filterGain_ = 1;                    // the largest sum of a phase's coefficients' magnitudes
     std::vector<std::vector<float>> lines_;   // each channel's history, then the block's samples
     std::vector<float> between_;              // per frame of a block: the highest oversampled point before it
+    std::vector<float> pointsOfChannel_;      // the same, of one channel
     float lastBetween_ = 0;                   // that of the last frame of the block before
 };

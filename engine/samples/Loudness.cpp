@@ -151,7 +151,7 @@ std::string SongLoudness::trackGain(const std::string& path, WavFormat format, d
             double truePeak = 0;
             gain.fileLufs = limitedLoudness(*kept, format, gain.gainDb, *limitDbtp, &truePeak);
             gain.fileTruePeak = truePeak > 0 ? std::optional<double>(20 * std::log10(truePeak)) : std::nullopt;
-            if (!std::isfinite(gain.fileLufs) || std::abs(targetLufs - gain.fileLufs) < 0.05 || round == Rounds)
+            if (!std::isfinite(gain.fileLufs) || std::abs(targetLufs - gain.fileLufs) < 0.1 || round == Rounds)
                 break;
             gain.gainDb += targetLufs - gain.fileLufs;
         }

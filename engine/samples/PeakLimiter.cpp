@@ -86,16 +86,24 @@ void PeakLimiter::settle(const float* bounds, size_t count, std::vector<float>* 
         const int64_t frame = seen_ - int64_t(InterSamplePeaks::Latency);  // the frame this bound belongs to
         if (frame < 0)
             continue;
-        const float allowed = bounds[k] > ceiling_ ? ceiling_ / bounds[k] : 1.0f;
-        while (!lowest_.empty() && lowest_.back().second >= allowed)
-            lowest_.pop_back();
-        lowest_.emplace_back(frame, allowed);
+        // Frames under the ceiling allow the whole gain: only the others are kept for the window's lowest.
+        if (bounds[k] > ceiling_) {
+            const float allowed = ceiling_ / bounds[k];
+            while (!lowest_.empty() && lowest_.back().second >= allowed)
+                lowest_.pop_back();
+            lowest_.emplace_back(frame, allowed);
+        }
         const int64_t settled = frame - reach;
         if (settled < 0)
             continue;
-        while (lowest_.front().first < settled - int64_t(Hold))
+        while (!lowest_.empty() && lowest_.front().first < settled - int64_t(Hold))
             lowest_.pop_front();
-        released_ = std::min(lowest_.front().second, released_ + (1 - released_) * release_);
+        // Nothing to hold down, nothing held: the whole gain, as fast as the frames come.
+        if (lowest_.empty() && released_ == 1.0f && rampSum_ == double(lookAhead_)) {
+            out->push_back(1.0f);
+            continue;
+        }
+        released_ = std::min(lowest_.empty() ? 1.0f : lowest_.front().second, released_ + (1 - released_) * release_);
         rampSum_ += double(released_) - double(ramp_[rampAt_]);
         ramp_[rampAt_] = released_;
         rampAt_ = (rampAt_ + 1) % lookAhead_;

@@ -12,6 +12,46 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#include "engine/samples/Cpu.h"
+#ifdef TUNMILL_X86_DISPATCH
+#include <immintrin.h>
+
+namespace {
+
+// The 16-bit hot path in one vector of eight, where the processor has AVX2: the same steps, lane for lane, as the
+// two vectors of four below (and so the same samples). Returns how many it did.
+__attribute__((target("avx2"))) size_t toSixteenBitsAvx2(unsigned char* bytes, size_t count, float gain, uint32_t* states, float* peak)
+{
+    __m256i state = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states));
+    __m256 peaks = _mm256_set1_ps(*peak);
+    const __m256 gains = _mm256_set1_ps(gain);
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(INT32_MAX));
+    const __m256i low = _mm256_set1_epi32(0xFFFF);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        state = _mm256_xor_si256(state, _mm256_slli_epi32(state, 13));
+        state = _mm256_xor_si256(state, _mm256_srli_epi32(state, 17));
+        state = _mm256_xor_si256(state, _mm256_slli_epi32(state, 5));
+        const __m256i halves = _mm256_sub_epi32(_mm256_and_si256(state, low), _mm256_srli_epi32(state, 16));
+        const __m256 noise = _mm256_mul_ps(_mm256_cvtepi32_ps(halves), _mm256_set1_ps(1.0f / 65536.0f));
+        const __m256 sample = _mm256_mul_ps(_mm256_loadu_ps(reinterpret_cast<const float*>(bytes + i * sizeof(float))), gains);
+        peaks = _mm256_max_ps(_mm256_and_ps(sample, magnitude), peaks);
+        __m256 dithered = _mm256_add_ps(_mm256_mul_ps(sample, _mm256_set1_ps(32768.0f)), noise);
+        dithered = _mm256_min_ps(_mm256_max_ps(dithered, _mm256_set1_ps(-32768.0f)), _mm256_set1_ps(32767.0f));
+        const __m256i rounded =
+            _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(dithered, _mm256_set1_ps(32768.5f))), _mm256_set1_epi32(32768));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i * sizeof(int16_t)),
+                         _mm_packs_epi32(_mm256_castsi256_si128(rounded), _mm256_extracti128_si256(rounded, 1)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(states), state);
+    alignas(32) float lanes[8];
+    _mm256_store_ps(lanes, peaks);
+    *peak = *std::max_element(std::begin(lanes), std::end(lanes));
+    return i;
+}
+
+}  // namespace
+#endif
 
 void Quantizer::restart()
 {
@@ -33,29 +73,40 @@ float Quantizer::noise(int lane)
 
 size_t Quantizer::toSixteenBits(unsigned char* bytes, size_t count, float* peak)
 {
+#ifdef TUNMILL_X86_DISPATCH
+    if (HasAvx2)
+        return toSixteenBitsAvx2(bytes, count, gain_, state_, peak);
+#endif
     size_t i = 0;
 #ifdef __SSE2__
-    // The same steps as below, lane by lane.
-    __m128i state = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state_));
+    // The same steps as below, lane by lane: samples i to i + 3 from the first four generators, the next four from
+    // the others.
+    __m128i states[2] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(state_)),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(state_ + 4))};
     __m128 peaks = _mm_set1_ps(*peak);
     const __m128 gain = _mm_set1_ps(gain_);
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX));
     const __m128i low = _mm_set1_epi32(0xFFFF);
-    for (; i + Lanes <= count; i += Lanes) {
+    const auto four = [&](__m128i& state, size_t at) {
         state = _mm_xor_si128(state, _mm_slli_epi32(state, 13));
         state = _mm_xor_si128(state, _mm_srli_epi32(state, 17));
         state = _mm_xor_si128(state, _mm_slli_epi32(state, 5));
         const __m128i halves = _mm_sub_epi32(_mm_and_si128(state, low), _mm_srli_epi32(state, 16));
         const __m128 noise = _mm_mul_ps(_mm_cvtepi32_ps(halves), _mm_set1_ps(1.0f / 65536.0f));
-        const __m128 sample = _mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(bytes + i * sizeof(float))), gain);
+        const __m128 sample = _mm_mul_ps(_mm_loadu_ps(reinterpret_cast<const float*>(bytes + at * sizeof(float))), gain);
         peaks = _mm_max_ps(_mm_and_ps(sample, magnitude), peaks);
         __m128 dithered = _mm_add_ps(_mm_mul_ps(sample, _mm_set1_ps(32768.0f)), noise);
         dithered = _mm_min_ps(_mm_max_ps(dithered, _mm_set1_ps(-32768.0f)), _mm_set1_ps(32767.0f));
-        const __m128i rounded = _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(dithered, _mm_set1_ps(32768.5f))), _mm_set1_epi32(32768));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + i * sizeof(int16_t)), _mm_packs_epi32(rounded, rounded));
+        return _mm_sub_epi32(_mm_cvttps_epi32(_mm_add_ps(dithered, _mm_set1_ps(32768.5f))), _mm_set1_epi32(32768));
+    };
+    for (; i + Lanes <= count; i += Lanes) {
+        const __m128i first = four(states[0], i);
+        const __m128i second = four(states[1], i + 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + i * sizeof(int16_t)), _mm_packs_epi32(first, second));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(state_), state);
-    alignas(16) float lanes[Lanes];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state_), states[0]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state_ + 4), states[1]);
+    alignas(16) float lanes[4];
     _mm_store_ps(lanes, peaks);
     *peak = *std::max_element(std::begin(lanes), std::end(lanes));
 #else
