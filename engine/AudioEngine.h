@@ -62,7 +62,7 @@ public:
     // than `joinShorterFrames` (0: none) joined on whole.
     virtual void setCarrying(bool wholeSectors, quint32 joinShorterFrames) = 0;
     // The WAV file is completed under its final name (or dropped when the song did not end); outputClosed says
-    // when, after what the close found (outputFailed, outputNoted, outputClipped, outputRenamed).
+    // when, after what the close found (outputFailed, outputNoted, outputClipped, outputLimited, outputRenamed).
     virtual void outputClose() = 0;
     // The same for a file of whole sectors: `carried` (frames of the file before) goes first, and `last` pads its
     // end to a whole sector instead of carrying it on; outputCarried says what goes on, before outputClosed.
@@ -91,6 +91,8 @@ signals:
     void outputNoted(const QString& note);
     // The WAV file was completed with `samples` clipped at full scale; the song's peak was `peakDb` dBFS.
     void outputClipped(qint64 samples, double peakDb);
+    // The true-peak limiter took the WAV file's samples down by at most `reductionDb` to hold them at `ceilingDbtp`.
+    void outputLimited(double reductionDb, double ceilingDbtp);
     // The WAV file's samples were given this gain, in dB (equal loudness); `gainNote`: why, where it is not simply
     // the song's to the target (its ReplayGain tags could not stand for its loudness; its true peak held it lower).
     void outputGained(double gainDb, const QString& gainNote);

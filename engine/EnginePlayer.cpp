@@ -221,6 +221,9 @@ void EnginePlayer::deliver(int notification, quint32 a, quint32 b, const QString
     case NOTIFY_OUTPUT_CLIPPED:
         emit outputClipped(qint64(a), fromHundredths(b));
         break;
+    case NOTIFY_OUTPUT_LIMITED:
+        emit outputLimited(fromHundredths(a), fromHundredths(b));
+        break;
     default:
         break;
     }

@@ -18,6 +18,12 @@ WavExport::WavExport(AudioEngine& player) : player_(player)
             current_.peakDb = peakDb;
         }
     });
+    connect(&player_, &AudioEngine::outputLimited, this, [this](double reductionDb, double ceilingDbtp) {
+        if (listening()) {
+            current_.limitedDb = reductionDb;
+            current_.limitCeilingDbtp = ceilingDbtp;
+        }
+    });
     connect(&player_, &AudioEngine::songMeasured, this, [this](double lufs, std::optional<double> truePeakDbtp) {
         if (listening()) {
             current_.songLufs = lufs;

@@ -26,6 +26,8 @@ public:
         QString gainNote;              // why the gain is what it is: tags that could not stand for its loudness, a ceiling
         std::optional<double> songLufs;      // the song's loudness the gain came from (none for a fixed or album gain)
         std::optional<double> songTruePeak;  // its true peak in dBTP, where it was measured
+        std::optional<double> limitedDb;     // how far the true-peak limiter took it down at most, where it did...
+        double limitCeilingDbtp = 0;         // ...to hold it at this ceiling
         // Whole CD sectors: the frames it carries on into the next file; with `joinedOn` its own file was not kept
         // (less than a sector), and they are all its sound.
         QByteArray carried;

@@ -158,6 +158,9 @@ QStringList BatchReport::gainLines(const NameOf& name) const
                                         : QCoreApplication::translate("BatchReport", "from %1 LUFS").arg(signedNumber(*song.songLufs, 1)));
         if (!song.gainNote.isEmpty())
             about << EngineTexts::translated(song.gainNote);
+        if (song.limitedDb)
+            about << QCoreApplication::translate("BatchReport", "its true peak limited to %1 dBTP, by %2 dB")
+                         .arg(locale.toString(song.limitCeilingDbtp, 'f', 1), locale.toString(*song.limitedDb, 'f', 2));
         lines << name(song.song) + QStringLiteral(": ") + signedNumber(*song.gainDb, 2) + QStringLiteral(" dB")
                 + (about.isEmpty() ? QString() : QStringLiteral(" (") + about.join(QStringLiteral("; ")) + u')');
     }

@@ -68,10 +68,6 @@ const QList<Phrase>& phrases()
              return QCoreApplication::translate("EngineTexts", "its true peak held it at %1 dBTP, %2 dB under the target")
                  .arg(m.captured(1), m.captured(2));
          }},
-        {QRegularExpression(QStringLiteral("^its true peak limited to (\\S+) dBTP, by (\\S+) dB$")),
-         [](const Match& m) {
-             return QCoreApplication::translate("EngineTexts", "its true peak limited to %1 dBTP, by %2 dB").arg(m.captured(1), m.captured(2));
-         }},
         {QRegularExpression(QStringLiteral("^the song changed while it was decoded$")),
          [](const Match&) { return QCoreApplication::translate("EngineTexts", "the song changed while it was decoded"); }},
         {QRegularExpression(QStringLiteral("^tags left out: (.*)$")),

@@ -525,11 +525,14 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget_data()
     QTest::newRow("pink -8 dBFS, EBU R128") << "pink8" << QStringList{"--loudness-target", "ebu"} << -23.0 << -1.0 << false;
     QTest::newRow("loud master, streaming") << "master" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << false;
     QTest::newRow("loud master, -9 LUFS") << "master" << QStringList{"--loudness-target=-9"} << -9.0 << -1.0 << true;
+    QTest::newRow("burst, by album") << "burst" << QStringList{"--loudness-target", "streaming", "--loudness", "album"} << -14.0 << -1.0 << true;
 }
 
 // --limit: the gain goes the whole way, and the limiter holds the file's true peak at the ceiling; both as ffmpeg's
 // ebur128 filter measures the file (oversampled to 192 kHz), and the summary says how much the peaks were taken down.
-// The Broadcast Wave chunk's loudness and true peak are the limited file's.
+// The Broadcast Wave chunk's loudness and true peak are the limited file's. By album, the album's gain goes the whole
+// way and the limiter holds each song's peaks (what limiting takes off one song is not made up: the album keeps its
+// songs' differences).
 void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
 {
     QFETCH(QString, song);
@@ -552,11 +555,13 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
     QVERIFY2(done.exitCode == 0, qPrintable(done.errors));
     const QString wav = out.filePath(song + ".wav");
     const double measured = lufsOf(wav), peak = truePeakOf(wav);
-    QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1 LUFS\n%2").arg(measured).arg(done.errors)));
     QVERIFY2(peak <= ceiling, qPrintable(QString("%1 dBTP over %2\n%3").arg(peak).arg(ceiling).arg(done.errors)));
     const QString note = QStringLiteral("its true peak limited to %1 dBTP, by ").arg(ceiling, 0, 'f', 1);
     QVERIFY2(done.errors.contains(note) == limited, qPrintable(done.errors));
     QVERIFY2(!done.errors.contains("held it"), qPrintable(done.errors));
+    if (options.contains("album"))
+        return;
+    QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1 LUFS\n%2").arg(measured).arg(done.errors)));
     const QByteArray bytes = Fixtures::readFile(wav);
     const QByteArray bext = bytes.mid(bytes.indexOf("bext") + 8);
     const auto number = [&bext](int at) { return qFromLittleEndian<qint16>(bext.constData() + at) / 100.0; };

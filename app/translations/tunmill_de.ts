@@ -244,6 +244,10 @@ Trotzdem dekodieren?</translation>
         <source>from %1 LUFS</source>
         <translation>von %1 LUFS</translation>
     </message>
+    <message>
+        <source>its true peak limited to %1 dBTP, by %2 dB</source>
+        <translation>ihr True Peak auf %1 dBTP begrenzt, um %2 dB</translation>
+    </message>
 </context>
 <context>
     <name>BatchSession</name>
@@ -467,10 +471,6 @@ Trotzdem dekodieren?</translation>
     <message>
         <source>its true peak held it at %1 dBTP, %2 dB under the target</source>
         <translation>sein True Peak hielt ihn bei %1 dBTP, %2 dB unter dem Ziel</translation>
-    </message>
-    <message>
-        <source>its true peak limited to %1 dBTP, by %2 dB</source>
-        <translation>ihr True Peak auf %1 dBTP begrenzt, um %2 dB</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,9 @@ enum EngineNotification : int {
     NOTIFY_SONG_LOUDNESS = 14,  // before NOTIFY_OUTPUT_GAIN, where the gain came from the song's loudness: a: that
                                 // loudness, b: its true peak (INT32_MIN where not measured), in hundredths of a
                                 // LUFS and a dBTP (int32s)
+    NOTIFY_OUTPUT_LIMITED = 15, // before NOTIFY_OUTPUT_CLOSED, where the true-peak limiter took a WAV file that was
+                                // kept down: a: by how much at most, b: the ceiling it held (hundredths of a dB and
+                                // a dBTP, int32s)
 };
 
 enum EngineGain : uint32_t { GainNone = 0, GainTrack = 1, GainFixed = 2 };

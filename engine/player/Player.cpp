@@ -220,6 +220,9 @@ void Player::closeOutput(const std::string& carried, bool last)
     } else {
         if (complete && !planned.empty())
             reportClipping();
+        // The limiter's work on a file that was kept (its true-peak ceiling, where none is set: 0 dBTP).
+        if (complete && !planned.empty() && wavSamples_.limitedDb() >= 0.005)
+            notify(NOTIFY_OUTPUT_LIMITED, toHundredths(wavSamples_.limitedDb()), toHundredths(truePeakCeiling_.value_or(0)));
         if (complete && !output_.note().empty())
             notify(NOTIFY_OUTPUT_NOTE, 0, 0, output_.note());
         if (complete && !planned.empty() && !output_.joinedOn() && output_.writtenPath() != planned)
@@ -341,17 +344,14 @@ std::optional<double> Player::songGain(BufferedSource* kept, std::string* gainNo
         failSong(NOTIFY_INPUT_ERROR, error);
         return std::nullopt;
     }
-    // Said in hundredths, whatever the locale: a held gain, or a limited peak, the report words.
+    // Said in hundredths, whatever the locale: a held gain the report words.
     const auto number = [](double value, int decimals) {
         char text[32];
         *std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, decimals).ptr = '\0';
         return std::string(text);
     };
-    const double over = limit && gain.songTruePeak ? *gain.songTruePeak + gain.gainDb - *limit : 0.0;
     if (truePeakCeiling_ && gain.heldDb >= 0.005)
         *gainNote = "its true peak held it at " + number(*truePeakCeiling_, 1) + " dBTP, " + number(gain.heldDb, 2) + " dB under the target";
-    else if (over >= 0.005)
-        *gainNote = "its true peak limited to " + number(*limit + SongLoudness::TruePeakMarginDb, 1) + " dBTP, by " + number(over, 2) + " dB";
     songLoudness_ = gain.songLufs;
     songTruePeak_ = gain.songTruePeak;
     song_.loudness = gain.fileLufs;
