@@ -103,9 +103,11 @@ measured in a first pass over the decoded sound, or taken from the song's own
 REPLAYGAIN_TRACK_GAIN and _PEAK tags); with --loudness album the songs of each album (those
 that share their album tag and album artist; songs without an album tag, those of one
 folder) get one gain, from their loudness together or from their REPLAYGAIN_ALBUM tags, so
-that they keep their differences. ReplayGain tags count only as a gain from -51 to +51 dB
-with a peak from 0 to 354; the summary says when a song's were not used. The gain never takes a song's
-peak to full scale. The summary lists each song's gain. 16-bit samples after a gain are
+that they keep their differences (the sound decoded to measure an album waits in the temporary
+folder, $TMPDIR or /tmp, about 10 MB a minute of stereo, for its songs' files: no song is
+decoded twice). ReplayGain tags count only as a gain from -51 to +51 dB with a peak from 0 to
+354; the summary says when a song's were not used. The gain never takes a song's peak to full
+scale. The summary lists each song's gain. 16-bit samples after a gain are
 dithered, as after a rate change. --loudness-target names another loudness than ReplayGain's
 -18 LUFS (and asks for --loudness track where no mode is given): replaygain, ebu (EBU R128,
 -23), atsc (ATSC A/85, -24), podcast (-16, or -19 for mono files), streaming (-14), or a
