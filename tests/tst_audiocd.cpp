@@ -530,7 +530,8 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget_data()
 
 // --limit: the gain goes the whole way, and the limiter holds the file's true peak at the ceiling; both as ffmpeg's
 // ebur128 filter measures the file (oversampled to 192 kHz), and the summary says how much the peaks were taken down.
-// The Broadcast Wave chunk's loudness and true peak are the limited file's. By album, the album's gain goes the whole
+// The Broadcast Wave chunk's loudness and true peak are the limited file's; the file has the song's every frame, in
+// place (a song the limiter leaves alone comes out as without it, byte for byte). By album, the album's gain goes the whole
 // way and the limiter holds each song's peaks (what limiting takes off one song is not made up: the album keeps its
 // songs' differences).
 void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
@@ -559,6 +560,12 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
     const QString note = QStringLiteral("its true peak limited to %1 dBTP, by ").arg(ceiling, 0, 'f', 1);
     QVERIFY2(done.errors.contains(note) == limited, qPrintable(done.errors));
     QVERIFY2(!done.errors.contains("held it"), qPrintable(done.errors));
+    QTemporaryDir unlimited;
+    QCOMPARE(decode(options + QStringList{"--bext", "-o", unlimited.path(), mp3}).exitCode, 0);
+    const Fixtures::Wav as = Fixtures::readWav(wav), without = Fixtures::readWav(unlimited.filePath(song + ".wav"));
+    QCOMPARE(as.data.size(), without.data.size());
+    if (!limited)
+        QVERIFY(as.data == without.data);
     if (options.contains("album"))
         return;
     QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1 LUFS\n%2").arg(measured).arg(done.errors)));

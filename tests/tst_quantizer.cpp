@@ -1,7 +1,7 @@
 // 16-bit samples with TPDF dither as the dither is defined (eight xorshift generators from fixed seeds, one per
-// sample of eight in a row; noise the difference of a step's two halves; rounded half up, in float): every processor's fast
-// path (eight at once, or two vectors of four) gives those very samples, so a song gives the same file on every
-// machine, whatever the sizes its samples come in.
+// sample of eight in a row of the song; noise the difference of a step's two halves; rounded half up, in float):
+// every processor's fast path (eight at once, or two vectors of four) gives those very samples, whatever the sizes the
+// song's samples come in, so a song gives the same file on every machine and through every path of the samples.
 #include "engine/samples/Quantizer.h"
 
 #include <QTest>
@@ -16,12 +16,12 @@
 
 namespace {
 
-// The dither as defined, one sample at a time; `lanes` carries the generators from call to call.
-std::vector<int16_t> dithered(const std::vector<float>& samples, float gain, uint32_t* lanes)
+// The dither as defined, one sample at a time; `lanes` and `at` (the song's sample) carry on from piece to piece.
+std::vector<int16_t> dithered(const std::vector<float>& samples, float gain, uint32_t* lanes, size_t* at)
 {
     std::vector<int16_t> out;
     for (size_t i = 0; i < samples.size(); ++i) {
-        uint32_t& state = lanes[i % Quantizer::Lanes];
+        uint32_t& state = lanes[(*at)++ % Quantizer::Lanes];
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
@@ -63,6 +63,7 @@ void QuantizerTest::samplesAsTheDitherIsDefined()
     uint32_t lanes[Quantizer::Lanes];
     std::copy(std::begin(Quantizer::Seeds), std::end(Quantizer::Seeds), lanes);
     float peak = 0;
+    size_t at = 0;
     for (const int piece : pieces) {
         std::vector<float> samples(static_cast<size_t>(piece));
         for (float& sample : samples) {
@@ -75,7 +76,7 @@ void QuantizerTest::samplesAsTheDitherIsDefined()
         QCOMPARE(pcm.size(), samples.size() * sizeof(int16_t));
         std::vector<int16_t> given(samples.size());
         std::memcpy(given.data(), pcm.data(), pcm.size());
-        const std::vector<int16_t> expected = dithered(samples, gain, lanes);
+        const std::vector<int16_t> expected = dithered(samples, gain, lanes, &at);
         const auto differs = std::mismatch(given.begin(), given.end(), expected.begin());
         QVERIFY2(differs.first == given.end(), qPrintable(QString("sample %1 of a piece of %2: %3, defined %4")
                                                                .arg(differs.first - given.begin()).arg(piece)

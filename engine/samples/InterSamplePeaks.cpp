@@ -16,7 +16,8 @@
 
 namespace {
 
-using Phases = std::array<std::array<float, 12>, 3>;  // InterSamplePeaks' own
+using Phases = InterSamplePeaks::Phases;
+constexpr size_t Taps = InterSamplePeaks::Taps;
 
 // The largest magnitude of the points of `phases` (the first `count` of them) between the frames of `line` (frames
 // 0 to `frames`, rounded up to a multiple of eight, with the filter's history before them) into `between`, frame by
@@ -29,7 +30,7 @@ void pointsPlain(const float* line, size_t frames, const Phases& phases, int cou
         float highest = 0;
         for (int p = 0; p < count; ++p) {
             float sum = 0;
-            for (size_t tap = 0; tap < 12; ++tap)
+            for (size_t tap = 0; tap < Taps; ++tap)
                 sum += phases[size_t(p)][tap] * line[i - tap];
             highest = std::max(highest, std::abs(sum));
         }
@@ -44,7 +45,7 @@ void pointsSse2(const float* line, size_t frames, const Phases& phases, int coun
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(INT32_MAX));
     for (size_t i = 0; i < frames; i += 4) {
         __m128 sums[3] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
-        for (size_t tap = 0; tap < 12; ++tap) {
+        for (size_t tap = 0; tap < Taps; ++tap) {
             const __m128 x = _mm_loadu_ps(line + i - tap);
             for (int p = 0; p < 3; ++p)
                 sums[p] = _mm_add_ps(sums[p], _mm_mul_ps(_mm_set1_ps(phases[size_t(p)][tap]), x));
@@ -63,7 +64,7 @@ __attribute__((target("avx2"))) void pointsAvx2(const float* line, size_t frames
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(INT32_MAX));
     for (size_t i = 0; i < frames; i += 8) {
         __m256 sums[3] = {_mm256_setzero_ps(), _mm256_setzero_ps(), _mm256_setzero_ps()};
-        for (size_t tap = 0; tap < 12; ++tap) {
+        for (size_t tap = 0; tap < Taps; ++tap) {
             const __m256 x = _mm256_loadu_ps(line + i - tap);
             for (int p = 0; p < 3; ++p)
                 sums[p] = _mm256_add_ps(sums[p], _mm256_mul_ps(_mm256_set1_ps(phases[size_t(p)][tap]), x));

@@ -25,11 +25,13 @@ public:
     // The frames still to come after the last, as silence: the last Latency frames' peaks into `framePeaks`.
     void flush(float* framePeaks);
 
+    // The interpolating phases (the first, the sample itself, aside), of Taps taps each (zeros where one has fewer).
+    static constexpr size_t Taps = 12;
+    using Phases = std::array<std::array<float, Taps>, 3>;
+
 private:
     static constexpr size_t History = 12;  // frames the filter reaches back
-    static constexpr size_t Taps = 12;     // of each interpolating phase (zeros where it has fewer)
     static constexpr size_t Block = 512;
-    using Phases = std::array<std::array<float, Taps>, 3>;  // the interpolating phases (the first is the sample itself)
     float addBlock(const float* samples, size_t frames, float level, float* framePeaks);
 
     int channels_;

@@ -4,8 +4,8 @@
 // look-ahead, and let back up after it, so that a song brought up to a loudness target reaches it and no point
 // between its samples passes the ceiling. The gain at every frame within a few frames of a peak is at most what that
 // peak allows: the lowest the peaks ahead and around allow, then held from rising fast (release), then averaged over
-// the look-ahead, which keeps it under each peak's bound and smooth. The sound comes out Latency frames late; the
-// song's last samples give the rest.
+// the look-ahead, which keeps it under each peak's bound and smooth. The sound comes out the look-ahead late (a few
+// milliseconds); the song's last samples give the rest, so that no frame is lost or added.
 #include "engine/samples/InterSamplePeaks.h"
 
 #include <cstddef>

@@ -19,15 +19,16 @@
 namespace {
 
 // The 16-bit hot path in one vector of eight, where the processor has AVX2: the same steps, lane for lane, as the
-// two vectors of four below (and so the same samples). Returns how many it did.
-__attribute__((target("avx2"))) size_t toSixteenBitsAvx2(unsigned char* bytes, size_t count, float gain, uint32_t* states, float* peak)
+// two vectors of four below (and so the same samples), from sample `from` on. Returns where it stopped.
+__attribute__((target("avx2"))) size_t toSixteenBitsAvx2(unsigned char* bytes, size_t from, size_t count, float gain, uint32_t* states,
+                                                         float* peak)
 {
     __m256i state = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(states));
     __m256 peaks = _mm256_set1_ps(*peak);
     const __m256 gains = _mm256_set1_ps(gain);
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(INT32_MAX));
     const __m256i low = _mm256_set1_epi32(0xFFFF);
-    size_t i = 0;
+    size_t i = from;
     for (; i + 8 <= count; i += 8) {
         state = _mm256_xor_si256(state, _mm256_slli_epi32(state, 13));
         state = _mm256_xor_si256(state, _mm256_srli_epi32(state, 17));
@@ -56,28 +57,30 @@ __attribute__((target("avx2"))) size_t toSixteenBitsAvx2(unsigned char* bytes, s
 void Quantizer::restart()
 {
     std::copy(std::begin(Seeds), std::end(Seeds), state_);
+    lane_ = 0;
     peak_ = 0;
 }
 
 // TPDF noise of under a step either way: the difference of two uniform values, the two halves of one step of a
 // 32-bit xorshift generator (whose low bits are as good as its high ones, and whose period is 2^32 - 1). Plenty for
 // dither, and cheap.
-float Quantizer::noise(int lane)
+float Quantizer::noise()
 {
-    uint32_t& state = state_[lane];
+    uint32_t& state = state_[lane_];
+    lane_ = (lane_ + 1) % Lanes;
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
     return float(int(state & 0xFFFF) - int(state >> 16)) * (1.0f / 65536.0f);
 }
 
-size_t Quantizer::toSixteenBits(unsigned char* bytes, size_t count, float* peak)
+size_t Quantizer::toSixteenBits(unsigned char* bytes, size_t from, size_t count, float* peak)
 {
 #ifdef TUNMILL_X86_DISPATCH
     if (HasAvx2)
-        return toSixteenBitsAvx2(bytes, count, gain_, state_, peak);
+        return toSixteenBitsAvx2(bytes, from, count, gain_, state_, peak);
 #endif
-    size_t i = 0;
+    size_t i = from;
 #ifdef __SSE2__
     // The same steps as below, lane by lane: samples i to i + 3 from the first four generators, the next four from
     // the others.
@@ -134,16 +137,22 @@ void Quantizer::convert(std::vector<unsigned char>* pcm, int encoding)
     float peak = peak_;
     if (encoding == MPG123_ENC_SIGNED_16) {  // the hot path: every sample of an Audio CD file after a rate change
         unsigned char* bytes = pcm->data();
-        for (size_t i = toSixteenBits(bytes, count, &peak); i < count; ++i) {
+        const auto one = [&](size_t i) {
             float sample = 0;
             std::memcpy(&sample, bytes + i * sizeof(float), sizeof sample);
             sample *= gain_;
             peak = std::max(peak, std::fabs(sample));
             // Rounded half up: +32768.5 makes every value positive, where truncation is the floor.
-            const float dithered = std::clamp(sample * 32768.0f + noise(int(i % Lanes)), -32768.0f, 32767.0f);
+            const float dithered = std::clamp(sample * 32768.0f + noise(), -32768.0f, 32767.0f);
             const auto rounded = int16_t(int(dithered + 32768.5f) - 32768);
             std::memcpy(bytes + i * sizeof rounded, &rounded, sizeof rounded);  // never past the sample just read
-        }
+        };
+        // One at a time up to the first generator's turn, then whole rows of eight, then the rest.
+        size_t i = 0;
+        for (; i < count && lane_ != 0; ++i)
+            one(i);
+        for (i = toSixteenBits(bytes, i, count, &peak); i < count; ++i)
+            one(i);
         peak_ = peak;
         pcm->resize(count * width);
         return;
@@ -163,7 +172,7 @@ void Quantizer::convert(std::vector<unsigned char>* pcm, int encoding)
             const auto rounded = int32_t(std::clamp(std::floor(double(sample) * 2147483648.0 + 0.5), -2147483648.0, 2147483647.0));
             std::memcpy(out, &rounded, sizeof rounded);
         } else if (encoding == MPG123_ENC_UNSIGNED_8) {  // with dither, as 16 bits, a step being 1/128
-            const float dithered = std::clamp(sample * 128.0f + noise(int(i % Lanes)), -128.0f, 127.0f);
+            const float dithered = std::clamp(sample * 128.0f + noise(), -128.0f, 127.0f);
             *out = (unsigned char)(int(dithered + 128.5f));
         } else {
             std::memcpy(out, &sample, sizeof sample);

@@ -21,19 +21,21 @@ public:
     // The largest magnitude since the start, the gain applied (1.0: full scale).
     float peak() const { return peak_; }
 
-    // Eight generators of noise, one for each sample of eight in a row, so that eight samples are dithered at once:
-    // two vectors of four, whose steps do not wait for each other.
+    // Eight generators of noise, one for each sample of eight in a row of the song (whatever pieces its samples come
+    // in), so that eight samples are dithered at once: two vectors of four, whose steps do not wait for each other.
     static constexpr int Lanes = 8;
     static constexpr uint32_t Seeds[Lanes] = {0x2545F491u, 0x9E3779B9u, 0x7F4A7C15u, 0xBF58476Du,
                                               0x94D049BBu, 0x369DEA0Fu, 0xDB4F0B91u, 0x1B873593u};
 
 private:
-    float noise(int lane);
-    // The hot path, 16 bits: the first of the `count` samples in `bytes`, eight at a time; how many it did (the
-    // rest, under eight, are left to the caller).
-    size_t toSixteenBits(unsigned char* bytes, size_t count, float* peak);
+    // The next generator's noise.
+    float noise();
+    // The hot path, 16 bits: of the `count` samples in `bytes`, those from `from` (the first generator's) on, eight
+    // at a time; where it stopped (the rest, under eight, are left to the caller).
+    size_t toSixteenBits(unsigned char* bytes, size_t from, size_t count, float* peak);
 
     uint32_t state_[Lanes] = {Seeds[0], Seeds[1], Seeds[2], Seeds[3], Seeds[4], Seeds[5], Seeds[6], Seeds[7]};
+    int lane_ = 0;  // the next sample's generator
     float peak_ = 0;
     float gain_ = 1;
 };
