@@ -525,6 +525,7 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget_data()
     QTest::newRow("pink -8 dBFS, EBU R128") << "pink8" << QStringList{"--loudness-target", "ebu"} << -23.0 << -1.0 << false;
     QTest::newRow("loud master, streaming") << "master" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << false;
     QTest::newRow("loud master, -9 LUFS") << "master" << QStringList{"--loudness-target=-9"} << -9.0 << -1.0 << true;
+    QTest::newRow("burst, ten minutes: too long to keep") << "long" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << true;
     QTest::newRow("burst, by album") << "burst" << QStringList{"--loudness-target", "streaming", "--loudness", "album"} << -14.0 << -1.0 << true;
 }
 
@@ -544,9 +545,11 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
     QTemporaryDir in, out;
     const QString mp3 = in.filePath(song + ".mp3");
     const QStringList lame{"lame", "-b", "192"};
-    if (song == "burst") {
-        const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), Fixtures::quietWithABurst(8.0, -30, -0.5, 44100, true));
+    if (song == "burst" || song == "long") {
+        const QString wav = Fixtures::writeFile(in.filePath("burst.wav"), Fixtures::quietWithABurst(song == "long" ? 60.0 : 8.0, -30, -0.5, 44100, true));
         QCOMPARE(run("lame", {"--quiet", "-b", "192", wav, mp3}).exitCode, 0);
+        if (song == "long")  // ten times over: longer than the samples a song keeps in memory
+            Fixtures::writeFile(mp3, Fixtures::readFile(mp3).repeated(10));
     } else {
         const QStringList synth = song == "master" ? QStringList{"pinknoise", "gain", "-n", "0"}
                                                    : QStringList{"pinknoise", "vol", song == "pink40" ? "-40dB" : "-8dB"};

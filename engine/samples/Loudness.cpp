@@ -144,12 +144,20 @@ std::string SongLoudness::trackGain(const std::string& path, WavFormat format, d
     if (gain.songTruePeak)
         gain.fileTruePeak = *gain.songTruePeak + gain.gainDb;
     // Where the limiter takes peaks off, it takes some loudness with them: the gain grows by what the file would
-    // fall short, found on the samples kept, until it reaches the target.
+    // fall short, found on the samples kept (or, where the song was too long to keep, decoded again), until it
+    // reaches the target.
     constexpr int Rounds = 4;
-    if (limitDbtp && gain.fileTruePeak && *gain.fileTruePeak > *limitDbtp && kept != nullptr && kept->isComplete() && std::isfinite(gain.songLufs))
+    const auto samples = [&](const Decoder::FloatSamples& piece) {
+        if (kept != nullptr && kept->isComplete())
+            return kept->readAgain([&](const unsigned char* bytes, size_t size) {
+                piece(reinterpret_cast<const float*>(bytes), size / sizeof(float), kept->currentFormat());
+            });
+        Decoder::decodeInFloat(path, 0, piece);
+    };
+    if (limitDbtp && gain.fileTruePeak && *gain.fileTruePeak > *limitDbtp && std::isfinite(gain.songLufs))
         for (int round = 0;; ++round) {
             double truePeak = 0;
-            gain.fileLufs = limitedLoudness(*kept, format, gain.gainDb, *limitDbtp, &truePeak);
+            gain.fileLufs = limitedLoudness(samples, format, gain.gainDb, *limitDbtp, &truePeak);
             gain.fileTruePeak = truePeak > 0 ? std::optional<double>(20 * std::log10(truePeak)) : std::nullopt;
             if (!std::isfinite(gain.fileLufs) || std::abs(targetLufs - gain.fileLufs) < 0.1 || round == Rounds)
                 break;
@@ -158,32 +166,43 @@ std::string SongLoudness::trackGain(const std::string& path, WavFormat format, d
     return {};
 }
 
-double SongLoudness::limitedLoudness(const BufferedSource& kept, WavFormat format, double gainDb, double limitDbtp, double* truePeak)
+double SongLoudness::limitedLoudness(const SongSamples& song, WavFormat format, double gainDb, double limitDbtp, double* truePeak)
 {
-    const PcmFormat decoded = kept.currentFormat();
-    const PcmFormat file = wavFormatOf(format, decoded.rate, decoded.channels);
-    // The file's rate and channels in float: what the file holds before its samples are reduced.
+    // The file's rate and channels in float, once the song's are known: what the file holds before its samples are
+    // reduced. The decoder keeps its first format whatever the stream does later.
     WavSamples samples;
-    DecodedLayout layout;
-    if (!samples.start(decoded, customFormat(file.rate, file.channels, MPG123_ENC_FLOAT_32), gainDb, &layout, limitDbtp).empty())
-        return -HUGE_VAL;
-    LoudnessMeter meter(file.channels, int(file.rate));
-    TruePeakMeter peaks(file.channels, file.rate);
+    std::optional<LoudnessMeter> meter;
+    std::optional<TruePeakMeter> peaks;
+    int channels = 0;
     std::vector<unsigned char> pcm;
     const auto measure = [&](bool last) {
-        samples.convert(&pcm, last);
-        const size_t frames = pcm.size() / sizeof(float) / size_t(file.channels);
-        meter.add(reinterpret_cast<const float*>(pcm.data()), frames);
-        peaks.add(reinterpret_cast<const float*>(pcm.data()), frames);
+        if (!samples.convert(&pcm, last).empty())
+            return false;
+        const size_t frames = pcm.size() / sizeof(float) / size_t(channels);
+        meter->add(reinterpret_cast<const float*>(pcm.data()), frames);
+        peaks->add(reinterpret_cast<const float*>(pcm.data()), frames);
+        return true;
     };
-    kept.readAgain([&](const unsigned char* bytes, size_t size) {
-        pcm.assign(bytes, bytes + size);
-        measure(false);
+    bool failed = false;
+    song([&](const float* piece, size_t count, const PcmFormat& decoded) {
+        if (!meter) {
+            const PcmFormat file = wavFormatOf(format, decoded.rate, decoded.channels);
+            DecodedLayout layout;
+            failed = !samples.start(decoded, customFormat(file.rate, file.channels, MPG123_ENC_FLOAT_32), gainDb, &layout, limitDbtp).empty();
+            channels = file.channels;
+            meter.emplace(file.channels, int(file.rate));
+            peaks.emplace(file.channels, file.rate);
+        }
+        if (failed)
+            return;
+        pcm.assign(reinterpret_cast<const unsigned char*>(piece), reinterpret_cast<const unsigned char*>(piece + count));
+        failed = !measure(false);
     });
     pcm.clear();
-    measure(true);
-    *truePeak = peaks.peak();
-    return meter.integrated();
+    if (!meter || failed || !measure(true))
+        return -HUGE_VAL;
+    *truePeak = peaks->peak();
+    return meter->integrated();
 }
 
 double SongLoudness::safeGain(double gainDb, double peak, double truePeak, std::optional<double> ceilingDbtp)

@@ -8,6 +8,7 @@
 #include "engine/decoding/Decoder.h"
 #include "engine/samples/LoudnessMeter.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +69,11 @@ public:
                                  std::optional<double> limitDbtp, BufferedSource* kept, TrackGain* result,
                                  std::string* unused = nullptr);
 
-    // What a WAV file of `format` made from the samples `kept` with `gainDb` through the limiter at `limitDbtp`
-    // measures: its loudness (LUFS), and its `truePeak` (1.0: full scale).
-    static double limitedLoudness(const BufferedSource& kept, WavFormat format, double gainDb, double limitDbtp, double* truePeak);
+    // A song's samples as the decoder gives them in float, handed to `piece` from the first: kept, or decoded.
+    using SongSamples = std::function<void(const Decoder::FloatSamples& piece)>;
+    // What a WAV file of `format` made from `song` with `gainDb` through the limiter at `limitDbtp` measures: its
+    // loudness (LUFS; -infinity where it cannot be found), and its `truePeak` (1.0: full scale).
+    static double limitedLoudness(const SongSamples& song, WavFormat format, double gainDb, double limitDbtp, double* truePeak);
 
     // The gain that brings `gainDb` about without pushing `peak` to full scale, nor `truePeak` (where measured)
     // past `ceilingDbtp` (where given).
