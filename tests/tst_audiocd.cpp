@@ -510,8 +510,9 @@ void AudioCdTest::truePeakCeiling()
 
 void AudioCdTest::limiterHoldsTheCeilingAtTheTarget_data()
 {
-    QTest::addColumn<QString>("song");  // burst: quiet with a short full-scale burst; pink noise at -40 or -8 dBFS; a
-                                        // master whose decode passes full scale
+    QTest::addColumn<QString>("song");  // burst: quiet with a short full-scale burst (long: ten minutes of it); a
+                                        // mono sine; pink noise at -40 or -8 dBFS; a master whose decode passes full
+                                        // scale
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<double>("lufs");
     QTest::addColumn<double>("ceiling");
@@ -521,6 +522,7 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget_data()
     QTest::newRow("burst, podcast") << "burst" << QStringList{"--loudness-target", "podcast"} << -16.0 << -1.0 << true;
     QTest::newRow("burst, streaming") << "burst" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << true;
     QTest::newRow("burst, ReplayGain: 0 dBTP") << "burst" << QStringList{"--loudness", "track"} << -18.0 << 0.0 << true;
+    QTest::newRow("mono sine, podcast") << "sine" << QStringList{"--loudness-target", "podcast", "--format", "mono"} << -19.0 << -1.0 << false;
     QTest::newRow("pink -40 dBFS, streaming") << "pink40" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << false;
     QTest::newRow("pink -8 dBFS, EBU R128") << "pink8" << QStringList{"--loudness-target", "ebu"} << -23.0 << -1.0 << false;
     QTest::newRow("loud master, streaming") << "master" << QStringList{"--loudness-target", "streaming"} << -14.0 << -1.0 << false;
@@ -550,6 +552,8 @@ void AudioCdTest::limiterHoldsTheCeilingAtTheTarget()
         QCOMPARE(run("lame", {"--quiet", "-b", "192", wav, mp3}).exitCode, 0);
         if (song == "long")  // ten times over: longer than the samples a song keeps in memory
             Fixtures::writeFile(mp3, Fixtures::readFile(mp3).repeated(10));
+    } else if (song == "sine") {
+        QVERIFY(Fixtures::encodeSynth(mp3, lame, 44100, 1, 6.0, {"sine", "997", "vol", "-20dB"}));
     } else {
         const QStringList synth = song == "master" ? QStringList{"pinknoise", "gain", "-n", "0"}
                                                    : QStringList{"pinknoise", "vol", song == "pink40" ? "-40dB" : "-8dB"};
