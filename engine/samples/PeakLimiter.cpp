@@ -68,11 +68,14 @@ void PeakLimiter::convert(std::vector<unsigned char>* pcm, bool last)
     const size_t out = std::min(gains_.size(), delayed_.size() / size_t(channels_));
     pcm->resize(out * size_t(channels_) * sizeof(float));
     auto* samples = reinterpret_cast<float*>(pcm->data());
-    for (size_t frame = 0; frame < out; ++frame)
-        for (int channel = 0; channel < channels_; ++channel) {
-            const size_t i = frame * size_t(channels_) + size_t(channel);
-            samples[i] = delayed_[i] * gains_[frame];
-        }
+    if (std::all_of(gains_.begin(), gains_.begin() + long(out), [](float gain) { return gain == 1.0f; }))
+        std::memcpy(samples, delayed_.data(), out * size_t(channels_) * sizeof(float));
+    else
+        for (size_t frame = 0; frame < out; ++frame)
+            for (int channel = 0; channel < channels_; ++channel) {
+                const size_t i = frame * size_t(channels_) + size_t(channel);
+                samples[i] = delayed_[i] * gains_[frame];
+            }
     delayed_.erase(delayed_.begin(), delayed_.begin() + long(out * size_t(channels_)));
 }
 
@@ -82,6 +85,14 @@ void PeakLimiter::convert(std::vector<unsigned char>* pcm, bool last)
 void PeakLimiter::settle(const float* bounds, size_t count, std::vector<float>* out)
 {
     const int64_t reach = int64_t(lookAhead_) - 1 + int64_t(Hold);  // how far the window looks ahead
+    // Nothing held down, nothing to hold down in these frames: the whole gain for as many frames, at once.
+    const bool idle = lowest_.empty() && released_ == 1.0f && rampSum_ == double(lookAhead_);
+    if (idle && seen_ >= int64_t(InterSamplePeaks::Latency) + reach
+        && std::all_of(bounds, bounds + count, [this](float bound) { return bound <= ceiling_; })) {
+        seen_ += int64_t(count);
+        out->insert(out->end(), count, 1.0f);
+        return;
+    }
     for (size_t k = 0; k < count; ++k, ++seen_) {
         const int64_t frame = seen_ - int64_t(InterSamplePeaks::Latency);  // the frame this bound belongs to
         if (frame < 0)
