@@ -608,6 +608,19 @@ void AudioCdTest::broadcastWaveFiles()
     QVERIFY2(qAbs(number(416) / 100.0 - truePeakOf(wav)) <= 0.2, qPrintable(QString("%1 dBTP, ffmpeg %2").arg(number(416) / 100.0).arg(truePeakOf(wav))));
     QVERIFY(qAbs(lufsOf(wav) + 23) <= 0.5);
 
+    // By album, and a mono song on both channels: the chunk says what the file measures.
+    QTemporaryDir album;
+    const QString mono = in.filePath("mono.mp3");
+    QVERIFY(Fixtures::encodeSynth(mono, {"lame", "-b", "96", "-m", "m"}, 44100, 1, 5.0, {"pinknoise", "vol", "-20dB"}));
+    QVERIFY2(decode({"--format", "broadcast", "--loudness", "album", "-o", album.path(), song, mono}).exitCode == 0, "album");
+    for (const QString file : {"song.wav", "mono.wav"}) {
+        const QString written = album.filePath(file);
+        const QByteArray chunk = Fixtures::readFile(written).mid(Fixtures::readFile(written).indexOf("bext") + 8);
+        const double lufs = qFromLittleEndian<qint16>(chunk.constData() + 412) / 100.0, peak = qFromLittleEndian<qint16>(chunk.constData() + 416) / 100.0;
+        QVERIFY2(qAbs(lufs - lufsOf(written)) <= 0.1, qPrintable(QString("%1: %2 LUFS, ffmpeg %3").arg(file).arg(lufs).arg(lufsOf(written))));
+        QVERIFY2(qAbs(peak - truePeakOf(written)) <= 0.2, qPrintable(QString("%1: %2 dBTP, ffmpeg %3").arg(file).arg(peak).arg(truePeakOf(written))));
+    }
+
     QVERIFY2(decode({"--bext", "-o", plain.path(), song}).exitCode == 0, "--bext");
     const QByteArray own = Fixtures::readFile(plain.filePath("song.wav"));
     QVERIFY(own.contains("bext"));

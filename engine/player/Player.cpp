@@ -368,8 +368,8 @@ std::optional<double> Player::limitDbtp() const
     return truePeakCeiling_.value_or(0) - SongLoudness::TruePeakMarginDb;
 }
 
-// The Broadcast Wave chunk of the song on hand's file: its title, where and when it was made, its loudness where
-// it was measured, and its coding history (the MP3 stream, then this conversion).
+// The Broadcast Wave chunk of the song on hand's file: its title, where and when it was made, its loudness and true
+// peak where they were measured, and its coding history (the MP3 stream, then this conversion).
 BroadcastInfo Player::broadcastInfo() const
 {
     BroadcastInfo info;
@@ -383,8 +383,10 @@ BroadcastInfo Player::broadcastInfo() const
     std::strftime(time, sizeof time, "%H:%M:%S", &local);
     info.originationDate = date;
     info.originationTime = time;
-    info.loudness = song_.loudness;
-    info.truePeak = song_.truePeak;
+    // As the file's samples measure, where they were measured on their way into it; else as the song's measurement
+    // and its gain say.
+    info.loudness = wavSamples_.writtenLufs() ? wavSamples_.writtenLufs() : song_.loudness;
+    info.truePeak = wavSamples_.writtenTruePeak() ? wavSamples_.writtenTruePeak() : song_.truePeak;
     const auto mode = [](int channels) { return channels == 1 ? "mono" : "stereo"; };
     const PcmFormat source = decoder_.streamFormat();
     const std::string path = decoder_.path();
@@ -412,7 +414,7 @@ bool Player::prepareWavFormat()
     if (!gainDb)
         return false;
     DecodedLayout layout;
-    if (const std::string error = wavSamples_.start(stream, wavFormat_, *gainDb, &layout, limitDbtp()); !error.empty()) {
+    if (const std::string error = wavSamples_.start(stream, wavFormat_, *gainDb, &layout, limitDbtp(), broadcast_); !error.empty()) {
         failSong(NOTIFY_OUTPUT_ERROR, error);
         return false;
     }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double gainDb, DecodedLayout* layout,
-                              std::optional<double> limitDbtp)
+                              std::optional<double> limitDbtp, bool measures)
 {
     stop();
     const PcmFormat target = wavFormatOf(format, stream.rate, stream.channels);
@@ -24,7 +24,29 @@ std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double 
         limiter_.start(std::min(stream.channels, target.channels), target.rate, factor, float(std::pow(10.0, *limitDbtp / 20)));
     quantizer_.setGain(limitDbtp ? 1.0f : factor);
     target_ = target;
+    if (measures && reduces()) {
+        const int channels = std::min(stream.channels, target.channels);
+        loudness_.emplace(channels, int(target.rate));
+        truePeak_.emplace(channels, target.rate);
+        // A mono song on both channels of the file is twice as loud in it; the quantizer's gain is added.
+        unmeasuredGainDb_ = (limitDbtp || !gain ? 0.0 : gainDb) + (target.channels > channels ? 10 * std::log10(2.0) : 0.0);
+    }
     return {};
+}
+
+std::optional<double> WavSamples::writtenLufs() const
+{
+    if (!loudness_ || !std::isfinite(loudness_->integrated()))
+        return std::nullopt;
+    return loudness_->integrated() + unmeasuredGainDb_;
+}
+
+std::optional<double> WavSamples::writtenTruePeak() const
+{
+    if (!truePeak_ || truePeak_->peak() <= 0)
+        return std::nullopt;
+    const double channelsDb = target_.channels > decoded_.channels ? 10 * std::log10(2.0) : 0.0;  // not in a peak
+    return 20 * std::log10(truePeak_->peak()) + unmeasuredGainDb_ - channelsDb;
 }
 
 void WavSamples::stop()
@@ -32,6 +54,9 @@ void WavSamples::stop()
     target_ = {};
     resampler_.stop();
     limiter_.stop();
+    loudness_.reset();
+    truePeak_.reset();
+    unmeasuredGainDb_ = 0;
     quantizer_.setGain(1.0f);
     restart();
 }
@@ -42,6 +67,11 @@ void WavSamples::restart()
     limiter_.restart();
     quantizer_.restart();
     clipMeter_.restart();
+    if (loudness_) {
+        const int channels = std::min(decoded_.channels, target_.channels);
+        loudness_.emplace(channels, int(target_.rate));
+        truePeak_.emplace(channels, target_.rate);
+    }
 }
 
 std::string WavSamples::convert(std::vector<unsigned char>* pcm, bool last)
@@ -56,6 +86,12 @@ std::string WavSamples::convert(std::vector<unsigned char>* pcm, bool last)
         if (std::string error = resampler_.convert(pcm, last); !error.empty())
             return error;
     limiter_.convert(pcm, last);
+    if (loudness_) {
+        const auto* samples = reinterpret_cast<const float*>(pcm->data());
+        const size_t frames = pcm->size() / sizeof(float) / size_t(std::min(decoded_.channels, target_.channels));
+        loudness_->add(samples, frames);
+        truePeak_->add(samples, frames);
+    }
     if (reduces())
         quantizer_.convert(pcm, target_.encoding);
     if (decoded_.channels < target_.channels)

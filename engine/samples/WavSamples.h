@@ -6,9 +6,11 @@
 // samples itself and they pass as they are, counted.
 #include "engine/samples/ClipMeter.h"
 #include "engine/decoding/Decoder.h"
+#include "engine/samples/LoudnessMeter.h"
 #include "engine/samples/PeakLimiter.h"
 #include "engine/samples/Quantizer.h"
 #include "engine/samples/Resampler.h"
+#include "engine/samples/TruePeakMeter.h"
 #include "engine/decoding/SampleFormat.h"
 
 #include <optional>
@@ -19,9 +21,10 @@ class WavSamples {
 public:
     // Ready for a song of `stream` (its rate and channels) going into a WAV file of `format` with a gain of
     // `gainDb`; `layout` says what the decoder is to give. With `limitDbtp`, the gain goes through the limiter,
-    // which keeps every true peak there. Empty, or why the samples cannot be made.
+    // which keeps every true peak there. `measures`: the file's loudness and true peak are measured on its samples
+    // as they are reduced. Empty, or why the samples cannot be made.
     std::string start(const PcmFormat& stream, WavFormat format, double gainDb, DecodedLayout* layout,
-                      std::optional<double> limitDbtp = {});
+                      std::optional<double> limitDbtp = {}, bool measures = false);
     // No song: samples pass as they are, uncounted (the sound device's).
     void stop();
     // The same song again from its start.
@@ -40,6 +43,10 @@ public:
     std::optional<float> peak() const;
     // How far the limiter took the song's gain down at most, in dB (0: not at all, or no limiter).
     double limitedDb() const { return limiter_.isActive() ? limiter_.deepestDb() : 0.0; }
+    // What the file's samples measure, where they were measured (asked for, and reduced here): its loudness in LUFS,
+    // and its true peak in dBTP.
+    std::optional<double> writtenLufs() const;
+    std::optional<double> writtenTruePeak() const;
 
 private:
     // The decoder gives float samples, made the file's here: after a rate change, for a gain, and for samples
@@ -58,6 +65,11 @@ private:
     PcmFormat target_;
     Resampler resampler_;  // while the WAV file's rate differs from the song's
     PeakLimiter limiter_;  // while it holds the song under a ceiling
+    // The file's samples measured before they are reduced: in the channels the rate change sees, without the
+    // quantizer's gain (added to what they measure).
+    std::optional<LoudnessMeter> loudness_;
+    std::optional<TruePeakMeter> truePeak_;
+    double unmeasuredGainDb_ = 0;
     Quantizer quantizer_;
     ClipMeter clipMeter_;
 };
