@@ -99,7 +99,7 @@ void LoudnessSurvey::releaseSamples()
     samplesFolder_.reset();
 }
 
-bool LoudnessSurvey::measure(qsizetype index, bool truePeak)
+void LoudnessSurvey::measure(qsizetype index, bool truePeak)
 {
     const std::string path = NativePath::toNative(songs_.at(index)).toStdString();
     Measured& song = measured_[size_t(index)];
@@ -109,11 +109,10 @@ bool LoudnessSurvey::measure(qsizetype index, bool truePeak)
         kept.emplace(NativePath::toNative(file).toStdString(), FileStamp::of(path));
     SongLoudness loudness;
     if (!loudness.measure(path, format_, kept ? &*kept : nullptr, truePeak).empty())
-        return false;
+        return;  // the song fails in the batch
     song.measured = std::move(loudness);
     if (kept && kept->finish())
         song.samples = file;
-    return true;
 }
 
 // A worker: the next song's album tags, else its measurement; the last worker to end works out the gains.
@@ -130,10 +129,11 @@ void LoudnessSurvey::work()
         Measured& song = measured_[size_t(index)];
         const SongTags tags = SongTags::read(NativePath::toNative(songs_.at(index)).toStdString());
         song.album = albumOf(songs_.at(index), tags);
-        // Tags say no true peak: with a ceiling of one, every song is measured.
+        // Tags say no true peak: with a ceiling of one, every song is measured (its true peak too, unless a limiter
+        // holds the peaks).
         song.tagged = ceilingDbtp_ ? std::nullopt : SongLoudness::fromTags(tags, true);
         if (!song.tagged)
-            measure(index, ceilingDbtp_.has_value());
+            measure(index, ceilingDbtp_ && !limits_);
         QMetaObject::invokeMethod(this, [this, index] { emit songMeasured(int(index)); }, Qt::QueuedConnection);
     }
     {

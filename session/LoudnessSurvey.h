@@ -56,8 +56,8 @@ private:
     struct Measured;
     void work();
     void settle();
-    // Measures the song at `index`, its samples kept in a file where there is room; false where it cannot be.
-    bool measure(qsizetype index, bool truePeak);
+    // Measures the song at `index` (its `truePeak` too), its samples kept in a file where there is room.
+    void measure(qsizetype index, bool truePeak);
 
     QStringList songs_;
     WavFormat format_ = WavFormat::AsSong;

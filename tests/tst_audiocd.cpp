@@ -26,13 +26,8 @@ Run decode(const QStringList& arguments)
     return run(QStringLiteral(TUNMILL_DECODE), arguments);
 }
 
-// The integrated loudness of a file, in LUFS, as ffmpeg's ebur128 filter measures it; NaN when it cannot.
-double lufsOf(const QString& path)
-{
-    const Run measured = run("ffmpeg", {"-nostats", "-i", path, "-af", "ebur128", "-f", "null", "-"});
-    const QRegularExpressionMatch match = QRegularExpression("Integrated loudness:\\s*I:\\s*(-?[0-9.]+) LUFS").match(measured.errors);
-    return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
-}
+using Fixtures::lufsOf;
+using Fixtures::truePeakOf;
 
 // What tunmill-decode's summary says each song's gain was, by file name.
 QMap<QString, double> gainsTold(const QString& errors)
@@ -452,19 +447,6 @@ void AudioCdTest::loudnessTargets()
         QVERIFY2(qAbs(measured - lufs) <= 0.5, qPrintable(QString("%1: %2 LUFS").arg(wav).arg(measured)));
     }
 }
-
-namespace {
-
-// The true peak of a file in dBTP, as ffmpeg's ebur128 filter measures it; NaN when it cannot.
-double truePeakOf(const QString& path)
-{
-    const Run measured = run("ffmpeg", {"-nostats", "-i", path, "-af", "ebur128=peak=true", "-f", "null", "-"});
-    const QRegularExpression peak("True peak:\\s*Peak:\\s*(-?[0-9.]+) dBFS");
-    const QRegularExpressionMatch match = peak.match(measured.errors);
-    return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
-}
-
-}  // namespace
 
 void AudioCdTest::truePeakCeiling_data()
 {

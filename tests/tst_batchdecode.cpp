@@ -1071,12 +1071,8 @@ void BatchDecodeTest::limitingChosenInOptions()
     QVERIFY(QSettings().value("Batch/LimitPeaks").toBool());
     chooseOptions([](OptionsDialog& options) { QCOMPARE(options.peaksBox->currentIndex(), 1); });
     runBatch({in.filePath("burst.mp3")}, out.path());
-    const Fixtures::Run measured =
-        Fixtures::run("ffmpeg", {"-nostats", "-i", out.filePath("burst.wav"), "-af", "ebur128=peak=true", "-f", "null", "-"});
-    const QRegularExpressionMatch lufs = QRegularExpression("Integrated loudness:\\s*I:\\s*(-?[0-9.]+) LUFS").match(measured.errors);
-    const QRegularExpressionMatch peak = QRegularExpression("True peak:\\s*Peak:\\s*(-?[0-9.]+) dBFS").match(measured.errors);
-    QVERIFY2(lufs.hasMatch() && peak.hasMatch(), qPrintable(measured.errors));
-    QVERIFY2(qAbs(lufs.captured(1).toDouble() + 14) <= 0.5 && peak.captured(1).toDouble() <= -1.0, qPrintable(measured.errors));
+    const double lufs = Fixtures::lufsOf(out.filePath("burst.wav")), peak = Fixtures::truePeakOf(out.filePath("burst.wav"));
+    QVERIFY2(qAbs(lufs + 14) <= 0.5 && peak <= -1.0, qPrintable(QString("%1 LUFS, %2 dBTP").arg(lufs).arg(peak)));
 }
 
 // Audio CD from the options, remembered: songs longer than the chosen CD are asked about first (No writes

@@ -188,8 +188,7 @@ void Player::openOutput(const std::string& output, bool replace)
     output_.close(false);
     forgetFormat();
     song_.outcome = Song::Outcome::Open;
-    song_.loudness.reset();
-    song_.truePeak.reset();
+    song_.gain.reset();
     const std::string prefix = "wav:";
     song_.outputError = output.compare(0, prefix.size(), prefix) == 0
         ? output_.openFile(output.substr(prefix.size()), replace)
@@ -352,10 +351,7 @@ std::optional<double> Player::songGain(BufferedSource* kept, std::string* gainNo
     };
     if (truePeakCeiling_ && gain.heldDb >= 0.005)
         *gainNote = "its true peak held it at " + number(*truePeakCeiling_, 1) + " dBTP, " + number(gain.heldDb, 2) + " dB under the target";
-    songLoudness_ = gain.songLufs;
-    songTruePeak_ = gain.songTruePeak;
-    song_.loudness = gain.fileLufs;
-    song_.truePeak = gain.fileTruePeak;
+    song_.gain = gain;
     return gain.gainDb;
 }
 
@@ -385,8 +381,12 @@ BroadcastInfo Player::broadcastInfo() const
     info.originationTime = time;
     // As the file's samples measure, where they were measured on their way into it; else as the song's measurement
     // and its gain say.
-    info.loudness = wavSamples_.writtenLufs() ? wavSamples_.writtenLufs() : song_.loudness;
-    info.truePeak = wavSamples_.writtenTruePeak() ? wavSamples_.writtenTruePeak() : song_.truePeak;
+    info.loudness = wavSamples_.writtenLufs();
+    info.truePeak = wavSamples_.writtenTruePeak();
+    if (!info.loudness && song_.gain)
+        info.loudness = song_.gain->fileLufs;
+    if (!info.truePeak && song_.gain)
+        info.truePeak = song_.gain->fileTruePeak;
     const auto mode = [](int channels) { return channels == 1 ? "mono" : "stereo"; };
     const PcmFormat source = decoder_.streamFormat();
     const std::string path = decoder_.path();
@@ -424,9 +424,9 @@ bool Player::prepareWavFormat()
             failSong(NOTIFY_INPUT_ERROR, "cannot open " + path + ": " + error);
             return false;
         }
-    if (song_.loudness)
-        notify(NOTIFY_SONG_LOUDNESS, toHundredths(songLoudness_),
-               songTruePeak_ ? toHundredths(*songTruePeak_) : uint32_t(std::numeric_limits<int32_t>::min()));
+    if (song_.gain)
+        notify(NOTIFY_SONG_LOUDNESS, toHundredths(song_.gain->songLufs),
+               song_.gain->songTruePeak ? toHundredths(*song_.gain->songTruePeak) : uint32_t(std::numeric_limits<int32_t>::min()));
     if (gainMode_ != GainNone)
         notify(NOTIFY_OUTPUT_GAIN, toHundredths(*gainDb), 0, gainNote);
     if (kept->isComplete() && layout.encoding == MPG123_ENC_FLOAT_32)  // what the decoder would give again

@@ -93,8 +93,7 @@ private:
         std::string outputError;
         bool fromStart = false;  // nothing decoded or sought since the input was opened
         enum class Outcome { Open, Complete, Failed } outcome = Outcome::Open;
-        std::optional<double> loudness;  // what its WAV file measures, where its gain came from its loudness
-        std::optional<double> truePeak;
+        std::optional<SongLoudness::TrackGain> gain;  // where its gain came from its loudness
     };
 
     // Owned by the engine thread.
@@ -117,9 +116,6 @@ private:
     bool broadcast_ = false;  // a Broadcast Wave chunk in each WAV file
     bool limiting_ = false;   // a gain goes through the true-peak limiter
     std::string inputSamples_;  // a file of the next song's samples, for the next Play
-    // The song's own loudness and true peak, where its gain came from them.
-    double songLoudness_ = SongLoudness::ReferenceLufs;
-    std::optional<double> songTruePeak_;
     WavSamples wavSamples_;  // of the WAV file on hand, once its song's format is known
     PcmFormat format_;  // what the source gives, as the output was started for
     PositionReports positions_;

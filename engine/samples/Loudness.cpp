@@ -168,41 +168,27 @@ std::string SongLoudness::trackGain(const std::string& path, WavFormat format, d
 
 double SongLoudness::limitedLoudness(const SongSamples& song, WavFormat format, double gainDb, double limitDbtp, double* truePeak)
 {
-    // The file's rate and channels in float, once the song's are known: what the file holds before its samples are
-    // reduced. The decoder keeps its first format whatever the stream does later.
+    // The file's samples in float (its rate and channels, once the song's are known), measured as the sample path
+    // measures a file it writes. The decoder keeps its first format whatever the stream does later.
     WavSamples samples;
-    std::optional<LoudnessMeter> meter;
-    std::optional<TruePeakMeter> peaks;
-    int channels = 0;
+    bool started = false, failed = false;
     std::vector<unsigned char> pcm;
-    const auto measure = [&](bool last) {
-        if (!samples.convert(&pcm, last).empty())
-            return false;
-        const size_t frames = pcm.size() / sizeof(float) / size_t(channels);
-        meter->add(reinterpret_cast<const float*>(pcm.data()), frames);
-        peaks->add(reinterpret_cast<const float*>(pcm.data()), frames);
-        return true;
-    };
-    bool failed = false;
     song([&](const float* piece, size_t count, const PcmFormat& decoded) {
-        if (!meter) {
+        if (!started) {
             const PcmFormat file = wavFormatOf(format, decoded.rate, decoded.channels);
             DecodedLayout layout;
-            failed = !samples.start(decoded, customFormat(file.rate, file.channels, MPG123_ENC_FLOAT_32), gainDb, &layout, limitDbtp).empty();
-            channels = file.channels;
-            meter.emplace(file.channels, int(file.rate));
-            peaks.emplace(file.channels, file.rate);
+            started = true;
+            failed = !samples.start(decoded, customFormat(file.rate, file.channels, MPG123_ENC_FLOAT_32), gainDb, &layout, limitDbtp, true)
+                          .empty();
         }
-        if (failed)
-            return;
         pcm.assign(reinterpret_cast<const unsigned char*>(piece), reinterpret_cast<const unsigned char*>(piece + count));
-        failed = !measure(false);
+        failed = failed || !samples.convert(&pcm, false).empty();
     });
     pcm.clear();
-    if (!meter || failed || !measure(true))
+    if (!started || failed || !samples.convert(&pcm, true).empty() || !samples.writtenLufs())
         return -HUGE_VAL;
-    *truePeak = peaks->peak();
-    return meter->integrated();
+    *truePeak = samples.writtenTruePeak() ? std::pow(10.0, *samples.writtenTruePeak() / 20) : 0.0;
+    return *samples.writtenLufs();
 }
 
 double SongLoudness::safeGain(double gainDb, double peak, double truePeak, std::optional<double> ceilingDbtp)

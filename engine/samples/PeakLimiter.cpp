@@ -86,8 +86,7 @@ void PeakLimiter::settle(const float* bounds, size_t count, std::vector<float>* 
 {
     const int64_t reach = int64_t(lookAhead_) - 1 + int64_t(Hold);  // how far the window looks ahead
     // Nothing held down, nothing to hold down in these frames: the whole gain for as many frames, at once.
-    const bool idle = lowest_.empty() && released_ == 1.0f && rampSum_ == double(lookAhead_);
-    if (idle && seen_ >= int64_t(InterSamplePeaks::Latency) + reach
+    if (idle() && seen_ >= int64_t(InterSamplePeaks::Latency) + reach
         && std::all_of(bounds, bounds + count, [this](float bound) { return bound <= ceiling_; })) {
         seen_ += int64_t(count);
         out->insert(out->end(), count, 1.0f);
@@ -109,8 +108,7 @@ void PeakLimiter::settle(const float* bounds, size_t count, std::vector<float>* 
             continue;
         while (!lowest_.empty() && lowest_.front().first < settled - int64_t(Hold))
             lowest_.pop_front();
-        // Nothing to hold down, nothing held: the whole gain, as fast as the frames come.
-        if (lowest_.empty() && released_ == 1.0f && rampSum_ == double(lookAhead_)) {
+        if (idle()) {
             out->push_back(1.0f);
             continue;
         }

@@ -37,6 +37,8 @@ public:
 private:
     // The frames' bounds in; the gains of the frames they settle out.
     void settle(const float* bounds, size_t count, std::vector<float>* out);
+    // Nothing to hold down in the window, nothing held: the whole gain.
+    bool idle() const { return lowest_.empty() && released_ == 1.0f && rampSum_ == double(lookAhead_); }
 
     std::optional<InterSamplePeaks> peaks_;
     int channels_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/samples/Quantizer.h"
 
 #include "engine/decoding/SampleFormat.h"
+#include "engine/samples/Cpu.h"
 #include "engine/samples/G711.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#include "engine/samples/Cpu.h"
 #ifdef TUNMILL_X86_DISPATCH
 #include <immintrin.h>
 

@@ -4,7 +4,6 @@
 #include "engine/samples/InterSamplePeaks.h"
 
 #include <algorithm>
-
 #include <cstddef>
 
 class TruePeakMeter {

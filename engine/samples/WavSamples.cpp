@@ -25,13 +25,19 @@ std::string WavSamples::start(const PcmFormat& stream, WavFormat format, double 
     quantizer_.setGain(limitDbtp ? 1.0f : factor);
     target_ = target;
     if (measures && reduces()) {
-        const int channels = std::min(stream.channels, target.channels);
-        loudness_.emplace(channels, int(target.rate));
-        truePeak_.emplace(channels, target.rate);
+        startMeters();
         // A mono song on both channels of the file is twice as loud in it; the quantizer's gain is added.
-        unmeasuredGainDb_ = (limitDbtp || !gain ? 0.0 : gainDb) + (target.channels > channels ? 10 * std::log10(2.0) : 0.0);
+        unmeasuredGainDb_ = (limitDbtp || !gain ? 0.0 : gainDb) + (target.channels > stream.channels ? 10 * std::log10(2.0) : 0.0);
     }
     return {};
+}
+
+// The meters, in the channels the samples have before a mono song goes onto two.
+void WavSamples::startMeters()
+{
+    const int channels = std::min(decoded_.channels, target_.channels);
+    loudness_.emplace(channels, int(target_.rate));
+    truePeak_.emplace(channels, target_.rate);
 }
 
 std::optional<double> WavSamples::writtenLufs() const
@@ -67,11 +73,8 @@ void WavSamples::restart()
     limiter_.restart();
     quantizer_.restart();
     clipMeter_.restart();
-    if (loudness_) {
-        const int channels = std::min(decoded_.channels, target_.channels);
-        loudness_.emplace(channels, int(target_.rate));
-        truePeak_.emplace(channels, target_.rate);
-    }
+    if (loudness_)
+        startMeters();
 }
 
 std::string WavSamples::convert(std::vector<unsigned char>* pcm, bool last)

@@ -55,6 +55,7 @@ private:
     {
         return resampler_.isActive() || limiter_.isActive() || quantizer_.gain() != 1.0f || !decoderGives(target_.encoding);
     }
+    void startMeters();
     // The encodings the decoder gives as the file holds them.
     static bool decoderGives(int encoding)
     {

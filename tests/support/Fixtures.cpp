@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,6 +184,29 @@ Run run(const QString& program, const QStringList& arguments, const QString& wor
     done.output = QString::fromUtf8(process.readAllStandardOutput());
     done.errors = QString::fromUtf8(process.readAllStandardError());
     return done;
+}
+
+namespace {
+
+// What ffmpeg's ebur128 filter prints of a file, matched by `pattern`; NaN where it does not.
+double ebur128Says(const QString& path, const QString& filter, const QString& pattern)
+{
+    const Run measured = run(QStringLiteral("ffmpeg"), {QStringLiteral("-nostats"), QStringLiteral("-i"), path, QStringLiteral("-af"), filter,
+                                                        QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(measured.errors);
+    return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+}
+
+}  // namespace
+
+double lufsOf(const QString& path)
+{
+    return ebur128Says(path, QStringLiteral("ebur128"), QStringLiteral("Integrated loudness:\\s*I:\\s*(-?[0-9.]+) LUFS"));
+}
+
+double truePeakOf(const QString& path)
+{
+    return ebur128Says(path, QStringLiteral("ebur128=peak=true"), QStringLiteral("True peak:\\s*Peak:\\s*(-?[0-9.]+) dBFS"));
 }
 
 QStringList filesBelow(const QString& folder)

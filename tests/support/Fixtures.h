@@ -67,6 +67,10 @@ struct Run {
     QString errors;  // standard error
 };
 Run run(const QString& program, const QStringList& arguments, const QString& workingFolder = {});
+// A file's integrated loudness in LUFS, and its true peak in dBTP (oversampled to 192 kHz), as ffmpeg's ebur128
+// filter measures them; NaN where it cannot.
+double lufsOf(const QString& path);
+double truePeakOf(const QString& path);
 
 // The files in `folder` and its subfolders, by their paths from it, sorted.
 QStringList filesBelow(const QString& folder);
